@@ -1,0 +1,53 @@
+#include "engine/Date.h"
+
+#include <cstdio>
+
+namespace quorvale {
+
+using namespace std::chrono;
+
+Date addMonths(Date date, int months) {
+    const year_month ym = year_month(date.year(), date.month()) + std::chrono::months(months);
+    const year_month_day_last last(ym.year(), month_day_last(ym.month()));
+    const day d = date.day() > last.day() ? last.day() : date.day();
+    return Date(ym.year(), ym.month(), d);
+}
+
+Date addDays(Date date, int days) {
+    return Date(sys_days(date) + std::chrono::days(days));
+}
+
+int monthsBetween(Date from, Date to) {
+    return (static_cast<int>(to.year()) - static_cast<int>(from.year())) * 12 +
+           (static_cast<int>(static_cast<unsigned>(to.month())) - static_cast<int>(static_cast<unsigned>(from.month())));
+}
+
+std::string isoDateText(Date date) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return buf;
+}
+
+std::optional<Date> parseIsoDate(std::string_view text) {
+    // yyyy-mm-dd, with one or two digits allowed for month and day.
+    int parts[3] = {0, 0, 0};
+    int count[3] = {0, 0, 0};
+    int field = 0;
+    for (char c : text) {
+        if (c == '-') {
+            if (++field > 2) return std::nullopt;
+        } else if (c >= '0' && c <= '9') {
+            if (++count[field] > (field == 0 ? 4 : 2)) return std::nullopt;
+            parts[field] = parts[field] * 10 + (c - '0');
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (field != 2 || count[0] != 4 || count[1] == 0 || count[2] == 0) return std::nullopt;
+    const Date d{year(parts[0]), month(static_cast<unsigned>(parts[1])), day(static_cast<unsigned>(parts[2]))};
+    if (!d.ok()) return std::nullopt;
+    return d;
+}
+
+}  // namespace quorvale

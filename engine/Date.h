@@ -1,0 +1,32 @@
+#pragma once
+// Calendar dates without a time of day.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvale {
+
+using Date = std::chrono::year_month_day;
+
+// The day of the month is kept and lowered to the month's last day when the
+// month is shorter (Jan 31 + 1 month = Feb 28/29).
+Date addMonths(Date date, int months);
+Date addDays(Date date, int days);
+// 12 x years + months between the two dates; the days are ignored.
+int monthsBetween(Date from, Date to);
+
+// Dates of the payments of a schedule. A new schedule counts every date from
+// the starting date (anchor + k months), which never drifts; the later years of
+// an update step one month from the previous date, so a day lowered for a
+// short month stays lowered (Jan 31 -> Feb 28 -> Mar 28).
+inline Date monthlyPaymentDate(Date start, int paymentNumber) { return addMonths(start, paymentNumber); }
+inline Date nextMonthlyDateChained(Date previous) { return addMonths(previous, 1); }
+inline Date biweeklyPaymentDate(Date start, int paymentNumber) { return addDays(start, 14 * paymentNumber); }
+
+// "yyyy-mm-dd" as the loan file writes dates between number signs.
+std::string isoDateText(Date date);
+std::optional<Date> parseIsoDate(std::string_view text);
+
+}  // namespace quorvale

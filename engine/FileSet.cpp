@@ -1,0 +1,208 @@
+#include "engine/FileSet.h"
+
+#include "engine/LoanFile.h"
+#include "engine/Rounding.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <random>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace quorvale {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string describe(const std::string& what, const fs::path& file, int err) {
+    return what + " \"" + file.string() + "\": " + std::strerror(err);
+}
+
+// A scratch name beside the target, unique to this process and call.
+fs::path scratchNameFor(const fs::path& target) {
+    static thread_local std::mt19937_64 rng{std::random_device{}()};
+    return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                                   std::to_string(rng() % 1000000000ULL) + ".part");
+}
+
+}  // namespace
+
+std::optional<std::string> FileSystem::readAll(const path& file) const {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) return std::nullopt;
+    return bytes;
+}
+
+Status FileSystem::writeAndFlush(const path& file, std::string_view bytes) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return Status::failure(describe("Cannot create", file, errno));
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            const int err = errno;
+            ::close(fd);
+            return Status::failure(describe("Cannot write", file, err));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Status::failure(describe("Cannot flush", file, err));
+    }
+    if (::close(fd) != 0) return Status::failure(describe("Cannot close", file, errno));
+    return Status::success();
+}
+
+Status FileSystem::rename(const path& from, const path& to) {
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return Status::failure(describe("Cannot rename", from, errno) + " (to \"" + to.string() + "\")");
+    return Status::success();
+}
+
+Status FileSystem::remove(const path& file) {
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) return Status::failure(describe("Cannot delete", file, errno));
+    return Status::success();
+}
+
+std::optional<FileSystem::time> FileSystem::modificationTime(const path& file) const {
+    std::error_code ec;
+    const auto t = fs::last_write_time(file, ec);
+    if (ec) return std::nullopt;
+    return t;
+}
+
+Status FileSystem::setModificationTime(const path& file, time when) {
+    std::error_code ec;
+    fs::last_write_time(file, when, ec);
+    if (ec) return Status::failure("Cannot set the time of \"" + file.string() + "\": " + ec.message());
+    return Status::success();
+}
+
+bool FileSystem::exists(const path& file) const {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
+void FileSystem::flushFolder(const path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+FileSystem& realFileSystem() {
+    static FileSystem instance;   // stateless
+    return instance;
+}
+
+Status replaceAtomically(FileSystem& fs, const fs::path& target, std::string_view bytes,
+                         std::optional<FileSystem::time> keepTime) {
+    const fs::path scratch = scratchNameFor(target);
+    Status st = fs.writeAndFlush(scratch, bytes);
+    if (st && keepTime) st = fs.setModificationTime(scratch, *keepTime);
+    if (st) st = fs.rename(scratch, target);
+    if (!st) {
+        fs.remove(scratch);
+        return st;
+    }
+    fs.flushFolder(target.parent_path());
+    return Status::success();
+}
+
+Status copyKeepingTime(FileSystem& fs, const fs::path& from, const fs::path& to) {
+    const auto bytes = fs.readAll(from);
+    if (!bytes) return Status::failure("Cannot read \"" + from.string() + "\".");
+    const auto time = fs.modificationTime(from);
+    return replaceAtomically(fs, to, *bytes, time);
+}
+
+std::string writeListFile(const ListFileContent& c) {
+    std::string line = "\"" + utf8ToWindows1252(c.loanFilePath) + "\"";
+    if (c.left && c.top) {
+        line += "," + plainNumberText(*c.left, 7, LeadingZero::Keep) + "," + plainNumberText(*c.top, 7, LeadingZero::Keep);
+    }
+    return line + "\r\n";
+}
+
+ListFileContent readListFile(std::string_view bytes) {
+    ListFileContent c;
+    ItemReader items(bytes);
+    if (auto path = items.next()) c.loanFilePath = path->text;
+    auto number = [&items]() -> std::optional<double> {
+        auto item = items.next();
+        if (!item) return std::nullopt;
+        char* end = nullptr;
+        const double v = std::strtod(item->text.c_str(), &end);
+        if (item->text.empty() || end != item->text.c_str() + item->text.size()) return std::nullopt;
+        return v;
+    };
+    c.left = number();
+    c.top = c.left ? number() : std::nullopt;
+    if (!c.top) c.left.reset();
+    return c;
+}
+
+fs::path ProgramFolder::locate(const fs::path& executableFolder) {
+    if (const char* home = std::getenv("QUORVALE_HOME"); home && *home) return fs::path(home);
+    if (!executableFolder.empty() && ::access(executableFolder.c_str(), W_OK) == 0) return executableFolder;
+    fs::path base;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
+    else if (const char* h = std::getenv("HOME"); h && *h) base = fs::path(h) / ".local" / "share";
+    else base = fs::temp_directory_path();
+    fs::path folder = base / "quorvale";
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return folder;
+}
+
+Status ProgramFolder::replaceWorkFileKeepingUndo(std::string_view newBytes) {
+    // The current work file becomes the undo copy first; the work file itself
+    // is only ever replaced by one rename, so it is whole at every moment.
+    if (fs_->exists(workFile())) {
+        if (Status st = copyKeepingTime(*fs_, workFile(), undoFile()); !st) return st;
+    } else if (Status st = fs_->remove(undoFile()); !st) {
+        return st;
+    }
+    return replaceAtomically(*fs_, workFile(), newBytes);
+}
+
+Status ProgramFolder::replaceWorkFile(std::string_view newBytes) {
+    return replaceAtomically(*fs_, workFile(), newBytes);
+}
+
+bool ProgramFolder::hasUndoCopy() const {
+    const auto bytes = fs_->readAll(undoFile());
+    if (!bytes) return false;
+    ItemReader items(*bytes);
+    const auto first = items.next();
+    return first && !first->text.empty();
+}
+
+Status ProgramFolder::restoreUndoCopy() {
+    if (!hasUndoCopy()) return Status::failure("There is nothing to undo.");
+    Status st = fs_->rename(undoFile(), workFile());
+    if (st) fs_->flushFolder(folder_);
+    return st;
+}
+
+Status ProgramFolder::deleteWorkFile() { return fs_->remove(workFile()); }
+
+ListFileContent ProgramFolder::readList() const {
+    const auto bytes = fs_->readAll(listFile());
+    return bytes ? readListFile(*bytes) : ListFileContent{};
+}
+
+Status ProgramFolder::writeList(const ListFileContent& content) {
+    return replaceAtomically(*fs_, listFile(), writeListFile(content));
+}
+
+}  // namespace quorvale

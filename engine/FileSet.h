@@ -1,0 +1,104 @@
+#pragma once
+// The files of the program folder and the safe ways to replace them.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quorvale {
+
+// Outcome of a file operation: ok, or a message that says what failed.
+struct Status {
+    std::string error;   // empty when it worked
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+    static Status success() { return {}; }
+    static Status failure(std::string message) { return {std::move(message)}; }
+};
+
+// The primitive operations, behind an interface so that tests can make any
+// one of them fail.
+class FileSystem {
+public:
+    using path = std::filesystem::path;
+    using time = std::filesystem::file_time_type;
+    virtual ~FileSystem() = default;
+
+    virtual std::optional<std::string> readAll(const path& file) const;
+    // Creates or truncates the file, writes the bytes and flushes them to disk.
+    virtual Status writeAndFlush(const path& file, std::string_view bytes);
+    // Replaces `to` by `from` in one step (rename(2)).
+    virtual Status rename(const path& from, const path& to);
+    virtual Status remove(const path& file);
+    virtual std::optional<time> modificationTime(const path& file) const;
+    virtual Status setModificationTime(const path& file, time when);
+    virtual bool exists(const path& file) const;
+    // Flushes the folder entry after a rename so the new name survives a crash.
+    virtual void flushFolder(const path& folder);
+};
+
+FileSystem& realFileSystem();
+
+// Writes the bytes to a temporary file beside the target, flushes it and then
+// renames it over the target: the target is always either the old or the new
+// content. With `keepTime`, the new file gets that modification time.
+Status replaceAtomically(FileSystem& fs, const std::filesystem::path& target, std::string_view bytes,
+                         std::optional<FileSystem::time> keepTime = std::nullopt);
+
+// Copies the bytes of `from` over `to` atomically and gives the copy the
+// source's modification time, so that "unsaved changes" can be told by times.
+Status copyKeepingTime(FileSystem& fs, const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The list file: the current loan file's path, and the main window's position.
+struct ListFileContent {
+    std::string loanFilePath;               // UTF-8
+    std::optional<double> left, top;        // twips
+};
+std::string writeListFile(const ListFileContent& content);
+ListFileContent readListFile(std::string_view bytes);
+
+// The program folder with its work file, undo copy, scratch file and list file.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(std::filesystem::path folder, FileSystem& fs = realFileSystem())
+        : folder_(std::move(folder)), fs_(&fs) {}
+
+    // $QUORVALE_HOME when set, else the executable's folder when writable,
+    // else the per-user data folder (~/.local/share/quorvale).
+    static std::filesystem::path locate(const std::filesystem::path& executableFolder);
+
+    const std::filesystem::path& folder() const { return folder_; }
+    FileSystem& fs() const { return *fs_; }
+    std::filesystem::path workFile() const { return folder_ / "workfile.dat"; }
+    std::filesystem::path undoFile() const { return folder_ / "workfile.bak"; }
+    std::filesystem::path scratchFile() const { return folder_ / "workfile.tmp"; }
+    std::filesystem::path listFile() const { return folder_ / "quorva.lst"; }
+    std::filesystem::path readmeFile() const { return folder_ / "readme.txt"; }
+
+    std::optional<std::string> readWorkFile() const { return fs_->readAll(workFile()); }
+
+    // A new schedule (New Loan Calculation) or an update: the current work
+    // file becomes the undo copy (keeping its time), then the new content
+    // replaces the work file. The work file is whole at every moment.
+    Status replaceWorkFileKeepingUndo(std::string_view newBytes);
+    // The conversion of an older layout: replaced without an undo copy.
+    Status replaceWorkFile(std::string_view newBytes);
+    // Undo: the undo copy takes the work file's place in one rename.
+    Status restoreUndoCopy();
+    bool hasUndoCopy() const;
+    // New: the work file is deleted.
+    Status deleteWorkFile();
+
+    Status saveWorkFileTo(const std::filesystem::path& loanFile) { return copyKeepingTime(*fs_, workFile(), loanFile); }
+    Status openLoanFile(const std::filesystem::path& loanFile) { return copyKeepingTime(*fs_, loanFile, workFile()); }
+
+    ListFileContent readList() const;
+    Status writeList(const ListFileContent& content);
+
+private:
+    std::filesystem::path folder_;
+    FileSystem* fs_;
+};
+
+}  // namespace quorvale

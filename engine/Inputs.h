@@ -1,0 +1,36 @@
+#pragma once
+// The texts the windows hold, handed to the engine's commands as they stand.
+
+#include <string>
+#include <vector>
+
+namespace quorvale {
+
+// The main window's input panel.
+struct MainInputs {
+    std::string loanFileName;   // LoanFileName
+    std::string loanName;       // LoanName
+    std::string amount;         // p
+    std::string rate;           // r
+    std::string term;           // YM
+    std::string start;          // d
+    std::string kind;           // LoanType ("" when nothing is selected)
+    bool unitYears = true;      // OptionYear selected
+};
+
+// A yearly details window (monthly or biweekly) at the moment Update is pressed.
+struct YearWindowInputs {
+    std::string firstPaymentNumber;   // caption of n1 row 0: a blank and the number
+    std::string remainingPrincipal;   // caption of RPrinciple; empty when paid off
+    std::string rate;                 // IRate
+    std::string payment;              // MPay
+    std::vector<std::string> extras;  // e1 rows 0..11 (monthly) or 0..25 (biweekly)
+};
+
+// Input that cannot be used: which field, and what is wrong with it.
+struct InputError {
+    std::string field;     // "Amount of Loan"
+    std::string message;   // the whole sentence shown to the user
+};
+
+}  // namespace quorvale

@@ -1,0 +1,403 @@
+#include "engine/LoanFile.h"
+
+#include "engine/Rounding.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+namespace quorvale {
+
+namespace {
+
+// Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes.
+constexpr std::array<char32_t, 32> kCp1252High = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+void appendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Decodes one UTF-8 sequence; an invalid byte decodes as U+FFFD.
+char32_t nextCodePoint(std::string_view s, std::size_t& i) {
+    const auto b = static_cast<unsigned char>(s[i++]);
+    if (b < 0x80) return b;
+    int extra = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : -1;
+    if (extra < 0) return 0xFFFD;
+    char32_t c = b & (0x3F >> extra);
+    for (int k = 0; k < extra; ++k) {
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+    }
+    return c;
+}
+
+std::string quoted(std::string_view utf8) { return "\"" + utf8ToWindows1252(utf8) + "\""; }
+
+std::string dateItem(Date d) { return "#" + isoDateText(d) + "#"; }
+
+std::string termText(const LoanHeader& h) {
+    if (h.termForm == TermForm::Integer) {
+        const auto whole = roundHalfEven(h.term);
+        return std::to_string(whole.value_or(0));
+    }
+    return plainNumberText(static_cast<float>(h.term), 7);
+}
+
+// A description safe to store: the format has no escape for a double quote.
+std::string storableName(std::string_view name) {
+    std::string out;
+    for (char c : name) {
+        if (c == '"') out += "\xE2\x80\x9D";   // U+201D, the typographic closing quote
+        else if (c == '\r' || c == '\n') out += ' ';
+        else out += c;
+    }
+    return out;
+}
+
+int tagNumber(std::string_view tag, std::size_t from) {
+    if (tag.size() <= from) return -1;
+    std::string_view digits = tag.substr(from);
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (ec != std::errc() || ptr != digits.data() + digits.size() || value < 0) return -1;
+    return value;
+}
+
+}  // namespace
+
+std::string utf8ToWindows1252(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t c = nextCodePoint(utf8, i);
+        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
+            out += static_cast<char>(c);
+            continue;
+        }
+        char replacement = '?';
+        for (std::size_t k = 0; k < kCp1252High.size(); ++k)
+            if (kCp1252High[k] == c && c != 0) replacement = static_cast<char>(0x80 + k);
+        out += replacement;
+    }
+    return out;
+}
+
+std::string windows1252ToUtf8(std::string_view bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (char ch : bytes) {
+        const auto b = static_cast<unsigned char>(ch);
+        if (b >= 0x80 && b < 0xA0) {
+            const char32_t c = kCp1252High[b - 0x80];
+            appendUtf8(out, c != 0 ? c : 0xFFFD);
+        } else {
+            appendUtf8(out, b);
+        }
+    }
+    return out;
+}
+
+std::string_view termLabel(TermUnit unit) {
+    switch (unit) {
+    case TermUnit::Years: return labels::kYears;
+    case TermUnit::Months: return labels::kMonths;
+    case TermUnit::Biweeks: return labels::kBiweeks;
+    case TermUnit::Other: break;
+    }
+    return {};
+}
+
+TermUnit termUnitFromLabel(std::string_view label) {
+    if (label == labels::kYears) return TermUnit::Years;
+    if (label == labels::kMonths) return TermUnit::Months;
+    if (label == labels::kBiweeks) return TermUnit::Biweeks;
+    return TermUnit::Other;
+}
+
+int PaymentRecord::year() const { return tagNumber(yearTag, 5); }
+int PaymentRecord::number() const { return tagNumber(paymentTag, 8); }
+
+std::string yearTagText(int year) { return "Year " + std::to_string(year); }
+std::string paymentTagText(int number) { return "Payment " + std::to_string(number); }
+
+// ---- writing ---------------------------------------------------------------
+
+std::string headerLines(const LoanHeader& h) {
+    std::string out;
+    out += quoted(labels::kLoanName) + "," + quoted(storableName(h.name)) + "\r\n";
+    out += quoted(labels::kAmount) + "," + h.amount.fileText() + "\r\n";
+    out += quoted(labels::kRate) + "," + rateFileText(h.rate) + "\r\n";
+    out += quoted(h.termLabel) + "," + termText(h) + "\r\n";
+    out += quoted(labels::kStart) + "," + dateItem(h.start) + "\r\n";
+    if (!h.isOldLayout()) out += quoted(labels::kType) + "," + quoted(storableName(h.kind)) + "\r\n";
+    return out;
+}
+
+std::string recordLine(const PaymentRecord& r) {
+    std::string out;
+    out.reserve(96);
+    out += quoted(r.yearTag);
+    out += ',';
+    out += quoted(r.paymentTag);
+    out += ',';
+    out += dateItem(r.date);
+    out += ',';
+    out += rateFileText(r.rate);
+    for (const Money* m : {&r.payment, &r.interest, &r.principal, &r.extra, &r.balance}) {
+        out += ',';
+        out += m->fileText();
+    }
+    out += "\r\n";
+    return out;
+}
+
+std::string summaryLines(const LoanSummary& s) {
+    std::string out;
+    out += quoted(labels::kEndMarker) + "\r\n";
+    out += quoted(labels::kSummary) + "\r\n";
+    out += quoted(labels::kTotalInterest) + "," + s.totalInterest.fileText() + "\r\n";
+    out += quoted(labels::kTotalPayment) + "," + s.totalPayment.fileText() + "\r\n";
+    out += quoted(labels::kWithout) + "," + s.withoutPrepayments.fileText() + "\r\n";
+    const bool saved = s.interestSaved > Money::fromUnits(5000);
+    out += quoted(labels::kSaved) + "," + (saved ? s.interestSaved.fileText() : std::string("0")) + "\r\n";
+    return out;
+}
+
+std::string writeLoanFile(const LoanFile& file) {
+    std::string out = headerLines(file.header);
+    out.reserve(out.size() + 96 * file.records.size() + 256);
+    for (const auto& r : file.records) out += recordLine(r);
+    if (file.summary) out += summaryLines(*file.summary);
+    return out;
+}
+
+// ---- reading ---------------------------------------------------------------
+
+bool ItemReader::atEnd() {
+    while (pos_ < bytes_.size() && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t' || bytes_[pos_] == '\r' ||
+                                    bytes_[pos_] == '\n'))
+        ++pos_;
+    return pos_ >= bytes_.size();
+}
+
+std::optional<Item> ItemReader::next() {
+    // Blank lines are skipped like blanks; a line break ends an item as a comma does.
+    if (atEnd()) return std::nullopt;
+    Item item;
+    const char first = bytes_[pos_];
+    auto skipToSeparator = [this] {
+        while (pos_ < bytes_.size() && bytes_[pos_] != ',' && bytes_[pos_] != '\n' && bytes_[pos_] != '\r') ++pos_;
+        if (pos_ < bytes_.size() && bytes_[pos_] == ',') ++pos_;
+    };
+    if (first == '"') {
+        const std::size_t close = bytes_.find('"', pos_ + 1);
+        const std::size_t end = close == std::string_view::npos ? bytes_.size() : close;
+        item.kind = Item::Kind::Quoted;
+        item.text = windows1252ToUtf8(bytes_.substr(pos_ + 1, end - pos_ - 1));
+        pos_ = close == std::string_view::npos ? bytes_.size() : close + 1;
+        skipToSeparator();
+        return item;
+    }
+    std::size_t end = pos_;
+    while (end < bytes_.size() && bytes_[end] != ',' && bytes_[end] != '\n' && bytes_[end] != '\r') ++end;
+    std::string_view raw = bytes_.substr(pos_, end - pos_);
+    while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
+    pos_ = end;
+    if (pos_ < bytes_.size() && bytes_[pos_] == ',') ++pos_;
+    if (raw.size() >= 2 && raw.front() == '#' && raw.back() == '#') {
+        item.kind = Item::Kind::Date;
+        item.text = std::string(raw.substr(1, raw.size() - 2));
+    } else {
+        item.kind = Item::Kind::Bare;
+        item.text = std::string(raw);
+    }
+    return item;
+}
+
+namespace {
+
+class Parser {
+public:
+    explicit Parser(std::string_view bytes) : items_(bytes) {}
+
+    std::optional<std::string> error;
+
+    std::optional<Item> take(const char* what) {
+        auto item = items_.next();
+        if (!item && !error) error = std::string("The file ends early, before ") + what + ".";
+        return item;
+    }
+    bool expectLabel(std::string_view label) {
+        auto item = take(std::string("the label \"" + std::string(label) + "\"").c_str());
+        if (!item) return false;
+        if (item->text != label) {
+            error = "Expected \"" + std::string(label) + "\" but found \"" + item->text.substr(0, 60) + "\".";
+            return false;
+        }
+        return true;
+    }
+    std::optional<Money> money(const char* what) {
+        auto item = take(what);
+        if (!item) return std::nullopt;
+        auto m = item->kind == Item::Kind::Bare ? Money::fromDecimalText(item->text) : std::nullopt;
+        if (!m) error = std::string("The ") + what + " \"" + item->text.substr(0, 60) + "\" is not an amount.";
+        return m;
+    }
+    std::optional<double> number(const char* what) {
+        auto item = take(what);
+        if (!item) return std::nullopt;
+        double v = 0;
+        const char* b = item->text.data();
+        const char* e = b + item->text.size();
+        const auto [ptr, ec] = std::from_chars(b, e, v);
+        if (item->kind != Item::Kind::Bare || ec != std::errc() || ptr != e || !std::isfinite(v)) {
+            error = std::string("The ") + what + " \"" + item->text.substr(0, 60) + "\" is not a number.";
+            return std::nullopt;
+        }
+        return v;
+    }
+    std::optional<Date> date(const char* what) {
+        auto item = take(what);
+        if (!item) return std::nullopt;
+        auto d = item->kind == Item::Kind::Date ? parseIsoDate(item->text) : std::nullopt;
+        if (!d) error = std::string("The ") + what + " \"" + item->text.substr(0, 60) + "\" is not a date.";
+        return d;
+    }
+    ItemReader& items() { return items_; }
+
+private:
+    ItemReader items_;
+};
+
+}  // namespace
+
+std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
+    Parser p(bytes);
+    LoanFile file;
+    LoanHeader& h = file.header;
+    auto fail = [&p]() { return ReadError{"The file is not a valid Loan File. " + p.error.value_or("")}; };
+
+    if (!p.expectLabel(labels::kLoanName)) return fail();
+    auto name = p.take("the loan name");
+    if (!name) return fail();
+    h.name = name->text;
+    if (!p.expectLabel(labels::kAmount)) return fail();
+    auto amount = p.money("amount of the loan");
+    if (!amount) return fail();
+    h.amount = *amount;
+    if (!p.expectLabel(labels::kRate)) return fail();
+    auto rate = p.number("interest rate");
+    if (!rate) return fail();
+    h.rate = static_cast<float>(*rate);
+    auto term = p.take("the term label");
+    if (!term) return fail();
+    h.termLabel = term->text;
+    if (h.unit() == TermUnit::Other) {
+        p.error = "Unknown term label \"" + term->text.substr(0, 60) + "\".";
+        return fail();
+    }
+    auto termValue = p.number("term");
+    if (!termValue) return fail();
+    h.term = *termValue;
+    h.termForm = std::floor(h.term) == h.term ? TermForm::Integer : TermForm::Single;
+    if (!p.expectLabel(labels::kStart)) return fail();
+    auto start = p.date("starting date");
+    if (!start) return fail();
+    h.start = *start;
+
+    // The eleventh item tells the layout: "Loan Type: " or the first record's year tag.
+    auto eleventh = p.items().next();
+    std::optional<Item> pending;
+    if (eleventh && eleventh->text == labels::kType) {
+        auto kind = p.take("the loan type");
+        if (!kind) return fail();
+        h.kind = kind->text;
+    } else {
+        h.typeLabel.clear();
+        pending = std::move(eleventh);
+    }
+
+    constexpr std::size_t kMaxRecords = 1'000'000;
+    while (true) {
+        std::optional<Item> first = pending ? std::move(pending) : p.items().next();
+        pending.reset();
+        if (!first) {
+            if (h.isOldLayout()) return file;   // the older layout ends with its records
+            p.error = "The end marker and the loan summary are missing.";
+            return fail();
+        }
+        if (first->text == labels::kEndMarker) break;
+        if (file.records.size() >= kMaxRecords) {
+            p.error = "The file holds more payments than any loan can have.";
+            return fail();
+        }
+        PaymentRecord r;
+        r.yearTag = first->text;
+        auto tag = p.take("a payment tag");
+        if (!tag) return fail();
+        r.paymentTag = tag->text;
+        auto d = p.date("payment date");
+        auto rt = d ? p.number("payment rate") : std::nullopt;
+        auto pay = rt ? p.money("payment") : std::nullopt;
+        auto in = pay ? p.money("interest") : std::nullopt;
+        auto pr = in ? p.money("principal") : std::nullopt;
+        auto ex = pr ? p.money("extra payment") : std::nullopt;
+        auto bal = ex ? p.money("balance") : std::nullopt;
+        if (!bal) {
+            p.error = "Payment " + std::to_string(file.records.size() + 1) + ": " + p.error.value_or("");
+            return fail();
+        }
+        r.date = *d;
+        r.rate = static_cast<float>(*rt);
+        r.payment = *pay;
+        r.interest = *in;
+        r.principal = *pr;
+        r.extra = *ex;
+        r.balance = *bal;
+        file.records.push_back(std::move(r));
+    }
+    if (h.isOldLayout()) {
+        p.error = "An end marker without a loan type.";
+        return fail();
+    }
+    LoanSummary s;
+    if (!p.expectLabel(labels::kSummary)) return fail();
+    if (!p.expectLabel(labels::kTotalInterest)) return fail();
+    auto ti = p.money("total interest");
+    if (!ti) return fail();
+    if (!p.expectLabel(labels::kTotalPayment)) return fail();
+    auto tp = ti ? p.money("total payment") : std::nullopt;
+    if (!tp) return fail();
+    if (!p.expectLabel(labels::kWithout)) return fail();
+    auto wp = p.money("total without prepayments");
+    if (!wp) return fail();
+    if (!p.expectLabel(labels::kSaved)) return fail();
+    auto sv = p.money("interest saved");
+    if (!sv) return fail();
+    s.totalInterest = *ti;
+    s.totalPayment = *tp;
+    s.withoutPrepayments = *wp;
+    s.interestSaved = *sv;
+    file.summary = s;
+    return file;
+}
+
+}  // namespace quorvale

@@ -1,0 +1,141 @@
+#pragma once
+// The loan file text: header, one record per payment, summary.
+
+#include "engine/Date.h"
+#include "engine/Money.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace quorvale {
+
+namespace labels {
+inline constexpr std::string_view kLoanName = "Loan Name: ";
+inline constexpr std::string_view kAmount = "Amount of Loan ($): ";
+inline constexpr std::string_view kRate = "Initial Interest Rate (%): ";
+inline constexpr std::string_view kYears = "Years in Loan: ";
+inline constexpr std::string_view kMonths = "Months in Loan: ";
+inline constexpr std::string_view kBiweeks = "Biweeks in Loan: ";
+inline constexpr std::string_view kStart = "Loan Starting Date: ";
+inline constexpr std::string_view kType = "Loan Type: ";
+inline constexpr std::string_view kEndMarker = "*****";
+inline constexpr std::string_view kSummary = "Loan Summary";
+inline constexpr std::string_view kTotalInterest = "Interest Payment for the Entire Loan($): ";
+inline constexpr std::string_view kTotalPayment = "Payment for the Entire Loan($): ";
+inline constexpr std::string_view kWithout = "Payment without Any Prepayments($): ";
+inline constexpr std::string_view kSaved = "Interest Saved($): ";
+}  // namespace labels
+
+namespace kinds {
+inline constexpr std::string_view kFixed = "Fixed Rate";
+inline constexpr std::string_view kAdjustable = "Adjustable Rate";
+inline constexpr std::string_view kBiweekly = "Biweekly";
+}  // namespace kinds
+
+enum class LoanKind { Fixed, Adjustable, Biweekly };
+// "Biweekly" selects the biweekly computation; any other text the monthly one.
+inline bool isBiweeklyKind(std::string_view kindText) { return kindText == kinds::kBiweekly; }
+inline int paymentsPerYear(std::string_view kindText) { return isBiweeklyKind(kindText) ? 26 : 12; }
+
+enum class TermUnit { Years, Months, Biweeks, Other };
+std::string_view termLabel(TermUnit unit);
+TermUnit termUnitFromLabel(std::string_view label);
+
+// How a term value is written: New Loan Calculation keeps the years as
+// entered (a Single, 15.5); integral counts are written as Integers.
+enum class TermForm { Single, Integer };
+
+struct LoanHeader {
+    std::string name;          // UTF-8
+    Money amount;
+    float rate = 0;
+    std::string termLabel{labels::kYears};   // as read; one of the three labels when written by us
+    double term = 0;
+    TermForm termForm = TermForm::Single;
+    Date start{};
+    std::string typeLabel{labels::kType};    // empty for the older layout
+    std::string kind;                        // the loan kind text, may be empty
+
+    TermUnit unit() const { return termUnitFromLabel(termLabel); }
+    bool isOldLayout() const { return typeLabel != labels::kType; }
+};
+
+struct PaymentRecord {
+    std::string yearTag;       // "Year 3"
+    std::string paymentTag;    // "Payment 25"
+    Date date{};
+    float rate = 0;
+    Money payment, interest, principal, extra, balance;
+
+    // The number in a tag, read from the tag's sixth (year) or ninth (payment)
+    // character on; -1 when that text is not a whole number.
+    int year() const;
+    int number() const;
+};
+
+struct LoanSummary {
+    Money totalInterest;
+    Money totalPayment;
+    Money withoutPrepayments;
+    Money interestSaved;   // written as the Integer 0 when not above 0.5
+};
+
+struct LoanFile {
+    LoanHeader header;
+    std::vector<PaymentRecord> records;
+    std::optional<LoanSummary> summary;   // empty for the older layout
+};
+
+std::string yearTagText(int year);
+std::string paymentTagText(int number);
+
+// ---- writing ---------------------------------------------------------------
+
+// The exact bytes of the file: CRLF line ends, the description in Windows-1252.
+// A double quote in the description cannot be stored and becomes the
+// typographic closing quote; line breaks become blanks.
+std::string writeLoanFile(const LoanFile& file);
+std::string headerLines(const LoanHeader& header);
+std::string recordLine(const PaymentRecord& record);
+std::string summaryLines(const LoanSummary& summary);
+
+// ---- reading ---------------------------------------------------------------
+
+struct ReadError {
+    std::string message;
+};
+
+// Reads a whole file in the current or older layout. A file that is not a loan
+// file (wrong labels, an item that does not convert, a missing end marker or
+// summary) is an error with a message that says what is wrong.
+std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes);
+
+// The items of the file as a flat sequence, as every reader takes them.
+struct Item {
+    enum class Kind { Quoted, Date, Bare };
+    Kind kind = Kind::Bare;
+    std::string text;   // quoted text in UTF-8; a date without its number signs
+};
+
+class ItemReader {
+public:
+    explicit ItemReader(std::string_view bytes) : bytes_(bytes) {}
+    // The next item, or empty at the end of the bytes.
+    std::optional<Item> next();
+    bool atEnd();
+    std::size_t position() const { return pos_; }
+
+private:
+    std::string_view bytes_;
+    std::size_t pos_ = 0;
+};
+
+// ---- text encoding of the description ---------------------------------------
+std::string utf8ToWindows1252(std::string_view utf8);
+std::string windows1252ToUtf8(std::string_view bytes);
+
+}  // namespace quorvale

@@ -1,0 +1,113 @@
+#include "engine/Money.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+namespace quorvale {
+
+std::int64_t divideHalfEven(__int128 n, std::int64_t d) {
+    if (d < 0) { n = -n; d = -d; }
+    __int128 q = n / d;
+    __int128 r = n % d;   // same sign as n
+    const __int128 twice = 2 * (r < 0 ? -r : r);
+    const bool roundAway = twice > d || (twice == d && (q % 2 != 0));
+    if (roundAway) q += (n < 0) ? -1 : 1;
+    return static_cast<std::int64_t>(q);
+}
+
+std::optional<Money> Money::fromDouble(double value) {
+    if (!std::isfinite(value)) return std::nullopt;
+    if (std::fabs(value) >= 9.2e14) return std::nullopt;
+    // The exact decimal expansion of the binary value (glibc prints it exactly),
+    // then rounded to four decimals half to even: value * 10000 would round twice.
+    char buf[64];
+    const int n = std::snprintf(buf, sizeof buf, "%.24f", value);
+    if (n <= 0 || n >= static_cast<int>(sizeof buf)) return std::nullopt;
+    return fromDecimalText(std::string_view(buf, static_cast<std::size_t>(n)));
+}
+
+std::optional<Money> Money::fromDecimalText(std::string_view text) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) { negative = text[i] == '-'; ++i; }
+    __int128 whole = 0;
+    std::size_t digits = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+        whole = whole * 10 + (text[i] - '0');
+        if (whole > static_cast<__int128>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
+    }
+    __int128 fraction = 0;   // in units of 10^-fracDigits, capped at 19 digits
+    int fracDigits = 0;
+    bool extraNonZero = false;
+    if (i < text.size() && text[i] == '.') {
+        ++i;
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
+            if (fracDigits < 19) { fraction = fraction * 10 + (text[i] - '0'); ++fracDigits; }
+            else if (text[i] != '0') extraNonZero = true;
+        }
+    }
+    if (digits == 0 || i != text.size()) return std::nullopt;
+    // value = whole + fraction / 10^fracDigits, to ten-thousandths half to even.
+    __int128 units = whole * kScale;
+    if (fracDigits <= 4) {
+        __int128 f = fraction;
+        for (int k = fracDigits; k < 4; ++k) f *= 10;
+        units += f;
+    } else {
+        __int128 div = 1;
+        for (int k = 4; k < fracDigits; ++k) div *= 10;
+        __int128 q = fraction / div, r = fraction % div;
+        const bool up = 2 * r > div || (2 * r == div && (extraNonZero || q % 2 != 0));
+        units += q + (up ? 1 : 0);
+    }
+    if (negative) units = -units;
+    if (units > std::numeric_limits<std::int64_t>::max() || units < std::numeric_limits<std::int64_t>::min())
+        return std::nullopt;
+    return Money(static_cast<std::int64_t>(units));
+}
+
+std::int64_t Money::wholeCents() const {
+    // floor((100 x + 0.5)) with x = units / 10000: floor((units + 50) / 100).
+    const std::int64_t n = units_ + 50;
+    std::int64_t q = n / 100;
+    if (n % 100 != 0 && n < 0) --q;
+    return q;
+}
+
+std::int64_t Money::centsHalfAwayFromZero() const {
+    const std::int64_t a = units_ < 0 ? -units_ : units_;
+    const std::int64_t c = (a + 50) / 100;
+    return units_ < 0 ? -c : c;
+}
+
+Money Money::times(Money other) const {
+    const __int128 product = static_cast<__int128>(units_) * other.units_;
+    return Money(divideHalfEven(product, kScale));
+}
+
+Money Money::dividedBy(std::int64_t divisor) const {
+    return Money(divideHalfEven(units_, divisor));
+}
+
+std::string Money::fileText() const {
+    const bool negative = units_ < 0;
+    // Magnitude as unsigned so that the smallest int64 prints too.
+    const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(units_) : static_cast<std::uint64_t>(units_);
+    const std::uint64_t whole = a / kScale;
+    std::uint64_t frac = a % kScale;
+    std::string out = negative ? "-" : "";
+    if (whole != 0) out += std::to_string(whole);
+    if (frac != 0) {
+        std::string f = std::to_string(frac);
+        f.insert(0, 4 - f.size(), '0');
+        while (!f.empty() && f.back() == '0') f.pop_back();
+        out += '.';
+        out += f;
+    } else if (whole == 0) {
+        return "0";
+    }
+    return out;
+}
+
+}  // namespace quorvale
