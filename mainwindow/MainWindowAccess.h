@@ -1,0 +1,75 @@
+#pragma once
+// What the child windows and commands may use of the main window. MDIForm1
+// implements it; tests can implement it with a small fake.
+
+#include "engine/FileSet.h"
+#include "engine/Inputs.h"
+#include "engine/LocaleRules.h"
+#include "mainwindow/Platform.h"
+
+#include <QString>
+#include <functional>
+
+class QMdiArea;
+class QWidget;
+class QPrinter;
+
+namespace quorvale {
+
+class MainWindowAccess {
+public:
+    virtual ~MainWindowAccess() = default;
+
+    virtual Platform& platform() = 0;
+    virtual ProgramFolder& programFolder() = 0;
+    virtual const LocaleRules& locale() const = 0;
+    virtual QWidget* mainWidget() = 0;       // parent of separate windows
+    virtual QMdiArea* childArea() = 0;        // where child windows open
+    virtual QPrinter& printer() = 0;          // the printer chosen by Printer Setup
+
+    // The input panel, read as the texts it holds.
+    virtual MainInputs inputs() const = 0;
+    virtual QString yearOrMonthCaption() const = 0;   // "Years" or "Months"
+    virtual int termCount() const = 0;
+    virtual void selectLoanType(const QString& kind) = 0;   // runs the kind rule
+    // Reloads the inputs from the work file's header and enables the year buttons.
+    virtual void reloadInputsFromWorkFile() = 0;
+    virtual void enableYearButtons() = 0;
+
+    // The three command states; each setter moves every control of its state.
+    virtual bool undoAvailable() const = 0;
+    virtual void setUndoAvailable(bool on) = 0;
+    virtual bool updatePending() const = 0;
+    virtual void setUpdatePending(bool on) = 0;
+    virtual bool newLoanAllowed() const = 0;
+    virtual void setNewLoanAllowed(bool on) = 0;
+};
+
+// The windows that live above the main window register how they are opened;
+// app/main.cpp fills this in. Every entry may be empty (the command does nothing).
+struct WindowHooks {
+    // Charts: show (bring an open one to the front) or rebuild (close and reopen).
+    std::function<void(bool rebuild)> showMortgageChart;
+    std::function<void(bool rebuild)> showSummaryChart;
+    std::function<void()> closeCharts;   // before any command rewrites the work file
+    // Printing.
+    std::function<void()> showPrintDialog;
+    std::function<void()> printerSetup;
+    // Calculators and help.
+    std::function<void()> showLoanCalculator;
+    std::function<void()> showPrequalifier;
+    std::function<void()> showInstruction;
+    std::function<void()> showDisclaimer;
+    std::function<void()> openReadme;
+    std::function<void()> openWebSite;
+    std::function<void()> showAbout;
+    // Year navigation and the yearly windows.
+    std::function<void(int year)> showYear;          // a year button
+    std::function<void()> showThisYear;              // This Year
+    std::function<void()> update;                    // Update of the open yearly window
+    std::function<void()> undo;                      // Undo
+    std::function<void()> closeYearViews;            // New, Open: close YearItem/Biweekly/PaidOff
+    std::function<void()> disableYearViewUndo;       // Save, Save As, save prompts: the window's Undo button
+};
+
+}  // namespace quorvale
