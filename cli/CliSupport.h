@@ -1,0 +1,42 @@
+#pragma once
+// Shared pieces of the command-line subcommands.
+
+#include "engine/LocaleRules.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace quorvale::cli {
+
+// Exit codes: 0 success, 1 a usage error, 2 bad input or a bad file.
+inline constexpr int kExitUsage = 1;
+inline constexpr int kExitBadInput = 2;
+
+// Thrown by a subcommand to end with one line on standard error.
+struct Failure : std::runtime_error {
+    Failure(int exitCode, const std::string& message) : std::runtime_error(message), code(exitCode) {}
+    int code;
+};
+
+[[noreturn]] inline void badInput(const std::string& message) { throw Failure(kExitBadInput, message); }
+[[noreturn]] inline void usage(const std::string& message) { throw Failure(kExitUsage, message); }
+
+// The whole file, or a bad-input failure naming it.
+std::string readFileOrFail(const std::filesystem::path& file);
+// Writes the bytes to the file atomically (never a half-written output), or to
+// standard output when the path is empty.
+void writeOutput(const std::filesystem::path& file, const std::string& bytes);
+
+// The locale rules and today's date the subcommands read input with.
+const LocaleRules& cliLocale();
+Date today();
+
+}  // namespace quorvale::cli
+
+// Each subcommand registers itself on the application.
+void addNewCommand(CLI::App& app);
+void addUpdateCommand(CLI::App& app);
+void addShowCommand(CLI::App& app);
+void addConvertCommand(CLI::App& app);
