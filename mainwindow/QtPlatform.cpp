@@ -1,0 +1,132 @@
+#include "mainwindow/QtPlatform.h"
+
+#include <QAbstractPrintDialog>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScreen>
+#include <QWidget>
+
+namespace quorvale {
+
+namespace {
+
+MessageAnswer answerFor(int button) {
+    switch (button) {
+    case QMessageBox::Yes: return MessageAnswer::Yes;
+    case QMessageBox::No: return MessageAnswer::No;
+    case QMessageBox::Ok: return MessageAnswer::Ok;
+    default: return MessageAnswer::Cancel;
+    }
+}
+
+void prepareDialog(QFileDialog& dialog, const FileDialogRequest& request) {
+    dialog.setNameFilter(request.filter);
+    dialog.setDefaultSuffix(request.defaultSuffix);
+    if (!request.directory.isEmpty()) dialog.setDirectory(request.directory);
+    if (!request.selectedFile.isEmpty()) dialog.selectFile(request.selectedFile);
+}
+
+}  // namespace
+
+QString keyText(Qt::Key key) {
+    switch (key) {
+    case Qt::Key_Tab: return QStringLiteral("\t");
+    case Qt::Key_Backspace: return QStringLiteral("\b");
+    default: return {};
+    }
+}
+
+void postKeyStroke(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    if (target == nullptr) return;
+    const QString text = keyText(key);
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+}
+
+QtPlatform::~QtPlatform() {
+    if (busy_) QApplication::restoreOverrideCursor();
+}
+
+MessageAnswer QtPlatform::message(QWidget* parent, const QString& text, MessageButtons buttons,
+                                  const QString& title) {
+    const bool question = buttons == MessageButtons::YesNoCancel;
+    QMessageBox box(question ? QMessageBox::Question : QMessageBox::NoIcon,
+                    title.isEmpty() ? kApplicationTitle : title, text,
+                    question ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Ok, parent);
+    if (question) {
+        box.setDefaultButton(QMessageBox::Yes);
+        box.setEscapeButton(QMessageBox::Cancel);   // closing the box counts as Cancel
+    }
+    const int pressed = box.exec();
+    if (!question) return MessageAnswer::Ok;
+    return answerFor(pressed);
+}
+
+QString QtPlatform::openFileName(QWidget* parent, const FileDialogRequest& request, QString* chosenFilter) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);   // the chosen file must exist
+    prepareDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    if (chosenFilter != nullptr) *chosenFilter = dialog.selectedNameFilter();
+    return dialog.selectedFiles().constFirst();
+}
+
+QString QtPlatform::saveFileName(QWidget* parent, const FileDialogRequest& request) {
+    QFileDialog dialog(parent, request.title);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);   // confirms before overwriting
+    dialog.setFileMode(QFileDialog::AnyFile);
+    prepareDialog(dialog, request);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+bool QtPlatform::printDialog(QWidget* parent, QPrinter& printer) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtPlatform::printerSetup(QWidget* parent, QPrinter& printer) {
+    QPageSetupDialog dialog(&printer, parent);
+    return dialog.exec() == QDialog::Accepted;
+}
+
+void QtPlatform::setBusyPointer(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::restoreOverrideCursor();
+}
+
+void QtPlatform::beep() { QApplication::beep(); }
+
+QDate QtPlatform::today() const { return QDate::currentDate(); }
+
+QTime QtPlatform::now() const { return QTime::currentTime(); }
+
+void QtPlatform::openWithShell(const QUrl& target) { QDesktopServices::openUrl(target); }
+
+void QtPlatform::sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+    postKeyStroke(QApplication::focusWidget(), key, modifiers);
+}
+
+QSize QtPlatform::screenSizeTwips() const {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QSize pixels = screen->size();
+    return {pixels.width() * 15, pixels.height() * 15};
+}
+
+}  // namespace quorvale
