@@ -1,1 +1,177 @@
+#include "engine/LoanFile.h"
+
 #include <gtest/gtest.h>
+
+#include <random>
+
+namespace quorvale {
+namespace {
+
+using namespace std::chrono;
+
+Money m(const char* text) { return *Money::fromDecimalText(text); }
+
+LoanFile exampleStart() {
+    LoanFile f;
+    f.header.name = "Home";
+    f.header.amount = m("100000");
+    f.header.rate = 7.5f;
+    f.header.term = 30;
+    f.header.start = 1997y / November / 10;
+    f.header.kind = "Fixed Rate";
+    PaymentRecord r;
+    r.yearTag = "Year 1";
+    r.paymentTag = "Payment 1";
+    r.date = 1997y / December / 10;
+    r.rate = 7.5f;
+    r.payment = m("699.2145");
+    r.interest = m("625");
+    r.principal = m("74.2145");
+    r.balance = m("99925.7855");
+    f.records.push_back(r);
+    r.yearTag = "Year 30";
+    r.paymentTag = "Payment 360";
+    r.date = 2027y / November / 10;
+    r.interest = m("4.343");
+    r.principal = m("694.8715");
+    r.balance = m(".0083");
+    f.records.push_back(r);
+    f.summary = LoanSummary{m("151715.6"), m("251715.6"), m("251715.6"), Money()};
+    return f;
+}
+
+constexpr const char* kExampleBytes =
+    "\"Loan Name: \",\"Home\"\r\n"
+    "\"Amount of Loan ($): \",100000\r\n"
+    "\"Initial Interest Rate (%): \",7.5\r\n"
+    "\"Years in Loan: \",30\r\n"
+    "\"Loan Starting Date: \",#1997-11-10#\r\n"
+    "\"Loan Type: \",\"Fixed Rate\"\r\n"
+    "\"Year 1\",\"Payment 1\",#1997-12-10#,7.5,699.2145,625,74.2145,0,99925.7855\r\n"
+    "\"Year 30\",\"Payment 360\",#2027-11-10#,7.5,699.2145,4.343,694.8715,0,.0083\r\n"
+    "\"*****\"\r\n"
+    "\"Loan Summary\"\r\n"
+    "\"Interest Payment for the Entire Loan($): \",151715.6\r\n"
+    "\"Payment for the Entire Loan($): \",251715.6\r\n"
+    "\"Payment without Any Prepayments($): \",251715.6\r\n"
+    "\"Interest Saved($): \",0\r\n";
+
+TEST(LoanFileText, WritesTheExactBytes) {
+    EXPECT_EQ(writeLoanFile(exampleStart()), kExampleBytes);
+}
+
+TEST(LoanFileText, ReadsBackWhatItWrote) {
+    const auto read = readLoanFile(kExampleBytes);
+    ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
+    const LoanFile& f = std::get<LoanFile>(read);
+    EXPECT_EQ(f.header.name, "Home");
+    EXPECT_EQ(f.header.amount, m("100000"));
+    EXPECT_EQ(f.header.unit(), TermUnit::Years);
+    EXPECT_FALSE(f.header.isOldLayout());
+    ASSERT_EQ(f.records.size(), 2u);
+    EXPECT_EQ(f.records[1].number(), 360);
+    EXPECT_EQ(f.records[1].year(), 30);
+    EXPECT_EQ(f.records[1].balance, m(".0083"));
+    ASSERT_TRUE(f.summary);
+    EXPECT_EQ(f.summary->totalInterest, m("151715.6"));
+    EXPECT_EQ(writeLoanFile(f), kExampleBytes);
+}
+
+TEST(LoanFileText, TermFormsAndLabels) {
+    LoanFile f = exampleStart();
+    f.header.term = 15.5;
+    EXPECT_NE(writeLoanFile(f).find("\"Years in Loan: \",15.5\r\n"), std::string::npos);
+    f.header.termForm = TermForm::Integer;
+    EXPECT_NE(writeLoanFile(f).find("\"Years in Loan: \",16\r\n"), std::string::npos);
+    f.header.termLabel = std::string(labels::kMonths);
+    f.header.term = 180;
+    const std::string bytes = writeLoanFile(f);
+    EXPECT_NE(bytes.find("\"Months in Loan: \",180\r\n"), std::string::npos);
+    const auto read = readLoanFile(bytes);
+    ASSERT_TRUE(std::holds_alternative<LoanFile>(read));
+    EXPECT_EQ(std::get<LoanFile>(read).header.term, 180);
+}
+
+TEST(LoanFileText, DescriptionsWithCommasQuotesAndAccents) {
+    LoanFile f = exampleStart();
+    f.header.name = "Caf\xC3\xA9, \"big\" house \xE2\x82\xAC";   // Café, "big" house €
+    const std::string bytes = writeLoanFile(f);
+    // Windows-1252 on disk: é is E9, € is 80, quotes become the typographic closing quote 94.
+    EXPECT_NE(bytes.find("\"Caf\xE9, \x94" "big\x94 house \x80\""), std::string::npos);
+    const auto read = readLoanFile(bytes);
+    ASSERT_TRUE(std::holds_alternative<LoanFile>(read));
+    EXPECT_EQ(std::get<LoanFile>(read).header.name, "Caf\xC3\xA9, \xE2\x80\x9D" "big\xE2\x80\x9D house \xE2\x82\xAC");
+    // A character outside the code page is stored as a question mark.
+    EXPECT_EQ(utf8ToWindows1252("\xE4\xB8\xAD"), "?");
+}
+
+TEST(LoanFileText, ItemsAreReadByPositionAcrossLines) {
+    ItemReader items("  \"a b\" junk,  12 ,#1997-12-10#\r\n,\"\"\r\n.0083");
+    const char* texts[] = {"a b", "12", "1997-12-10", "", "", ".0083"};
+    const Item::Kind kinds[] = {Item::Kind::Quoted, Item::Kind::Bare, Item::Kind::Date,
+                                Item::Kind::Bare,   Item::Kind::Quoted, Item::Kind::Bare};
+    for (int i = 0; i < 6; ++i) {
+        auto item = items.next();
+        ASSERT_TRUE(item) << i;
+        EXPECT_EQ(item->text, texts[i]) << i;
+        EXPECT_EQ(item->kind, kinds[i]) << i;
+    }
+    EXPECT_FALSE(items.next());
+}
+
+TEST(LoanFileText, OlderLayoutHasNoTypeAndNoSummary) {
+    std::string bytes = kExampleBytes;
+    bytes.erase(bytes.find("\"Loan Type: \""), std::string("\"Loan Type: \",\"Fixed Rate\"\r\n").size());
+    bytes.erase(bytes.find("\"*****\""));
+    const auto read = readLoanFile(bytes);
+    ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
+    const LoanFile& f = std::get<LoanFile>(read);
+    EXPECT_TRUE(f.header.isOldLayout());
+    EXPECT_EQ(f.records.size(), 2u);
+    EXPECT_FALSE(f.summary);
+    EXPECT_EQ(writeLoanFile(f), bytes);
+}
+
+TEST(LoanFileText, MalformedFilesAreReportedNotCrashedOn) {
+    const std::string good = kExampleBytes;
+    // Every truncation of a valid file is either the whole file or an error.
+    for (std::size_t n = 0; n < good.size(); ++n) {
+        const auto read = readLoanFile(std::string_view(good).substr(0, n));
+        if (const auto* f = std::get_if<LoanFile>(&read)) {
+            // Cutting inside the final CRLF still reads; so does a cut right after
+            // the starting date, which reads as an older layout without records.
+            const bool headerOnly = f->header.isOldLayout() && f->records.empty();
+            EXPECT_TRUE(n >= good.size() - 2 || headerOnly) << n;
+        } else {
+            EXPECT_NE(std::get<ReadError>(read).message.find("not a valid Loan File"), std::string::npos);
+        }
+    }
+    const char* bad[] = {
+        "", "garbage", "\"Loan Name: \"", "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",abc\r\n",
+        "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",1e999\r\n",
+        "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",99999999999999999999999\r\n",
+    };
+    for (const char* b : bad) EXPECT_TRUE(std::holds_alternative<ReadError>(readLoanFile(b))) << b;
+
+    std::string wrongDate = good;
+    wrongDate.replace(wrongDate.find("#1997-12-10#"), 12, "#1997-02-30#");
+    EXPECT_TRUE(std::holds_alternative<ReadError>(readLoanFile(wrongDate)));
+}
+
+TEST(LoanFileText, RandomBytesNeverCrashOrHang) {
+    std::mt19937 rng(7);
+    const std::string good = kExampleBytes;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes = good;
+        const int edits = 1 + static_cast<int>(rng() % 8);
+        for (int e = 0; e < edits; ++e) bytes[rng() % bytes.size()] = static_cast<char>(rng() % 256);
+        (void)readLoanFile(bytes);
+    }
+    const std::string hugeLine(10 * 1024 * 1024, '7');
+    EXPECT_TRUE(std::holds_alternative<ReadError>(readLoanFile("\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \"," + hugeLine)));
+    const std::string unterminated = "\"Loan Name: \",\"" + std::string(1 << 20, 'x');
+    EXPECT_TRUE(std::holds_alternative<ReadError>(readLoanFile(unterminated)));
+}
+
+}  // namespace
+}  // namespace quorvale

@@ -1,1 +1,118 @@
+#include "engine/Date.h"
+#include "engine/Money.h"
+#include "engine/Rounding.h"
+
 #include <gtest/gtest.h>
+
+#include <limits>
+
+namespace quorvale {
+namespace {
+
+Money m(const char* text) { return *Money::fromDecimalText(text); }
+
+TEST(Money, FileTextDropsZerosAndTheLeadingZero) {
+    const struct { const char* in; const char* out; } cases[] = {
+        {"100000", "100000"}, {"699.2145", "699.2145"}, {"625.0000", "625"}, {"0", "0"},
+        {".0083", ".0083"},   {"0.0083", ".0083"},      {"-.0041", "-.0041"}, {"74.2100", "74.21"},
+        {"-12.5", "-12.5"},   {"-0", "0"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(m(c.in).fileText(), c.out) << c.in;
+    EXPECT_EQ(Money::fromUnits(std::numeric_limits<std::int64_t>::min()).fileText(), "-922337203685477.5808");
+}
+
+TEST(Money, DecimalTextRoundsHalfToEvenBeyondFourDecimals) {
+    const struct { const char* in; std::int64_t units; } cases[] = {
+        {"1.00005", 10000}, {"1.00015", 10002}, {"1.000050001", 10001}, {"-1.00005", -10000},
+        {"1.00025", 10002}, {"2.", 20000},      {".5", 5000},
+    };
+    for (const auto& c : cases) EXPECT_EQ(m(c.in).units(), c.units) << c.in;
+    for (const char* bad : {"", "-", ".", "1.2.3", "1e5", "abc", "12a", "99999999999999999999"})
+        EXPECT_FALSE(Money::fromDecimalText(bad)) << bad;
+}
+
+TEST(Money, FromDoubleRoundsTheExactBinaryValueHalfToEven) {
+    EXPECT_EQ(Money::fromDouble(699.21448)->units(), 6992145);
+    EXPECT_EQ(Money::fromDouble(0.00005)->units(), 1);       // the double lies just above the half
+    EXPECT_EQ(Money::fromDouble(0.00015)->units(), 1);       // ... and this one just below
+    EXPECT_EQ(Money::fromDouble(2.5)->units(), 25000);
+    EXPECT_EQ(Money::fromDouble(static_cast<double>(7.37f))->units(), 73700);   // 7.3699998...
+    EXPECT_FALSE(Money::fromDouble(std::numeric_limits<double>::infinity()));
+    EXPECT_FALSE(Money::fromDouble(std::numeric_limits<double>::quiet_NaN()));
+    EXPECT_FALSE(Money::fromDouble(1e300));
+}
+
+TEST(Money, ProductsAndQuotientsAreExactThenHalfToEven) {
+    // 100000 x 7.5 = 750000; / 1200 = 625 exactly.
+    EXPECT_EQ(m("100000").times(m("7.5")).dividedBy(1200), m("625"));
+    // Ties on the fourth decimal go to the even neighbour, both signs.
+    EXPECT_EQ(Money::fromUnits(5).dividedBy(10).units(), 0);
+    EXPECT_EQ(Money::fromUnits(15).dividedBy(10).units(), 2);
+    EXPECT_EQ(Money::fromUnits(-15).dividedBy(10).units(), -2);
+    EXPECT_EQ(Money::fromUnits(-25).dividedBy(10).units(), -2);
+    EXPECT_EQ(Money::fromUnits(16).dividedBy(10).units(), 2);
+    EXPECT_EQ(m("0.0001").times(m("0.5")).units(), 0);       // .00005 -> 0
+    EXPECT_EQ(m("0.0003").times(m("0.5")).units(), 2);       // .00015 -> .0002
+    // Products beyond 64 bits stay exact through 128-bit intermediates.
+    EXPECT_EQ(m("100000000000").times(m("30")), m("3000000000000"));
+    EXPECT_EQ(m("12.34").times(7), m("86.38"));
+}
+
+TEST(Money, WholeCentsRoundHalvesUpAndDisplayCentsAwayFromZero) {
+    const struct { const char* in; std::int64_t whole; std::int64_t away; } cases[] = {
+        {"699.2145", 69921, 69921}, {"699.215", 69922, 69922}, {"699.2149", 69921, 69921},
+        {"-1.005", -100, -101},     {"-1.0051", -101, -101},   {"322.5705", 32257, 32257},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(m(c.in).wholeCents(), c.whole) << c.in;
+        EXPECT_EQ(m(c.in).centsHalfAwayFromZero(), c.away) << c.in;
+    }
+}
+
+TEST(Rounding, WholeNumbersAndPlainText) {
+    EXPECT_EQ(roundHalfEven(14.5), 14);
+    EXPECT_EQ(roundHalfEven(15.5), 16);
+    EXPECT_EQ(roundHalfEven(-2.5), -2);
+    EXPECT_EQ(raiseToWhole(186.0 / 12), 16);
+    EXPECT_EQ(raiseToWhole(360.0 / 12), 30);
+    EXPECT_EQ(raiseToWhole(1400.0 / 365), 4);
+    EXPECT_EQ(raiseToWhole(780.0 * 14 / 365), 30);
+    EXPECT_EQ(integerPart(-0.5), -1);
+    EXPECT_FALSE(roundHalfEven(std::numeric_limits<double>::infinity()));
+    EXPECT_EQ(rateFileText(7.37f), "7.37");
+    EXPECT_EQ(rateFileText(8.125f), "8.125");
+    EXPECT_EQ(rateFileText(0.5f), ".5");
+    EXPECT_EQ(rateDisplayText(0.5f), "0.5");
+    EXPECT_EQ(rateFileText(15.5f), "15.5");
+    EXPECT_EQ(plainNumberText(251715.6, 15), "251715.6");
+    // Fifteen digits keep the binary noise of a double sum; summaries go through Money.
+    EXPECT_EQ(plainNumberText(51119.5506999998, 15), "51119.5506999998");
+    EXPECT_EQ(plainNumberText(1e20, 15), "100000000000000000000");
+}
+
+TEST(Dates, MonthArithmeticClampsAndChainsDrift) {
+    using namespace std::chrono;
+    const Date jan31 = 2024y / January / 31;
+    EXPECT_EQ(addMonths(jan31, 1), 2024y / February / 29);
+    EXPECT_EQ(addMonths(jan31, 2), 2024y / March / 31);
+    EXPECT_EQ(addMonths(2023y / January / 31, 1), 2023y / February / 28);
+    EXPECT_EQ(addMonths(1997y / November / 10, 360), 2027y / November / 10);
+    EXPECT_EQ(addMonths(2024y / March / 31, -1), 2024y / February / 29);
+    // Chained: Feb 29 -> Mar 29, the lowered day stays lowered.
+    EXPECT_EQ(nextMonthlyDateChained(addMonths(jan31, 1)), 2024y / March / 29);
+    EXPECT_EQ(biweeklyPaymentDate(1997y / November / 10, 27), addDays(1997y / November / 10, 54 * 7));
+    EXPECT_EQ(monthsBetween(1997y / November / 30, 1998y / January / 1), 2);
+}
+
+TEST(Dates, EveryDayRoundTripsThroughTheFileForm) {
+    using namespace std::chrono;
+    for (sys_days d = sys_days(1900y / January / 1); d <= sys_days(2199y / December / 31); d += days(1)) {
+        const Date date(d);
+        ASSERT_EQ(parseIsoDate(isoDateText(date)), date);
+    }
+    for (const char* bad : {"1997-02-30", "1997-13-01", "97-01-01", "1997-1", "1997-01-01x", ""})
+        EXPECT_FALSE(parseIsoDate(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace quorvale
