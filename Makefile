@@ -15,7 +15,7 @@ DEB_PACKAGES := build-essential cmake pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test check-sanitize bench fuzz fuzz-long clean
+.PHONY: deps configure build run test check-sanitize bench fuzz fuzz-run fuzz-long clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -52,3 +52,26 @@ bench: deps
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz
+
+# Fuzzing with libFuzzer (clang). `make fuzz` builds the targets; `make fuzz-run`
+# runs each for FUZZ_SECONDS (make test does this briefly); `make fuzz-long` for long.
+FUZZ_SECONDS ?= 15
+FUZZ_BUILD := $(BUILD)-fuzz
+FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*Fuzz.cpp)))
+
+fuzz: deps
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVALE_BUILD_FUZZ=ON -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_TESTS=OFF
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target ,$(FUZZ_TARGETS))
+
+fuzz-run: fuzz
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  seeds=""; [ -d fuzz/corpus/$$t ] && seeds=fuzz/corpus/$$t; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
+	    -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$t $$seeds 2>&1 | grep -E 'stat::number_of_executed_units|cov:|ERROR|SUMMARY' | tail -3; \
+	  test $${PIPESTATUS[0]} -eq 0; \
+	done
+
+fuzz-long:
+	$(MAKE) fuzz-run FUZZ_SECONDS=$${FUZZ_SECONDS:-600}

@@ -48,7 +48,6 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
-std::string quoted(std::string_view utf8) { return "\"" + utf8ToWindows1252(utf8) + "\""; }
 
 std::string dateItem(Date d) { return "#" + isoDateText(d) + "#"; }
 
@@ -70,6 +69,9 @@ std::string storableName(std::string_view name) {
     }
     return out;
 }
+
+// Every string item goes through here, so that no text can break the quoting.
+std::string quoted(std::string_view utf8) { return "\"" + utf8ToWindows1252(storableName(utf8)) + "\""; }
 
 int tagNumber(std::string_view tag, std::size_t from) {
     if (tag.size() <= from) return -1;
@@ -142,12 +144,12 @@ std::string paymentTagText(int number) { return "Payment " + std::to_string(numb
 
 std::string headerLines(const LoanHeader& h) {
     std::string out;
-    out += quoted(labels::kLoanName) + "," + quoted(storableName(h.name)) + "\r\n";
+    out += quoted(labels::kLoanName) + "," + quoted(h.name) + "\r\n";
     out += quoted(labels::kAmount) + "," + h.amount.fileText() + "\r\n";
     out += quoted(labels::kRate) + "," + rateFileText(h.rate) + "\r\n";
     out += quoted(h.termLabel) + "," + termText(h) + "\r\n";
     out += quoted(labels::kStart) + "," + dateItem(h.start) + "\r\n";
-    if (!h.isOldLayout()) out += quoted(labels::kType) + "," + quoted(storableName(h.kind)) + "\r\n";
+    if (!h.isOldLayout()) out += quoted(labels::kType) + "," + quoted(h.kind) + "\r\n";
     return out;
 }
 
