@@ -1,0 +1,42 @@
+#pragma once
+// Conversion of a loan file of the older layout (no loan kind, no summary).
+
+#include "engine/FileSet.h"
+#include "engine/Inputs.h"
+#include "engine/LoanFile.h"
+#include "engine/NewLoan.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quorvale {
+
+struct ConvertedLoan {
+    LoanFile file;      // the current layout: header with "Loan Type: ", the records, the summary
+    std::string kind;   // "Adjustable Rate" when any record's rate differs from the header's, else "Fixed Rate"
+};
+
+// The same header values and records with the loan kind and a summary
+// computed from the records (a fixed-rate loan's total without prepayments is
+// the first payment of its last year times the number of payments). An old
+// file without any record cannot be converted: it has no schedule to tell the
+// kind or the summary from, and is rejected with a message.
+std::variant<ConvertedLoan, InputError> convertOldLayout(const LoanFile& old);
+
+struct ConversionRun {
+    ConvertedLoan converted;
+    // The copy over the loan file: ok, or why the loan file could not be
+    // written (an empty loanFileName skips it and counts as ok). The work
+    // file is converted either way.
+    Status loanFileCopy;
+};
+
+// The command on the program folder: reads the work file (which must hold the
+// older layout), converts it, replaces the work file without an undo copy
+// (an existing "workfile.bak" stays) and copies it over `loanFileName`
+// keeping its time, so that the two are identical. An unreadable work file or
+// one that cannot be converted or replaced is an InputError; nothing changes.
+std::variant<ConversionRun, InputError> runConversion(ProgramFolder& folder, std::string_view loanFileName);
+
+}  // namespace quorvale

@@ -1,0 +1,89 @@
+#pragma once
+// New Loan Calculation: the main window's inputs read and checked, the whole
+// schedule computed, and the work file and list file written.
+
+#include "engine/Date.h"
+#include "engine/FileSet.h"
+#include "engine/Inputs.h"
+#include "engine/LoanFile.h"
+#include "engine/LocaleRules.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace quorvale {
+
+// The most payments a schedule may hold: the term count is a 16-bit number.
+inline constexpr int kMaxPayments = 32767;
+
+// Field names used in InputError::field (the captions beside the boxes).
+namespace fields {
+inline constexpr std::string_view kAmount = "Amount of Loan";
+inline constexpr std::string_view kRate = "Starting Interest Rate (%)";
+inline constexpr std::string_view kTerm = "Term";
+inline constexpr std::string_view kStart = "Starting Date";
+// The work file itself, when it cannot be read or replaced.
+inline constexpr std::string_view kWorkFile = "workfile.dat";
+}  // namespace fields
+
+// The main window's inputs, read and checked. Also the header of an update.
+struct LoanTerms {
+    std::string name;               // LoanName
+    Money amount;                   // A, from p
+    double amountAsDouble = 0;      // A' (the payment formula works on doubles)
+    float rate = 0;                 // R1, single precision
+    double rateAsDouble = 0;        // R, the rate text read as a double
+    Date start{};                   // D, from d
+    std::string kind;               // LoanType text ("" when nothing is selected)
+    TermUnit unit = TermUnit::Years;   // Years when OptionYear is selected; else Months, or Biweeks for "Biweekly"
+    double termAsEntered = 0;       // YM as a number (15.5)
+    // The main window's term count: months (12 x years, halves to even, when
+    // the unit is years), or the number of biweeks for a loan counted in biweeks.
+    int termCount = 0;
+    // N, the number of payments of the schedule: the term count for the
+    // monthly kinds and for biweeks; 26 x years (halves to even) for a
+    // biweekly loan in years (780 for 30, 403 for 15.5).
+    int payments = 0;
+    // Y, the loan years: payments / 12 (26 for "Biweekly") raised to the next
+    // whole number, so that every payment lies in a year.
+    int years = 0;
+
+    bool biweekly() const { return isBiweeklyKind(kind); }
+};
+
+// Reads the panel. Rejects, naming the field and quoting what was typed: an
+// amount, rate, term or date that does not read; an amount of zero or less or
+// above Money::kMaxAbsUnits ($100,000,000,000.00); a negative rate; a term of
+// zero or less, one that gives no payment, or more than kMaxPayments payments.
+// A rate of 0 is a loan without interest. Dates with a two-digit year are
+// placed around `today`.
+std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& inputs, const LocaleRules& rules, Date today);
+
+// The header written for these terms: the years as entered (a Single, 15.5),
+// months and biweeks as Integers.
+LoanHeader loanHeaderFor(const LoanTerms& terms);
+
+struct NewLoan {
+    LoanFile file;       // header, `payments` records without extra payments, summary
+    int termCount = 0;   // becomes the main window's term count
+    int years = 0;       // Y: the year buttons 1..min(Y, 30) are enabled
+    int payments = 0;    // N: the number of records
+};
+
+// The schedule of the terms: payment M = A'·R/d / (1 − (1 + R/d)^−N) to Money
+// (d = 1200 or 2600), or A / N exactly for a rate of 0; dates from the
+// starting date (D + k months, or D + 14k days); the summary from the whole
+// cents of M. Fails only when an amount outgrows exact Money (an extreme rate).
+std::variant<NewLoan, InputError> computeNewLoan(const LoanTerms& terms);
+
+// readLoanTerms and computeNewLoan in one step.
+std::variant<NewLoan, InputError> newLoanCalculation(const MainInputs& inputs, const LocaleRules& rules, Date today);
+
+// The command's file part: the work file becomes the undo copy and the new
+// schedule the work file (atomically), then the list file is replaced by the
+// single path `loanFileName` (the LoanFileName box, possibly empty). On a
+// failure nothing further is written and the message says what failed.
+Status writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName);
+
+}  // namespace quorvale

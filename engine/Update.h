@@ -1,0 +1,68 @@
+#pragma once
+// Update: the schedule recomputed from the year a yearly details window shows,
+// with that window's rate, payment and extra payments.
+
+#include "engine/Date.h"
+#include "engine/FileSet.h"
+#include "engine/Inputs.h"
+#include "engine/LoanFile.h"
+#include "engine/LocaleRules.h"
+#include "engine/NewLoan.h"
+
+#include <variant>
+
+namespace quorvale {
+
+// The window shows a year after the payoff (its RPrinciple caption is empty):
+// Update changes nothing and the window stays as it is.
+struct NothingToUpdate {};
+
+using UpdateResult = std::variant<LoanFile, NothingToUpdate, InputError>;
+
+// Field names used in InputError::field by the updates.
+namespace fields {
+inline constexpr std::string_view kFirstPayment = "first payment of the year";
+inline constexpr std::string_view kWindowRate = "Interest Rate";
+inline constexpr std::string_view kWindowPayment = "Payment";
+}  // namespace fields
+
+// A monthly loan ("Fixed Rate", "Adjustable Rate" or any kind but "Biweekly").
+// `old` is the work file as read; `main` the main window's panel, from which
+// the new header is taken (checked as readLoanTerms does); `window` the
+// YearItem texts. Records before the shown year are copied; the shown year is
+// recomputed with dates D0 + k months (D0 the old header's start) and the
+// window's extra boxes (a box that is not a number counts as 0); later years
+// keep their old extra payments and chain their dates one month apart from
+// the old date of the year's last payment. A "Fixed Rate" loan keeps the rate
+// and payment of the last record before the year (the texts of IRate and MPay
+// for year 1); other kinds take IRate and MPay and recompute the payment at
+// the end of each year. The loan ends when the balance reaches 0 or at the
+// last payment of the term. The summary is recomputed.
+// Errors: a first-payment caption that does not read or does not start a year,
+// a year the old schedule does not reach, an unreadable or negative IRate or
+// unreadable MPay where they are used, a panel input that readLoanTerms
+// rejects, or amounts that outgrow exact Money.
+UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                           const LocaleRules& rules, Date today);
+
+// A "Biweekly" loan: the same with 26 payments a year, dates D + 14k days
+// (D the panel's starting date) in the shown year and 14 days apart after it,
+// IRate and MPay always taken from the window and kept for all later years
+// (no recomputation), and the summary counting the window's payment in whole
+// cents for the loan's number of payments.
+UpdateResult updateBiweekly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                            const LocaleRules& rules, Date today);
+
+// updateBiweekly when the panel's kind is "Biweekly", otherwise updateMonthly.
+UpdateResult updateSchedule(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                            const LocaleRules& rules, Date today);
+
+// The whole command on the program folder: reads the work file, computes
+// (updateSchedule), and replaces the work file keeping the old one as the
+// undo copy. NothingToUpdate and errors leave every file as it was; a work
+// file that cannot be read or replaced is an InputError on kWorkFile. The
+// LoanFile returned is what was written.
+UpdateResult runUpdate(ProgramFolder& folder, const MainInputs& main, const YearWindowInputs& window,
+                       const LocaleRules& rules, Date today);
+
+}  // namespace quorvale
