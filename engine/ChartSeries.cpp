@@ -1,0 +1,236 @@
+#include "engine/ChartSeries.h"
+
+#include "engine/Rounding.h"
+
+#include <algorithm>
+#include <cmath>
+#include <variant>
+
+namespace quorvale {
+
+namespace {
+
+constexpr int kMonthlyDivisor = 1200;
+constexpr int kBiweeklyDivisor = 2600;
+constexpr int kBiweeksPerYear = 26;
+// Below this the adjustable series counts the loan as paid off.
+constexpr double kPaidOffThreshold = 0.1;
+
+bool withinProductRange(Money value) {
+    return value.units() <= Money::kMaxAbsUnits && value.units() >= -Money::kMaxAbsUnits;
+}
+
+// The annuity payment a·r/d / (1 − 1/(1 + r/d)^periods), evaluated left to
+// right in double precision as the new loan calculation does.
+std::optional<Money> annuityPayment(double amount, double rate, int divisor, double periods) {
+    const double payment = amount * rate / divisor / (1 - 1 / std::pow(1 + rate / divisor, periods));
+    return Money::fromDouble(payment);
+}
+
+// Interest of one payment: the balance times the rate as Money (rounded to
+// four decimals), that product divided by 1200 or 2600, rounded to Money. The
+// quotient is exact before it is rounded: a double quotient would turn some
+// halves into near-halves and round them the other way.
+std::optional<Money> scheduleInterest(Money balance, Money rate, int divisor) {
+    if (!withinProductRange(balance)) return std::nullopt;
+    return balance.times(rate).dividedBy(divisor);
+}
+
+// The balances of a schedule at a fixed payment: B, then B − (P − I) per payment.
+std::vector<Money> levelPaymentBalances(Money amount, Money payment, float rate, int divisor,
+                                        std::int64_t payments) {
+    std::vector<Money> points{amount};
+    const auto rateMoney = Money::fromDouble(rate);
+    if (!rateMoney) return points;
+    points.reserve(static_cast<std::size_t>(payments) + 1);
+    Money balance = amount;
+    for (std::int64_t k = 1; k <= payments; ++k) {
+        const auto interest = scheduleInterest(balance, *rateMoney, divisor);
+        if (!interest) break;
+        balance -= payment - *interest;
+        points.push_back(balance);
+    }
+    return points;
+}
+
+bool usableTerm(const std::optional<std::int64_t>& term) {
+    return term && *term > 0 && *term <= kMaxChartTerm;
+}
+
+bool usableAmount(const std::optional<Money>& amount) {
+    return amount && withinProductRange(*amount);
+}
+
+// One step of the adjustable series: I = ry·B/1200, B = B − P + I, rounded to Money.
+std::optional<Money> adjustableStep(Money balance, double payment, float rate) {
+    const double b = balance.toDouble();
+    const double interest = static_cast<double>(rate) * b / kMonthlyDivisor;
+    return Money::fromDouble(b - payment + interest);
+}
+
+// The payment that clears B over the remaining 12·Y payments at the rate ry.
+double adjustablePayment(Money balance, float rate, double yearsLeft) {
+    const double ry = rate;
+    return (ry * balance.toDouble() / kMonthlyDivisor) / (1 - 1 / std::pow(1 + ry / kMonthlyDivisor, 12 * yearsLeft));
+}
+
+void truncate(std::vector<Money>& series, int points) {
+    if (series.size() > static_cast<std::size_t>(points)) series.resize(static_cast<std::size_t>(points));
+}
+
+}  // namespace
+
+ChartLoanInputs chartLoanInputs(const MainInputs& inputs, const LocaleRules& locale) {
+    ChartLoanInputs in;
+    in.amount = locale.parseMoney(inputs.amount);
+    in.amountDouble = locale.parseNumber(inputs.amount);
+    in.rate = locale.parseNumber(inputs.rate);
+    in.kind = inputs.kind;
+    in.unitYears = inputs.unitYears;
+    if (const auto term = locale.parseNumber(inputs.term)) {
+        in.term = roundHalfEven(inputs.unitYears ? 12 * *term : *term);
+    }
+    return in;
+}
+
+std::vector<Money> actualPrincipalSeries(const LoanFile& file) {
+    std::vector<Money> points;
+    points.reserve(file.records.size() + 1);
+    points.push_back(file.header.amount);
+    for (const PaymentRecord& record : file.records) {
+        if (record.balance < Money{}) break;
+        points.push_back(record.balance);
+    }
+    return points;
+}
+
+std::vector<Money> fixedRateSeries(const ChartLoanInputs& in) {
+    if (!usableAmount(in.amount) || !in.amountDouble || !in.rate || !usableTerm(in.term)) return {};
+    const std::int64_t n = *in.term;
+    const auto payment = annuityPayment(*in.amountDouble, *in.rate, kMonthlyDivisor, static_cast<double>(n));
+    if (!payment) return {};
+    return levelPaymentBalances(*in.amount, *payment, static_cast<float>(*in.rate), kMonthlyDivisor, n);
+}
+
+std::vector<Money> adjustableRateSeries(const LoanFile& file, const ChartLoanInputs& in) {
+    if (!usableAmount(in.amount) || !usableTerm(in.term)) return {};
+    const std::int64_t n = *in.term;
+    const std::size_t maxPoints = static_cast<std::size_t>(n) + 1;
+    std::vector<Money> points{*in.amount};
+    points.reserve(maxPoints);
+    Money balance = *in.amount;
+    double yearsLeft = static_cast<double>(n) / 12;
+    double payment = 0;
+    float rate = 0;
+    std::size_t next = 0;   // the next record to read
+    const auto& records = file.records;
+    // Writes the next point; false when it cannot be computed or the chart is full.
+    auto step = [&]() {
+        if (points.size() >= maxPoints) return false;
+        const auto b = adjustableStep(balance, payment, rate);
+        if (!b) return false;
+        balance = *b;
+        points.push_back(balance);
+        return true;
+    };
+
+    bool recordsEnded = false;
+    while (!recordsEnded) {
+        // The first payment of a year sets the rate and the payment for the rest of the term.
+        if (next >= records.size()) break;
+        rate = records[next++].rate;
+        payment = adjustablePayment(balance, rate, yearsLeft);
+        if (!std::isfinite(payment) || !step()) return points;
+        for (int month = 2; month <= 12; ++month) {
+            recordsEnded = next >= records.size();
+            if (!recordsEnded) ++next;
+            if (!step()) return points;
+            if (recordsEnded) break;
+            // The older layout has no end marker: its last record ends the series.
+            if (!file.summary && next >= records.size()) return points;
+        }
+        yearsLeft -= 1;
+    }
+    // A file of the older layout ends with its records: nothing follows them.
+    if (!file.summary) return points;
+    // After the records: the last payment and rate until the loan is paid off.
+    while (balance.toDouble() > kPaidOffThreshold && step()) {
+    }
+    return points;
+}
+
+std::vector<Money> biweeklySeries(const ChartLoanInputs& in, int* pointCount) {
+    if (!usableAmount(in.amount) || !in.amountDouble || !in.rate || !usableTerm(in.term)) return {};
+    const std::int64_t n = *in.term;
+    std::int64_t payments = 0;   // m
+    std::int64_t years = 0;      // the years of the year buttons
+    double exponent = 0;
+    if (in.unitYears) {
+        years = (n + 11) / 12;
+        payments = kBiweeksPerYear * years;
+        exponent = static_cast<double>(n) * kBiweeksPerYear / 12;
+    } else {
+        years = raiseToWhole(static_cast<double>(n) * 14 / 365).value_or(0);
+        payments = n;
+        exponent = static_cast<double>(n);
+    }
+    if (pointCount) *pointCount = static_cast<int>(payments + 1);
+    const auto payment = annuityPayment(*in.amountDouble, *in.rate, kBiweeklyDivisor, exponent);
+    if (!payment) return {};
+    const std::int64_t written = std::min(payments, kBiweeksPerYear * years);
+    return levelPaymentBalances(*in.amount, *payment, static_cast<float>(*in.rate), kBiweeklyDivisor, written);
+}
+
+MortgageChartSeries mortgageChartSeries(const std::optional<std::string>& workFileBytes, const MainInputs& inputs,
+                                        const LocaleRules& locale) {
+    MortgageChartSeries chart;
+    if (!workFileBytes) return chart;
+    const auto read = readLoanFile(*workFileBytes);
+    const LoanFile* file = std::get_if<LoanFile>(&read);
+    if (!file) return chart;
+
+    chart.actual = actualPrincipalSeries(*file);
+    const ChartLoanInputs in = chartLoanInputs(inputs, locale);
+    std::optional<int> points;   // N as series 2 sets it
+    if (in.kind == kinds::kFixed) {
+        chart.withoutEarly = fixedRateSeries(in);
+        if (usableTerm(in.term)) points = static_cast<int>(*in.term + 1);
+    } else if (in.kind == kinds::kAdjustable) {
+        chart.withoutEarly = adjustableRateSeries(*file, in);
+        if (usableTerm(in.term)) points = static_cast<int>(*in.term + 1);
+    } else if (in.kind == kinds::kBiweekly) {
+        int m = 0;
+        chart.withoutEarly = biweeklySeries(in, &m);
+        if (m > 0) points = m;
+    }
+    // Without a series 2 the axis spans the schedule itself.
+    chart.pointCount = points.value_or(static_cast<int>(chart.actual.size()));
+    truncate(chart.actual, chart.pointCount);
+    truncate(chart.withoutEarly, chart.pointCount);
+
+    chart.axisTop = in.amount.value_or(file->header.amount);
+    chart.tickSpacing = chartTickSpacing(chart.pointCount);
+    chart.labelSpacing = chartLabelSpacing(chart.pointCount);
+    return chart;
+}
+
+std::vector<Money> SummaryChartValues::values() const {
+    std::vector<Money> v{amount};
+    if (summary) {
+        v.push_back(summary->withoutPrepayments);
+        v.push_back(summary->totalPayment);
+        v.push_back(summary->totalInterest);
+        v.push_back(summary->interestSaved);
+    }
+    return v;
+}
+
+std::optional<SummaryChartValues> summaryChartValues(const std::optional<std::string>& workFileBytes) {
+    if (!workFileBytes) return std::nullopt;
+    const auto read = readLoanFile(*workFileBytes);
+    const LoanFile* file = std::get_if<LoanFile>(&read);
+    if (!file) return std::nullopt;
+    return SummaryChartValues{file->header.amount, file->summary};
+}
+
+}  // namespace quorvale

@@ -1,0 +1,287 @@
+#include "engine/ChartSeries.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+
+namespace quorvale {
+namespace {
+
+Money money(std::string_view text) { return *Money::fromDecimalText(text); }
+
+// A monthly work file as the new loan calculation writes it, with optional
+// extra payments (the schedule then ends at the payment that clears the
+// balance) and optional rates from a given year on.
+struct TestLoan {
+    std::string kind{kinds::kFixed};
+    Money amount = Money::fromWhole(100000);
+    float rate = 7.5f;
+    int payments = 360;
+    std::map<int, Money> extras;        // payment number -> extra principal
+    std::map<int, float> yearRates;     // loan year -> rate from that year on
+};
+
+LoanFile monthlyWorkFile(const TestLoan& loan) {
+    LoanFile file;
+    file.header.name = "Home";
+    file.header.amount = loan.amount;
+    file.header.rate = loan.rate;
+    file.header.termLabel = std::string(labels::kMonths);
+    file.header.term = loan.payments;
+    file.header.termForm = TermForm::Integer;
+    file.header.start = std::chrono::year{1997} / 11 / 10;
+    file.header.kind = loan.kind;
+    const double a = loan.amount.toDouble();
+    const double r = loan.rate;
+    const Money payment = *Money::fromDouble(a * r / 1200 / (1 - 1 / std::pow(1 + r / 1200, loan.payments)));
+    Money balance = loan.amount;
+    float rate = loan.rate;
+    Money total;
+    for (int k = 1; k <= loan.payments; ++k) {
+        const int year = (k - 1) / 12 + 1;
+        if (auto it = loan.yearRates.find(year); it != loan.yearRates.end()) rate = it->second;
+        PaymentRecord rec;
+        rec.yearTag = yearTagText(year);
+        rec.paymentTag = paymentTagText(k);
+        rec.date = addMonths(file.header.start, k);
+        rec.rate = rate;
+        rec.interest = balance.times(*Money::fromDouble(rate)).dividedBy(1200);
+        rec.payment = payment;
+        rec.principal = payment - rec.interest;
+        rec.extra = loan.extras.count(k) ? loan.extras.at(k) : Money{};
+        balance -= rec.principal + rec.extra;
+        if (!loan.extras.empty() && balance < Money{}) {
+            rec.principal += balance;
+            rec.payment = rec.interest + rec.principal;
+            balance = Money{};
+        }
+        rec.balance = balance;
+        total += rec.interest;
+        file.records.push_back(rec);
+        if (!loan.extras.empty() && balance == Money{}) break;
+    }
+    file.summary = LoanSummary{total, loan.amount + total, loan.amount + total, Money{}};
+    return file;
+}
+
+std::optional<std::string> bytes(const LoanFile& file) { return writeLoanFile(file); }
+
+MainInputs inputs(std::string kind, std::string term = "30", bool years = true, std::string amount = "$100,000.00",
+                  std::string rate = "7.5") {
+    MainInputs in;
+    in.amount = std::move(amount);
+    in.rate = std::move(rate);
+    in.term = std::move(term);
+    in.kind = std::move(kind);
+    in.unitYears = years;
+    return in;
+}
+
+const LocaleRules kLocale;
+
+TEST(MortgageChartSeries, FixedLoanWithoutExtrasGivesTwoEqualLines) {
+    const auto chart = mortgageChartSeries(bytes(monthlyWorkFile({})), inputs("Fixed Rate"), kLocale);
+    ASSERT_EQ(chart.withoutEarly.size(), 361u);
+    EXPECT_EQ(chart.actual, chart.withoutEarly);
+    // The balances of the loan file example.
+    EXPECT_EQ(chart.withoutEarly[0], Money::fromWhole(100000));
+    EXPECT_EQ(chart.withoutEarly[1], money("99925.7855"));
+    EXPECT_EQ(chart.withoutEarly[2], money("99851.1072"));
+    EXPECT_EQ(chart.withoutEarly[3], money("99775.9621"));
+    EXPECT_EQ(chart.withoutEarly[360], money(".0083"));
+    EXPECT_EQ(chart.pointCount, 361);
+    EXPECT_EQ(chart.axisTop, Money::fromWhole(100000));
+    EXPECT_EQ(chart.tickSpacing, 12);   // every year
+    EXPECT_EQ(chart.labelSpacing, 24);  // every two years
+}
+
+TEST(MortgageChartSeries, NegativeResidueEndsTheActualLineOnePointEarlier) {
+    TestLoan loan;
+    loan.rate = 7.0f;   // 100,000 at 7 percent for 30 years leaves -.0056
+    const auto chart = mortgageChartSeries(bytes(monthlyWorkFile(loan)), inputs("Fixed Rate", "30", true, "100000", "7"),
+                                           kLocale);
+    ASSERT_EQ(chart.withoutEarly.size(), 361u);
+    EXPECT_EQ(chart.withoutEarly.back(), money("-.0056"));
+    ASSERT_EQ(chart.actual.size(), 360u);
+    EXPECT_TRUE(std::equal(chart.actual.begin(), chart.actual.end(), chart.withoutEarly.begin()));
+    EXPECT_EQ(chart.pointCount, 361);
+}
+
+TEST(MortgageChartSeries, LoanPaidOffInYearTwelveStopsTheActualLineAtZero) {
+    TestLoan loan;
+    loan.extras[133] = Money::fromWhole(80000);   // year 12; the regular payments clear the rest
+    const LoanFile file = monthlyWorkFile(loan);
+    ASSERT_EQ(file.records.back().yearTag, "Year 12");
+    const auto chart = mortgageChartSeries(bytes(file), inputs("Fixed Rate"), kLocale);
+    EXPECT_EQ(chart.actual.size(), file.records.size() + 1);
+    EXPECT_EQ(chart.actual.back(), Money{});
+    EXPECT_EQ(chart.withoutEarly.size(), 361u);
+    EXPECT_EQ(chart.withoutEarly.back(), money(".0083"));
+    EXPECT_EQ(chart.pointCount, 361);
+}
+
+TEST(MortgageChartSeries, AdjustableLoanFollowsTheRatesOfTheSchedule) {
+    TestLoan loan;
+    loan.kind = kinds::kAdjustable;
+    loan.yearRates = {{2, 8.0f}, {3, 6.5f}};
+    const auto chart = mortgageChartSeries(bytes(monthlyWorkFile(loan)), inputs("Adjustable Rate"), kLocale);
+    ASSERT_EQ(chart.withoutEarly.size(), 361u);
+    // Year 1 at 7.5 percent over 30 years: P = 699.21450...; B = 100000 − P + 625.
+    EXPECT_EQ(chart.withoutEarly[1], money("99925.7855"));
+    // Year 2: the payment at 8 percent for the remaining 29 years, from the balance after payment 12.
+    const double b12 = chart.withoutEarly[12].toDouble();
+    const double p2 = (8.0 * b12 / 1200) / (1 - 1 / std::pow(1 + 8.0 / 1200, 12 * 29.0));
+    EXPECT_EQ(chart.withoutEarly[13], *Money::fromDouble(b12 - p2 + 8.0 * b12 / 1200));
+    // Paid off at the end of the term, give or take the rounding residue.
+    EXPECT_LE(std::fabs(chart.withoutEarly.back().toDouble()), 0.1);
+}
+
+TEST(MortgageChartSeries, AdjustableLoanEndingWithAYearGoesOnAtTheLastRateUntilPaidOff) {
+    TestLoan loan;
+    loan.kind = kinds::kAdjustable;
+    loan.payments = 120;                          // ten years
+    loan.yearRates = {{2, 9.0f}, {3, 6.0f}};
+    LoanFile file = monthlyWorkFile(loan);
+    file.records.resize(36);                      // the schedule ends with the last payment of year 3
+    const auto chart = mortgageChartSeries(bytes(file), inputs("Adjustable Rate", "10"), kLocale);
+    // The records end after point 37; the last year's payment and rate carry the line to zero.
+    ASSERT_GT(chart.withoutEarly.size(), 37u);
+    EXPECT_LE(chart.withoutEarly.size(), 121u);
+    EXPECT_LE(chart.withoutEarly.back().toDouble(), 0.1);
+    for (std::size_t i = 0; i + 1 < chart.withoutEarly.size(); ++i) {
+        EXPECT_GT(chart.withoutEarly[i].toDouble(), 0.1) << "point " << i + 1;
+    }
+    // Year 4 on: the same payment at 6 percent as in year 3.
+    const double p3 = (6.0 * chart.withoutEarly[24].toDouble() / 1200) / (1 - 1 / std::pow(1 + 6.0 / 1200, 12 * 8.0));
+    const double b = chart.withoutEarly[40].toDouble();
+    EXPECT_EQ(chart.withoutEarly[41], *Money::fromDouble(b - p3 + 6.0 * b / 1200));
+}
+
+TEST(MortgageChartSeries, AdjustableContinuationAlwaysEnds) {
+    // At this rate the payment for the rest of the term is the interest alone,
+    // so the balance never falls: the line stops at the last point of the term.
+    TestLoan loan;
+    loan.kind = kinds::kAdjustable;
+    loan.payments = 24;
+    LoanFile file = monthlyWorkFile(loan);
+    file.records.resize(12);
+    for (auto& r : file.records) r.rate = 1e6f;
+    const auto chart = mortgageChartSeries(bytes(file), inputs("Adjustable Rate", "2"), kLocale);
+    EXPECT_EQ(chart.withoutEarly.size(), 25u);
+    EXPECT_EQ(chart.withoutEarly.back(), Money::fromWhole(100000));
+
+    // A rate of zero leaves no payment to compute: the line ends where the computation fails.
+    for (auto& r : file.records) r.rate = 0;
+    const auto zero = mortgageChartSeries(bytes(file), inputs("Adjustable Rate", "2"), kLocale);
+    EXPECT_EQ(zero.withoutEarly.size(), 1u);
+    EXPECT_EQ(zero.pointCount, 25);
+}
+
+TEST(MortgageChartSeries, BiweeklyThirtyYears) {
+    TestLoan loan;
+    loan.kind = kinds::kBiweekly;
+    const auto chart = mortgageChartSeries(bytes(monthlyWorkFile(loan)), inputs("Biweekly"), kLocale);
+    ASSERT_EQ(chart.withoutEarly.size(), 781u);
+    EXPECT_EQ(chart.pointCount, 781);
+    EXPECT_EQ(chart.tickSpacing, 26);
+    EXPECT_EQ(chart.labelSpacing, 52);
+    // First interest: 100000 × 7.5 / 2600 = 288.4615; the payment over 780 biweeks.
+    const Money payment = *Money::fromDouble(100000 * 7.5 / 2600 / (1 - 1 / std::pow(1 + 7.5 / 2600, 780.0)));
+    EXPECT_EQ(chart.withoutEarly[1], Money::fromWhole(100000) - (payment - money("288.4615")));
+    // Paid off within the rounding of the payment over 780 periods.
+    EXPECT_LT(std::fabs(chart.withoutEarly.back().toDouble()), 0.1);
+}
+
+TEST(MortgageChartSeries, BiweeklyTermsInBiweeksAndFractionalYears) {
+    struct Case {
+        const char* name;
+        std::string term;
+        bool years;
+        std::size_t values;
+        int points;
+    };
+    const Case cases[] = {
+        {"780 biweeks", "780", false, 781, 781},
+        {"100 biweeks, four years", "100", false, 101, 101},
+        // 365 biweeks give 14 loan years, room for 364 payments.
+        {"365 biweeks", "365", false, 365, 366},
+        // 15.5 years: 16 years of 26 payments.
+        {"15.5 years", "15.5", true, 417, 417},
+    };
+    for (const Case& c : cases) {
+        const auto s = mortgageChartSeries(bytes(monthlyWorkFile({})), inputs("Biweekly", c.term, c.years), kLocale);
+        EXPECT_EQ(s.withoutEarly.size(), c.values) << c.name;
+        EXPECT_EQ(s.pointCount, c.points) << c.name;
+    }
+}
+
+TEST(MortgageChartSeries, NoLoanGivesAnEmptyChart) {
+    const auto none = mortgageChartSeries(std::nullopt, inputs("Fixed Rate"), kLocale);
+    EXPECT_TRUE(none.empty());
+    EXPECT_EQ(none.pointCount, 0);
+    const auto notALoan = mortgageChartSeries(std::string("\"Something else\",1\r\n"), inputs("Fixed Rate"), kLocale);
+    EXPECT_TRUE(notALoan.empty());
+    EXPECT_EQ(notALoan.pointCount, 0);
+}
+
+TEST(MortgageChartSeries, InputsThatDoNotConvertLeaveSeriesTwoEmpty) {
+    const auto file = bytes(monthlyWorkFile({}));
+    const MainInputs cases[] = {inputs("Fixed Rate", "30", true, ""), inputs("Fixed Rate", "30", true, "$100,000.00", ""),
+                                inputs("Biweekly", "", true), inputs("Adjustable Rate", "abc"),
+                                inputs("Fixed Rate", "99999", false), inputs("")};
+    for (const MainInputs& in : cases) {
+        const auto chart = mortgageChartSeries(file, in, kLocale);
+        EXPECT_TRUE(chart.withoutEarly.empty()) << in.kind << " '" << in.amount << "' '" << in.rate << "' " << in.term;
+        EXPECT_EQ(chart.actual.size(), 361u);
+        EXPECT_GT(chart.pointCount, 0);
+    }
+    // Without a usable amount the axis reaches the amount of the work file.
+    EXPECT_EQ(mortgageChartSeries(file, inputs("Fixed Rate", "30", true, ""), kLocale).axisTop, Money::fromWhole(100000));
+}
+
+TEST(MortgageChartSeries, TermInputs) {
+    struct Case {
+        std::string term;
+        bool years;
+        std::optional<std::int64_t> n;
+    };
+    const Case cases[] = {{"30", true, 360}, {"15.5", true, 186}, {"180", false, 180},
+                          {"14.5", false, 14}, {"15.5", false, 16}, {"", true, std::nullopt}};
+    for (const Case& c : cases) {
+        MainInputs in = inputs("Fixed Rate", c.term, c.years);
+        EXPECT_EQ(chartLoanInputs(in, kLocale).term, c.n) << c.term;
+    }
+}
+
+TEST(MortgageChartSeries, AxisSpacing) {
+    struct Case {
+        int points, ticks, labels;
+    };
+    const Case cases[] = {{361, 12, 24}, {781, 26, 52}, {181, 6, 12}, {187, 6, 12}, {13, 0, 0}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(chartTickSpacing(c.points), c.ticks) << c.points;
+        EXPECT_EQ(chartLabelSpacing(c.points), c.labels) << c.points;
+    }
+}
+
+TEST(SummaryChartValues, FiveValuesInDrawingOrder) {
+    LoanFile file = monthlyWorkFile({});
+    file.summary = LoanSummary{money("151715.6"), money("251715.6"), money("251715.6"), Money{}};
+    const auto values = summaryChartValues(writeLoanFile(file));
+    ASSERT_TRUE(values);
+    const std::vector<Money> expected{Money::fromWhole(100000), money("251715.6"), money("251715.6"),
+                                      money("151715.6"), Money{}};
+    EXPECT_EQ(values->values(), expected);
+
+    file.summary = LoanSummary{money("100809.1"), money("200809.1"), money("251717.2231"), money("50908.1231")};
+    EXPECT_EQ(summaryChartValues(writeLoanFile(file))->values()[4], money("50908.1231"));
+}
+
+TEST(SummaryChartValues, NoLoanGivesNoValues) {
+    EXPECT_FALSE(summaryChartValues(std::nullopt));
+    EXPECT_FALSE(summaryChartValues(std::string("garbage")));
+}
+
+}  // namespace
+}  // namespace quorvale
