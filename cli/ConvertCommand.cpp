@@ -1,6 +1,36 @@
+// quorvale-cli convert FILE [-o OUT]: a loan file of the older layout in the current one.
+
 #include "cli/CliSupport.h"
+#include "cli/LoanFileIo.h"
+#include "engine/Convert.h"
+
+#include <iostream>
+
+namespace quorvale::cli {
+namespace {
+
+struct ConvertOptions {
+    std::string file;
+    std::string output;
+};
+
+void runConvert(const ConvertOptions& o) {
+    const LoanFile old = readLoanOrFail(o.file);
+    if (!old.header.isOldLayout()) badInput(o.file + " already has the current layout; nothing to convert.");
+    auto converted = convertOldLayout(old);
+    if (auto* error = std::get_if<InputError>(&converted)) badInput(error->message);
+    const auto& result = std::get<ConvertedLoan>(converted);
+    writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(result.file));
+    std::cerr << "converted as " << result.kind << "\n";
+}
+
+}  // namespace
+}  // namespace quorvale::cli
 
 void addConvertCommand(CLI::App& app) {
-    auto* sub = app.add_subcommand("convert", "(being built)");
-    sub->callback([] { quorvale::cli::usage("the convert command is not available yet"); });
+    auto o = std::make_shared<quorvale::cli::ConvertOptions>();
+    auto* sub = app.add_subcommand("convert", "Convert a loan file of the older layout (in place by default)");
+    sub->add_option("FILE", o->file, "Loan file of the older layout")->required();
+    sub->add_option("-o,--output", o->output, "Write the converted file here instead");
+    sub->callback([o] { quorvale::cli::runConvert(*o); });
 }

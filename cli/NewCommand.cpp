@@ -1,6 +1,55 @@
+// quorvale-cli new: the loan file New Loan Calculation writes for these inputs.
+
 #include "cli/CliSupport.h"
+#include "engine/NewLoan.h"
+
+namespace quorvale::cli {
+namespace {
+
+struct NewOptions {
+    std::string amount, rate, term, start, name;
+    std::string unit = "years";
+    std::string kind = "fixed";
+    std::string output;
+};
+
+std::string kindText(const std::string& option) {
+    if (option == "adjustable") return std::string(kinds::kAdjustable);
+    if (option == "biweekly") return std::string(kinds::kBiweekly);
+    return std::string(kinds::kFixed);
+}
+
+void runNew(const NewOptions& o) {
+    MainInputs inputs;
+    inputs.loanName = o.name;
+    inputs.amount = o.amount;
+    inputs.rate = o.rate;
+    inputs.term = o.term;
+    inputs.start = o.start;
+    inputs.kind = kindText(o.kind);
+    inputs.unitYears = o.unit == "years";
+    const bool biweekly = o.kind == "biweekly";
+    if (o.unit == "biweeks" && !biweekly) usage("--unit biweeks needs --kind biweekly");
+    if (o.unit == "months" && biweekly) usage("a biweekly loan is counted in years or biweeks, not months");
+
+    auto result = newLoanCalculation(inputs, cliLocale(), today());
+    if (auto* error = std::get_if<InputError>(&result)) badInput(error->message);
+    writeOutput(o.output, writeLoanFile(std::get<NewLoan>(result).file));
+}
+
+}  // namespace
+}  // namespace quorvale::cli
 
 void addNewCommand(CLI::App& app) {
-    auto* sub = app.add_subcommand("new", "(being built)");
-    sub->callback([] { quorvale::cli::usage("the new command is not available yet"); });
+    auto o = std::make_shared<quorvale::cli::NewOptions>();
+    auto* sub = app.add_subcommand("new", "Compute a new loan and write its loan file");
+    sub->add_option("--amount", o->amount, "Amount of the loan, as typed ($100,000.00 or 100000)")->required();
+    sub->add_option("--rate", o->rate, "Starting interest rate in percent")->required();
+    sub->add_option("--term", o->term, "Term in the chosen unit")->required();
+    sub->add_option("--unit", o->unit, "Unit of the term")->check(CLI::IsMember({"years", "months", "biweeks"}));
+    sub->add_option("--start", o->start, "Starting date (mm/dd/yyyy or yyyy-mm-dd)")->required();
+    sub->add_option("--kind", o->kind, "Loan kind")->check(CLI::IsMember({"fixed", "adjustable", "biweekly"}));
+    sub->add_option("--name", o->name, "Loan description");
+    sub->add_option("-o,--output", o->output, "Loan file to write (standard output when left out)");
+    sub->callback([o] { quorvale::cli::runNew(*o); });
 }

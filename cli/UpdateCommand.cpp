@@ -1,6 +1,117 @@
+// quorvale-cli update: what a user does in the yearly window, from the command line.
+// The year is shown as the window shows it, the rate is typed first (for an
+// adjustable loan that recomputes the payment), then the payment, then each
+// extra payment, and Update is pressed.
+
 #include "cli/CliSupport.h"
+#include "cli/LoanFileIo.h"
+#include "engine/Convert.h"
+#include "engine/HeaderInputs.h"
+#include "engine/Update.h"
+#include "engine/YearView.h"
+
+namespace quorvale::cli {
+namespace {
+
+struct UpdateOptions {
+    std::string file;
+    int year = 0;
+    std::optional<std::string> rate;
+    std::optional<std::string> payment;
+    std::vector<std::string> extras;   // NUMBER=AMOUNT
+    std::string output;
+};
+
+LoanFile currentLayout(LoanFile loan) {
+    if (!loan.header.isOldLayout()) return loan;
+    auto converted = convertOldLayout(loan);
+    if (auto* error = std::get_if<InputError>(&converted)) badInput(error->message);
+    return std::move(std::get<ConvertedLoan>(converted).file);
+}
+
+MainInputs panelFor(const LoanFile& loan) {
+    MainInputs main;
+    const HeaderInputs header = readHeaderInputs(writeLoanFile(loan), cliLocale());
+    applyHeaderInputs(header, main);
+    main.kind = loan.header.kind;   // the kind the window goes by, even an unusual one
+    return main;
+}
+
+std::string amountTyped(const std::string& what, const std::string& text) {
+    if (!cliLocale().isNumber(text)) badInput(what + " \"" + text + "\" is not an amount.");
+    return currencyOnLeaving(text, cliLocale());
+}
+
+// The row of payment `number` in the shown year, or a failure.
+std::size_t rowOf(const YearViewModel& view, int number, int year) {
+    for (std::size_t i = 0; i < view.rows.size(); ++i)
+        if (std::stoi(view.rows[i].number) == number) return i;
+    badInput("Payment " + std::to_string(number) + " is not in year " + std::to_string(year) + ".");
+}
+
+YearWindowInputs typeIntoWindow(const LoanFile& loan, const MainInputs& main, const UpdateOptions& o) {
+    const int perYear = paymentsPerYear(loan.header.kind);
+    const int before = paymentsBeforeYear(o.year, perYear);
+    if (navigateToYear(loan, before, cliLocale()).paidOff)
+        badInput("The schedule does not reach year " + std::to_string(o.year) + ".");
+    const int rows = isBiweeklyKind(loan.header.kind) ? kBiweeklyRows : kMonthlyRows;
+    const YearViewModel view = openYearView(loan, before, rows, cliLocale());
+    if (view.paidOffPresentation) badInput("Year " + std::to_string(o.year) + " holds no payment.");
+
+    YearWindowInputs window;
+    window.firstPaymentNumber = view.rows.front().number;
+    window.remainingPrincipal = view.remainingPrincipal;
+    window.rate = view.rate;
+    window.payment = view.payment;
+    for (const auto& row : view.rows) window.extras.push_back(row.extra);
+    window.extras.resize(static_cast<std::size_t>(rows));
+
+    if (o.rate) {
+        if (loan.header.kind != kinds::kAdjustable)
+            badInput("--rate: the interest rate of a " + loan.header.kind + " loan cannot be changed (its rate box is disabled)");
+        if (!cliLocale().isNumber(*o.rate)) badInput("The rate \"" + *o.rate + "\" is not a number.");
+        window.rate = *o.rate;
+        if (auto payment = yearPayment(loan, window.firstPaymentNumber, window.rate, main, cliLocale()))
+            window.payment = cliLocale().currency(*payment);
+    }
+    if (o.payment) window.payment = amountTyped("The payment", *o.payment);
+    for (const std::string& extra : o.extras) {
+        const auto eq = extra.find('=');
+        if (eq == std::string::npos || eq == 0) usage("--extra takes NUMBER=AMOUNT, not \"" + extra + "\"");
+        int number = 0;
+        try {
+            std::size_t used = 0;
+            number = std::stoi(extra.substr(0, eq), &used);
+            if (used != eq) throw std::invalid_argument(extra);
+        } catch (const std::exception&) {
+            usage("--extra: \"" + extra.substr(0, eq) + "\" is not a payment number");
+        }
+        window.extras[rowOf(view, number, o.year)] = amountTyped("The extra payment", extra.substr(eq + 1));
+    }
+    return window;
+}
+
+void runUpdate(const UpdateOptions& o) {
+    const LoanFile loan = currentLayout(readLoanOrFail(o.file));
+    const MainInputs main = panelFor(loan);
+    const YearWindowInputs window = typeIntoWindow(loan, main, o);
+    UpdateResult result = updateSchedule(loan, main, window, cliLocale(), today());
+    if (auto* error = std::get_if<InputError>(&result)) badInput(error->message);
+    if (std::holds_alternative<NothingToUpdate>(result)) badInput("Nothing to update in that year.");
+    writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(std::get<LoanFile>(result)));
+}
+
+}  // namespace
+}  // namespace quorvale::cli
 
 void addUpdateCommand(CLI::App& app) {
-    auto* sub = app.add_subcommand("update", "(being built)");
-    sub->callback([] { quorvale::cli::usage("the update command is not available yet"); });
+    auto o = std::make_shared<quorvale::cli::UpdateOptions>();
+    auto* sub = app.add_subcommand("update", "Recompute a loan from a year with new extra payments, rate or payment");
+    sub->add_option("FILE", o->file, "Loan file (replaced atomically unless -o is given)")->required();
+    sub->add_option("--year", o->year, "The loan year to change")->required()->check(CLI::Range(1, 100000));
+    sub->add_option("--rate", o->rate, "New interest rate from this year on (adjustable loans)");
+    sub->add_option("--payment", o->payment, "New payment from this year on");
+    sub->add_option("--extra", o->extras, "Extra principal NUMBER=AMOUNT for a payment of the year (repeatable)");
+    sub->add_option("-o,--output", o->output, "Write the result here instead of replacing FILE");
+    sub->callback([o] { quorvale::cli::runUpdate(*o); });
 }

@@ -1,0 +1,108 @@
+// Timings of the engine's commands: new loan calculation with its file write,
+// an update with extra payments, and reading a whole work file.
+
+#include "engine/FileSet.h"
+#include "engine/NewLoan.h"
+#include "engine/Update.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <unistd.h>
+
+namespace {
+
+using namespace quorvale;
+using namespace std::chrono;
+
+const LocaleRules kUs;
+const Date kToday = 2026y / December / 20;
+
+MainInputs loanInputs(const char* term, bool years, const char* kind) {
+    MainInputs in;
+    in.loanName = "Bench";
+    in.amount = "$100,000.00";
+    in.rate = "7.5";
+    in.term = term;
+    in.start = "11/10/1997";
+    in.kind = kind;
+    in.unitYears = years;
+    return in;
+}
+
+// Writes through fsync are the disk's speed, not ours: keep them out unless asked.
+class NoFlushFileSystem : public FileSystem {
+public:
+    void flushFolder(const path&) override {}
+};
+
+std::filesystem::path scratchFolder() {
+    auto dir = std::filesystem::temp_directory_path() / ("quorvale-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+void computeOnly(benchmark::State& state, const char* kind, bool years) {
+    const std::string term = std::to_string(state.range(0));
+    const MainInputs in = loanInputs(term.c_str(), years, kind);
+    for (auto _ : state) {
+        auto loan = newLoanCalculation(in, kUs, kToday);
+        benchmark::DoNotOptimize(loan);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_NewLoanMonthly(benchmark::State& state) { computeOnly(state, "Fixed Rate", false); }
+BENCHMARK(BM_NewLoanMonthly)->Arg(120)->Arg(360)->Arg(1200)->Arg(12000)->Complexity(benchmark::oN);
+
+void BM_NewLoanBiweekly(benchmark::State& state) { computeOnly(state, "Biweekly", false); }
+BENCHMARK(BM_NewLoanBiweekly)->Arg(260)->Arg(780)->Arg(2600)->Arg(26000)->Complexity(benchmark::oN);
+
+void withFileWrite(benchmark::State& state, const char* kind) {
+    const auto dir = scratchFolder();
+    FileSystem fs;
+    ProgramFolder folder(dir, fs);
+    const MainInputs in = loanInputs("30", true, kind);
+    for (auto _ : state) {
+        auto loan = std::get<NewLoan>(newLoanCalculation(in, kUs, kToday));
+        const Status st = writeNewLoan(folder, loan, "");
+        if (!st) state.SkipWithError(st.error.c_str());
+    }
+    std::filesystem::remove_all(dir);
+}
+void BM_NewLoanWithFileWrite30YearMonthly(benchmark::State& state) { withFileWrite(state, "Fixed Rate"); }
+void BM_NewLoanWithFileWrite30YearBiweekly(benchmark::State& state) { withFileWrite(state, "Biweekly"); }
+BENCHMARK(BM_NewLoanWithFileWrite30YearMonthly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewLoanWithFileWrite30YearBiweekly)->Unit(benchmark::kMicrosecond);
+
+void BM_UpdateYear3WithExtra(benchmark::State& state) {
+    const MainInputs in = loanInputs("30", true, "Fixed Rate");
+    const LoanFile old = std::get<NewLoan>(newLoanCalculation(in, kUs, kToday)).file;
+    YearWindowInputs window;
+    window.firstPaymentNumber = " 25";
+    window.remainingPrincipal = "$97,000.00";
+    window.rate = "7.5";
+    window.payment = "$699.21";
+    window.extras.assign(12, "$0.00");
+    window.extras[0] = "$10,000.00";
+    for (auto _ : state) {
+        auto updated = updateMonthly(old, in, window, kUs, kToday);
+        benchmark::DoNotOptimize(updated);
+    }
+}
+BENCHMARK(BM_UpdateYear3WithExtra)->Unit(benchmark::kMicrosecond);
+
+void BM_ReadWorkFile(benchmark::State& state) {
+    const std::string term = std::to_string(state.range(0));
+    const MainInputs in = loanInputs(term.c_str(), false, "Fixed Rate");
+    const std::string bytes = writeLoanFile(std::get<NewLoan>(newLoanCalculation(in, kUs, kToday)).file);
+    for (auto _ : state) {
+        auto read = readLoanFile(bytes);
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ReadWorkFile)->Arg(360)->Arg(3600)->Arg(32767)->Complexity(benchmark::oN);
+
+}  // namespace

@@ -1,0 +1,198 @@
+// quorvale-cli run as a user runs it: exit codes, messages, files.
+
+#include "engine/LoanFile.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace quorvale;
+
+struct Run {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quorvale-cli-test-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+    Run run(const std::string& args) const {
+        const fs::path errFile = dir_ / "stderr.txt";
+        const std::string command = std::string(QUORVALE_CLI) + " " + args + " 2>" + errFile.string();
+        Run r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::array<char, 4096> buf{};
+        std::size_t n = 0;
+        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+        const int status = ::pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = slurp(errFile);
+        return r;
+    }
+
+    static std::string slurp(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    LoanFile read(const fs::path& p) const {
+        auto r = readLoanFile(slurp(p));
+        EXPECT_TRUE(std::holds_alternative<LoanFile>(r)) << p;
+        return std::holds_alternative<LoanFile>(r) ? std::get<LoanFile>(r) : LoanFile{};
+    }
+
+    std::string newHome(const std::string& extra = "") const {
+        return "new --amount '$100,000.00' --rate 7.5 --term 30 --start 11/10/1997 --name Home " + extra;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliTest, NewWritesTheExampleLoan) {
+    const Run r = run(newHome());
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, 22), "\"Loan Name: \",\"Home\"\r\n");
+    EXPECT_NE(r.out.find("\"Year 1\",\"Payment 1\",#1997-12-10#,7.5,699.2145,625,74.2145,0,99925.7855\r\n"),
+              std::string::npos);
+    EXPECT_NE(r.out.find("\"Year 30\",\"Payment 360\",#2027-11-10#,7.5,699.2145,4.343,694.8715,0,.0083\r\n"),
+              std::string::npos);
+    const std::string tail =
+        "\"Interest Payment for the Entire Loan($): \",151715.6\r\n"
+        "\"Payment for the Entire Loan($): \",251715.6\r\n"
+        "\"Payment without Any Prepayments($): \",251715.6\r\n"
+        "\"Interest Saved($): \",0\r\n";
+    EXPECT_EQ(r.out.substr(r.out.size() - tail.size()), tail);
+
+    ASSERT_EQ(run(newHome("-o " + path("home.qvr").string())).code, 0);
+    EXPECT_EQ(slurp(path("home.qvr")), r.out);
+}
+
+TEST_F(CliTest, BadInputSaysWhichFieldAndWritesNothing) {
+    const struct { const char* args; const char* words; } cases[] = {
+        {"new --amount abc --rate 7.5 --term 30 --start 11/10/1997", "abc"},
+        {"new --amount 100000 --rate 7.5 --term 30 --start mm/dd/yyyy", "mm/dd/yyyy"},
+        {"new --amount 100000 --rate -1 --term 30 --start 11/10/1997", "-1"},
+        {"new --amount 0 --rate 7.5 --term 30 --start 11/10/1997", "Amount"},
+        {"new --amount 100000 --rate 7.5 --term 40000 --unit months --start 11/10/1997", "32767"},
+    };
+    for (const auto& c : cases) {
+        const Run r = run(std::string(c.args) + " -o " + path("out.qvr").string());
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_FALSE(fs::exists(path("out.qvr"))) << c.args;
+    }
+    EXPECT_EQ(run("new --amount 1").code, 1);                 // missing options
+    EXPECT_EQ(run("frobnicate").code, 1);
+    EXPECT_EQ(run(newHome("--kind weekly")).code, 1);
+    EXPECT_EQ(run("show " + path("missing.qvr").string()).code, 2);
+    std::ofstream(path("junk.qvr")) << "not a loan";
+    const Run junk = run("show " + path("junk.qvr").string());
+    EXPECT_EQ(junk.code, 2);
+    EXPECT_NE(junk.err.find("not a valid Loan File"), std::string::npos);
+}
+
+TEST_F(CliTest, UpdateTypesIntoTheYearWindow) {
+    const fs::path home = path("home.qvr");
+    ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);
+    const Run r = run("update " + home.string() + " --year 3 --extra 25=10000");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const LoanFile updated = read(home);
+    ASSERT_FALSE(updated.records.empty());
+    EXPECT_EQ(updated.records.back().number(), 273);
+    EXPECT_EQ(updated.records.back().balance, Money());
+    EXPECT_EQ(updated.records[24].extra, Money::fromWhole(10000));
+    ASSERT_TRUE(updated.summary);
+    EXPECT_GT(updated.summary->interestSaved, Money::fromWhole(50000));
+
+    // Errors: a payment outside the year, the fixed rate, a year past the payoff.
+    EXPECT_EQ(run("update " + home.string() + " --year 3 --extra 40=5").code, 2);
+    const Run rate = run("update " + home.string() + " --year 3 --rate 6");
+    EXPECT_EQ(rate.code, 2);
+    EXPECT_NE(rate.err.find("disabled"), std::string::npos);
+    EXPECT_EQ(run("update " + home.string() + " --year 30").code, 2);
+    EXPECT_EQ(run("update " + home.string() + " --year 3 --extra x=5").code, 1);
+    EXPECT_EQ(read(home).records.size(), 273u);   // unchanged by the failures
+}
+
+TEST_F(CliTest, UpdateOfYearOneTakesThePaymentAsShown) {
+    const fs::path home = path("home.qvr");
+    ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);
+    ASSERT_EQ(run("update " + home.string() + " --year 1 -o " + path("y1.qvr").string()).code, 0);
+    const LoanFile y1 = read(path("y1.qvr"));
+    ASSERT_EQ(y1.records.size(), 360u);
+    EXPECT_EQ(y1.records.back().payment, *Money::fromDecimalText("699.21"));
+    EXPECT_GT(y1.records.back().balance, Money::fromWhole(6));
+    EXPECT_LT(y1.records.back().balance, *Money::fromDecimalText("6.1"));
+}
+
+TEST_F(CliTest, AdjustableRateChangeRecomputesThePayment) {
+    const fs::path loan = path("arm.qvr");
+    ASSERT_EQ(run(newHome("--kind adjustable -o " + loan.string())).code, 0);
+    ASSERT_EQ(run("update " + loan.string() + " --year 2 --rate 9").code, 0);
+    const LoanFile f = read(loan);
+    EXPECT_EQ(f.records[11].rate, 7.5f);
+    EXPECT_EQ(f.records[12].rate, 9.0f);
+    EXPECT_GT(f.records[12].payment, f.records[11].payment);
+    EXPECT_EQ(f.records.size(), 360u);
+}
+
+TEST_F(CliTest, ShowAsJsonCsvAndOneYear) {
+    const fs::path home = path("home.qvr");
+    ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);
+    const Run json = run("show " + home.string() + " --json");
+    ASSERT_EQ(json.code, 0) << json.err;
+    const auto j = nlohmann::json::parse(json.out);
+    EXPECT_EQ(j["header"]["kind"], "Fixed Rate");
+    EXPECT_EQ(j["header"]["start"], "1997-11-10");
+    EXPECT_EQ(j["records"].size(), 360u);
+    EXPECT_EQ(j["records"][0]["payment"].dump(), "699.2145");
+    EXPECT_EQ(j["records"][359]["balance"].dump(), "0.0083");
+    EXPECT_EQ(j["summary"]["totalInterest"].dump(), "151715.6");
+
+    const Run csv = run("show " + home.string() + " --csv");
+    ASSERT_EQ(csv.code, 0);
+    EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 361);
+    EXPECT_NE(csv.out.find("\r\n1,1,1997-12-10,7.5,699.2145,625,74.2145,0,99925.7855\r\n"), std::string::npos);
+
+    const Run year = run("show " + home.string() + " --year 3");
+    ASSERT_EQ(year.code, 0) << year.err;
+    EXPECT_NE(year.out.find("Your Loan Will Be Paid Off In Year 30 (Nov. 2027)"), std::string::npos);
+    EXPECT_NE(year.out.find("$699.21"), std::string::npos);
+    EXPECT_NE(year.out.find("$151,715.60"), std::string::npos);
+    EXPECT_EQ(run("show " + home.string() + " --year 31").code, 2);
+}
+
+TEST_F(CliTest, ConvertsAnOlderLayoutInPlace) {
+    const Run made = run(newHome());
+    std::string old = made.out;
+    old.erase(old.find("\"Loan Type: \""), std::string("\"Loan Type: \",\"Fixed Rate\"\r\n").size());
+    old.erase(old.find("\"*****\""));
+    { std::ofstream(path("old.dat"), std::ios::binary) << old; }
+    const Run r = run("convert " + path("old.dat").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const LoanFile f = read(path("old.dat"));
+    EXPECT_EQ(f.header.kind, "Fixed Rate");
+    ASSERT_TRUE(f.summary);
+    EXPECT_EQ(run("convert " + path("old.dat").string()).code, 2);   // already converted
+}
+
+}  // namespace
