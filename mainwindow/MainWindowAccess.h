@@ -3,6 +3,7 @@
 // implements it; tests can implement it with a small fake.
 
 #include "engine/FileSet.h"
+#include "engine/HeaderInputs.h"
 #include "engine/Inputs.h"
 #include "engine/LocaleRules.h"
 #include "mainwindow/Platform.h"
@@ -13,8 +14,11 @@
 class QMdiArea;
 class QWidget;
 class QPrinter;
+class QAction;
 
 namespace quorvale {
+
+struct WindowHooks;
 
 class MainWindowAccess {
 public:
@@ -43,6 +47,21 @@ public:
     virtual void setUpdatePending(bool on) = 0;
     virtual bool newLoanAllowed() const = 0;
     virtual void setNewLoanAllowed(bool on) = 0;
+
+    // With defaults, so that small fakes need not implement them.
+    virtual bool yearButtonEnabled(int /*year*/) const { return false; }
+    virtual void disableYearButtons() {}
+    // Loads the panel from texts read by readHeaderInputs (Undo reads the
+    // amount in its plain form): each text that was read, the unit options,
+    // the term count and the loan kind (which runs the kind rule).
+    virtual void setInputsFromHeader(const HeaderInputs& /*header*/) {}
+    // The action behind the menu entry and toolbar button of each state; a
+    // window binds its own Undo or Update button to it (QAction::enabledChanged).
+    virtual QAction* undoAction() { return nullptr; }
+    virtual QAction* updateAction() { return nullptr; }
+    virtual QAction* newLoanAction() { return nullptr; }
+    // The hooks of the windows of higher layers (This Year from a child window).
+    virtual WindowHooks* windowHooks() { return nullptr; }
 };
 
 // The windows that live above the main window register how they are opened;
