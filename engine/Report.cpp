@@ -1,0 +1,486 @@
+#include "engine/Report.h"
+
+#include "engine/Rounding.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace quorvale {
+
+namespace {
+
+using Kind = ReportOp::Kind;
+
+constexpr std::string_view kAnniversaryTitle = "Quorvale: Loan Amortization Based on Anniversary Year";
+constexpr std::string_view kCalendarTitle = "Quorvale: Loan Amortization Based on Calendar Year";
+constexpr std::string_view kSingleYearTitle = "Quorvale: Loan Amortization";
+constexpr std::string_view kSingleYearLine = "Loan Payments for Year ";
+constexpr std::string_view kDescriptionLabel = "Loan Description:   ";
+
+// Columns of the rows, the headings and the group totals.
+namespace col {
+constexpr int kBlock = 10, kBlockMiddle = 50, kBlockRight = 90;
+constexpr int kPageNumber = 120, kWholeLoanTitle = 18, kSingleYearTitle = 33, kSingleYearLine = 20;
+constexpr int kYear = 6, kPayNumber = 13, kDate = 25, kRate = 40;
+constexpr int kPayment = 55, kInterest = 70, kPrincipal = 83, kExtra = 98, kBalance = 115;
+constexpr int kTotalPayment = 50, kTotalInterest = 64, kTotalPrincipal = 76, kTotalExtra = 90;
+}  // namespace col
+
+bool isWholeLoan(ReportKind kind) {
+    return kind == ReportKind::EntireLoanByAnniversaryYear || kind == ReportKind::EntireLoanByCalendarYear;
+}
+
+// The text of a tag from its n-th character on (1-based), as the rows print it.
+std::string tagFrom(std::string_view tag, std::size_t n) {
+    return tag.size() >= n ? std::string(tag.substr(n - 1)) : std::string();
+}
+
+// The year number of a YearTag, read from its fifth character as a number.
+std::optional<int> tagYear(std::string_view yearTag) {
+    std::string_view t = yearTag.size() >= 5 ? yearTag.substr(4) : std::string_view();
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
+    if (t.empty() || ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
+    return value;
+}
+
+std::string fourDigits(int year) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d", year);
+    return buf;
+}
+
+int calendarYear(Date d) { return static_cast<int>(d.year()); }
+
+struct GroupTotals {
+    Money payment, interest, principal, extra;
+    int count = 0;
+    void add(const PaymentRecord& r) {
+        payment += r.payment;
+        interest += r.interest;
+        principal += r.principal;
+        extra += r.extra;
+        ++count;
+    }
+};
+
+// Appends the operations, remembering the font in force.
+class StreamWriter {
+public:
+    void font(double points, bool bold) {
+        ReportFont f{"Arial", points, bold};
+        if (f == current_ && !ops_.empty()) return;
+        current_ = f;
+        ReportOp op;
+        op.kind = Kind::Font;
+        op.font = f;
+        ops_.push_back(std::move(op));
+    }
+    void bold(bool on) { font(current_.points, on); }
+    void size(double points) { font(points, current_.bold); }
+    void text(int column, std::string text) {
+        ReportOp op;
+        op.kind = Kind::Text;
+        op.column = column;
+        op.text = std::move(text);
+        ops_.push_back(std::move(op));
+    }
+    void pageNumber() {
+        ReportOp op;
+        op.kind = Kind::PageNumber;
+        ops_.push_back(std::move(op));
+    }
+    void endLine() { simple(Kind::EndLine); }
+    void blankLines(int n) {
+        for (int i = 0; i < n; ++i) simple(Kind::BlankLine);
+    }
+    void newPage() { simple(Kind::NewPage); }
+    void line(int column, std::string text) {
+        this->text(column, std::move(text));
+        endLine();
+    }
+    ReportStream take() { return std::move(ops_); }
+
+private:
+    void simple(Kind kind) {
+        ReportOp op;
+        op.kind = kind;
+        ops_.push_back(std::move(op));
+    }
+    ReportStream ops_;
+    ReportFont current_;
+};
+
+// Builds one report of a loan; the records are read in file order through `next_`.
+class ReportBuilder {
+public:
+    ReportBuilder(const LoanFile& loan, const ReportRequest& request, const LocaleRules& locale)
+        : loan_(loan), request_(request), locale_(locale), layout_(ReportLayout::forShownKind(request.shownKind)) {}
+
+    ReportStream build() {
+        out_.font(10, true);   // the printer's set-up: Arial 10 pt bold
+        switch (request_.kind) {
+        case ReportKind::EntireLoanByAnniversaryYear: entireLoan(false); break;
+        case ReportKind::EntireLoanByCalendarYear: entireLoan(true); break;
+        case ReportKind::AnniversaryYear: singleYear(false); break;
+        case ReportKind::CalendarYear: singleYear(true); break;
+        }
+        return out_.take();
+    }
+
+private:
+    // ---- the records --------------------------------------------------------
+    const PaymentRecord* nextRecord() { return next_ < loan_.records.size() ? &loan_.records[next_++] : nullptr; }
+
+    bool closesCalendarYear(const PaymentRecord& r) const {
+        if (layout_.paymentsPerGroup == 26) return calendarYear(addDays(r.date, 14)) > calendarYear(r.date);
+        return static_cast<unsigned>(r.date.month()) == 12;
+    }
+
+    // ---- the shared blocks --------------------------------------------------
+    void loanBlock() {
+        const LoanHeader& h = loan_.header;
+        out_.font(10, true);
+        out_.line(col::kBlock, std::string(kDescriptionLabel) + h.name);
+        out_.text(col::kBlock, std::string(labels::kAmount) + plainPrintedNumber(h.amount));
+        out_.text(col::kBlockMiddle, std::string(labels::kRate) + plainPrintedNumber(h.rate, 7));
+        out_.line(col::kBlockRight, h.termLabel + plainPrintedNumber(h.term, 7));
+        out_.text(col::kBlock, std::string(labels::kStart) + " " + locale_.shortDate(h.start));
+        const std::string typeLabel = h.isOldLayout() ? std::string(labels::kType) : h.typeLabel;
+        out_.line(col::kBlockMiddle, typeLabel + " " + h.kind);
+        out_.blankLines(1);
+    }
+
+    void columnHeading() {
+        out_.font(10, true);
+        out_.text(5, "Year");
+        out_.text(13, "Pay #");
+        out_.text(27, "Date");
+        out_.text(38, "Rate");
+        out_.text(layout_.paymentHeadingColumn, std::string(layout_.paymentHeading));
+        out_.text(65, "Interest");
+        out_.text(77, "Principle");
+        out_.text(91, "Extra Pay");
+        out_.line(107, "Balance");
+        out_.bold(false);
+    }
+
+    void paymentRow(const PaymentRecord& r, GroupTotals& totals) {
+        out_.text(col::kYear, tagFrom(r.yearTag, 5));
+        out_.text(col::kPayNumber, tagFrom(r.paymentTag, 8));
+        out_.text(col::kDate, locale_.mmddyyyy(r.date));
+        out_.text(col::kRate, plainPrintedNumber(r.rate, 7) + "%");
+        out_.text(col::kPayment, locale_.currency(r.payment));
+        out_.text(col::kInterest, locale_.currency(r.interest));
+        out_.text(col::kPrincipal, locale_.currency(r.principal));
+        out_.text(col::kExtra, locale_.currency(r.extra));
+        out_.line(col::kBalance, locale_.currency(r.balance));
+        totals.add(r);
+    }
+
+    void totalLine(const std::string& label, const GroupTotals& t) {
+        out_.bold(true);
+        out_.text(col::kYear, label);
+        out_.text(col::kTotalPayment, locale_.currency(t.payment));
+        out_.text(col::kTotalInterest, locale_.currency(t.interest));
+        out_.text(col::kTotalPrincipal, locale_.currency(t.principal));
+        out_.line(col::kTotalExtra, locale_.currency(t.extra));
+        out_.bold(false);
+    }
+
+    static std::string anniversaryLabel(const PaymentRecord& last) {
+        return "Year " + tagFrom(last.yearTag, 5) + "  Total";
+    }
+
+    void summaryBlock() {
+        out_.bold(false);
+        out_.blankLines(1);
+        if (!loan_.summary) return;   // the older layout has none
+        const LoanSummary& s = *loan_.summary;
+        out_.bold(true);
+        out_.blankLines(1);
+        out_.line(col::kBlock, "Total Interest Payment:  " + locale_.currency(s.totalInterest));
+        out_.blankLines(1);
+        out_.line(col::kBlock, "Total Payment:  " + locale_.currency(s.totalPayment));
+        out_.blankLines(1);
+        if (s.interestSaved > Money::fromWhole(1)) {
+            out_.line(col::kBlock, "Total Payment Without Any Early Payment:  " + locale_.currency(s.withoutPrepayments));
+            out_.blankLines(1);
+            out_.line(col::kBlock, "Interest Saved From The Extra Principle Payments:  " +
+                                       locale_.currency(s.interestSaved));
+            out_.blankLines(1);
+        }
+    }
+
+    // ---- the whole-loan reports ----------------------------------------------
+    void firstPageHead(std::string_view title) {
+        out_.font(10, false);
+        out_.text(col::kPageNumber, "page ");
+        out_.pageNumber();
+        out_.endLine();
+        out_.blankLines(3);
+        out_.font(12, true);
+        out_.line(col::kWholeLoanTitle, std::string(title));
+        out_.size(10);
+    }
+
+    void laterPageHead() {
+        out_.newPage();
+        out_.font(10, false);
+        out_.blankLines(1);
+        out_.text(col::kPageNumber, "page ");
+        out_.pageNumber();
+        out_.endLine();
+        out_.blankLines(2);
+    }
+
+    void entireLoan(bool byCalendarYear) {
+        firstPageHead(byCalendarYear ? kCalendarTitle : kAnniversaryTitle);
+        while (true) {
+            loanBlock();
+            columnHeading();
+            const PaymentRecord* lastOfPage = nullptr;
+            bool endReached = false;
+            for (int group = 0; group < layout_.groupsPerPage && !endReached; ++group) {
+                GroupTotals totals;
+                const PaymentRecord* last = nullptr;
+                while (totals.count < layout_.paymentsPerGroup) {
+                    const PaymentRecord* r = nextRecord();
+                    if (!r) {
+                        endReached = true;
+                        break;
+                    }
+                    paymentRow(*r, totals);
+                    last = r;
+                    if (byCalendarYear && closesCalendarYear(*r)) break;
+                }
+                if (totals.count > 0) {
+                    totalLine(byCalendarYear ? fourDigits(calendarYear(last->date)) + "  Total" : anniversaryLabel(*last),
+                              totals);
+                    lastOfPage = last;
+                }
+            }
+            const bool paidOff = lastOfPage && lastOfPage->balance < Money::fromUnits(5000);
+            if (endReached || paidOff) break;
+            laterPageHead();
+        }
+        summaryBlock();
+    }
+
+    // ---- the single-year reports ----------------------------------------------
+    void singleYearHead() {
+        out_.font(10, false);
+        out_.blankLines(2);
+        out_.font(12, true);
+        out_.blankLines(4);
+        out_.line(col::kSingleYearTitle, std::string(kSingleYearTitle));
+        out_.blankLines(2);
+        out_.size(18);
+        out_.line(col::kSingleYearLine, std::string(kSingleYearLine) + request_.yearText);
+        out_.blankLines(1);
+        out_.size(10);
+    }
+
+    bool inSelectedYear(const PaymentRecord& r, int year, bool byCalendarYear) const {
+        return byCalendarYear ? calendarYear(r.date) == year : tagYear(r.yearTag) == year;
+    }
+
+    void singleYear(bool byCalendarYear) {
+        singleYearHead();
+        loanBlock();
+        columnHeading();
+        const std::optional<int> year = selectedReportYear(request_.yearText, locale_);
+        const PaymentRecord* first = nullptr;
+        if (year) {
+            while (const PaymentRecord* r = nextRecord()) {
+                if (inSelectedYear(*r, *year, byCalendarYear)) {
+                    first = r;
+                    break;
+                }
+            }
+        }
+        if (first) {
+            GroupTotals totals;
+            paymentRow(*first, totals);
+            const PaymentRecord* last = first;
+            while (totals.count < layout_.paymentsPerGroup) {
+                const PaymentRecord* r = nextRecord();
+                if (!r || (byCalendarYear && !inSelectedYear(*r, *year, true))) break;
+                paymentRow(*r, totals);
+                last = r;
+            }
+            totalLine(byCalendarYear ? fourDigits(*year) + "   Total" : anniversaryLabel(*last), totals);
+        }
+        summaryBlock();
+    }
+
+    const LoanFile& loan_;
+    const ReportRequest& request_;
+    const LocaleRules& locale_;
+    const ReportLayout layout_;
+    StreamWriter out_;
+    std::size_t next_ = 0;
+};
+
+void appendUntilColumn(std::string& line, std::size_t& length, std::size_t column) {
+    line.append(column - length, ' ');
+    length = column;
+}
+
+std::size_t utf8Length(std::string_view s) {
+    std::size_t n = 0;
+    for (char c : s)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+    return n;
+}
+
+}  // namespace
+
+ReportLayout ReportLayout::forShownKind(std::string_view shownKind) {
+    if (isBiweeklyKind(shownKind)) return {26, 2, 48, "BiweeklyPay"};
+    return {12, 4, 50, "MonthlyPay"};
+}
+
+std::string plainPrintedNumber(double value, int significantDigits) {
+    const std::string digits = plainNumberText(value, significantDigits, LeadingZero::Keep);
+    return (digits.front() == '-' ? "" : " ") + digits + " ";
+}
+
+std::string plainPrintedNumber(Money value) {
+    std::string digits = value.fileText();
+    if (digits.front() == '.') digits.insert(0, "0");
+    if (digits.rfind("-.", 0) == 0) digits.insert(1, "0");
+    return (digits.front() == '-' ? "" : " ") + digits + " ";
+}
+
+std::optional<int> selectedReportYear(std::string_view typed, const LocaleRules& locale) {
+    const std::optional<double> number = locale.parseNumber(typed);
+    if (!number) return std::nullopt;
+    const std::optional<std::int64_t> whole = integerPart(*number);
+    if (!whole || *whole < -1'000'000 || *whole > 1'000'000) return std::nullopt;
+    return static_cast<int>(*whole);
+}
+
+bool reportYearHasPayments(const LoanFile& loan, const ReportRequest& request, const LocaleRules& locale) {
+    if (isWholeLoan(request.kind)) return !loan.records.empty();
+    const std::optional<int> year = selectedReportYear(request.yearText, locale);
+    if (!year) return false;
+    for (const PaymentRecord& r : loan.records) {
+        const bool match = request.kind == ReportKind::CalendarYear ? calendarYear(r.date) == *year
+                                                                    : tagYear(r.yearTag) == *year;
+        if (match) return true;
+    }
+    return false;
+}
+
+ReportStream buildReport(const LoanFile& loan, const ReportRequest& request, const LocaleRules& locale) {
+    return ReportBuilder(loan, request, locale).build();
+}
+
+ReportStream buildNothingToPrintReport(const ReportRequest& request) {
+    StreamWriter out;
+    out.font(10, true);
+    if (isWholeLoan(request.kind)) {
+        out.font(10, false);
+        out.text(col::kPageNumber, "page ");
+        out.pageNumber();
+        out.endLine();
+        out.blankLines(3);
+        out.font(12, true);
+        out.line(col::kWholeLoanTitle, std::string(request.kind == ReportKind::EntireLoanByCalendarYear
+                                                       ? kCalendarTitle
+                                                       : kAnniversaryTitle));
+    } else {
+        out.font(10, false);
+        out.blankLines(2);
+        out.font(12, true);
+        out.blankLines(4);
+        out.line(col::kSingleYearTitle, std::string(kSingleYearTitle));
+        out.blankLines(2);
+    }
+    out.font(10, true);
+    out.blankLines(1);
+    out.line(col::kBlock, std::string(kNoLoanToPrint));
+    return out.take();
+}
+
+ReportStream buildReportFromWorkFile(const std::optional<std::string>& workFileBytes, const ReportRequest& request,
+                                     const LocaleRules& locale) {
+    if (!workFileBytes) return buildNothingToPrintReport(request);
+    auto read = readLoanFile(*workFileBytes);
+    if (const auto* loan = std::get_if<LoanFile>(&read)) return buildReport(*loan, request, locale);
+    return buildNothingToPrintReport(request);
+}
+
+std::string renderReportText(const ReportStream& stream) {
+    std::string out;
+    std::string line;
+    std::size_t length = 0;   // characters on the current line
+    bool lineStarted = false;
+    int page = 1;
+    auto endLine = [&] {
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        out += line;
+        out += '\n';
+        line.clear();
+        length = 0;
+        lineStarted = false;
+    };
+    auto place = [&](int column, const std::string& text) {
+        if (column > 0) {
+            const auto target = static_cast<std::size_t>(column - 1);
+            if (length > target) endLine();
+            appendUntilColumn(line, length, target);
+        }
+        line += text;
+        length += utf8Length(text);
+        lineStarted = true;
+    };
+    for (const ReportOp& op : stream) {
+        switch (op.kind) {
+        case Kind::Font: break;
+        case Kind::Text: place(op.column, op.text); break;
+        case Kind::PageNumber: place(op.column, plainPrintedNumber(page)); break;
+        case Kind::EndLine: endLine(); break;
+        case Kind::BlankLine:
+            if (lineStarted) endLine();
+            endLine();
+            break;
+        case Kind::NewPage:
+            if (lineStarted) endLine();
+            out += '\f';
+            ++page;
+            break;
+        }
+    }
+    if (lineStarted) endLine();
+    return out;
+}
+
+ReportYearLists reportYearLists(const MainInputs& inputs, std::string_view yearOrMonthCaption, Date today,
+                                const LocaleRules& locale) {
+    ReportYearLists lists;
+    lists.calendarYearText = fourDigits(calendarYear(today));
+    const std::optional<double> term = locale.parseNumber(inputs.term);
+    const std::optional<Date> start = locale.parseDate(inputs.start, today);
+    if (!term || !start) return lists;
+
+    std::optional<double> years;
+    if (yearOrMonthCaption == "Years") years = *term;
+    else if (!isBiweeklyKind(inputs.kind)) years = integerPart((*term + 11) / 12);
+    else years = raiseToWhole(*term * 14 / 365);
+    if (!years) return lists;
+
+    const int startYear = calendarYear(*start);
+    int i = 0;
+    for (; i <= *years - 1 && i < kMaxListedYears; ++i) {
+        lists.calendarYears.push_back(std::to_string(startYear + i));
+        lists.anniversaryYears.push_back(std::to_string(i + 1));
+    }
+    lists.calendarYears.push_back(std::to_string(startYear + i));
+    return lists;
+}
+
+}  // namespace quorvale

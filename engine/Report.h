@@ -1,0 +1,112 @@
+#pragma once
+// The printed amortization reports as a stream of printer operations: fonts,
+// text at character columns, line ends, new pages and the page number. The
+// same stream goes to the printer (report/) and to plain text (the command line).
+
+#include "engine/Inputs.h"
+#include "engine/LoanFile.h"
+#include "engine/LocaleRules.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvale {
+
+enum class ReportKind {
+    EntireLoanByAnniversaryYear,   // Command2
+    EntireLoanByCalendarYear,      // Command3
+    AnniversaryYear,               // Command5, the year typed into CAYear
+    CalendarYear,                  // Command4, the year typed into CYear
+};
+
+struct ReportFont {
+    std::string name = "Arial";
+    double points = 10;
+    bool bold = true;
+    bool operator==(const ReportFont&) const = default;
+};
+
+struct ReportOp {
+    enum class Kind {
+        Font,         // the font in force from here on
+        Text,         // `text` at `column` (1-based; 0 = straight after the previous item)
+        PageNumber,   // the current page number as a plain number, at `column` as Text
+        EndLine,      // to column 1 of the next line
+        BlankLine,    // an empty line in the size in force
+        NewPage,
+    };
+    Kind kind = Kind::EndLine;
+    int column = 0;
+    std::string text;   // UTF-8
+    ReportFont font;
+
+    bool operator==(const ReportOp&) const = default;
+};
+
+using ReportStream = std::vector<ReportOp>;
+
+struct ReportRequest {
+    ReportKind kind = ReportKind::EntireLoanByAnniversaryYear;
+    // The loan kind shown in the main window: "Biweekly" selects the biweekly
+    // layout, anything else the monthly one.
+    std::string shownKind;
+    // The text of CAYear or CYear as typed (the single-year reports).
+    std::string yearText;
+};
+
+// The layout constants of a loan kind.
+struct ReportLayout {
+    int paymentsPerGroup;       // 12 or 26
+    int groupsPerPage;          // 4 or 2 (whole-loan reports)
+    int paymentHeadingColumn;   // 50 or 48
+    std::string_view paymentHeading;
+    static ReportLayout forShownKind(std::string_view shownKind);
+};
+
+// The report of a loan read from its file.
+ReportStream buildReport(const LoanFile& loan, const ReportRequest& request, const LocaleRules& locale);
+
+// What a report prints when the work file is missing or is not a loan file:
+// the report's heading and one line saying there is nothing to print.
+inline constexpr std::string_view kNoLoanToPrint =
+    "Nothing to print: there is no loan schedule. Compute a new loan or open a loan file first.";
+ReportStream buildNothingToPrintReport(const ReportRequest& request);
+
+// The report of the work file's bytes; empty bytes (no work file) and bytes
+// that are not a loan file give the nothing-to-print report.
+ReportStream buildReportFromWorkFile(const std::optional<std::string>& workFileBytes, const ReportRequest& request,
+                                     const LocaleRules& locale);
+
+// The year a single-year report selects: the integer part of the number typed.
+std::optional<int> selectedReportYear(std::string_view typed, const LocaleRules& locale);
+// Whether a single-year report finds any payment of its year.
+bool reportYearHasPayments(const LoanFile& loan, const ReportRequest& request, const LocaleRules& locale);
+
+// A number printed plainly: a blank (or "-") for the sign, the digits, a blank.
+std::string plainPrintedNumber(double value, int significantDigits = 15);
+std::string plainPrintedNumber(Money value);
+
+// The stream as plain text: one line per printed line, items at their
+// character columns (an item whose column is already passed goes to that
+// column of the next line), pages separated by a form feed.
+std::string renderReportText(const ReportStream& stream);
+
+// ---- the lists of frmPrint --------------------------------------------------
+
+struct ReportYearLists {
+    std::vector<std::string> anniversaryYears;   // CAYear: "1", "2", ...
+    std::vector<std::string> calendarYears;      // CYear: "1997", "1998", ...
+    std::string calendarYearText;                // CYear's text: the current year
+};
+
+// Longest list offered: the years a 16-bit payment count can reach.
+inline constexpr int kMaxListedYears = 32767 / 12 + 1;
+
+// Fills the lists from the main window's inputs. A term or starting date that
+// does not read fills no list.
+ReportYearLists reportYearLists(const MainInputs& inputs, std::string_view yearOrMonthCaption, Date today,
+                                const LocaleRules& locale);
+
+}  // namespace quorvale

@@ -1,0 +1,733 @@
+#include "engine/Report.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace quorvale {
+namespace {
+
+using namespace std::chrono;
+
+Money m(const char* text) { return *Money::fromDecimalText(text); }
+
+// A schedule with the file's invariants, computed plainly: level payments,
+// interest on the balance, extra principal where given, the last payment
+// reduced to what is owed when extra payments end the loan early.
+struct ScheduleTerms {
+    int payments = 360;
+    Date start = 1997y / November / 10;
+    bool biweekly = false;
+    Money amount = Money::fromWhole(100000);
+    float rate = 7.5f;
+    std::map<int, Money> extras;   // payment number -> extra principal
+    std::string kind;              // stored loan kind; default from `biweekly`
+};
+
+Money levelPayment(const ScheduleTerms& s) {
+    const double i = s.rate / (s.biweekly ? 2600.0 : 1200.0);
+    return *Money::fromDouble(s.amount.toDouble() * i / (1 - std::pow(1 + i, -s.payments)));
+}
+
+LoanFile schedule(const ScheduleTerms& s) {
+    LoanFile f;
+    f.header.name = "Home";
+    f.header.amount = s.amount;
+    f.header.rate = s.rate;
+    f.header.termLabel = s.biweekly ? std::string(labels::kBiweeks) : std::string(labels::kMonths);
+    f.header.term = s.payments;
+    f.header.termForm = TermForm::Integer;
+    f.header.start = s.start;
+    f.header.kind = !s.kind.empty() ? s.kind : std::string(s.biweekly ? kinds::kBiweekly : kinds::kFixed);
+    const int perYear = s.biweekly ? 26 : 12;
+    const Money pay = levelPayment(s);
+    Money balance = s.amount;
+    Money totalInterest;
+    for (int k = 1; k <= s.payments; ++k) {
+        PaymentRecord r;
+        r.yearTag = yearTagText((k - 1) / perYear + 1);
+        r.paymentTag = paymentTagText(k);
+        r.date = s.biweekly ? biweeklyPaymentDate(s.start, k) : monthlyPaymentDate(s.start, k);
+        r.rate = s.rate;
+        r.interest = *Money::fromDouble(balance.toDouble() * s.rate / (s.biweekly ? 2600.0 : 1200.0));
+        r.payment = pay;
+        r.principal = pay - r.interest;
+        const auto extra = s.extras.find(k);
+        r.extra = extra != s.extras.end() ? extra->second : Money();
+        bool last = false;
+        if (r.principal >= balance) {
+            r.principal = balance;
+            r.payment = r.interest + r.principal;
+            r.extra = Money();
+            last = true;
+        } else if (r.principal + r.extra >= balance) {
+            r.extra = balance - r.principal;
+            last = true;
+        }
+        balance = balance - r.principal - r.extra;
+        r.balance = balance;
+        totalInterest += r.interest;
+        f.records.push_back(r);
+        if (last) break;
+    }
+    LoanSummary sum;
+    sum.totalInterest = totalInterest;
+    sum.totalPayment = s.amount + totalInterest;
+    sum.withoutPrepayments = sum.totalPayment;
+    if (!s.extras.empty()) {
+        ScheduleTerms plain = s;
+        plain.extras.clear();
+        sum.withoutPrepayments = schedule(plain).summary->totalPayment;
+        const Money saved = sum.withoutPrepayments - sum.totalPayment;
+        sum.interestSaved = saved > Money::fromUnits(5000) ? saved : Money();
+    }
+    f.summary = sum;
+    return f;
+}
+
+// The example loan: 100,000 dollars at 7.5 percent for 30 years from November 10,
+// 1997, with the summary of the loan file's example as stored.
+LoanFile exampleLoan() {
+    LoanFile loan = schedule({});
+    loan.summary = LoanSummary{m("151715.6"), m("251715.6"), m("251715.6"), Money()};
+    return loan;
+}
+
+ReportStream report(const LoanFile& loan, ReportKind kind, std::string yearText = {}, std::string shownKind = {}) {
+    ReportRequest request;
+    request.kind = kind;
+    request.shownKind = shownKind.empty() ? loan.header.kind : shownKind;
+    request.yearText = std::move(yearText);
+    return buildReport(loan, request, LocaleRules());
+}
+
+using Page = std::vector<std::string>;
+
+// The rendered text, split into pages of lines.
+std::vector<Page> pagesOf(const ReportStream& stream) {
+    std::vector<Page> pages(1);
+    std::istringstream in(renderReportText(stream));
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && line.front() == '\f') {
+            pages.emplace_back();
+            line.erase(0, 1);
+        }
+        pages.back().push_back(line);
+    }
+    return pages;
+}
+
+bool contains(const std::string& s, std::string_view part) { return s.find(part) != std::string::npos; }
+
+int countLines(const std::vector<Page>& pages, std::string_view part) {
+    int n = 0;
+    for (const Page& p : pages)
+        for (const std::string& line : p) n += contains(line, part) ? 1 : 0;
+    return n;
+}
+
+int countLines(const Page& page, std::string_view part) { return countLines(std::vector<Page>{page}, part); }
+
+// The lines that are payment rows: they carry a date at column 25.
+std::vector<std::string> rows(const Page& page) {
+    std::vector<std::string> out;
+    for (const std::string& line : page)
+        if (line.size() > 34 && line[26] == '/' && line[29] == '/') out.push_back(line);
+    return out;
+}
+
+std::string trimmed(std::string s) {
+    s.erase(0, s.find_first_not_of(' '));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+}
+
+// The group label of a total line: the text from column 6 up to column 50.
+std::string label(const std::string& line) { return line.size() > 5 ? trimmed(line.substr(5, 44)) : std::string(); }
+
+// The total lines: a label at column 6 that ends in "Total".
+std::vector<std::string> totalLines(const Page& page) {
+    std::vector<std::string> out;
+    for (const std::string& line : page) {
+        const std::string l = label(line);
+        if (line.rfind("     ", 0) == 0 && line.size() > 5 && line[5] != ' ' && l.size() > 5 &&
+            l.compare(l.size() - 5, 5, "Total") == 0)
+            out.push_back(line);
+    }
+    return out;
+}
+
+std::vector<std::string> totalLines(const std::vector<Page>& pages) {
+    std::vector<std::string> out;
+    for (const Page& p : pages)
+        for (const std::string& line : totalLines(p)) out.push_back(line);
+    return out;
+}
+
+// The text of a line from column `column` to the next run of two blanks.
+std::string field(const std::string& line, int column) {
+    if (line.size() < static_cast<std::size_t>(column)) return {};
+    const std::string rest = line.substr(static_cast<std::size_t>(column - 1));
+    return trimmed(rest.substr(0, rest.find("  ", 1)));
+}
+
+// A line with the texts at their columns.
+std::string lineOf(std::initializer_list<std::pair<int, std::string>> items) {
+    std::string line;
+    for (const auto& [column, text] : items) {
+        line.resize(static_cast<std::size_t>(column - 1), ' ');
+        line += text;
+    }
+    return line;
+}
+
+std::vector<ReportOp> textOps(const ReportStream& s) {
+    std::vector<ReportOp> out;
+    std::copy_if(s.begin(), s.end(), std::back_inserter(out), [](const ReportOp& op) { return op.kind == ReportOp::Kind::Text; });
+    return out;
+}
+
+const ReportOp* findText(const ReportStream& s, std::string_view text) {
+    for (const ReportOp& op : s)
+        if (op.kind == ReportOp::Kind::Text && op.text == text) return &op;
+    return nullptr;
+}
+
+// The font in force at the first text op that equals `text`.
+std::optional<ReportFont> fontAt(const ReportStream& s, std::string_view text) {
+    ReportFont font;
+    for (const ReportOp& op : s) {
+        if (op.kind == ReportOp::Kind::Font) font = op.font;
+        if (op.kind == ReportOp::Kind::Text && op.text == text) return font;
+    }
+    return std::nullopt;
+}
+
+// ---- the loan block, the heading and the rows -------------------------------
+
+TEST(Report, PrintsTheLoanBlockHeadingAndRowsWithTheirColumnsAndFonts) {
+    const ReportStream s = report(exampleLoan(), ReportKind::EntireLoanByAnniversaryYear);
+    struct Expected {
+        const char* text;
+        int column;
+        double points;
+        bool bold;
+    };
+    const Expected expected[] = {
+        {"page ", 120, 10, false},
+        {"Quorvale: Loan Amortization Based on Anniversary Year", 18, 12, true},
+        {"Loan Description:   Home", 10, 10, true},
+        {"Amount of Loan ($):  100000 ", 10, 10, true},
+        {"Initial Interest Rate (%):  7.5 ", 50, 10, true},
+        {"Months in Loan:  360 ", 90, 10, true},
+        {"Loan Starting Date:  11/10/1997", 10, 10, true},
+        {"Loan Type:  Fixed Rate", 50, 10, true},
+        {"Year", 5, 10, true},
+        {"Pay #", 13, 10, true},
+        {"Date", 27, 10, true},
+        {"Rate", 38, 10, true},
+        {"MonthlyPay", 50, 10, true},
+        {"Interest", 65, 10, true},
+        {"Principle", 77, 10, true},
+        {"Extra Pay", 91, 10, true},
+        {"Balance", 107, 10, true},
+        // The first payment of the example loan.
+        {"12/10/1997", 25, 10, false},
+        {" 7.5 %", 40, 10, false},
+        {"$699.21", 55, 10, false},
+        {"$625.00", 70, 10, false},
+        {"$74.21", 83, 10, false},
+        {"$99,925.79", 115, 10, false},
+        {"Year  1  Total", 6, 10, true},
+        {"$8,390.57", 50, 10, true},
+        {"Total Interest Payment:  $151,715.60", 10, 10, true},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.text);
+        const ReportOp* op = findText(s, e.text);
+        ASSERT_NE(op, nullptr);
+        EXPECT_EQ(op->column, e.column);
+        const auto font = fontAt(s, e.text);
+        ASSERT_TRUE(font);
+        EXPECT_EQ(font->name, "Arial");
+        EXPECT_EQ(font->points, e.points);
+        EXPECT_EQ(font->bold, e.bold);
+    }
+    // The first row: year and payment number from the tags' fifth and eighth characters.
+    const auto ops = textOps(s);
+    const auto first = std::find_if(ops.begin(), ops.end(), [](const ReportOp& op) { return op.text == "12/10/1997"; });
+    ASSERT_GE(first - ops.begin(), 2);
+    EXPECT_EQ((first - 2)->text, " 1");
+    EXPECT_EQ((first - 2)->column, 6);
+    EXPECT_EQ((first - 1)->text, " 1");
+    EXPECT_EQ((first - 1)->column, 13);
+    EXPECT_EQ((first + 5)->text, "$0.00");
+    EXPECT_EQ((first + 5)->column, 98);
+}
+
+TEST(Report, RendersAsTextAtCharacterColumns) {
+    const std::vector<Page> pages = pagesOf(report(exampleLoan(), ReportKind::EntireLoanByAnniversaryYear));
+    const Page& p = pages.front();
+    ASSERT_GE(p.size(), 13u);
+    EXPECT_EQ(p[0], std::string(119, ' ') + "page  1");
+    EXPECT_EQ(p[1], "");
+    EXPECT_EQ(p[3], "");
+    EXPECT_EQ(p[4], std::string(17, ' ') + "Quorvale: Loan Amortization Based on Anniversary Year");
+    EXPECT_EQ(p[5], std::string(9, ' ') + "Loan Description:   Home");
+    EXPECT_EQ(p[6], lineOf({{10, "Amount of Loan ($):  100000"},
+                            {50, "Initial Interest Rate (%):  7.5"},
+                            {90, "Months in Loan:  360"}}));
+    EXPECT_EQ(p[7], lineOf({{10, "Loan Starting Date:  11/10/1997"}, {50, "Loan Type:  Fixed Rate"}}));
+    EXPECT_EQ(p[8], "");
+    EXPECT_EQ(p[9], lineOf({{5, "Year"}, {13, "Pay #"}, {27, "Date"}, {38, "Rate"}, {50, "MonthlyPay"},
+                            {65, "Interest"}, {77, "Principle"}, {91, "Extra Pay"}, {107, "Balance"}}));
+    EXPECT_EQ(p[10], lineOf({{6, " 1"}, {13, " 1"}, {25, "12/10/1997"}, {40, " 7.5 %"}, {55, "$699.21"},
+                             {70, "$625.00"}, {83, "$74.21"}, {98, "$0.00"}, {115, "$99,925.79"}}));
+    EXPECT_EQ(p[11], lineOf({{6, " 1"}, {13, " 2"}, {25, "01/10/1998"}, {40, " 7.5 %"}, {55, "$699.21"},
+                             {70, "$624.54"}, {83, "$74.68"}, {98, "$0.00"}, {115, "$99,851.11"}}));
+    EXPECT_EQ(p[22], lineOf({{6, "Year  1  Total"}, {50, "$8,390.57"}, {64, "$7,468.74"}, {76, "$921.83"}, {90, "$0.00"}}));
+}
+
+TEST(Report, TextPutsAnItemWhoseColumnIsPassedOnTheNextLine) {
+    ReportStream s;
+    auto text = [&s](int column, std::string t) {
+        ReportOp op;
+        op.kind = ReportOp::Kind::Text;
+        op.column = column;
+        op.text = std::move(t);
+        s.push_back(op);
+    };
+    auto simple = [&s](ReportOp::Kind kind) {
+        ReportOp op;
+        op.kind = kind;
+        s.push_back(op);
+    };
+    text(3, "abcdefgh");
+    text(5, "x");          // passed: column 5 of the next line
+    text(6, "y");          // exactly at the position: stays
+    simple(ReportOp::Kind::EndLine);
+    simple(ReportOp::Kind::BlankLine);
+    text(2, "\xC3\xA9t\xC3\xA9");   // columns count characters, not bytes
+    text(6, "z");
+    simple(ReportOp::Kind::NewPage);
+    text(1, "page");
+    simple(ReportOp::Kind::PageNumber);
+    simple(ReportOp::Kind::EndLine);
+    EXPECT_EQ(renderReportText(s), "  abcdefgh\n    xy\n\n \xC3\xA9t\xC3\xA9 z\n\fpage 2\n");
+}
+
+// ---- pages, groups and the end of the loan ------------------------------------
+
+TEST(Report, ThirtyYearLoanByAnniversaryYearPrintsEightPagesWithOneTotalPerYear) {
+    const std::vector<Page> pages = pagesOf(report(exampleLoan(), ReportKind::EntireLoanByAnniversaryYear));
+    ASSERT_EQ(pages.size(), 8u);
+    for (int year = 1; year <= 30; ++year)
+        EXPECT_EQ(countLines(pages, "Year  " + std::to_string(year) + "  Total"), 1) << year;
+    EXPECT_EQ(totalLines(pages).size(), 30u);
+    for (std::size_t i = 0; i < 7; ++i) {
+        EXPECT_EQ(totalLines(pages[i]).size(), 4u) << i;
+        EXPECT_EQ(rows(pages[i]).size(), 48u) << i;
+        EXPECT_EQ(countLines(pages[i], "page  " + std::to_string(i + 1)), 1) << i;
+        EXPECT_EQ(countLines(pages[i], "Loan Description:"), 1);
+        EXPECT_EQ(countLines(pages[i], "MonthlyPay"), 1);
+        EXPECT_EQ(countLines(pages[i], "Total Interest Payment:"), 0);
+    }
+    EXPECT_EQ(countLines(pages, "Based on Anniversary Year"), 1);   // the title on page 1 only
+    const std::vector<std::string> lastTotals = totalLines(pages[7]);
+    ASSERT_EQ(lastTotals.size(), 2u);
+    EXPECT_EQ(label(lastTotals[0]), "Year  29  Total");
+    EXPECT_EQ(label(lastTotals[1]), "Year  30  Total");
+    EXPECT_EQ(field(lastTotals[1], 50), "$8,390.57");
+    EXPECT_EQ(rows(pages[7]).size(), 24u);
+    EXPECT_EQ(countLines(pages[7], "page  8"), 1);
+    EXPECT_EQ(countLines(pages[7], "Total Interest Payment:  $151,715.60"), 1);
+    // The later page head: a blank line, the page number, two blank lines.
+    EXPECT_EQ(pages[1][0], "");
+    EXPECT_EQ(trimmed(pages[1][1]), "page  2");
+    EXPECT_EQ(pages[1][2], "");
+    EXPECT_EQ(pages[1][3], "");
+    EXPECT_EQ(field(pages[1][4], 10), "Loan Description:");
+}
+
+TEST(Report, TwentyYearLoanEndsOnPageFiveWithoutASixthPage) {
+    ScheduleTerms terms;
+    terms.payments = 240;
+    const LoanFile loan = schedule(terms);
+    ASSERT_LT(loan.records.back().balance, Money::fromUnits(5000));
+    const ReportStream s = report(loan, ReportKind::EntireLoanByAnniversaryYear);
+    EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ReportOp& op) { return op.kind == ReportOp::Kind::NewPage; }), 4);
+    const std::vector<Page> pages = pagesOf(s);
+    ASSERT_EQ(pages.size(), 5u);
+    EXPECT_EQ(totalLines(pages[4]).size(), 4u);
+    EXPECT_EQ(countLines(pages[4], "Year  20  Total"), 1);
+    EXPECT_EQ(countLines(pages[4], "Total Payment:  "), 1);
+}
+
+TEST(Report, AnUnfinishedBalanceAtThePageEndStartsAnotherPage) {
+    // A schedule that stops at 240 payments with money still owed: the next
+    // page repeats the loan block and heading, finds the end and prints the summary.
+    ScheduleTerms terms;
+    LoanFile loan = schedule(terms);
+    loan.records.resize(240);
+    const std::vector<Page> pages = pagesOf(report(loan, ReportKind::EntireLoanByAnniversaryYear));
+    ASSERT_EQ(pages.size(), 6u);
+    EXPECT_TRUE(rows(pages[5]).empty());
+    EXPECT_EQ(countLines(pages[5], "MonthlyPay"), 1);
+    EXPECT_EQ(countLines(pages[5], "Total Interest Payment:"), 1);
+}
+
+TEST(Report, LoanPaidOffMidYearEndsWithAPartialTotalAndTheSavings) {
+    ScheduleTerms terms;
+    terms.extras = {{1, Money::fromWhole(40000)}, {30, Money::fromWhole(30000)}, {40, Money::fromWhole(25000)}};
+    const LoanFile loan = schedule(terms);
+    const PaymentRecord& last = loan.records.back();
+    ASSERT_EQ(last.balance, Money());
+    ASSERT_NE(last.number() % 12, 0);
+    const std::vector<Page> pages = pagesOf(report(loan, ReportKind::EntireLoanByAnniversaryYear));
+    const std::vector<std::string> totals = totalLines(pages);
+    ASSERT_EQ(static_cast<int>(totals.size()), last.year());
+    // The partial year sums only its printed payments.
+    const int lastYear = last.year();
+    {
+        Money pay, interest, principal, extra;
+        for (const PaymentRecord& r : loan.records)
+            if (r.year() == lastYear) {
+                pay += r.payment;
+                interest += r.interest;
+                principal += r.principal;
+                extra += r.extra;
+            }
+        const LocaleRules us;
+        const std::string& line = totals.back();
+        EXPECT_EQ(label(line), "Year  " + std::to_string(lastYear) + "  Total");
+        EXPECT_EQ(field(line, 50), us.currency(pay));
+        EXPECT_EQ(field(line, 64), us.currency(interest));
+        EXPECT_EQ(field(line, 76), us.currency(principal));
+        EXPECT_EQ(field(line, 90), us.currency(extra));
+    }
+    EXPECT_EQ(rows(pages.back()).size(), static_cast<std::size_t>(last.number() - 48 * (pages.size() - 1)));
+    const LocaleRules us;
+    EXPECT_EQ(countLines(pages.back(), "Total Payment Without Any Early Payment:  " + us.currency(loan.summary->withoutPrepayments)), 1);
+    EXPECT_EQ(countLines(pages.back(), "Interest Saved From The Extra Principle Payments:  " + us.currency(loan.summary->interestSaved)), 1);
+}
+
+TEST(Report, NewLoanSummaryShowsOnlyTheTwoTotals) {
+    const ReportStream s = report(exampleLoan(), ReportKind::EntireLoanByAnniversaryYear);
+    const std::vector<Page> pages = pagesOf(s);
+    const Page& last = pages.back();
+    const auto at = std::find_if(last.begin(), last.end(), [](const std::string& l) { return contains(l, "Year  30  Total"); });
+    ASSERT_NE(at, last.end());
+    const Page tail(at + 1, last.end());
+    EXPECT_EQ(tail, (Page{"", "", std::string(9, ' ') + "Total Interest Payment:  $151,715.60", "",
+                          std::string(9, ' ') + "Total Payment:  $251,715.60", ""}));
+    EXPECT_EQ(findText(s, "Total Payment Without Any Early Payment:  $251,715.60"), nullptr);
+}
+
+TEST(Report, SavingsOfOneDollarOrLessAreNotShown) {
+    LoanFile loan = exampleLoan();
+    loan.summary->interestSaved = Money::fromWhole(1);
+    EXPECT_EQ(countLines(pagesOf(report(loan, ReportKind::EntireLoanByAnniversaryYear)), "Interest Saved From"), 0);
+    loan.summary->interestSaved = m("1.0001");
+    EXPECT_EQ(countLines(pagesOf(report(loan, ReportKind::EntireLoanByAnniversaryYear)), "Interest Saved From"), 1);
+}
+
+TEST(Report, BiweeklyLayoutPrintsTwoGroupsOfTwentySixToAPage) {
+    ScheduleTerms terms;
+    terms.biweekly = true;
+    terms.payments = 780;
+    const ReportStream s = report(schedule(terms), ReportKind::EntireLoanByAnniversaryYear);
+    const ReportOp* heading = findText(s, "BiweeklyPay");
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->column, 48);
+    EXPECT_EQ(findText(s, "MonthlyPay"), nullptr);
+    const std::vector<Page> pages = pagesOf(s);
+    ASSERT_EQ(pages.size(), 15u);
+    for (const Page& p : pages) {
+        EXPECT_EQ(totalLines(p).size(), 2u);
+        EXPECT_EQ(rows(p).size(), 52u);
+    }
+    EXPECT_EQ(label(totalLines(pages[0])[1]), "Year  2  Total");
+}
+
+TEST(Report, LayoutFollowsTheShownKindNotTheStoredOne) {
+    ScheduleTerms terms;
+    terms.payments = 120;
+    const LoanFile loan = schedule(terms);   // stored "Fixed Rate"
+    const ReportStream s = report(loan, ReportKind::EntireLoanByAnniversaryYear, {}, "Biweekly");
+    EXPECT_NE(findText(s, "BiweeklyPay"), nullptr);
+    EXPECT_NE(findText(s, "Loan Type:  Fixed Rate"), nullptr);
+    const std::vector<Page> pages = pagesOf(s);
+    EXPECT_EQ(rows(pages[0]).size(), 52u);
+    // Groups of 26 records labelled by their last record's year tag.
+    EXPECT_EQ(label(totalLines(pages[0])[0]), "Year  3  Total");
+    EXPECT_NE(findText(report(loan, ReportKind::EntireLoanByAnniversaryYear, {}, "Adjustable Rate"), "MonthlyPay"), nullptr);
+}
+
+// ---- by calendar year ---------------------------------------------------------
+
+TEST(Report, CalendarYearGroupsRunFromJanuaryToDecember) {
+    ScheduleTerms terms;
+    terms.start = 2020y / May / 15;   // first payment in June 2020
+    terms.payments = 180;
+    const ReportStream s = report(schedule(terms), ReportKind::EntireLoanByCalendarYear);
+    EXPECT_NE(findText(s, "Quorvale: Loan Amortization Based on Calendar Year"), nullptr);
+    const std::vector<Page> pages = pagesOf(s);
+    const std::vector<std::string> totals = totalLines(pages);
+    ASSERT_EQ(totals.size(), 16u);   // Jun 2020 .. May 2035
+    EXPECT_EQ(label(totals[0]), "2020  Total");
+    EXPECT_EQ(label(totals[1]), "2021  Total");
+    EXPECT_EQ(label(totals[15]), "2035  Total");
+    const std::vector<std::string> firstPage = rows(pages[0]);
+    ASSERT_EQ(firstPage.size(), 7u + 12 + 12 + 12);
+    EXPECT_EQ(field(firstPage[0], 25), "06/15/2020");
+    EXPECT_EQ(field(firstPage[6], 25), "12/15/2020");
+    EXPECT_EQ(field(firstPage[7], 25), "01/15/2021");
+    // The year column still shows the loan year.
+    EXPECT_EQ(field(firstPage[7], 6), "1");
+    EXPECT_EQ(field(firstPage[12], 6), "2");
+    // Four groups to a page whatever their length; the last group is Jan..May.
+    EXPECT_EQ(pages.size(), 4u);
+    EXPECT_EQ(totalLines(pages[3]).size(), 4u);
+    EXPECT_EQ(rows(pages[3]).size(), 12u + 12 + 12 + 5);
+}
+
+LoanFile biweeklyWith27DatesIn2015() {
+    ScheduleTerms terms;
+    terms.biweekly = true;
+    terms.payments = 130;
+    terms.start = 2014y / December / 18;   // payments on Jan 1 and Dec 31, 2015
+    return schedule(terms);
+}
+
+TEST(Report, BiweeklyCalendarYearWithTwentySevenDatesIsSplitTwentySixAndOne) {
+    const LoanFile loan = biweeklyWith27DatesIn2015();
+    ASSERT_EQ(loan.records[26].date, 2015y / December / 31);
+    const std::vector<Page> pages = pagesOf(report(loan, ReportKind::EntireLoanByCalendarYear));
+    const std::vector<std::string> firstPage = totalLines(pages[0]);
+    ASSERT_EQ(firstPage.size(), 2u);
+    EXPECT_EQ(label(firstPage[0]), "2015  Total");
+    EXPECT_EQ(label(firstPage[1]), "2015  Total");
+    EXPECT_EQ(rows(pages[0]).size(), 27u);
+    const LocaleRules us;
+    EXPECT_EQ(field(firstPage[1], 50), us.currency(loan.records[26].payment));
+    EXPECT_EQ(field(rows(pages[1])[0], 25), "01/14/2016");
+}
+
+TEST(Report, SpecificCalendarYearListsOnlyTheFirstTwentySixPaymentsOfSuchAYear) {
+    const LoanFile loan = biweeklyWith27DatesIn2015();
+    const std::vector<Page> pages = pagesOf(report(loan, ReportKind::CalendarYear, "2015"));
+    ASSERT_EQ(pages.size(), 1u);
+    const std::vector<std::string> listed = rows(pages[0]);
+    ASSERT_EQ(listed.size(), 26u);
+    EXPECT_EQ(field(listed.back(), 25), "12/17/2015");
+    Money pay;
+    for (int i = 0; i < 26; ++i) pay += loan.records[static_cast<std::size_t>(i)].payment;
+    const std::vector<std::string> totals = totalLines(pages[0]);
+    ASSERT_EQ(totals.size(), 1u);
+    EXPECT_EQ(label(totals[0]), "2015   Total");
+    EXPECT_EQ(field(totals[0], 50), LocaleRules().currency(pay));
+}
+
+// ---- the single-year reports ----------------------------------------------------
+
+TEST(Report, SingleYearReportHasItsOwnHeadAndNoPageNumber) {
+    const ReportStream s = report(exampleLoan(), ReportKind::AnniversaryYear, "5");
+    EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ReportOp& op) {
+                  return op.kind == ReportOp::Kind::PageNumber || op.kind == ReportOp::Kind::NewPage;
+              }),
+              0);
+    const std::vector<Page> pages = pagesOf(s);
+    ASSERT_EQ(pages.size(), 1u);
+    const Page& p = pages[0];
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(p[i], "") << i;
+    EXPECT_EQ(p[6], std::string(32, ' ') + "Quorvale: Loan Amortization");
+    EXPECT_EQ(p[9], std::string(19, ' ') + "Loan Payments for Year 5");
+    EXPECT_EQ(p[10], "");
+    EXPECT_EQ(field(p[11], 10), "Loan Description:");
+    EXPECT_EQ(fontAt(s, "Loan Payments for Year 5"), (ReportFont{"Arial", 18, true}));
+    const std::vector<std::string> listed = rows(p);
+    ASSERT_EQ(listed.size(), 12u);
+    EXPECT_EQ(field(listed[0], 13), "49");
+    EXPECT_EQ(field(listed[11], 13), "60");
+    EXPECT_EQ(totalLines(p).size(), 1u);
+    EXPECT_EQ(label(totalLines(p)[0]), "Year  5  Total");
+    EXPECT_EQ(countLines(p, "Total Interest Payment:  $151,715.60"), 1);   // always the whole loan
+}
+
+TEST(Report, SpecificAnniversaryYearOfTheLastPartialYear) {
+    ScheduleTerms terms;
+    terms.payments = 186;   // 15.5 years: year 16 holds six payments
+    const LoanFile loan = schedule(terms);
+    const std::vector<Page> pages = pagesOf(report(loan, ReportKind::AnniversaryYear, "16"));
+    const std::vector<std::string> listed = rows(pages[0]);
+    ASSERT_EQ(listed.size(), 6u);
+    EXPECT_EQ(field(listed[0], 13), "181");
+    EXPECT_EQ(field(listed[5], 13), "186");
+    ASSERT_EQ(totalLines(pages[0]).size(), 1u);
+    EXPECT_EQ(label(totalLines(pages[0])[0]), "Year  16  Total");
+    EXPECT_EQ(countLines(pages[0], "Total Payment:  "), 1);
+}
+
+TEST(Report, SpecificCalendarYearOfTheFirstPartialYear) {
+    const LoanFile loan = exampleLoan();   // first payment December 1997
+    const std::vector<Page> pages = pagesOf(report(loan, ReportKind::CalendarYear, "1997"));
+    const std::vector<std::string> listed = rows(pages[0]);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(field(listed[0], 25), "12/10/1997");
+    ASSERT_EQ(totalLines(pages[0]).size(), 1u);
+    EXPECT_EQ(label(totalLines(pages[0])[0]), "1997   Total");
+    EXPECT_EQ(field(totalLines(pages[0])[0], 50), "$699.21");
+    // A whole calendar year: January to December.
+    const std::vector<std::string> full = rows(pagesOf(report(loan, ReportKind::CalendarYear, "2000"))[0]);
+    ASSERT_EQ(full.size(), 12u);
+    EXPECT_EQ(field(full.front(), 25), "01/10/2000");
+    EXPECT_EQ(field(full.back(), 25), "12/10/2000");
+}
+
+TEST(Report, YearWithoutPaymentsPrintsTheLoanBlockAndTheSummaryOnly) {
+    const LoanFile loan = exampleLoan();
+    struct Case {
+        ReportKind kind;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {ReportKind::AnniversaryYear, "31"},  {ReportKind::AnniversaryYear, "0"},
+        {ReportKind::AnniversaryYear, "-3"},  {ReportKind::AnniversaryYear, "abc"},
+        {ReportKind::AnniversaryYear, ""},    {ReportKind::AnniversaryYear, "99999999999999999999"},
+        {ReportKind::CalendarYear, "2030"},   {ReportKind::CalendarYear, "1996"},
+        {ReportKind::CalendarYear, "x1997"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ReportRequest request{c.kind, "Fixed Rate", c.typed};
+        EXPECT_FALSE(reportYearHasPayments(loan, request, LocaleRules()));
+        const std::vector<Page> pages = pagesOf(buildReport(loan, request, LocaleRules()));
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(countLines(pages[0], trimmed(std::string("Loan Payments for Year ") + c.typed)), 1);
+        EXPECT_EQ(countLines(pages[0], "Loan Description:"), 1);
+        EXPECT_EQ(countLines(pages[0], "MonthlyPay"), 1);
+        EXPECT_TRUE(rows(pages[0]).empty());
+        EXPECT_TRUE(totalLines(pages[0]).empty());
+        EXPECT_EQ(countLines(pages[0], "Total Payment:  $251,715.60"), 1);
+    }
+}
+
+TEST(Report, TypedYearUsesTheIntegerPartOfTheNumber) {
+    const LoanFile loan = exampleLoan();
+    const std::vector<Page> pages = pagesOf(report(loan, ReportKind::AnniversaryYear, "7.9"));
+    EXPECT_EQ(countLines(pages[0], "Loan Payments for Year 7.9"), 1);
+    EXPECT_EQ(label(totalLines(pages[0])[0]), "Year  7  Total");
+    EXPECT_TRUE(reportYearHasPayments(loan, {ReportKind::CalendarYear, "", "2,027"}, LocaleRules()));
+}
+
+TEST(Report, WorkFileMissingOrNotALoanFileSaysThereIsNothingToPrint) {
+    const std::optional<std::string> inputs[] = {std::nullopt, std::string(), std::string("\"Loan Name: \",\"x\"\r\n"),
+                                                 std::string("garbage")};
+    for (const auto kind : {ReportKind::EntireLoanByAnniversaryYear, ReportKind::EntireLoanByCalendarYear,
+                            ReportKind::AnniversaryYear, ReportKind::CalendarYear}) {
+        for (const auto& bytes : inputs) {
+            const std::vector<Page> pages =
+                pagesOf(buildReportFromWorkFile(bytes, {kind, "Fixed Rate", "3"}, LocaleRules()));
+            ASSERT_EQ(pages.size(), 1u);
+            EXPECT_EQ(countLines(pages[0], kNoLoanToPrint), 1);
+            EXPECT_EQ(countLines(pages[0], "Quorvale: Loan Amortization"), 1);
+            EXPECT_EQ(countLines(pages[0], "Loan Description:"), 0);
+        }
+    }
+}
+
+TEST(Report, WorkFileBytesGiveTheSameReportAsTheLoan) {
+    const LoanFile loan = exampleLoan();
+    const ReportRequest request{ReportKind::EntireLoanByCalendarYear, "Fixed Rate", ""};
+    EXPECT_EQ(buildReportFromWorkFile(writeLoanFile(loan), request, LocaleRules()),
+              buildReport(loan, request, LocaleRules()));
+}
+
+TEST(Report, ScheduleWithoutPaymentsPrintsTheLoanBlockAndSummary) {
+    LoanFile loan = exampleLoan();
+    loan.records.clear();
+    for (const auto kind : {ReportKind::EntireLoanByAnniversaryYear, ReportKind::EntireLoanByCalendarYear}) {
+        const std::vector<Page> pages = pagesOf(report(loan, kind));
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(countLines(pages[0], "Loan Description:"), 1);
+        EXPECT_TRUE(totalLines(pages[0]).empty());
+        EXPECT_EQ(countLines(pages[0], "Total Payment:  "), 1);
+    }
+}
+
+TEST(Report, PlainNumbersCarryASignBlankAndATrailingBlank) {
+    EXPECT_EQ(plainPrintedNumber(7.5, 7), " 7.5 ");
+    EXPECT_EQ(plainPrintedNumber(-2.25), "-2.25 ");
+    EXPECT_EQ(plainPrintedNumber(0.5, 7), " 0.5 ");
+    EXPECT_EQ(plainPrintedNumber(12), " 12 ");
+    EXPECT_EQ(plainPrintedNumber(m("100000")), " 100000 ");
+    EXPECT_EQ(plainPrintedNumber(m("99925.7855")), " 99925.7855 ");
+    EXPECT_EQ(plainPrintedNumber(m("-.0041")), "-0.0041 ");
+    EXPECT_EQ(plainPrintedNumber(static_cast<double>(8.125f), 7), " 8.125 ");
+}
+
+// ---- the lists of frmPrint ------------------------------------------------------
+
+TEST(ReportYearLists, FilledFromTheTermAndStartingDate) {
+    struct Case {
+        const char* term;
+        const char* caption;
+        const char* kind;
+        std::size_t anniversaryYears;
+    };
+    const Case cases[] = {
+        {"30", "Years", "Fixed Rate", 30},   {"7.5", "Years", "Fixed Rate", 7},
+        {"360", "Months", "Fixed Rate", 30}, {"186", "Months", "Adjustable Rate", 16},
+        {"181", "Months", "Fixed Rate", 16}, {"780", "Months", "Biweekly", 30},
+        {"390", "Months", "Biweekly", 15},   {"391", "Months", "Biweekly", 15},
+        {"392", "Months", "Biweekly", 16},   {"0", "Years", "Fixed Rate", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.term) + " " + c.caption + " " + c.kind);
+        MainInputs in;
+        in.term = c.term;
+        in.start = "11/10/1997";
+        in.kind = c.kind;
+        const ReportYearLists lists = reportYearLists(in, c.caption, 2024y / March / 5, LocaleRules());
+        EXPECT_EQ(lists.calendarYearText, "2024");
+        ASSERT_EQ(lists.anniversaryYears.size(), c.anniversaryYears);
+        ASSERT_EQ(lists.calendarYears.size(), c.anniversaryYears + 1);
+        for (std::size_t i = 0; i < c.anniversaryYears; ++i) {
+            EXPECT_EQ(lists.anniversaryYears[i], std::to_string(i + 1));
+            EXPECT_EQ(lists.calendarYears[i], std::to_string(1997 + i));
+        }
+        EXPECT_EQ(lists.calendarYears.back(), std::to_string(1997 + c.anniversaryYears));
+    }
+}
+
+TEST(ReportYearLists, UnreadableInputsFillNothing) {
+    const std::pair<const char*, const char*> inputs[] = {
+        {"", "11/10/1997"}, {"abc", "11/10/1997"}, {"30", "mm/dd/yyyy"}, {"30", "13/45/1997"}, {"30", ""}};
+    for (const auto& [term, start] : inputs) {
+        MainInputs in;
+        in.term = term;
+        in.start = start;
+        in.kind = "Fixed Rate";
+        const ReportYearLists lists = reportYearLists(in, "Years", 2024y / March / 5, LocaleRules());
+        EXPECT_TRUE(lists.anniversaryYears.empty()) << term << " " << start;
+        EXPECT_TRUE(lists.calendarYears.empty()) << term << " " << start;
+        EXPECT_EQ(lists.calendarYearText, "2024");
+    }
+}
+
+TEST(ReportYearLists, AHugeTermIsCutToTheLongestPossibleLoan) {
+    MainInputs in;
+    in.term = "99999999999";
+    in.start = "1/1/2000";
+    in.kind = "Fixed Rate";
+    const ReportYearLists lists = reportYearLists(in, "Years", 2024y / March / 5, LocaleRules());
+    EXPECT_EQ(lists.anniversaryYears.size(), static_cast<std::size_t>(kMaxListedYears));
+    EXPECT_EQ(lists.calendarYears.size(), static_cast<std::size_t>(kMaxListedYears) + 1);
+}
+
+}  // namespace
+}  // namespace quorvale
