@@ -179,16 +179,22 @@ Status ProgramFolder::replaceWorkFile(std::string_view newBytes) {
     return replaceAtomically(*fs_, workFile(), newBytes);
 }
 
-bool ProgramFolder::hasUndoCopy() const {
-    const auto bytes = fs_->readAll(undoFile());
+namespace {
+// An undo copy counts when its first item is not empty.
+bool holdsAnything(const std::optional<std::string>& bytes) {
     if (!bytes) return false;
     ItemReader items(*bytes);
     const auto first = items.next();
     return first && !first->text.empty();
 }
+}  // namespace
+
+bool ProgramFolder::hasUndoCopy() const { return holdsAnything(fs_->readAll(undoFile())); }
 
 Status ProgramFolder::restoreUndoCopy() {
-    if (!hasUndoCopy()) return Status::failure("There is nothing to undo.");
+    const auto bytes = fs_->readAll(undoFile());
+    if (!bytes && fs_->exists(undoFile())) return Status::failure("Cannot read \"" + undoFile().string() + "\".");
+    if (!holdsAnything(bytes)) return Status::failure("There is nothing to undo.");
     Status st = fs_->rename(undoFile(), workFile());
     if (st) fs_->flushFolder(folder_);
     return st;

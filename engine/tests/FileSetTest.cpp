@@ -1,4 +1,6 @@
 #include "engine/FileSet.h"
+#include "engine/tests/FailingFileSystem.h"
+#include "engine/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -11,60 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        path_ = fs::temp_directory_path() / ("quorvale-test-" + std::to_string(::getpid()) + "-" +
-                                             std::to_string(counter()++));
-        fs::create_directories(path_);
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, ec);
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    static int& counter() {
-        static int n = 0;
-        return n;
-    }
-    fs::path path_;
-};
-
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Fails the n-th call of the chosen operation.
-class FailingFileSystem : public FileSystem {
-public:
-    enum class Op { Write, Rename, SetTime };
-    FailingFileSystem(Op op, int failAt) : op_(op), failAt_(failAt) {}
-    Status writeAndFlush(const path& file, std::string_view bytes) override {
-        if (op_ == Op::Write && ++count_ == failAt_) {
-            // A full disk: half the bytes arrive, then the write fails.
-            FileSystem::writeAndFlush(file, bytes.substr(0, bytes.size() / 2));
-            return Status::failure("No space left on device");
-        }
-        return FileSystem::writeAndFlush(file, bytes);
-    }
-    Status rename(const path& from, const path& to) override {
-        if (op_ == Op::Rename && ++count_ == failAt_) return Status::failure("rename failed");
-        return FileSystem::rename(from, to);
-    }
-    Status setModificationTime(const path& file, time when) override {
-        if (op_ == Op::SetTime && ++count_ == failAt_) return Status::failure("utime failed");
-        return FileSystem::setModificationTime(file, when);
-    }
-
-private:
-    Op op_;
-    int failAt_;
-    int count_ = 0;
-};
+using faults::slurp;
+using faults::TempFolder;
+using faults::FailingFileSystem;
 
 TEST(FileSet, ReplacingKeepsAnUndoCopyWithItsTime) {
     TempFolder dir;

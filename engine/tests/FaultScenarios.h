@@ -1,0 +1,202 @@
+#pragma once
+// Replays one file operation of the program folder once per primitive call it
+// makes, with that call failing (each way it can fail) or the process dying
+// in it, plus once with the target folder read-only, and checks what is left
+// on disk and what the operation said.
+
+#include "engine/FileSet.h"
+#include "engine/tests/FailingFileSystem.h"
+#include "engine/tests/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvale::faults {
+
+// What an operation reported: ok, or the message the user would read.
+struct Outcome {
+    bool ok = false;
+    std::string message;
+    static Outcome of(const Status& st) { return {st.ok(), st.error}; }
+    static Outcome failure(std::string message) { return {false, std::move(message)}; }
+    static Outcome success() { return {true, {}}; }
+};
+
+// A file of the operation, relative to the program folder, with its content
+// before and after; nullopt means the file does not exist.
+struct FileState {
+    std::string name;
+    std::optional<std::string> before;
+    std::optional<std::string> after;
+};
+
+struct Scenario {
+    std::string name;
+    std::vector<FileState> files;
+    std::function<Outcome(ProgramFolder&)> run;
+    // The file the operation replaces last: on a failure it holds its old content.
+    std::size_t primary = 0;
+    // When set, the primary file takes this file's modification time on success.
+    std::optional<std::string> timeFrom = std::nullopt;
+};
+
+struct Tally {
+    int scenarios = 0;
+    int injected = 0;   // calls made to fail or crash
+    int failures = 0;   // of them, reported failures
+    int crashes = 0;
+    int readOnly = 0;
+    std::string summary() const {
+        return std::to_string(scenarios) + " operations, " + std::to_string(injected) + " faults injected (" +
+               std::to_string(failures) + " failed calls, " + std::to_string(crashes) + " crashes), " +
+               std::to_string(readOnly) + " read-only folders";
+    }
+};
+
+namespace detail {
+
+namespace fs = std::filesystem;
+
+inline std::optional<std::string> contentOf(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::exists(file, ec)) return std::nullopt;
+    return slurp(file);
+}
+
+inline std::string show(const std::optional<std::string>& s) {
+    if (!s) return "(no file)";
+    return "\"" + (s->size() > 80 ? s->substr(0, 80) + "..." : *s) + "\"";
+}
+
+// Fresh folder with the "before" files; sources of copied times are dated back.
+inline void prepare(const fs::path& dir, const Scenario& scenario) {
+    fs::create_directories(dir / "loans");
+    for (const FileState& f : scenario.files) {
+        if (!f.before) continue;
+        ASSERT_TRUE(realFileSystem().writeAndFlush(dir / f.name, *f.before)) << f.name;
+        fs::last_write_time(dir / f.name, fs::file_time_type::clock::now() - std::chrono::hours(30));
+    }
+}
+
+inline int scratchFiles(const fs::path& dir) {
+    int n = 0;
+    for (const auto& e : fs::recursive_directory_iterator(dir))
+        if (e.path().extension() == ".part" || e.path().filename() == "workfile.tmp") ++n;
+    return n;
+}
+
+inline void expectEachFileOldOrNew(const fs::path& dir, const Scenario& s, const std::string& where) {
+    for (const FileState& f : s.files) {
+        const auto now = contentOf(dir / f.name);
+        EXPECT_TRUE(now == f.before || now == f.after)
+            << where << ": " << f.name << " holds " << show(now) << ", neither " << show(f.before) << " nor "
+            << show(f.after);
+    }
+}
+
+inline void expectAllFiles(const fs::path& dir, const Scenario& s, bool after, const std::string& where) {
+    for (const FileState& f : s.files)
+        EXPECT_EQ(show(contentOf(dir / f.name)), show(after ? f.after : f.before)) << where << ": " << f.name;
+}
+
+inline void expectTimeKept(const fs::path& dir, const Scenario& s, const std::string& where) {
+    if (!s.timeFrom) return;
+    std::error_code ec;
+    EXPECT_EQ(fs::last_write_time(dir / s.files[s.primary].name, ec), fs::last_write_time(dir / *s.timeFrom, ec))
+        << where;
+}
+
+inline Outcome runCatchingCrash(const Scenario& s, ProgramFolder& folder, bool& crashed) {
+    crashed = false;
+    try {
+        return s.run(folder);
+    } catch (const SimulatedCrash&) {
+        crashed = true;
+        return Outcome::failure("crashed");
+    }
+}
+
+}  // namespace detail
+
+inline void exerciseScenario(const Scenario& s, Tally& tally) {
+    namespace fs = std::filesystem;
+    using Op = FailingFileSystem::Op;
+    using Mode = FailingFileSystem::Mode;
+    SCOPED_TRACE(s.name);
+    ++tally.scenarios;
+
+    // A clean run counts the calls of each kind.
+    FailingFileSystem counter;
+    {
+        TempFolder dir;
+        detail::prepare(dir.path(), s);
+        ProgramFolder folder(dir.path(), counter);
+        const Outcome out = s.run(folder);
+        ASSERT_TRUE(out.ok) << s.name << ": " << out.message;
+        detail::expectAllFiles(dir.path(), s, true, "clean run");
+        detail::expectTimeKept(dir.path(), s, "clean run");
+        EXPECT_EQ(detail::scratchFiles(dir.path()), 0);
+    }
+
+    for (Op op : {Op::Write, Op::Flush, Op::Rename, Op::Remove, Op::SetTime, Op::Read}) {
+        for (int k = 1; k <= counter.callsOf(op); ++k) {
+            for (Mode mode : {Mode::Fail, Mode::Crash}) {
+                const std::string where = s.name + ", " + (mode == Mode::Crash ? "crash in" : "failure of") +
+                                          " call " + std::to_string(k) + " of kind " +
+                                          std::to_string(static_cast<int>(op));
+                TempFolder dir;
+                detail::prepare(dir.path(), s);
+                FailingFileSystem failing(op, k, mode);
+                ProgramFolder folder(dir.path(), failing);
+                bool crashed = false;
+                const Outcome out = detail::runCatchingCrash(s, folder, crashed);
+                if (!failing.injected()) continue;   // this run took another path
+                ++tally.injected;
+                detail::expectEachFileOldOrNew(dir.path(), s, where);
+                if (mode == Mode::Crash) {
+                    ++tally.crashes;
+                    EXPECT_TRUE(crashed) << where;
+                    // Running the command again after the crash completes it.
+                    if (detail::contentOf(dir.path() / s.files[s.primary].name) == s.files[s.primary].before) {
+                        ProgramFolder again(dir.path());
+                        const Outcome retry = s.run(again);
+                        EXPECT_TRUE(retry.ok) << where << " then again: " << retry.message;
+                        detail::expectAllFiles(dir.path(), s, true, where + " then again");
+                    }
+                    continue;
+                }
+                if (out.ok) {
+                    detail::expectAllFiles(dir.path(), s, true, where);
+                } else {
+                    ++tally.failures;
+                    const FileState& primary = s.files[s.primary];
+                    EXPECT_EQ(detail::show(detail::contentOf(dir.path() / primary.name)), detail::show(primary.before))
+                        << where;
+                    const bool says = out.message.find(FailingFileSystem::reason(op)) != std::string::npos ||
+                                      (op == Op::Read && out.message.find("Cannot read") != std::string::npos);
+                    EXPECT_TRUE(says) << where << ": the message \"" << out.message << "\" does not say what failed";
+                }
+                EXPECT_EQ(detail::scratchFiles(dir.path()), 0) << where << ": a scratch file is left behind";
+            }
+        }
+    }
+
+    // The folder of the file being replaced is read-only.
+    TempFolder dir;
+    detail::prepare(dir.path(), s);
+    FailingFileSystem readOnly;
+    readOnly.makeReadOnly((dir.path() / s.files[s.primary].name).parent_path());
+    ProgramFolder folder(dir.path(), readOnly);
+    const Outcome out = s.run(folder);
+    ++tally.readOnly;
+    EXPECT_FALSE(out.ok) << s.name << " in a read-only folder";
+    EXPECT_NE(out.message.find(FailingFileSystem::readOnlyReason()), std::string::npos) << out.message;
+    detail::expectAllFiles(dir.path(), s, false, "read-only folder");
+}
+
+}  // namespace quorvale::faults
