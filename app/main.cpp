@@ -1,10 +1,52 @@
+// quorvale: the desktop program. Builds the main window on the real platform,
+// lets every layer register its windows, and runs the start-up sequence.
+
+#include "engine/FileSet.h"
+#include "mainwindow/DocumentCommands.h"
+#include "mainwindow/MDIForm1.h"
+#include "mainwindow/Placeholders.h"
+#include "mainwindow/QtPlatform.h"
+#include "mainwindow/ToolbarIcons.h"
+
 #include <QApplication>
-#include <QLabel>
+#include <QStringList>
+
+namespace {
+
+// The one optional argument is the path of a loan file, taken whole: words
+// that the shell split apart are joined again with blanks.
+QString loanFileArgument(int argc, char* argv[]) {
+    QStringList words;
+    for (int i = 1; i < argc; ++i) words.append(QString::fromLocal8Bit(argv[i]));
+    return words.join(QLatin1Char(' '));
+}
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QLabel placeholder(QStringLiteral("Quorvale 98: the main window is being built."));
-    placeholder.setWindowTitle(QStringLiteral("Quorvale 98"));
-    placeholder.show();
+    QApplication app(argc, argv);   // takes Qt's own options out of argv
+    QApplication::setApplicationName(QStringLiteral("Quorvale"));
+    QApplication::setWindowIcon(quorvale::applicationIcon());
+
+    quorvale::ProgramFolder folder(
+        quorvale::ProgramFolder::locate(quorvale::toPath(QCoreApplication::applicationDirPath())));
+    quorvale::QtPlatform platform;
+    quorvale::MDIForm1 mainWindow(platform, folder);
+    quorvale::WindowHooks& hooks = mainWindow.hooks();
+
+    // ---- The windows of the other layers register their hooks here --------
+    // One include above and one call here per layer, for example:
+    //   installYearViews(mainWindow, hooks);
+    //   installReport(mainWindow, hooks);
+    //   installChartWindows(mainWindow, hooks);
+    //   installCalculators(mainWindow, hooks);
+    //   installHelp(mainWindow, hooks);
+    // ---- end of the layers' hooks -------------------------------------------
+
+    // Commands whose windows no layer has registered say so.
+    quorvale::fillEmptyHooksWithPlaceholders(hooks, mainWindow);
+
+    mainWindow.runStartUp(loanFileArgument(argc, argv));
+    mainWindow.show();
     return app.exec();
 }

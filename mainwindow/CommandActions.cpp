@@ -1,0 +1,162 @@
+#include "mainwindow/CommandActions.h"
+
+#include "mainwindow/Platform.h"
+#include "mainwindow/ToolbarIcons.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+#ifndef QUORVALE_WEB_SITE
+#define QUORVALE_WEB_SITE "https://www.example.org/quorvale"
+#endif
+
+namespace quorvale {
+
+namespace {
+
+QAction* makeAction(QObject* owner, const char* name, const QString& text, const QKeySequence& shortcut = {},
+                    const QString& toolTip = {}) {
+    auto* action = new QAction(text, owner);
+    action->setObjectName(QString::fromLatin1(name));
+    if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+    if (!toolTip.isEmpty()) action->setToolTip(toolTip);
+    return action;
+}
+
+void setIconOf(QAction* action, const QString& key) { action->setIcon(toolbarIcon(key)); }
+
+}  // namespace
+
+QString webSiteAddress() { return QStringLiteral(QUORVALE_WEB_SITE); }
+
+CommandActions createCommandActions(QObject* owner) {
+    CommandActions a;
+    const QString site = webSiteAddress();
+    a.mNew = makeAction(owner, "MNew", QStringLiteral("New"), {}, QStringLiteral("New"));
+    a.mOpen = makeAction(owner, "MOpen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Open"));
+    a.mSave = makeAction(owner, "MSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Save"));
+    a.mSaveAs = makeAction(owner, "MSaveAS", QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                           QStringLiteral("Save As"));
+    a.mPrintSetup = makeAction(owner, "MPrintSetup", QStringLiteral("Printer Setup"), {}, QStringLiteral("Printer Setup"));
+    a.mPrint = makeAction(owner, "MPrint", QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
+                          QStringLiteral("Print Amortization Table"));
+    a.mExit = makeAction(owner, "MExit", QStringLiteral("Exit"));
+
+    a.mNewLoan = makeAction(owner, "MNewLoan", QStringLiteral("New Loan Calculation"), QKeySequence(Qt::CTRL | Qt::Key_N),
+                            QStringLiteral("New Loan Calculation"));
+    a.mUpdate = makeAction(owner, "MUpdate", QStringLiteral("Update Amortization Table"),
+                           QKeySequence(Qt::CTRL | Qt::Key_T), QStringLiteral("Update Amortization Table"));
+    a.mUndo = makeAction(owner, "MUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_U), QStringLiteral("Undo"));
+    a.mLoanCal = makeAction(owner, "MLoanCal", QStringLiteral("Loan Calculator"), QKeySequence(Qt::CTRL | Qt::Key_L),
+                            QStringLiteral("Loan Calculator"));
+    a.cml = makeAction(owner, "CML", QStringLiteral("Loan Prequalifier"), QKeySequence(Qt::CTRL | Qt::Key_M),
+                       QStringLiteral("Loan Prequalifier - Estimate Loan You May Qualify"));
+    a.loanChart = makeAction(owner, "Loanchart", QStringLiteral("Loan Chart"));
+    a.sumChart1 = makeAction(owner, "SumChart1", QStringLiteral("Summary Chart"));
+
+    a.mThisYear = makeAction(owner, "MThisYear", QStringLiteral("&This-Year"), {},
+                             QStringLiteral("This Year's Amortization Table"));
+
+    a.mInstruction = makeAction(owner, "MInstruction", QStringLiteral("Instruction"), QKeySequence(Qt::Key_F1),
+                                QStringLiteral("Instruction"));
+    a.mDisclaimer = makeAction(owner, "MDisclaimer", QStringLiteral("Disclaimer"), {}, QStringLiteral("Disclaimer"));
+    // The address is shown as it stands: no access key is taken from it.
+    QString siteCaption = site;
+    a.vwww = makeAction(owner, "VWWW", siteCaption.replace(QLatin1Char('&'), QStringLiteral("&&")));
+    a.readme = makeAction(owner, "Readme", QStringLiteral("More Info (Readme.txt)"));
+    a.mAbout = makeAction(owner, "MAbout", QStringLiteral("About"), {}, QStringLiteral("About Quorvale"));
+
+    a.chart = makeAction(owner, "Chart", QStringLiteral("Mortgage Chart"), {}, QStringLiteral("Mortgage Chart"));
+    a.sumChart = makeAction(owner, "SumChart", QStringLiteral("Summary Chart"), {}, QStringLiteral("Summary Chart"));
+    a.upgrade = makeAction(owner, "Upgrade", QStringLiteral("Upgrade"), {}, QStringLiteral("Visit Our Web Site: ") + site);
+
+    for (const ToolbarButton& button : toolbarButtons(a)) setIconOf(button.action, button.key);
+    return a;
+}
+
+void buildMenus(QMenuBar* bar, const CommandActions& a) {
+    auto menu = [bar](const char* name, const QString& title) {
+        QMenu* m = bar->addMenu(title);
+        m->setObjectName(QString::fromLatin1(name));
+        return m;
+    };
+    QMenu* file = menu("MFile", QStringLiteral("&File"));
+    file->addActions({a.mNew, a.mOpen, a.mSave, a.mSaveAs});
+    file->addSeparator();
+    file->addActions({a.mPrintSetup, a.mPrint});
+    file->addSeparator();
+    file->addAction(a.mExit);
+
+    QMenu* calculate = menu("MCalculate", QStringLiteral("&Calculate"));
+    calculate->addActions({a.mNewLoan, a.mUpdate, a.mUndo});
+    calculate->addSeparator();
+    calculate->addActions({a.mLoanCal, a.cml});
+    calculate->addSeparator();
+    calculate->addActions({a.loanChart, a.sumChart1});
+
+    bar->addAction(a.mThisYear);   // runs at once; no menu opens
+
+    QMenu* help = menu("MHelp", QStringLiteral("&Help"));
+    help->addAction(a.mInstruction);
+    help->addSeparator();
+    help->addActions({a.mDisclaimer, a.vwww, a.readme, a.mAbout});
+    // Menus show captions only; the pictures are for the toolbar.
+    for (QMenu* m : {file, calculate, help})
+        for (QAction* action : m->actions()) action->setIconVisibleInMenu(false);
+}
+
+QList<ToolbarButton> toolbarButtons(const CommandActions& a) {
+    return {
+        {QStringLiteral("New"), a.mNew, QStringLiteral("NewLoan")},
+        {QStringLiteral("Open"), a.mOpen, QStringLiteral("Open File")},
+        {QStringLiteral("Save"), a.mSave, QStringLiteral("Save File")},
+        {QStringLiteral("SaveAs"), a.mSaveAs, QStringLiteral("Save As")},
+        {QStringLiteral("Print"), a.mPrint, QStringLiteral("Print")},
+        {QStringLiteral("SetUp"), a.mPrintSetup, QStringLiteral("Set Up Printer")},
+        {QStringLiteral("NewLoan"), a.mNewLoan, QStringLiteral("New Loan Calculation")},
+        {QStringLiteral("UpdateTable"), a.mUpdate, QStringLiteral("Update Table")},
+        {QStringLiteral("Undo1"), a.mUndo, QStringLiteral("Undo")},
+        {QStringLiteral("Calculator"), a.mLoanCal, QStringLiteral("Loan Calculator")},
+        {QStringLiteral("MaxLoan"), a.cml, QStringLiteral("Calculate Maximum Loan")},
+        {QStringLiteral("ThisYear"), a.mThisYear, QStringLiteral("This Year's Amortization")},
+        {QStringLiteral("Chart"), a.chart, QStringLiteral("Mortgage Chart")},
+        {QStringLiteral("SumChart"), a.sumChart, QStringLiteral("Summary Chart")},
+        {QStringLiteral("Upgrade"), a.upgrade, QStringLiteral("Upgrade Software")},
+        {QStringLiteral("About"), a.mAbout, QStringLiteral("About")},
+        {QStringLiteral("Disclaimer"), a.mDisclaimer, QStringLiteral("Disclaimer")},
+        {QStringLiteral("Help"), a.mInstruction, QStringLiteral("Help")},
+    };
+}
+
+QToolBar* buildToolbar(QWidget* parent, const CommandActions& actions) {
+    auto* toolbar = new QToolBar(parent);
+    toolbar->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar->setMovable(false);
+    toolbar->setFloatable(false);
+    toolbar->setIconSize(QSize(16, 16));
+    toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolbar->setContentsMargins(0, 0, 0, 0);
+    // Separators after Save As, Printer Setup, Undo, the prequalifier and the summary chart.
+    const QStringList separatorAfter{QStringLiteral("SaveAs"), QStringLiteral("SetUp"), QStringLiteral("Undo1"),
+                                     QStringLiteral("MaxLoan"), QStringLiteral("SumChart")};
+    for (const ToolbarButton& button : toolbarButtons(actions)) {
+        toolbar->addAction(button.action);
+        auto* tool = qobject_cast<QToolButton*>(toolbar->widgetForAction(button.action));
+        tool->setObjectName(button.key);
+        tool->setAccessibleDescription(button.description);
+        tool->setToolTip(button.action->toolTip());
+        tool->setFocusPolicy(Qt::NoFocus);
+        if (button.key == QStringLiteral("Upgrade")) {
+            tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        } else {
+            tool->setFixedSize(twips(345), twips(330));   // 345 x 330 twips
+        }
+        if (separatorAfter.contains(button.key)) toolbar->addSeparator();
+    }
+    return toolbar;
+}
+
+}  // namespace quorvale

@@ -1,0 +1,66 @@
+#pragma once
+// The menu bar and the toolbar of the main window. Menu entries and toolbar
+// buttons of one command share one QAction, so that one setEnabled() moves
+// both; the action's objectName is the menu entry's name ("MNewLoan") and the
+// toolbar button's objectName is its key ("NewLoan").
+
+#include <QList>
+#include <QString>
+
+class QAction;
+class QMenuBar;
+class QObject;
+class QToolBar;
+class QWidget;
+
+namespace quorvale {
+
+// The maker's web site address (a build setting).
+QString webSiteAddress();
+
+struct CommandActions {
+    // File
+    QAction* mNew = nullptr;
+    QAction* mOpen = nullptr;
+    QAction* mSave = nullptr;
+    QAction* mSaveAs = nullptr;
+    QAction* mPrintSetup = nullptr;
+    QAction* mPrint = nullptr;
+    QAction* mExit = nullptr;
+    // Calculate
+    QAction* mNewLoan = nullptr;   // state: New loan allowed
+    QAction* mUpdate = nullptr;    // state: Update pending
+    QAction* mUndo = nullptr;      // state: Undo available
+    QAction* mLoanCal = nullptr;
+    QAction* cml = nullptr;
+    QAction* loanChart = nullptr;   // shows the mortgage chart
+    QAction* sumChart1 = nullptr;   // shows the summary chart
+    // This-Year (a menu-bar entry without a menu)
+    QAction* mThisYear = nullptr;
+    // Help
+    QAction* mInstruction = nullptr;
+    QAction* mDisclaimer = nullptr;
+    QAction* vwww = nullptr;
+    QAction* readme = nullptr;
+    QAction* mAbout = nullptr;
+    // Toolbar only: the charts rebuilt, and the captioned web site button.
+    QAction* chart = nullptr;
+    QAction* sumChart = nullptr;
+    QAction* upgrade = nullptr;
+};
+
+// One toolbar button: its key, the action it triggers and its short description.
+struct ToolbarButton {
+    QString key;
+    QAction* action;
+    QString description;
+};
+
+CommandActions createCommandActions(QObject* owner);
+void buildMenus(QMenuBar* bar, const CommandActions& actions);
+// The toolbar buttons in order, left to right (separators not listed).
+QList<ToolbarButton> toolbarButtons(const CommandActions& actions);
+// Toolbar1 with its buttons; each button's objectName is its key.
+QToolBar* buildToolbar(QWidget* parent, const CommandActions& actions);
+
+}  // namespace quorvale

@@ -1,0 +1,194 @@
+#include "mainwindow/DocumentCommands.h"
+
+#include "engine/Convert.h"
+#include "engine/LoanFile.h"
+#include "mainwindow/Conversions.h"
+#include "mainwindow/InputPanel.h"
+#include "mainwindow/MDIForm1.h"
+
+#include <QFile>
+#include <QLineEdit>
+
+namespace quorvale {
+
+namespace {
+
+const QString kPromptTitle = QStringLiteral("Quorvale");
+const QString kNotALoanFile = QStringLiteral("The file is not a valid Loan File.");
+
+template <typename Hook, typename... Args>
+void callHook(const Hook& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+std::filesystem::path toPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
+
+FileDialogRequest DocumentCommands::dialogRequest(const QString& title, const QString& selectedFile) {
+    FileDialogRequest request;
+    request.title = title;
+    request.filter = QStringLiteral("Loan File (*.qvr *.QVR);;Old Loan File (*.dat)");
+    request.defaultSuffix = QStringLiteral("qvr");
+    request.selectedFile = selectedFile;
+    return request;
+}
+
+QString DocumentCommands::savePrompt(const QString& loanFile) {
+    return loanFile.isEmpty() ? QStringLiteral("Save Changes ?") : QStringLiteral("Save Changes to '%1'").arg(loanFile);
+}
+
+bool DocumentCommands::timesDiffer(const QString& loanFile) const {
+    if (loanFile.isEmpty()) return false;
+    ProgramFolder& folder = window_.programFolder();
+    const auto workTime = folder.fs().modificationTime(folder.workFile());
+    const auto loanTime = folder.fs().modificationTime(toPath(loanFile));
+    return workTime && loanTime && *workTime != *loanTime;
+}
+
+bool DocumentCommands::loanChanged() const {
+    return window_.undoAvailable() || timesDiffer(window_.panel()->loanFileName()->text());
+}
+
+void DocumentCommands::markSaved() {
+    window_.setUndoAvailable(false);
+    // A yearly details window is open while New Loan is not allowed.
+    if (!window_.newLoanAllowed()) callHook(window_.hooks().disableYearViewUndo);
+}
+
+CommandOutcome DocumentCommands::copyWorkFileTo(const QString& loanFile) {
+    const Status copied = window_.programFolder().saveWorkFileTo(toPath(loanFile));
+    if (copied) return CommandOutcome::Done;
+    window_.platform().message(&window_,
+                               QStringLiteral("The loan could not be saved to '%1': %2")
+                                   .arg(loanFile, fromUtf8(copied.error)),
+                               MessageButtons::Ok);
+    return CommandOutcome::Failed;
+}
+
+CommandOutcome DocumentCommands::offerToSaveChanges() {
+    const QString loanFile = window_.panel()->loanFileName()->text();
+    const MessageAnswer answer =
+        window_.platform().message(&window_, savePrompt(loanFile), MessageButtons::YesNoCancel, kPromptTitle);
+    if (answer == MessageAnswer::No) return CommandOutcome::Done;
+    if (answer != MessageAnswer::Yes) return CommandOutcome::Cancelled;
+    if (loanFile.isEmpty()) {
+        // Whether or not a file was chosen, the command goes on; only a
+        // failed copy stops it, so that the loan is not lost.
+        return saveAs() == CommandOutcome::Failed ? CommandOutcome::Failed : CommandOutcome::Done;
+    }
+    if (copyWorkFileTo(loanFile) != CommandOutcome::Done) return CommandOutcome::Failed;
+    markSaved();
+    return CommandOutcome::Done;
+}
+
+CommandOutcome DocumentCommands::saveTo(const QString& loanFile) {
+    if (copyWorkFileTo(loanFile) != CommandOutcome::Done) return CommandOutcome::Failed;
+    window_.panel()->loanFileName()->setText(loanFile);
+    markSaved();
+    return CommandOutcome::Done;
+}
+
+CommandOutcome DocumentCommands::save() {
+    QString loanFile = window_.panel()->loanFileName()->text();
+    if (loanFile.isEmpty()) {
+        loanFile = window_.platform().saveFileName(&window_, dialogRequest(QStringLiteral("Save"), loanFile));
+        if (loanFile.isEmpty()) return CommandOutcome::Cancelled;
+    }
+    return saveTo(loanFile);
+}
+
+CommandOutcome DocumentCommands::saveAs() {
+    const QString current = window_.panel()->loanFileName()->text();
+    const QString loanFile = window_.platform().saveFileName(&window_, dialogRequest(QStringLiteral("Save As"), current));
+    if (loanFile.isEmpty()) return CommandOutcome::Cancelled;
+    return saveTo(loanFile);
+}
+
+void DocumentCommands::newDocument() {
+    callHook(window_.hooks().closeCharts);
+    if (loanChanged() && offerToSaveChanges() != CommandOutcome::Done) return;
+    callHook(window_.hooks().closeYearViews);
+    InputPanel& panel = *window_.panel();
+    window_.setNewLoanAllowed(true);
+    panel.selectLoanType(QStringLiteral("Fixed Rate"));
+    panel.term()->clear();
+    panel.disableYearButtons();
+    panel.loanFileName()->clear();
+    panel.loanName()->clear();
+    panel.amount()->clear();
+    panel.rate()->clear();
+    panel.putTodayInStartDate();
+    window_.programFolder().deleteWorkFile();
+}
+
+bool DocumentCommands::checkLoanFile(const QString& loanFile) {
+    const auto bytes = window_.programFolder().fs().readAll(toPath(loanFile));
+    const HeaderInputs header = readHeaderInputs(bytes, window_.locale());
+    if (header.state != HeaderState::Valid) {
+        window_.platform().message(&window_, kNotALoanFile, MessageButtons::Ok);
+        return false;
+    }
+    if (!header.oldLayout) return true;
+    // An older layout must convert, or the work file would hold a loan that
+    // no window can read.
+    const auto old = readLoanFile(*bytes);
+    const auto* file = std::get_if<LoanFile>(&old);
+    if (file == nullptr) {
+        window_.platform().message(&window_, kNotALoanFile, MessageButtons::Ok);
+        return false;
+    }
+    if (const auto converted = convertOldLayout(*file); std::holds_alternative<InputError>(converted)) {
+        window_.platform().message(&window_, fromUtf8(std::get<InputError>(converted).message), MessageButtons::Ok);
+        return false;
+    }
+    return true;
+}
+
+void DocumentCommands::open() {
+    if (loanChanged() && offerToSaveChanges() != CommandOutcome::Done) return;
+    InputPanel& panel = *window_.panel();
+    const QString current = panel.loanFileName()->text();
+    const QString chosen = window_.platform().openFileName(
+        &window_, dialogRequest(QStringLiteral("Open"), current.isEmpty() ? QStringLiteral("*.qvr") : current));
+    if (chosen.isEmpty()) return;
+
+    // The chosen file is checked before it replaces the work file, so that
+    // an invalid one leaves the current loan whole.
+    ProgramFolder& folder = window_.programFolder();
+    if (!checkLoanFile(chosen)) return;
+    if (const Status copied = folder.openLoanFile(toPath(chosen)); !copied) {
+        window_.platform().message(
+            &window_, QStringLiteral("The file '%1' could not be opened: %2").arg(chosen, fromUtf8(copied.error)),
+            MessageButtons::Ok);
+        return;
+    }
+    panel.loanFileName()->setText(chosen);
+    callHook(window_.hooks().closeYearViews);
+    callHook(window_.hooks().closeCharts);
+    window_.setNewLoanAllowed(true);
+    panel.disableYearButtons();
+    if (window_.fillInputsFromHeader() != HeaderState::Valid) {
+        window_.platform().message(&window_, kNotALoanFile, MessageButtons::Ok);
+        folder.fs().remove(folder.listFile());
+        return;
+    }
+    panel.enableYearButtons();
+    folder.writeList({toUtf8(chosen), std::nullopt, std::nullopt});
+}
+
+bool DocumentCommands::exit() {
+    const QString loanFile = window_.panel()->loanFileName()->text();
+    if (timesDiffer(loanFile)) {
+        const MessageAnswer answer =
+            window_.platform().message(&window_, savePrompt(loanFile), MessageButtons::YesNoCancel, kPromptTitle);
+        if (answer == MessageAnswer::Cancel || answer == MessageAnswer::Ok) return false;
+        // A copy that fails keeps the program running, so that the loan is not lost.
+        if (answer == MessageAnswer::Yes && copyWorkFileTo(loanFile) != CommandOutcome::Done) return false;
+    }
+    const QPoint position = window_.positionTwips();
+    window_.programFolder().writeList({toUtf8(loanFile), position.x(), position.y()});
+    return true;
+}
+
+}  // namespace quorvale

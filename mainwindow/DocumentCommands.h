@@ -1,0 +1,60 @@
+#pragma once
+// New, Open, Save, Save As and Exit: the work file copied to and from loan
+// files, with the change test and the save-changes prompts.
+
+#include <QString>
+#include <filesystem>
+
+namespace quorvale {
+
+class MDIForm1;
+struct FileDialogRequest;
+
+enum class CommandOutcome {
+    Done,        // carried out (or nothing was needed)
+    Cancelled,   // the user cancelled a prompt or a dialog
+    Failed,      // a copy failed; the message has been shown
+};
+
+// A path typed or chosen in the window, for the file system.
+std::filesystem::path toPath(const QString& text);
+
+class DocumentCommands {
+public:
+    explicit DocumentCommands(MDIForm1& window) : window_(window) {}
+
+    void newDocument();
+    void open();
+    CommandOutcome save();
+    CommandOutcome saveAs();
+    // The close request: true when the program may end (the list file then
+    // holds the loan file and the window position).
+    bool exit();
+
+    // Both files have a modification time and the two differ.
+    bool timesDiffer(const QString& loanFile) const;
+    // The change test of New and Open: Undo available, or the times differ.
+    bool loanChanged() const;
+    // The save-changes prompt of New and Open. Cancelled and Failed end the command.
+    CommandOutcome offerToSaveChanges();
+    // Copies the work file over `loanFile`, keeping its time; a failure is
+    // shown with the file and the reason.
+    CommandOutcome copyWorkFileTo(const QString& loanFile);
+    // Save, Save As and a saving prompt: Undo is no longer available.
+    void markSaved();
+
+    // A file that Open or a start-up argument may take over: a loan file whose
+    // header reads, and, in the older layout, one that converts. Otherwise the
+    // message is shown and the answer is false.
+    bool checkLoanFile(const QString& loanFile);
+
+    static FileDialogRequest dialogRequest(const QString& title, const QString& selectedFile);
+    static QString savePrompt(const QString& loanFile);
+
+private:
+    CommandOutcome saveTo(const QString& loanFile);
+
+    MDIForm1& window_;
+};
+
+}  // namespace quorvale

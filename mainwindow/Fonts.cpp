@@ -1,0 +1,28 @@
+#include "mainwindow/Fonts.h"
+
+#include "mainwindow/Platform.h"
+
+#include <QWidget>
+
+namespace quorvale {
+
+void installFontSubstitutes() {
+    const QString liberation = QStringLiteral("Liberation Sans");
+    if (!QFont::substitutes(QStringLiteral("MS Sans Serif")).contains(liberation))
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), liberation);
+    if (!QFont::substitutes(QStringLiteral("Arial")).contains(liberation))
+        QFont::insertSubstitution(QStringLiteral("Arial"), liberation);
+}
+
+QFont msSansSerif(qreal points, bool bold) {
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+void placeTwips(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+}  // namespace quorvale

@@ -1,0 +1,85 @@
+#include "mainwindow/InputAids.h"
+
+#include <QAbstractButton>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
+
+namespace quorvale {
+
+namespace {
+
+class SelectAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            // Deferred, so that the mouse press that gave the focus does not
+            // put the caret back where it was clicked.
+            QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, box, [box] {
+                if (box != nullptr && box->hasFocus()) box->setSelection(0, box->text().size());
+            });
+        }
+        return false;
+    }
+};
+
+class EnterClicks : public QObject {
+public:
+    EnterClicks(QObject* parent, QAbstractButton* button) : QObject(parent), button_(button) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) return false;
+        if (button_ != nullptr) button_->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> button_;
+};
+
+}  // namespace
+
+FilterAction numericFilterAction(const QString& text, const NumericFilterOptions& options,
+                                 const LocaleRules& locale) {
+    if (options.acceptLoneDollar && text == QStringLiteral("$")) return FilterAction::Accept;
+    if (options.acceptLoneMinus && text == QStringLiteral("-")) return FilterAction::Accept;
+    if (locale.isNumber(text.toStdString())) return FilterAction::Accept;
+    if (text.size() < 2) return FilterAction::Clear;
+    return FilterAction::Backspace;
+}
+
+void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
+                          NumericFilterOptions options) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, &platform, &locale, options](const QString& text) {
+        switch (numericFilterAction(text, options, locale)) {
+        case FilterAction::Accept:
+            return;
+        case FilterAction::Clear:
+            box->clear();
+            return;
+        case FilterAction::Backspace:
+            if (box->hasFocus()) {
+                platform.sendKey(Qt::Key_Backspace);
+            } else {
+                QPointer<QLineEdit> guarded = box;
+                QTimer::singleShot(0, box, [guarded] {
+                    if (guarded != nullptr) guarded->backspace();
+                });
+            }
+            return;
+        }
+    });
+}
+
+void installSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new SelectAllOnFocus(box)); }
+
+void installEnterClicks(QWidget* field, QAbstractButton* defaultButton) {
+    field->installEventFilter(new EnterClicks(field, defaultButton));
+}
+
+}  // namespace quorvale

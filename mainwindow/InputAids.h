@@ -1,0 +1,48 @@
+#pragma once
+// Editing aids of the numeric input boxes, shared by every window that has them:
+// the numeric filter, whole-text selection on focus and Enter acting as Tab.
+
+#include "engine/LocaleRules.h"
+#include "mainwindow/Platform.h"
+
+#include <QString>
+
+class QAbstractButton;
+class QLineEdit;
+class QWidget;
+
+namespace quorvale {
+
+struct NumericFilterOptions {
+    bool acceptLoneDollar = false;   // the amount box: "$" begins an amount
+    bool acceptLoneMinus = false;    // the yearly windows: "-" begins a negative value
+};
+
+enum class FilterAction {
+    Accept,      // the text stays
+    Clear,       // shorter than two characters: the box is emptied
+    Backspace,   // the character before the caret (the one just typed) goes
+};
+
+// What the filter does with the text a box now holds.
+FilterAction numericFilterAction(const QString& text, const NumericFilterOptions& options, const LocaleRules& locale);
+
+// Runs the filter on every change of the box's text. The removal goes through
+// a Backspace sent by the platform to the focused box, so the change runs the
+// filter once more and a pasted run of bad characters goes one at a time. A
+// box that does not have the focus (text dropped or set by the program)
+// removes the character itself, in the same queued way, so that the key never
+// reaches another control.
+void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
+                          NumericFilterOptions options = {});
+
+// Selects the whole text each time the box receives the focus.
+void installSelectAllOnFocus(QLineEdit* box);
+
+// Enter (Return or the keypad's Enter) pressed in `field` clicks the hidden
+// default button; connect that button to sendTabKey().
+void installEnterClicks(QWidget* field, QAbstractButton* defaultButton);
+// The default button's action: one Tab to the focused control.
+inline void sendTabKey(Platform& platform) { platform.sendKey(Qt::Key_Tab); }
+
+}  // namespace quorvale

@@ -1,0 +1,271 @@
+#include "mainwindow/InputPanel.h"
+
+#include "mainwindow/Conversions.h"
+#include "mainwindow/Fonts.h"
+#include "mainwindow/InputAids.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <cmath>
+
+namespace quorvale {
+
+namespace {
+
+const QString kBiweeks = QStringLiteral("Biweeks");
+const QString kMonths = QStringLiteral("Months");
+const QString kYears = QStringLiteral("Years");
+
+QPalette blueTextPalette(QPalette palette) {
+    palette.setColor(QPalette::Text, Qt::blue);
+    palette.setColor(QPalette::ButtonText, Qt::blue);
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    return palette;
+}
+
+// White bold text on blue with a single border.
+void styleCaption(QLabel* caption, bool centred) {
+    caption->setFont(msSansSerif(8.25, true));
+    caption->setAutoFillBackground(true);
+    QPalette palette = caption->palette();
+    palette.setColor(QPalette::Window, Qt::blue);
+    palette.setColor(QPalette::WindowText, Qt::white);
+    caption->setPalette(palette);
+    caption->setFrameStyle(QFrame::Box | QFrame::Plain);
+    caption->setAlignment(centred ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignVCenter);
+}
+
+// A blue box with a border behind a caption that does not fill it.
+QLabel* blueBox(QWidget* parent, int left, int top, int width, int height) {
+    auto* box = new QLabel(parent);
+    styleCaption(box, true);
+    placeTwips(box, left, top, width, height);
+    return box;
+}
+
+}  // namespace
+
+void CaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+}
+
+int yearButtonsToEnable(int termCount, bool countedInBiweeks) {
+    const double years = countedInBiweeks ? std::ceil(termCount * 14.0 / 365.0) : std::ceil(termCount / 12.0);
+    if (years <= 0) return 0;
+    return years > InputPanel::kYearButtons ? InputPanel::kYearButtons : static_cast<int>(years);
+}
+
+const QStringList& InputPanel::loanKinds() {
+    static const QStringList kinds{QStringLiteral("Fixed Rate"), QStringLiteral("Adjustable Rate"),
+                                   QStringLiteral("Biweekly")};
+    return kinds;
+}
+
+InputPanel::InputPanel(Platform& platform, const LocaleRules& locale, QWidget* parent)
+    : QWidget(parent), platform_(platform), locale_(locale) {
+    setObjectName(QStringLiteral("InputPanel"));
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Base));   // the system window colour
+    setPalette(palette);
+    setFixedHeight(twips(1260));
+
+    buildCaptions();
+    buildUnitOptions();
+    buildInputs();
+    buildYearButtons();
+    buildHiddenControls();
+    setFocusOrder();
+    connectBehaviour();
+}
+
+void InputPanel::buildCaptions() {
+    auto caption = [this](const QString& text, int left, int top, int width, int height, bool centred = true) {
+        auto* label = new CaptionLabel(text, this);
+        styleCaption(label, centred);
+        placeTwips(label, left, top, width, height);
+        return label;
+    };
+    auto* fileCaption = caption(QStringLiteral("Loan File Name"), 0, 0, 1770, 300);
+    fileCaption->setObjectName(QStringLiteral("LoanFileCaption"));
+    fileCaption->setCursor(Qt::PointingHandCursor);
+    connect(fileCaption, &CaptionLabel::clicked, this, &InputPanel::loanFileCaptionClicked);
+    caption(QStringLiteral("Loan Description"), 0, 300, 1770, 300);
+    caption(QStringLiteral("Amount of Loan"), 0, 600, 1770, 330);
+    caption(QStringLiteral("Starting Interest Rate (%)"), 3550, 600, 2400, 330);
+    caption(QStringLiteral("Starting Date"), 6850, 600, 1390, 330);
+    blueBox(this, 6360, 0, 570, 300);
+    caption(QStringLiteral("Term"), 6420, 30, 525, 255, false)->setFrameStyle(QFrame::NoFrame);
+    blueBox(this, 6360, 300, 1215, 300);
+    caption(QStringLiteral("Loan Type"), 6420, 310, 1095, 255)->setFrameStyle(QFrame::NoFrame);
+}
+
+void InputPanel::buildUnitOptions() {
+    unitGroup_ = new QWidget(this);
+    unitGroup_->setObjectName(QStringLiteral("UnitGroup"));
+    unitGroup_->setAutoFillBackground(true);
+    QPalette white = unitGroup_->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    unitGroup_->setPalette(white);
+    placeTwips(unitGroup_, 6920, -100, 2535, 390);
+
+    optionYear_ = new QRadioButton(kYears, unitGroup_);
+    optionYear_->setObjectName(QStringLiteral("OptionYear"));
+    placeTwips(optionYear_, 670, 120, 855, 255);
+    optionMonth_ = new QRadioButton(kMonths, unitGroup_);
+    optionMonth_->setObjectName(QStringLiteral("OptionMonth"));
+    placeTwips(optionMonth_, 1470, 120, 1100, 255);
+    for (QRadioButton* option : {optionYear_, optionMonth_}) {
+        option->setFont(msSansSerif(8.25, true));
+        option->setPalette(blueTextPalette(option->palette()));
+    }
+    auto* group = new QButtonGroup(unitGroup_);
+    group->addButton(optionYear_);
+    group->addButton(optionMonth_);
+    optionYear_->setChecked(true);
+}
+
+void InputPanel::buildInputs() {
+    auto input = [this](const char* name, int left, int top, int width, int height) {
+        auto* box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setFont(msSansSerif(8.25, true));
+        box->setPalette(blueTextPalette(box->palette()));
+        placeTwips(box, left, top, width, height);
+        box->raise();   // above the group box of the unit options
+        installSelectAllOnFocus(box);
+        return box;
+    };
+    loanFileName_ = input("LoanFileName", 1750, 0, 4590, 315);
+    loanName_ = input("LoanName", 1750, 300, 4590, 315);
+    p_ = input("p", 1750, 600, 1780, 315);
+    r_ = input("r", 5940, 600, 900, 315);
+    d_ = input("d", 8230, 600, 1230, 315);
+    ym_ = input("YM", 6930, 0, 660, 315);
+    ym_->setAlignment(Qt::AlignCenter);
+    d_->setText(QStringLiteral("mm/dd/yyyy"));
+
+    loanType_ = new QComboBox(this);
+    loanType_->setObjectName(QStringLiteral("LoanType"));
+    loanType_->setEditable(false);
+    loanType_->addItems(loanKinds());
+    loanType_->setCurrentIndex(-1);
+    loanType_->setFont(msSansSerif(8.25, true));
+    loanType_->setPalette(blueTextPalette(loanType_->palette()));
+    placeTwips(loanType_, 7560, 285, 1950, 315);
+    loanType_->raise();
+}
+
+void InputPanel::buildYearButtons() {
+    for (int year = 1; year <= kYearButtons; ++year) {
+        auto* button = new QPushButton(QString::number(year), this);
+        button->setObjectName(QStringLiteral("YearButton%1").arg(year));
+        button->setFont(msSansSerif(8.25, false));
+        button->setFocusPolicy(Qt::NoFocus);
+        button->setEnabled(false);
+        placeTwips(button, 315 * (year - 1), 910, 330, 300);
+        connect(button, &QPushButton::clicked, this, [this, year] { emit yearButtonClicked(year); });
+        yearButtons_.at(year - 1) = button;
+    }
+}
+
+void InputPanel::buildHiddenControls() {
+    // Below the panel's visible height: state and behaviour only.
+    yearOrMonth_ = new QLabel(kYears, this);
+    yearOrMonth_->setObjectName(QStringLiteral("YearOrMonth"));
+    placeTwips(yearOrMonth_, 7440, 1320, 840, 300);
+    command1_ = new QPushButton(QStringLiteral("Tabkeys"), this);
+    command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setFocusPolicy(Qt::NoFocus);
+    placeTwips(command1_, 360, 1440, 975, 255);
+}
+
+void InputPanel::setFocusOrder() {
+    const QList<QWidget*> order{loanType_, loanName_, p_, r_, ym_, d_, loanFileName_, optionYear_, optionMonth_};
+    for (qsizetype i = 1; i < order.size(); ++i) QWidget::setTabOrder(order.at(i - 1), order.at(i));
+}
+
+void InputPanel::connectBehaviour() {
+    installNumericFilter(p_, platform_, locale_, {.acceptLoneDollar = true});
+    installNumericFilter(r_, platform_, locale_);
+    installNumericFilter(ym_, platform_, locale_);
+    for (QWidget* field : {static_cast<QWidget*>(loanType_), static_cast<QWidget*>(loanName_),
+                           static_cast<QWidget*>(p_), static_cast<QWidget*>(r_), static_cast<QWidget*>(ym_),
+                           static_cast<QWidget*>(d_), static_cast<QWidget*>(loanFileName_)})
+        installEnterClicks(field, command1_);
+    connect(command1_, &QPushButton::clicked, this, [this] { sendTabKey(platform_); });
+    p_->installEventFilter(this);
+    d_->installEventFilter(this);
+    connect(loanType_, &QComboBox::currentIndexChanged, this, &InputPanel::applyKindRule);
+    // The unit mirror: YearOrMonth follows the selected option.
+    connect(optionYear_, &QRadioButton::toggled, this,
+            [this](bool years) { yearOrMonth_->setText(years ? kYears : kMonths); });
+}
+
+bool InputPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == p_ && event->type() == QEvent::FocusOut) formatAmountOnLeaving();
+    if (watched == d_ && event->type() == QEvent::MouseButtonDblClick) {
+        putTodayInStartDate();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void InputPanel::formatAmountOnLeaving() {
+    if (const auto amount = locale_.parseMoney(p_->text().toStdString()))
+        p_->setText(fromUtf8(locale_.currency(*amount)));
+}
+
+void InputPanel::applyKindRule() {
+    optionMonth_->setText(loanType_->currentText() == loanKinds().at(2) ? kBiweeks : kMonths);
+}
+
+MainInputs InputPanel::inputs() const {
+    MainInputs in;
+    in.loanFileName = toUtf8(loanFileName_->text());
+    in.loanName = toUtf8(loanName_->text());
+    in.amount = toUtf8(p_->text());
+    in.rate = toUtf8(r_->text());
+    in.term = toUtf8(ym_->text());
+    in.start = toUtf8(d_->text());
+    in.kind = toUtf8(loanType_->currentText());
+    in.unitYears = optionYear_->isChecked();
+    return in;
+}
+
+void InputPanel::selectLoanType(const QString& kind) {
+    const int index = loanType_->findText(kind, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) return;
+    loanType_->setCurrentIndex(index);
+    applyKindRule();
+}
+
+void InputPanel::setUnitYears(bool years) {
+    (years ? optionYear_ : optionMonth_)->setChecked(true);
+    yearOrMonth_->setText(years ? kYears : kMonths);
+}
+
+void InputPanel::putTodayInStartDate() {
+    d_->setText(fromUtf8(locale_.shortDate(toEngineDate(platform_.today()))));
+}
+
+void InputPanel::disableYearButtons() {
+    for (auto it = yearButtons_.rbegin(); it != yearButtons_.rend(); ++it) (*it)->setEnabled(false);
+}
+
+void InputPanel::enableYearButtons() {
+    const bool biweeks = optionMonth_->text() == kBiweeks && !optionYear_->isChecked();
+    const int years = yearButtonsToEnable(termCount_, biweeks);
+    for (int year = 1; year <= years; ++year) yearButton(year)->setEnabled(true);
+}
+
+bool InputPanel::yearButtonEnabled(int year) const {
+    return year >= 1 && year <= kYearButtons && yearButton(year)->isEnabled();
+}
+
+}  // namespace quorvale

@@ -1,0 +1,279 @@
+#include "mainwindow/MDIForm1.h"
+
+#include "engine/Convert.h"
+#include "mainwindow/Conversions.h"
+#include "mainwindow/DocumentCommands.h"
+#include "mainwindow/Fonts.h"
+#include "mainwindow/InputPanel.h"
+#include "mainwindow/StatusPanels.h"
+#include "mainwindow/ToolbarIcons.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <exception>
+
+namespace quorvale {
+
+namespace {
+
+// Runs a hook of another layer; an empty hook does nothing and a failure
+// leaves the program running (the commands of the toolbar ignore failures).
+template <typename Hook, typename... Args>
+void runHook(const Hook& hook, Args... args) {
+    if (!hook) return;
+    try {
+        hook(args...);
+    } catch (const std::exception&) {
+    }
+}
+
+}  // namespace
+
+MDIForm1::MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale, QWidget* parent)
+    : QMainWindow(parent), platform_(platform), folder_(folder), locale_(std::move(locale)) {
+    installFontSubstitutes();
+    setObjectName(QStringLiteral("MDIForm1"));
+    setWindowTitle(QStringLiteral("Quorvale 98"));
+    setWindowIcon(applicationIcon());
+    documents_ = std::make_unique<DocumentCommands>(*this);
+    buildWindow();
+    connectCommands();
+    setUndoAvailable(false);
+    setUpdatePending(false);
+    setNewLoanAllowed(true);
+    keepFixedSize();
+    qApp->installEventFilter(this);
+}
+
+MDIForm1::~MDIForm1() = default;
+
+void MDIForm1::buildWindow() {
+    actions_ = createCommandActions(this);
+    buildMenus(menuBar(), actions_);
+
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("Client"));
+    auto* strips = new QVBoxLayout(central);
+    strips->setContentsMargins(0, 0, 0, 0);
+    strips->setSpacing(0);
+    strips->addWidget(buildTopStrip());
+    panel_ = new InputPanel(platform_, locale_, central);
+    strips->addWidget(panel_);
+
+    childArea_ = new QMdiArea(central);
+    childArea_->setObjectName(QStringLiteral("ChildArea"));
+    childArea_->setBackground(Qt::white);
+    childArea_->setFrameShape(QFrame::NoFrame);
+    childArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    childArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    childArea_->viewport()->installEventFilter(this);
+    strips->addWidget(childArea_, 1);
+    setCentralWidget(central);
+}
+
+QWidget* MDIForm1::buildTopStrip() {
+    auto* strip = new QWidget(this);
+    strip->setObjectName(QStringLiteral("TopStrip"));
+    strip->setFixedHeight(twips(420));
+    toolbar_ = buildToolbar(strip, actions_);
+    toolbar_->setGeometry(0, 0, twips(7365), twips(390));
+    status_ = new StatusPanels(platform_, locale_, strip);
+    status_->setGeometry(twips(7440), twips(15), twips(2055), twips(330));
+    status_->refresh();
+    return strip;
+}
+
+void MDIForm1::connectCommands() {
+    const CommandActions& a = actions_;
+    connect(a.mNew, &QAction::triggered, this, &MDIForm1::newDocument);
+    connect(a.mOpen, &QAction::triggered, this, &MDIForm1::openDocument);
+    connect(a.mSave, &QAction::triggered, this, &MDIForm1::saveDocument);
+    connect(a.mSaveAs, &QAction::triggered, this, &MDIForm1::saveDocumentAs);
+    connect(a.mExit, &QAction::triggered, this, &MDIForm1::close);
+    connect(a.mNewLoan, &QAction::triggered, this, &MDIForm1::newLoanCalculation);
+
+    auto hook = [this](QAction* action, auto member, auto... args) {
+        connect(action, &QAction::triggered, this, [this, member, args...] { runHook(hooks_.*member, args...); });
+    };
+    hook(a.mPrintSetup, &WindowHooks::printerSetup);
+    hook(a.mPrint, &WindowHooks::showPrintDialog);
+    hook(a.mUpdate, &WindowHooks::update);
+    hook(a.mUndo, &WindowHooks::undo);
+    hook(a.mLoanCal, &WindowHooks::showLoanCalculator);
+    hook(a.cml, &WindowHooks::showPrequalifier);
+    hook(a.loanChart, &WindowHooks::showMortgageChart, false);
+    hook(a.sumChart1, &WindowHooks::showSummaryChart, false);
+    hook(a.chart, &WindowHooks::showMortgageChart, true);
+    hook(a.sumChart, &WindowHooks::showSummaryChart, true);
+    hook(a.mThisYear, &WindowHooks::showThisYear);
+    hook(a.mInstruction, &WindowHooks::showInstruction);
+    hook(a.mDisclaimer, &WindowHooks::showDisclaimer);
+    hook(a.vwww, &WindowHooks::openWebSite);
+    hook(a.upgrade, &WindowHooks::openWebSite);
+    hook(a.readme, &WindowHooks::openReadme);
+    hook(a.mAbout, &WindowHooks::showAbout);
+
+    connect(panel_, &InputPanel::yearButtonClicked, this, [this](int year) { runHook(hooks_.showYear, year); });
+    connect(panel_, &InputPanel::loanFileCaptionClicked, this, &MDIForm1::openDocument);
+    connect(status_, &StatusPanels::panelClicked, this, [this](const QString& key) {
+        if (key == QStringLiteral("Date")) panel_->putTodayInStartDate();
+    });
+}
+
+QAction* MDIForm1::toolbarAction(const QString& key) const {
+    for (const ToolbarButton& button : toolbarButtons(actions_))
+        if (button.key == key) return button.action;
+    return nullptr;
+}
+
+QPoint MDIForm1::positionTwips() const { return {pos().x() * 15, pos().y() * 15}; }
+
+// ---- commands ----------------------------------------------------------------
+
+void MDIForm1::newDocument() { documents_->newDocument(); }
+void MDIForm1::openDocument() { documents_->open(); }
+void MDIForm1::saveDocument() { documents_->save(); }
+void MDIForm1::saveDocumentAs() { documents_->saveAs(); }
+
+HeaderState MDIForm1::fillInputsFromHeader() {
+    const HeaderInputs header = readHeaderInputs(folder_.readWorkFile(), locale_);
+    if (header.state != HeaderState::Valid) return header.state;
+    setInputsFromHeader(header);
+    if (!header.oldLayout) return HeaderState::Valid;
+
+    // The older layout: the work file is converted now and, when a loan file
+    // is named, written back over it.
+    const QString loanFile = panel_->loanFileName()->text();
+    const auto run = runConversion(folder_, toUtf8(loanFile));
+    if (const auto* error = std::get_if<InputError>(&run)) {
+        platform_.message(this, fromUtf8(error->message), MessageButtons::Ok);
+        return HeaderState::Valid;
+    }
+    const ConversionRun& converted = std::get<ConversionRun>(run);
+    selectLoanType(fromUtf8(converted.converted.kind));
+    if (!converted.loanFileCopy)
+        platform_.message(this,
+                          QStringLiteral("The converted loan could not be written to '%1': %2")
+                              .arg(loanFile, fromUtf8(converted.loanFileCopy.error)),
+                          MessageButtons::Ok);
+    return HeaderState::Valid;
+}
+
+void MDIForm1::setInputsFromHeader(const HeaderInputs& header) {
+    if (header.loanName) panel_->loanName()->setText(fromUtf8(*header.loanName));
+    if (header.unitYears) panel_->setUnitYears(*header.unitYears);
+    if (header.termCount) panel_->setTermCount(*header.termCount);
+    if (header.amount) panel_->amount()->setText(fromUtf8(*header.amount));
+    if (header.rate) panel_->rate()->setText(fromUtf8(*header.rate));
+    if (header.term) panel_->term()->setText(fromUtf8(*header.term));
+    if (header.start) panel_->startDate()->setText(fromUtf8(*header.start));
+    if (header.kind) selectLoanType(fromUtf8(*header.kind));
+}
+
+// ---- MainWindowAccess --------------------------------------------------------
+
+QPrinter& MDIForm1::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+MainInputs MDIForm1::inputs() const { return panel_->inputs(); }
+QString MDIForm1::yearOrMonthCaption() const { return panel_->yearOrMonth()->text(); }
+int MDIForm1::termCount() const { return panel_->termCount(); }
+void MDIForm1::selectLoanType(const QString& kind) { panel_->selectLoanType(kind); }
+
+void MDIForm1::reloadInputsFromWorkFile() {
+    if (fillInputsFromHeader() == HeaderState::Valid) panel_->enableYearButtons();
+}
+
+void MDIForm1::enableYearButtons() { panel_->enableYearButtons(); }
+bool MDIForm1::yearButtonEnabled(int year) const { return panel_->yearButtonEnabled(year); }
+void MDIForm1::disableYearButtons() { panel_->disableYearButtons(); }
+
+// Each state moves all its controls in one place.
+bool MDIForm1::undoAvailable() const { return actions_.mUndo->isEnabled(); }
+void MDIForm1::setUndoAvailable(bool on) { actions_.mUndo->setEnabled(on); }
+bool MDIForm1::updatePending() const { return actions_.mUpdate->isEnabled(); }
+void MDIForm1::setUpdatePending(bool on) { actions_.mUpdate->setEnabled(on); }
+bool MDIForm1::newLoanAllowed() const { return actions_.mNewLoan->isEnabled(); }
+void MDIForm1::setNewLoanAllowed(bool on) {
+    actions_.mNewLoan->setEnabled(on);
+    panel_->loanType()->setEnabled(on);
+}
+
+// ---- window events -------------------------------------------------------------
+
+void MDIForm1::closeEvent(QCloseEvent* event) {
+    if (documents_->exit())
+        event->accept();
+    else
+        event->ignore();
+}
+
+// The outer size stays 9600 x 7200 twips; the frame's share is known once the
+// window is shown.
+void MDIForm1::keepFixedSize() {
+    const QSize outer(twips(kMainWindowWidthTwips), twips(kMainWindowHeightTwips));
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    setFixedSize(outer - frame);
+}
+
+void MDIForm1::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange) return;
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        QTimer::singleShot(0, this, [this] { showNormal(); });
+        return;
+    }
+    keepFixedSize();
+}
+
+void MDIForm1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    keepFixedSize();
+}
+
+bool MDIForm1::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    if (event->type() == QEvent::Move && !isMinimized()) keepFixedSize();
+    return handled;
+}
+
+bool MDIForm1::isShortcutOfThisWindow(const QKeyEvent& key) const {
+    const QKeySequence pressed(key.keyCombination());
+    for (const QAction* action : findChildren<QAction*>())
+        if (!action->shortcut().isEmpty() && action->shortcut() == pressed) return true;
+    return false;
+}
+
+bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == childArea_->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        // A click on the bare child area: left runs This Year, right shows the mortgage chart.
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton) runHook(hooks_.showThisYear);
+        if (mouse->button() == Qt::RightButton) runHook(hooks_.showMortgageChart, false);
+        return false;
+    }
+    if (event->type() == QEvent::ShortcutOverride) {
+        // The menu shortcuts (Ctrl+A Save As, Ctrl+U Undo) win over the
+        // editing keys of the text boxes of this window.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this && isShortcutOfThisWindow(*static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace quorvale

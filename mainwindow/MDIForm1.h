@@ -1,0 +1,120 @@
+#pragma once
+// The main window "Quorvale 98": toolbar and status bar, the input panel with
+// the year buttons, and the area in which the child windows open.
+
+#include "engine/FileSet.h"
+#include "engine/HeaderInputs.h"
+#include "engine/LocaleRules.h"
+#include "mainwindow/CommandActions.h"
+#include "mainwindow/MainWindowAccess.h"
+#include "mainwindow/Platform.h"
+
+#include <QMainWindow>
+#include <memory>
+
+class QMdiArea;
+class QToolBar;
+
+namespace quorvale {
+
+class DocumentCommands;
+class InputPanel;
+class StatusPanels;
+
+// The fixed outer size of the main window, in twips.
+inline constexpr int kMainWindowWidthTwips = 9600;
+inline constexpr int kMainWindowHeightTwips = 7200;
+
+class MDIForm1 : public QMainWindow, public MainWindowAccess {
+    Q_OBJECT
+public:
+    // `platform` and `folder` must outlive the window. The window is built
+    // with its initial contents; runStartUp() then loads the current loan.
+    MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale = {}, QWidget* parent = nullptr);
+    ~MDIForm1() override;
+
+    // The hooks through which the windows of higher layers are opened; an
+    // empty hook does nothing.
+    WindowHooks& hooks() { return hooks_; }
+
+    // Start-up: list file, window position, command-line loan file, inputs,
+    // year buttons and This Year. `loanFileArgument` is the whole argument
+    // (empty when there is none).
+    void runStartUp(const QString& loanFileArgument = {});
+
+    // The commands of the menus and the toolbar.
+    void newLoanCalculation();
+    void newDocument();
+    void openDocument();
+    void saveDocument();
+    void saveDocumentAs();
+
+    // FillInputsFromHeader: loads the inputs from the work file's header and
+    // converts a work file of the older layout. Empty or invalid change nothing.
+    HeaderState fillInputsFromHeader();
+
+    InputPanel* panel() const { return panel_; }
+    StatusPanels* statusPanels() const { return status_; }
+    QToolBar* toolbar() const { return toolbar_; }
+    const CommandActions& commandActions() const { return actions_; }
+    // The action behind a toolbar key ("NewLoan"), or null.
+    QAction* toolbarAction(const QString& key) const;
+
+    // The window's left and top edge in twips (as the list file keeps them).
+    QPoint positionTwips() const;
+
+    // --- MainWindowAccess ---
+    Platform& platform() override { return platform_; }
+    ProgramFolder& programFolder() override { return folder_; }
+    const LocaleRules& locale() const override { return locale_; }
+    QWidget* mainWidget() override { return this; }
+    QMdiArea* childArea() override { return childArea_; }
+    QPrinter& printer() override;
+    MainInputs inputs() const override;
+    QString yearOrMonthCaption() const override;
+    int termCount() const override;
+    void selectLoanType(const QString& kind) override;
+    void reloadInputsFromWorkFile() override;
+    void enableYearButtons() override;
+    bool undoAvailable() const override;
+    void setUndoAvailable(bool on) override;
+    bool updatePending() const override;
+    void setUpdatePending(bool on) override;
+    bool newLoanAllowed() const override;
+    void setNewLoanAllowed(bool on) override;
+    bool yearButtonEnabled(int year) const override;
+    void disableYearButtons() override;
+    void setInputsFromHeader(const HeaderInputs& header) override;
+    QAction* undoAction() override { return actions_.mUndo; }
+    QAction* updateAction() override { return actions_.mUpdate; }
+    QAction* newLoanAction() override { return actions_.mNewLoan; }
+    WindowHooks* windowHooks() override { return &hooks_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildWindow();
+    QWidget* buildTopStrip();
+    void connectCommands();
+    void keepFixedSize();
+    bool isShortcutOfThisWindow(const QKeyEvent& key) const;
+
+    Platform& platform_;
+    ProgramFolder& folder_;
+    LocaleRules locale_;
+    WindowHooks hooks_;
+    CommandActions actions_;
+    QToolBar* toolbar_ = nullptr;
+    StatusPanels* status_ = nullptr;
+    InputPanel* panel_ = nullptr;
+    QMdiArea* childArea_ = nullptr;
+    std::unique_ptr<QPrinter> printer_;
+    std::unique_ptr<DocumentCommands> documents_;
+};
+
+}  // namespace quorvale

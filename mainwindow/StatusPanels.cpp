@@ -1,0 +1,69 @@
+#include "mainwindow/StatusPanels.h"
+
+#include "mainwindow/Conversions.h"
+#include "mainwindow/Fonts.h"
+
+#include <QMouseEvent>
+#include <QTimer>
+
+namespace quorvale {
+
+namespace {
+constexpr int kMinimumPanelTwips = 800;
+constexpr int kPanelGapPixels = 2;
+}  // namespace
+
+QString timeText(const QTime& time) {
+    const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
+    return QStringLiteral("%1:%2 %3")
+        .arg(hour12)
+        .arg(time.minute(), 2, 10, QLatin1Char('0'))
+        .arg(time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM"));
+}
+
+StatusPanel::StatusPanel(const QString& key, QWidget* parent) : QLabel(parent) {
+    setObjectName(key);
+    setAlignment(Qt::AlignCenter);
+    setFrameStyle(QFrame::Panel | QFrame::Raised);   // raised bevel
+    setLineWidth(1);
+    setMinimumWidth(twips(kMinimumPanelTwips));
+}
+
+void StatusPanel::mouseReleaseEvent(QMouseEvent* event) {
+    QLabel::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked(key());
+}
+
+StatusPanels::StatusPanels(Platform& platform, const LocaleRules& locale, QWidget* parent)
+    : QWidget(parent), platform_(platform), locale_(locale) {
+    setObjectName(QStringLiteral("StatusBar1"));
+    setFont(msSansSerif(8.25, false));
+    time_ = new StatusPanel(QStringLiteral("Time"), this);
+    date_ = new StatusPanel(QStringLiteral("Date"), this);
+    for (StatusPanel* panel : {time_, date_})
+        connect(panel, &StatusPanel::clicked, this, &StatusPanels::panelClicked);
+    timer_ = new QTimer(this);
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, &StatusPanels::refresh);
+    timer_->start();
+    refresh();
+}
+
+void StatusPanels::refresh() {
+    time_->setText(timeText(platform_.now()));
+    date_->setText(fromUtf8(locale_.shortDate(toEngineDate(platform_.today()))));
+    layoutPanels();
+}
+
+// Each panel is as wide as its text, at least 800 twips; together they fill
+// the bar from the left.
+void StatusPanels::layoutPanels() {
+    int left = 0;
+    for (StatusPanel* panel : {time_, date_}) {
+        const int width = qMax(panel->minimumWidth(), panel->sizeHint().width() + 8);
+        panel->setGeometry(left, 0, width, height());
+        left += width + kPanelGapPixels;
+    }
+}
+
+}  // namespace quorvale

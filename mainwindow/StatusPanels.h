@@ -1,0 +1,51 @@
+#pragma once
+// StatusBar1: the "Time" and "Date" panels, which keep themselves current.
+
+#include "engine/LocaleRules.h"
+#include "mainwindow/Platform.h"
+
+#include <QLabel>
+#include <QWidget>
+
+class QTimer;
+
+namespace quorvale {
+
+class StatusPanel : public QLabel {
+    Q_OBJECT
+public:
+    StatusPanel(const QString& key, QWidget* parent);
+    QString key() const { return objectName(); }
+signals:
+    void clicked(const QString& key);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+};
+
+class StatusPanels : public QWidget {
+    Q_OBJECT
+public:
+    StatusPanels(Platform& platform, const LocaleRules& locale, QWidget* parent = nullptr);
+    StatusPanel* timePanel() const { return time_; }
+    StatusPanel* datePanel() const { return date_; }
+    // Shows the platform's current time and date.
+    void refresh();
+
+signals:
+    void panelClicked(const QString& key);
+
+private:
+    void layoutPanels();
+
+    Platform& platform_;
+    const LocaleRules& locale_;
+    StatusPanel* time_ = nullptr;
+    StatusPanel* date_ = nullptr;
+    QTimer* timer_ = nullptr;
+};
+
+// The system's time form, such as 8:23 PM.
+QString timeText(const QTime& time);
+
+}  // namespace quorvale
