@@ -1,0 +1,83 @@
+#include "engine/Convert.h"
+
+#include "engine/Rounding.h"
+#include "engine/ScheduleMath.h"
+
+#include <cmath>
+
+namespace quorvale {
+
+namespace {
+
+InputError workFileError(std::string message) { return InputError{std::string(fields::kWorkFile), std::move(message)}; }
+
+// "Adjustable Rate" as soon as a record's rate differs from the header's.
+std::string kindOf(const LoanFile& old) {
+    for (const auto& r : old.records)
+        if (r.rate != old.header.rate) return std::string(kinds::kAdjustable);
+    return std::string(kinds::kFixed);
+}
+
+struct OldTermCounts {
+    double payments = 0;   // n'
+    double years = 0;      // y'
+};
+
+OldTermCounts countsOf(const LoanHeader& h) {
+    if (h.unit() == TermUnit::Years) return {12 * h.term, h.term};
+    return {h.term, h.term / 12};
+}
+
+// The first payment of the last loan year times n'; exact when n' is whole.
+Money fixedRateWithoutPrepayments(const std::vector<PaymentRecord>& records, double payments) {
+    const std::size_t lastYearStart = (records.size() - 1) / 12 * 12;
+    const Money first = records[lastYearStart].payment;
+    if (std::floor(payments) == payments && std::fabs(payments) <= kMaxPayments)
+        return schedule::timesCount(first, static_cast<std::int64_t>(payments));
+    return schedule::toMoney(first.toDouble() * payments);
+}
+
+}  // namespace
+
+std::variant<ConvertedLoan, InputError> convertOldLayout(const LoanFile& old) {
+    if (old.records.empty())
+        return workFileError("The old loan file holds no payments, so neither its loan type nor its summary "
+                             "can be worked out; it has not been converted.");
+    ConvertedLoan converted;
+    converted.kind = kindOf(old);
+    LoanFile& file = converted.file;
+    file.header = old.header;
+    file.header.typeLabel = std::string(labels::kType);
+    file.header.kind = converted.kind;
+    file.records = old.records;
+    try {
+        const OldTermCounts counts = countsOf(old.header);
+        const auto totals = schedule::groupedTotals(old.records, old.header.amount, counts.payments, counts.years,
+                                                    schedule::GroupRate::EachRecord);
+        Money without = totals.withoutPrepayments;
+        if (converted.kind == kinds::kFixed) without = fixedRateWithoutPrepayments(old.records, counts.payments);
+        file.summary = schedule::summaryOf(totals.totalInterest, old.header.amount, without);
+    } catch (const schedule::AmountOverflow&) {
+        return workFileError("The old loan file holds amounts too large to be summed exactly; it has not been "
+                             "converted.");
+    }
+    return converted;
+}
+
+std::variant<ConversionRun, InputError> runConversion(ProgramFolder& folder, std::string_view loanFileName) {
+    const auto bytes = folder.readWorkFile();
+    if (!bytes) return workFileError("The work file \"" + folder.workFile().string() + "\" cannot be read.");
+    auto read = readLoanFile(*bytes);
+    if (auto* e = std::get_if<ReadError>(&read)) return workFileError(e->message);
+    const LoanFile& old = std::get<LoanFile>(read);
+    if (!old.header.isOldLayout()) return workFileError("The work file is already in the current layout.");
+
+    auto converted = convertOldLayout(old);
+    if (auto* e = std::get_if<InputError>(&converted)) return *e;
+    ConversionRun run{std::move(std::get<ConvertedLoan>(converted)), Status::success()};
+    if (Status st = folder.replaceWorkFile(writeLoanFile(run.converted.file)); !st) return workFileError(st.error);
+    if (!loanFileName.empty()) run.loanFileCopy = folder.saveWorkFileTo(std::filesystem::path(std::string(loanFileName)));
+    return run;
+}
+
+}  // namespace quorvale

@@ -1,0 +1,91 @@
+#include "engine/HeaderInputs.h"
+
+#include "engine/LoanFile.h"
+#include "engine/Rounding.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace quorvale {
+
+namespace {
+
+std::optional<double> numberOf(const std::optional<Item>& item) {
+    if (!item || item->kind != Item::Kind::Bare) return std::nullopt;
+    double value = 0;
+    const char* b = item->text.data();
+    const char* e = b + item->text.size();
+    const auto [ptr, ec] = std::from_chars(b, e, value);
+    if (ec != std::errc() || ptr != e || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+bool isLoanKind(std::string_view kind) {
+    return kind == kinds::kFixed || kind == kinds::kAdjustable || kind == kinds::kBiweekly;
+}
+
+// The amount without currency sign or separators, with a zero before the point.
+std::string plainAmountText(Money amount) {
+    std::string text = amount.fileText();
+    if (text.rfind(".", 0) == 0) text.insert(0, "0");
+    else if (text.rfind("-.", 0) == 0) text.insert(1, "0");
+    return text;
+}
+
+std::optional<int> wholeCount(double value) {
+    const auto n = roundHalfEven(value);
+    if (!n || *n < -32768 || *n > 32767) return std::nullopt;
+    return static_cast<int>(*n);
+}
+
+void readTerm(HeaderInputs& out, const std::optional<Item>& label, const std::optional<Item>& value) {
+    const auto term = numberOf(value);
+    if (term) out.term = plainNumberText(*term, 15, LeadingZero::Keep);
+    const TermUnit unit = label ? termUnitFromLabel(label->text) : TermUnit::Other;
+    if (unit == TermUnit::Other) return;
+    out.unitYears = unit == TermUnit::Years;
+    if (term) out.termCount = wholeCount(unit == TermUnit::Years ? 12 * *term : *term);
+}
+
+}  // namespace
+
+HeaderInputs readHeaderInputs(const std::optional<std::string>& workFileBytes, const LocaleRules& rules,
+                              AmountForm amountForm) {
+    HeaderInputs out;
+    if (!workFileBytes) return out;
+    ItemReader items(*workFileBytes);
+    std::optional<Item> it[12];
+    for (auto& item : it) item = items.next();
+
+    if (!it[0] || it[0]->text.empty()) return out;   // Empty
+    if (it[0]->text != labels::kLoanName || !it[2] || it[2]->text != labels::kAmount) {
+        out.state = HeaderState::Invalid;
+        return out;
+    }
+    out.state = HeaderState::Valid;
+    if (it[1]) out.loanName = it[1]->text;
+    if (it[3] && it[3]->kind == Item::Kind::Bare) {
+        if (const auto amount = Money::fromDecimalText(it[3]->text))
+            out.amount = amountForm == AmountForm::Currency ? rules.currency(*amount) : plainAmountText(*amount);
+    }
+    if (const auto rate = numberOf(it[5])) out.rate = rateDisplayText(static_cast<float>(*rate));
+    readTerm(out, it[6], it[7]);
+    if (it[9] && it[9]->kind == Item::Kind::Date) {
+        if (const auto start = parseIsoDate(it[9]->text)) out.start = rules.shortDate(*start);
+    }
+    out.oldLayout = !it[10] || it[10]->text != labels::kType;
+    if (!out.oldLayout && it[11] && isLoanKind(it[11]->text)) out.kind = it[11]->text;
+    return out;
+}
+
+void applyHeaderInputs(const HeaderInputs& h, MainInputs& in) {
+    if (h.loanName) in.loanName = *h.loanName;
+    if (h.amount) in.amount = *h.amount;
+    if (h.rate) in.rate = *h.rate;
+    if (h.term) in.term = *h.term;
+    if (h.start) in.start = *h.start;
+    if (h.kind) in.kind = *h.kind;
+    if (h.unitYears) in.unitYears = *h.unitYears;
+}
+
+}  // namespace quorvale

@@ -1,0 +1,237 @@
+#include "engine/NewLoan.h"
+
+#include "engine/Rounding.h"
+#include "engine/ScheduleMath.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace quorvale {
+
+namespace {
+
+using schedule::AmountOverflow;
+
+InputError fieldError(std::string_view field, std::string message) {
+    return InputError{std::string(field), std::move(message)};
+}
+
+std::string quotedText(std::string_view typed) { return "\"" + std::string(typed) + "\""; }
+
+std::string notANumber(std::string_view field, std::string_view typed) {
+    return "The " + std::string(field) + " " + quotedText(typed) + " is not a number.";
+}
+
+std::variant<Money, InputError> readAmount(std::string_view typed, const LocaleRules& rules) {
+    const auto amount = rules.parseMoney(typed);
+    if (!amount) return fieldError(fields::kAmount, notANumber(fields::kAmount, typed));
+    if (*amount <= Money())
+        return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " must be more than zero; " +
+                                               quotedText(typed) + " was entered.");
+    if (amount->units() > Money::kMaxAbsUnits)
+        return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " " + quotedText(typed) +
+                                               " is too large: amounts up to " +
+                                               rules.currency(Money::fromUnits(Money::kMaxAbsUnits)) +
+                                               " are computed exactly.");
+    return *amount;
+}
+
+std::variant<float, InputError> readRate(std::string_view typed, const LocaleRules& rules) {
+    const auto rate = rules.parseRate(typed);
+    if (!rate) return fieldError(fields::kRate, notANumber(fields::kRate, typed));
+    if (*rate < 0)
+        return fieldError(fields::kRate, "The " + std::string(fields::kRate) + " cannot be negative; " +
+                                             quotedText(typed) + " was entered.");
+    return *rate;
+}
+
+std::string_view unitName(TermUnit unit) {
+    switch (unit) {
+    case TermUnit::Years: return "years";
+    case TermUnit::Biweeks: return "biweeks";
+    default: return "months";
+    }
+}
+
+// The count of a term in its unit; empty when out of the 16-bit range.
+std::optional<std::int64_t> countOf(double value) {
+    const auto n = roundHalfEven(value);
+    if (!n || *n > kMaxPayments) return std::nullopt;
+    return n;
+}
+
+struct TermCounts {
+    std::int64_t termCount = 0;
+    std::int64_t payments = 0;
+};
+
+// n (the term count) and N (the payments) of a term; empty beyond the 16-bit range.
+std::optional<TermCounts> termCounts(TermUnit unit, double term, bool biweekly) {
+    if (unit != TermUnit::Years) {
+        const auto n = countOf(term);
+        if (!n) return std::nullopt;
+        return TermCounts{*n, *n};
+    }
+    const auto months = countOf(12 * term);
+    if (!months) return std::nullopt;
+    if (!biweekly) return TermCounts{*months, *months};
+    const auto biweeks = countOf(static_cast<double>(*months) * 26 / 12);
+    if (!biweeks) return std::nullopt;
+    return TermCounts{*months, *biweeks};
+}
+
+std::variant<TermCounts, InputError> readTerm(std::string_view typed, TermUnit unit, bool biweekly,
+                                              const LocaleRules& rules, double& termValue) {
+    const auto term = rules.parseNumber(typed);
+    if (!term) return fieldError(fields::kTerm, notANumber(fields::kTerm, typed));
+    termValue = *term;
+    const std::string what = "The " + std::string(fields::kTerm) + " " + quotedText(typed) + " (" +
+                             std::string(unitName(unit)) + ")";
+    if (*term <= 0) return fieldError(fields::kTerm, "The " + std::string(fields::kTerm) +
+                                                         " must be more than zero; " + quotedText(typed) +
+                                                         " was entered.");
+    const auto counts = termCounts(unit, *term, biweekly);
+    if (!counts)
+        return fieldError(fields::kTerm, what + " gives more than " + std::to_string(kMaxPayments) +
+                                             " payments, the most a loan can have.");
+    if (counts->payments < 1) return fieldError(fields::kTerm, what + " is too short for a single payment.");
+    return *counts;
+}
+
+std::variant<Date, InputError> readStart(std::string_view typed, const LocaleRules& rules, Date today) {
+    const auto date = rules.parseDate(typed, today);
+    if (!date)
+        return fieldError(fields::kStart, "The " + std::string(fields::kStart) + " " + quotedText(typed) +
+                                              " is not a date (for example " + rules.shortDate(today) + ").");
+    return *date;
+}
+
+TermUnit unitOf(const MainInputs& inputs) {
+    if (inputs.unitYears) return TermUnit::Years;
+    return isBiweeklyKind(inputs.kind) ? TermUnit::Biweeks : TermUnit::Months;
+}
+
+// The term as a later reading of the file gets it back: a Single in seven
+// significant digits.
+double termAsWritten(double term) {
+    const std::string text = plainNumberText(static_cast<float>(term), 7, LeadingZero::Keep);
+    double value = term;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+Money levelPayment(const LoanTerms& t) {
+    const double divisor = t.biweekly() ? schedule::kBiweeklyDivisor : schedule::kMonthlyDivisor;
+    const double rate = t.rateAsDouble;
+    if (rate != 0) {
+        const auto m = schedule::annuityPayment(t.amountAsDouble * rate / divisor, 1 + rate / divisor, t.payments);
+        if (m) return schedule::toMoney(*m);
+    }
+    // No interest (or a rate too small to register): the amount in equal parts.
+    return t.amount.dividedBy(t.payments);
+}
+
+NewLoan buildSchedule(const LoanTerms& t) {
+    NewLoan loan;
+    loan.termCount = t.termCount;
+    loan.years = t.years;
+    loan.payments = t.payments;
+    loan.file.header = loanHeaderFor(t);
+
+    const int perYear = t.biweekly() ? 26 : 12;
+    const std::int64_t divisor = t.biweekly() ? schedule::kBiweeklyDivisor : schedule::kMonthlyDivisor;
+    const Money payment = levelPayment(t);
+    Money balance = t.amount;
+    auto& records = loan.file.records;
+    records.reserve(static_cast<std::size_t>(t.payments));
+    for (int k = 1; k <= t.payments; ++k) {
+        const int year = (k - 1) / perYear + 1;
+        const Date date = t.biweekly() ? biweeklyPaymentDate(t.start, k) : monthlyPaymentDate(t.start, k);
+        const Money interest = schedule::periodInterest(balance, t.rate, divisor);
+        const schedule::PaymentStep step = schedule::applyLevelPayment(balance, payment, interest);
+        balance = step.balance;
+        records.push_back(schedule::makeRecord(year, k, date, t.rate, step));
+    }
+    // The totals count every payment in whole cents.
+    const Money total = schedule::wholeCentsTimes(payment, t.payments);
+    LoanSummary summary;
+    summary.totalInterest = schedule::minus(total, t.amount);
+    summary.totalPayment = total;
+    summary.withoutPrepayments = total;
+    summary.interestSaved = Money();
+    loan.file.summary = summary;
+    return loan;
+}
+
+}  // namespace
+
+std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& in, const LocaleRules& rules, Date today) {
+    LoanTerms t;
+    t.name = in.loanName;
+    t.kind = in.kind;
+    t.unit = unitOf(in);
+
+    auto amount = readAmount(in.amount, rules);
+    if (auto* e = std::get_if<InputError>(&amount)) return *e;
+    t.amount = std::get<Money>(amount);
+    t.amountAsDouble = rules.parseNumber(in.amount).value_or(t.amount.toDouble());
+
+    auto rate = readRate(in.rate, rules);
+    if (auto* e = std::get_if<InputError>(&rate)) return *e;
+    t.rate = std::get<float>(rate);
+    t.rateAsDouble = rules.parseNumber(in.rate).value_or(t.rate);
+
+    auto counts = readTerm(in.term, t.unit, t.biweekly(), rules, t.termAsEntered);
+    if (auto* e = std::get_if<InputError>(&counts)) return *e;
+    t.termCount = static_cast<int>(std::get<TermCounts>(counts).termCount);
+    t.payments = static_cast<int>(std::get<TermCounts>(counts).payments);
+    const int perYear = t.biweekly() ? 26 : 12;
+    t.years = (t.payments + perYear - 1) / perYear;
+
+    auto start = readStart(in.start, rules, today);
+    if (auto* e = std::get_if<InputError>(&start)) return *e;
+    t.start = std::get<Date>(start);
+    return t;
+}
+
+LoanHeader loanHeaderFor(const LoanTerms& t) {
+    LoanHeader h;
+    h.name = t.name;
+    h.amount = t.amount;
+    h.rate = t.rate;
+    h.termLabel = std::string(termLabel(t.unit));
+    if (t.unit == TermUnit::Years) {
+        h.term = termAsWritten(t.termAsEntered);
+        h.termForm = TermForm::Single;
+    } else {
+        h.term = t.termCount;
+        h.termForm = TermForm::Integer;
+    }
+    h.start = t.start;
+    h.typeLabel = std::string(labels::kType);
+    h.kind = t.kind;
+    return h;
+}
+
+std::variant<NewLoan, InputError> computeNewLoan(const LoanTerms& terms) {
+    try {
+        return buildSchedule(terms);
+    } catch (const AmountOverflow&) {
+        return fieldError(fields::kRate, "With the " + std::string(fields::kRate) + " " +
+                                             plainNumberText(terms.rateAsDouble, 15, LeadingZero::Keep) +
+                                             " the payments of this loan grow too large to be computed exactly.");
+    }
+}
+
+std::variant<NewLoan, InputError> newLoanCalculation(const MainInputs& inputs, const LocaleRules& rules, Date today) {
+    auto terms = readLoanTerms(inputs, rules, today);
+    if (auto* e = std::get_if<InputError>(&terms)) return *e;
+    return computeNewLoan(std::get<LoanTerms>(terms));
+}
+
+Status writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName) {
+    if (Status st = folder.replaceWorkFileKeepingUndo(writeLoanFile(loan.file)); !st) return st;
+    return folder.writeList(ListFileContent{std::string(loanFileName), std::nullopt, std::nullopt});
+}
+
+}  // namespace quorvale

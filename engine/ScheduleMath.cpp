@@ -1,0 +1,139 @@
+#include "engine/ScheduleMath.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace quorvale::schedule {
+
+namespace {
+
+constexpr __int128 kMaxUnits = std::numeric_limits<std::int64_t>::max();
+constexpr __int128 kMinUnits = std::numeric_limits<std::int64_t>::min();
+
+Money checkedUnits(__int128 units, const char* what) {
+    if (units > kMaxUnits || units < kMinUnits) throw AmountOverflow{what};
+    return Money::fromUnits(static_cast<std::int64_t>(units));
+}
+
+}  // namespace
+
+Money plus(Money a, Money b) { return checkedUnits(static_cast<__int128>(a.units()) + b.units(), "a sum"); }
+
+Money minus(Money a, Money b) { return checkedUnits(static_cast<__int128>(a.units()) - b.units(), "a difference"); }
+
+Money timesCount(Money a, std::int64_t count) {
+    return checkedUnits(static_cast<__int128>(a.units()) * count, "a product");
+}
+
+Money product(Money a, Money b) {
+    const __int128 p = static_cast<__int128>(a.units()) * b.units();
+    // The rounded quotient by 10000 must fit; |p| / 10000 + 1 bounds it.
+    const __int128 magnitude = p < 0 ? -p : p;
+    if (magnitude / Money::kScale + 1 > kMaxUnits) throw AmountOverflow{"a product"};
+    return a.times(b);
+}
+
+Money toMoney(double value) {
+    const auto m = Money::fromDouble(value);
+    if (!m) throw AmountOverflow{"a computed amount"};
+    return *m;
+}
+
+Money rateToMoney(float rate) { return toMoney(static_cast<double>(rate)); }
+
+Money periodInterest(Money balance, float rate, std::int64_t divisor) {
+    return product(balance, rateToMoney(rate)).dividedBy(divisor);
+}
+
+PaymentStep applyPayment(Money balance, Money scheduled, Money interest, Money extra) {
+    PaymentStep s;
+    s.interest = interest;
+    s.extra = extra;
+    s.principal = minus(scheduled, interest);
+    s.balance = minus(minus(balance, s.principal), extra);
+    s.payment = scheduled;
+    if (s.balance < Money()) {
+        s.principal = plus(s.principal, s.balance);
+        s.payment = plus(interest, s.principal);
+        s.balance = Money();
+    }
+    return s;
+}
+
+PaymentStep applyLevelPayment(Money balance, Money scheduled, Money interest) {
+    PaymentStep s;
+    s.payment = scheduled;
+    s.interest = interest;
+    s.principal = minus(scheduled, interest);
+    s.balance = minus(balance, s.principal);
+    return s;
+}
+
+PaymentRecord makeRecord(int year, int number, Date date, float rate, const PaymentStep& step) {
+    PaymentRecord r;
+    r.yearTag = yearTagText(year);
+    r.paymentTag = paymentTagText(number);
+    r.date = date;
+    r.rate = rate;
+    r.payment = step.payment;
+    r.interest = step.interest;
+    r.principal = step.principal;
+    r.extra = step.extra;
+    r.balance = step.balance;
+    return r;
+}
+
+std::optional<double> annuityPayment(double interestOfOnePeriod, double growth, double periods) {
+    if (!(periods > 0) || growth == 1.0) return std::nullopt;
+    const double payment = interestOfOnePeriod / (1.0 - 1.0 / std::pow(growth, periods));
+    if (!std::isfinite(payment)) return std::nullopt;
+    return payment;
+}
+
+Money wholeCentsTimes(Money payment, std::int64_t count) {
+    // Whole cents C, then count × C / 100 dollars = count × C × 100 units.
+    return timesCount(timesCount(Money::fromUnits(payment.wholeCents()), count), 100);
+}
+
+LoanSummary summaryOf(Money totalInterest, Money amount, Money withoutPrepayments) {
+    LoanSummary s;
+    s.totalInterest = totalInterest;
+    s.totalPayment = plus(amount, totalInterest);
+    s.withoutPrepayments = withoutPrepayments;
+    const Money saved = minus(withoutPrepayments, s.totalPayment);
+    s.interestSaved = saved > Money::fromUnits(Money::kScale / 2) ? saved : Money();
+    return s;
+}
+
+GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amount, double paymentsInTerm,
+                            double yearsInTerm, GroupRate groupRate) {
+    GroupedTotals totals;
+    double balance = amount.toDouble();   // W, the balance without prepayments
+    double payment = 0;                   // P
+    double years = yearsInTerm;           // y', the years still to come
+    for (std::size_t first = 0; first < records.size(); first += 12) {
+        const double yearRate = records[first].rate;
+        const double periods = 12 * years;
+        if (const auto p = annuityPayment(balance * yearRate / 1200, 1 + yearRate / 1200, periods)) {
+            payment = *p;
+        } else if (yearRate == 0 && periods > 0) {
+            payment = balance / periods;
+        }
+        const std::size_t end = std::min(records.size(), first + 12);
+        for (std::size_t i = first; i < end; ++i) {
+            const double r = groupRate == GroupRate::EachRecord ? records[i].rate : yearRate;
+            totals.totalInterest = plus(totals.totalInterest, records[i].interest);
+            balance = balance - payment + r * balance / 1200;
+            totals.withoutPrepayments = plus(totals.withoutPrepayments, toMoney(payment));
+        }
+        years -= 1;
+    }
+    if (!records.empty()) {
+        const double left = std::max(0.0, paymentsInTerm - records.back().number());
+        totals.withoutPrepayments = plus(totals.withoutPrepayments, toMoney(payment * left));
+    }
+    return totals;
+}
+
+}  // namespace quorvale::schedule

@@ -1,0 +1,92 @@
+#pragma once
+// The arithmetic shared by the schedule computations (new loan, updates,
+// conversion): exact Money steps with every overflow caught, the level
+// payment formula and the summary totals.
+
+#include "engine/LoanFile.h"
+#include "engine/Money.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quorvale::schedule {
+
+// An amount left the range that Money holds exactly. Thrown by the checked
+// operations below and caught by the engine's command functions, which report
+// it as an InputError; it never escapes them.
+struct AmountOverflow {
+    std::string what;
+};
+
+// Interest divisors: the annual percentage over 12 months or 26 periods.
+inline constexpr std::int64_t kMonthlyDivisor = 1200;
+inline constexpr std::int64_t kBiweeklyDivisor = 2600;
+
+Money plus(Money a, Money b);
+Money minus(Money a, Money b);
+Money timesCount(Money a, std::int64_t count);
+// The exact product of two amounts rounded to four decimals, halves to even.
+Money product(Money a, Money b);
+// A double rounded to Money; AmountOverflow when it is not finite or too large.
+Money toMoney(double value);
+
+// A single-precision rate as Money: float 7.37 (7.3699998...) becomes 7.37.
+Money rateToMoney(float rate);
+
+// Interest of one period: the rate as Money; the balance times it, rounded to
+// Money; that product divided by 1200 or 2600, the exact quotient rounded
+// half to even.
+Money periodInterest(Money balance, float rate, std::int64_t divisor);
+
+// One payment applied to the balance.
+struct PaymentStep {
+    Money payment;     // the scheduled payment, or the reduced final one
+    Money interest;
+    Money principal;
+    Money extra;
+    Money balance;     // never below 0 once the final-payment rule applied
+};
+
+// Principal = M − I and B = B − Principal − E. When B falls below 0 the
+// principal is reduced by the overshoot, the payment becomes I + Principal and
+// B is 0 (the loan is paid off with this payment).
+PaymentStep applyPayment(Money balance, Money scheduled, Money interest, Money extra);
+
+// A new schedule's step: no final-payment rule, the residue stays.
+PaymentStep applyLevelPayment(Money balance, Money scheduled, Money interest);
+
+PaymentRecord makeRecord(int year, int number, Date date, float rate, const PaymentStep& step);
+
+// The level payment interestOfOnePeriod / (1 − growth^−periods), in double
+// precision. Empty when growth is 1 (no interest), periods is not above 0 or
+// the result is not finite.
+std::optional<double> annuityPayment(double interestOfOnePeriod, double growth, double periods);
+
+// count × (whole cents of the payment) / 100, exactly.
+Money wholeCentsTimes(Money payment, std::int64_t count);
+
+// The summary lines from the total interest, the amount and the total without
+// prepayments: total payment A + T, interest saved S − (A + T) when that
+// exceeds 0.5, otherwise 0.
+LoanSummary summaryOf(Money totalInterest, Money amount, Money withoutPrepayments);
+
+// Which rate the balance without prepayments earns within a loan year.
+enum class GroupRate { FirstOfYear, EachRecord };
+
+struct GroupedTotals {
+    Money totalInterest;        // T, every record once
+    Money withoutPrepayments;   // S
+};
+
+// The monthly summary totals: the records in loan years of twelve; at each
+// year's first record the payment P that the balance without prepayments W
+// needs over the remaining years at that record's rate; W and S advance by P
+// for every record; after the last record (number L), P for each of the
+// paymentsInTerm − L payments left. A rate of 0 spreads W evenly; where P
+// cannot be computed (no periods left) the previous year's P stays.
+GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amount, double paymentsInTerm,
+                            double yearsInTerm, GroupRate groupRate);
+
+}  // namespace quorvale::schedule

@@ -1,0 +1,394 @@
+#include "engine/Update.h"
+
+#include "engine/Rounding.h"
+#include "engine/ScheduleMath.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+
+namespace quorvale {
+
+namespace {
+
+using schedule::AmountOverflow;
+using schedule::PaymentStep;
+
+InputError fieldError(std::string_view field, std::string message) {
+    return InputError{std::string(field), std::move(message)};
+}
+
+std::string_view trimmed(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    return t;
+}
+
+// How one kind of loan steps through its payments.
+struct Cadence {
+    int perYear = 12;
+    std::int64_t divisor = schedule::kMonthlyDivisor;
+};
+
+constexpr Cadence kMonthly{12, schedule::kMonthlyDivisor};
+constexpr Cadence kBiweekly{26, schedule::kBiweeklyDivisor};
+
+// The shown year: v payments lie before it, it is year v / perYear + 1.
+struct ShownYear {
+    int before = 0;   // v
+    int year = 1;     // Y
+};
+
+std::variant<ShownYear, InputError> readShownYear(std::string_view caption, const Cadence& cadence) {
+    const std::string_view digits = trimmed(caption);
+    int first = 0;
+    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), first);
+    if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || first < 1)
+        return fieldError(fields::kFirstPayment,
+                          "The first payment number \"" + std::string(caption) + "\" of the year is not a number.");
+    const int before = first - 1;
+    if (before % cadence.perYear != 0)
+        return fieldError(fields::kFirstPayment, "Payment " + std::to_string(first) + " does not begin a loan year.");
+    return ShownYear{before, before / cadence.perYear + 1};
+}
+
+// The payments of the old header's term and the loan years they need.
+struct OldTerm {
+    int payments = 0;   // n (N for a biweekly loan)
+    int years = 0;      // c: payments / perYear raised to the next whole number
+};
+
+std::variant<OldTerm, InputError> readOldTerm(const LoanHeader& h, const Cadence& cadence) {
+    std::optional<std::int64_t> n;
+    if (h.unit() == TermUnit::Years) {
+        const auto months = roundHalfEven(12 * h.term);
+        n = months;
+        if (months && cadence.perYear == 26) n = roundHalfEven(static_cast<double>(*months) * 26 / 12);
+    } else {
+        n = roundHalfEven(h.term);
+    }
+    if (!n || *n < 1 || *n > kMaxPayments)
+        return fieldError(fields::kWorkFile, "The term " + plainNumberText(h.term, 15, LeadingZero::Keep) +
+                                                 " in the work file gives no valid number of payments.");
+    const int payments = static_cast<int>(*n);
+    return OldTerm{payments, (payments + cadence.perYear - 1) / cadence.perYear};
+}
+
+// The old records by payment number (the first record of each number).
+class OldSchedule {
+public:
+    explicit OldSchedule(const std::vector<PaymentRecord>& records) {
+        for (const auto& r : records) byNumber_.try_emplace(r.number(), &r);
+    }
+    const PaymentRecord* find(int number) const {
+        const auto it = byNumber_.find(number);
+        return it == byNumber_.end() ? nullptr : it->second;
+    }
+    Money extraOf(int number) const {
+        const PaymentRecord* r = find(number);
+        return r ? r->extra : Money();
+    }
+
+private:
+    std::unordered_map<int, const PaymentRecord*> byNumber_;
+};
+
+// Records 1 to v as they stand, in file order; empty when the old schedule
+// has no record v (it ended before the shown year).
+std::optional<std::vector<PaymentRecord>> copyRecordsBefore(const std::vector<PaymentRecord>& records, int before) {
+    std::vector<PaymentRecord> copied;
+    if (before == 0) return copied;
+    for (const auto& r : records) {
+        copied.push_back(r);
+        if (r.number() == before) return copied;
+    }
+    return std::nullopt;
+}
+
+Money extraFromBox(const YearWindowInputs& window, int row, const LocaleRules& rules) {
+    if (row < 0 || static_cast<std::size_t>(row) >= window.extras.size()) return Money();
+    return rules.parseMoney(window.extras[static_cast<std::size_t>(row)]).value_or(Money());
+}
+
+std::variant<float, InputError> readWindowRate(const YearWindowInputs& window, const LocaleRules& rules) {
+    const auto rate = rules.parseRate(window.rate);
+    if (!rate)
+        return fieldError(fields::kWindowRate, "The Interest Rate \"" + window.rate + "\" is not a number.");
+    if (*rate < 0)
+        return fieldError(fields::kWindowRate,
+                          "The Interest Rate cannot be negative; \"" + window.rate + "\" was entered.");
+    return *rate;
+}
+
+std::variant<Money, InputError> readWindowPayment(const YearWindowInputs& window, const LocaleRules& rules) {
+    const auto payment = rules.parseMoney(window.payment);
+    if (!payment)
+        return fieldError(fields::kWindowPayment, "The Payment \"" + window.payment + "\" is not an amount.");
+    return *payment;
+}
+
+// Everything the recomputation from the shown year on needs.
+struct UpdatePlan {
+    Cadence cadence;
+    ShownYear shown;
+    OldTerm term;
+    Money balance;      // B after the records copied
+    float rate = 0;     // R
+    Money payment;      // M
+    std::function<Date(int)> shownYearDate;   // date of payment k in the shown year
+    std::function<Date(Date)> nextDate;       // the date after a later year's previous one
+    // The payment for the m payments still to come after a year, or the one
+    // in force when it is not recomputed.
+    std::function<Money(Money balance, Money inForce, int left)> paymentAfterYear;
+};
+
+// The shown year with the window's extra payments, then the later years with
+// their old extra payments, up to the payoff or the end of the term.
+std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<PaymentRecord> records,
+                                     const OldSchedule& old, const YearWindowInputs& window,
+                                     const LocaleRules& rules) {
+    const int perYear = plan.cadence.perYear;
+    const int n = plan.term.payments;
+    const int shownYear = plan.shown.year;
+    Money balance = plan.balance;
+    Money payment = plan.payment;
+    bool ended = false;
+
+    auto pay = [&](int year, int k, Date date, Money extra) {
+        const Money interest = schedule::periodInterest(balance, plan.rate, plan.cadence.divisor);
+        const PaymentStep step = schedule::applyPayment(balance, payment, interest, extra);
+        balance = step.balance;
+        records.push_back(schedule::makeRecord(year, k, date, plan.rate, step));
+        ended = balance <= Money() || k >= n;
+    };
+
+    for (int row = 0; row < perYear && !ended; ++row) {
+        const int k = plan.shown.before + 1 + row;
+        pay(shownYear, k, plan.shownYearDate(k), extraFromBox(window, row, rules));
+    }
+    if (ended) return records;
+
+    // The later years chain their dates from the old date of the shown
+    // year's last payment, or from its new date when the old schedule ended
+    // within the shown year.
+    const PaymentRecord* oldLast = old.find(perYear * shownYear);
+    Date date = oldLast ? oldLast->date : records.back().date;
+    payment = plan.paymentAfterYear(balance, payment, n - perYear * shownYear);
+    for (int year = shownYear + 1; year <= plan.term.years && !ended; ++year) {
+        for (int k = perYear * (year - 1) + 1; k <= perYear * year && !ended; ++k) {
+            date = plan.nextDate(date);
+            pay(year, k, date, old.extraOf(k));
+        }
+        if (!ended) payment = plan.paymentAfterYear(balance, payment, n - perYear * year);
+    }
+    return records;
+}
+
+// The adjustable payment that clears the balance over the payments left at
+// rate R: (B·R rounded, as a double) / 1200 / (1 − g^−m), g = 1 + R/1200 in
+// single precision. A rate of 0 spreads the balance evenly; with no payments
+// left, or where the result cannot be held, the payment in force stays.
+Money adjustedPayment(Money balance, float rate, Money inForce, int left) {
+    if (left <= 0) return inForce;
+    const float growth = 1.0f + rate / 1200.0f;
+    if (growth == 1.0f) return balance.dividedBy(left);
+    const double interest = schedule::product(balance, schedule::rateToMoney(rate)).toDouble() / 1200;
+    const auto m = schedule::annuityPayment(interest, static_cast<double>(growth), left);
+    if (!m) return inForce;
+    return Money::fromDouble(*m).value_or(inForce);
+}
+
+bool isFixedRate(const MainInputs& main) { return main.kind == kinds::kFixed; }
+
+// The header's term as Algorithm 14 reads it: payments n' and years y'.
+struct SummaryTerm {
+    double payments = 0;
+    double years = 0;
+};
+
+SummaryTerm summaryTerm(const LoanHeader& h) {
+    if (h.unit() == TermUnit::Years) return {12 * h.term, h.term};
+    return {h.term, h.term / 12};
+}
+
+LoanSummary monthlySummary(const LoanTerms& terms, const LoanHeader& header,
+                           const std::vector<PaymentRecord>& records, bool fixedRate) {
+    const SummaryTerm st = summaryTerm(header);
+    const auto totals =
+        schedule::groupedTotals(records, terms.amount, st.payments, st.years, schedule::GroupRate::FirstOfYear);
+    Money without = totals.withoutPrepayments;
+    if (fixedRate) {
+        // P0, the level payment of the panel's loan, unrounded, times n.
+        const double r1 = terms.rate;
+        const double interest = schedule::product(terms.amount, schedule::rateToMoney(terms.rate)).toDouble() / 1200;
+        if (const auto p0 = schedule::annuityPayment(interest, 1 + r1 / 1200, terms.payments))
+            without = schedule::toMoney(*p0 * terms.payments);
+        else
+            without = terms.amount;   // no interest: the amount itself
+    }
+    return schedule::summaryOf(totals.totalInterest, terms.amount, without);
+}
+
+LoanSummary biweeklySummary(const LoanTerms& terms, const std::vector<PaymentRecord>& records, Money windowPayment) {
+    Money interest;
+    for (const auto& r : records) interest = schedule::plus(interest, r.interest);
+    // The window's payment in whole cents for every payment of the term.
+    const Money without = schedule::wholeCentsTimes(windowPayment, terms.payments);
+    return schedule::summaryOf(interest, terms.amount, without);
+}
+
+InputError overflowError() {
+    return fieldError(fields::kWindowPayment,
+                      "The schedule cannot be computed: with this rate and payment its amounts grow beyond what "
+                      "can be held exactly.");
+}
+
+// The steps both updates share before the recomputation.
+struct Prepared {
+    LoanTerms terms;
+    ShownYear shown;
+    OldTerm term;
+    std::vector<PaymentRecord> copied;
+    Money balance;
+};
+
+std::variant<Prepared, InputError> prepare(const LoanFile& old, const MainInputs& main,
+                                           const YearWindowInputs& window, const LocaleRules& rules, Date today,
+                                           const Cadence& cadence) {
+    Prepared p;
+    auto shown = readShownYear(window.firstPaymentNumber, cadence);
+    if (auto* e = std::get_if<InputError>(&shown)) return *e;
+    p.shown = std::get<ShownYear>(shown);
+
+    auto terms = readLoanTerms(main, rules, today);
+    if (auto* e = std::get_if<InputError>(&terms)) return *e;
+    p.terms = std::get<LoanTerms>(terms);
+
+    auto term = readOldTerm(old.header, cadence);
+    if (auto* e = std::get_if<InputError>(&term)) return *e;
+    p.term = std::get<OldTerm>(term);
+
+    const OldSchedule schedule(old.records);
+    auto copied = copyRecordsBefore(old.records, p.shown.before);
+    if (!copied || !schedule.find(p.shown.before + 1))
+        return fieldError(fields::kFirstPayment, "The schedule does not reach year " + std::to_string(p.shown.year) +
+                                                     ": the loan is paid off before it.");
+    p.copied = std::move(*copied);
+    p.balance = p.copied.empty() ? p.terms.amount : p.copied.back().balance;
+    return p;
+}
+
+LoanFile assemble(const LoanTerms& terms, std::vector<PaymentRecord> records, LoanSummary summary) {
+    LoanFile file;
+    file.header = loanHeaderFor(terms);
+    file.records = std::move(records);
+    file.summary = summary;
+    return file;
+}
+
+}  // namespace
+
+UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                           const LocaleRules& rules, Date today) {
+    if (window.remainingPrincipal.empty()) return NothingToUpdate{};
+    auto prepared = prepare(old, main, window, rules, today, kMonthly);
+    if (auto* e = std::get_if<InputError>(&prepared)) return *e;
+    Prepared& p = std::get<Prepared>(prepared);
+    const bool fixedRate = isFixedRate(main);
+
+    UpdatePlan plan;
+    plan.cadence = kMonthly;
+    plan.shown = p.shown;
+    plan.term = p.term;
+    plan.balance = p.balance;
+    if (fixedRate && !p.copied.empty()) {
+        // The rate and the exact payment in force before the year.
+        plan.rate = p.copied.back().rate;
+        plan.payment = p.copied.back().payment;
+    } else {
+        auto rate = readWindowRate(window, rules);
+        if (auto* e = std::get_if<InputError>(&rate)) return *e;
+        auto payment = readWindowPayment(window, rules);
+        if (auto* e = std::get_if<InputError>(&payment)) return *e;
+        plan.rate = std::get<float>(rate);
+        plan.payment = std::get<Money>(payment);
+    }
+    const Date d0 = old.header.start;
+    plan.shownYearDate = [d0](int k) { return monthlyPaymentDate(d0, k); };
+    plan.nextDate = [](Date previous) { return nextMonthlyDateChained(previous); };
+    const float rate = plan.rate;
+    if (fixedRate)
+        plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
+    else
+        plan.paymentAfterYear = [rate](Money b, Money inForce, int left) {
+            return adjustedPayment(b, rate, inForce, left);
+        };
+
+    try {
+        auto records = recompute(plan, std::move(p.copied), OldSchedule(old.records), window, rules);
+        const LoanHeader header = loanHeaderFor(p.terms);
+        const LoanSummary summary = monthlySummary(p.terms, header, records, fixedRate);
+        return assemble(p.terms, std::move(records), summary);
+    } catch (const AmountOverflow&) {
+        return overflowError();
+    }
+}
+
+UpdateResult updateBiweekly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                            const LocaleRules& rules, Date today) {
+    if (window.remainingPrincipal.empty()) return NothingToUpdate{};
+    auto prepared = prepare(old, main, window, rules, today, kBiweekly);
+    if (auto* e = std::get_if<InputError>(&prepared)) return *e;
+    Prepared& p = std::get<Prepared>(prepared);
+
+    auto rate = readWindowRate(window, rules);
+    if (auto* e = std::get_if<InputError>(&rate)) return *e;
+    auto payment = readWindowPayment(window, rules);
+    if (auto* e = std::get_if<InputError>(&payment)) return *e;
+
+    UpdatePlan plan;
+    plan.cadence = kBiweekly;
+    plan.shown = p.shown;
+    plan.term = p.term;
+    plan.balance = p.balance;
+    plan.rate = std::get<float>(rate);
+    plan.payment = std::get<Money>(payment);
+    const Date start = p.terms.start;
+    plan.shownYearDate = [start](int k) { return biweeklyPaymentDate(start, k); };
+    plan.nextDate = [](Date previous) { return addDays(previous, 14); };
+    plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
+
+    try {
+        auto records = recompute(plan, std::move(p.copied), OldSchedule(old.records), window, rules);
+        const LoanSummary summary = biweeklySummary(p.terms, records, plan.payment);
+        return assemble(p.terms, std::move(records), summary);
+    } catch (const AmountOverflow&) {
+        return overflowError();
+    }
+}
+
+UpdateResult updateSchedule(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                            const LocaleRules& rules, Date today) {
+    if (isBiweeklyKind(main.kind)) return updateBiweekly(old, main, window, rules, today);
+    return updateMonthly(old, main, window, rules, today);
+}
+
+UpdateResult runUpdate(ProgramFolder& folder, const MainInputs& main, const YearWindowInputs& window,
+                       const LocaleRules& rules, Date today) {
+    if (window.remainingPrincipal.empty()) return NothingToUpdate{};
+    const auto bytes = folder.readWorkFile();
+    if (!bytes)
+        return fieldError(fields::kWorkFile, "The work file \"" + folder.workFile().string() + "\" cannot be read.");
+    auto old = readLoanFile(*bytes);
+    if (auto* e = std::get_if<ReadError>(&old)) return fieldError(fields::kWorkFile, e->message);
+
+    UpdateResult result = updateSchedule(std::get<LoanFile>(old), main, window, rules, today);
+    if (const auto* file = std::get_if<LoanFile>(&result)) {
+        if (Status st = folder.replaceWorkFileKeepingUndo(writeLoanFile(*file)); !st)
+            return fieldError(fields::kWorkFile, st.error);
+    }
+    return result;
+}
+
+}  // namespace quorvale

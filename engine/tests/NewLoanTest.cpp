@@ -1,0 +1,322 @@
+#include "engine/NewLoan.h"
+
+#include "FailingFileSystem.h"
+#include "LoanExamples.h"
+#include "TempFolder.h"
+#include "engine/ScheduleMath.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvale {
+namespace {
+
+using namespace examples;
+using std::chrono::day;
+using std::chrono::month;
+using std::chrono::year;
+
+Date ymd(int y, unsigned m, unsigned d) { return Date{year(y), month(m), day(d)}; }
+
+// The example loan file line by line, as far as it is given: the header, the
+// first three records, the last record and the summary.
+TEST(NewLoan, ExampleFileBytes) {
+    const NewLoan loan = newLoan(homeLoan());
+    const std::string bytes = writeLoanFile(loan.file);
+    const auto lines = linesOf(bytes);
+    ASSERT_EQ(lines.size(), 372u);
+    const std::vector<std::pair<std::size_t, std::string>> given = {
+        {1, R"("Loan Name: ","Home")"},
+        {2, R"("Amount of Loan ($): ",100000)"},
+        {3, R"("Initial Interest Rate (%): ",7.5)"},
+        {4, R"("Years in Loan: ",30)"},
+        {5, R"("Loan Starting Date: ",#1997-11-10#)"},
+        {6, R"("Loan Type: ","Fixed Rate")"},
+        {7, R"("Year 1","Payment 1",#1997-12-10#,7.5,699.2145,625,74.2145,0,99925.7855)"},
+        {8, R"("Year 1","Payment 2",#1998-01-10#,7.5,699.2145,624.5362,74.6783,0,99851.1072)"},
+        {9, R"("Year 1","Payment 3",#1998-02-10#,7.5,699.2145,624.0694,75.1451,0,99775.9621)"},
+        {366, R"("Year 30","Payment 360",#2027-11-10#,7.5,699.2145,4.343,694.8715,0,.0083)"},
+        {367, R"("*****")"},
+        {368, R"("Loan Summary")"},
+        {369, R"("Interest Payment for the Entire Loan($): ",151715.6)"},
+        {370, R"("Payment for the Entire Loan($): ",251715.6)"},
+        {371, R"("Payment without Any Prepayments($): ",251715.6)"},
+        {372, R"("Interest Saved($): ",0)"},
+    };
+    for (const auto& [number, text] : given) EXPECT_EQ(lines[number - 1], text) << "line " << number;
+    EXPECT_EQ(loan.termCount, 360);
+    EXPECT_EQ(loan.years, 30);
+    EXPECT_EQ(loan.payments, 360);
+}
+
+// Every byte of the example, the records left out above included (the file
+// was checked against the given lines and the invariants below).
+TEST(NewLoan, ExampleFileMatchesGoldenFile) {
+    const std::string golden = faults::slurp(std::filesystem::path(QUORVALE_TEST_DATA) / "home-100000-7.5-30y.qvr");
+    ASSERT_FALSE(golden.empty());
+    EXPECT_EQ(writeLoanFile(newLoan(homeLoan()).file), golden);
+}
+
+// The invariants of every record: numbering, years, dates from the anchor,
+// principal and balance arithmetic, one payment throughout.
+TEST(NewLoan, ExampleRecordsKeepTheFileInvariants) {
+    const NewLoan loan = newLoan(homeLoan());
+    Money balance = loan.file.header.amount;
+    for (std::size_t i = 0; i < loan.file.records.size(); ++i) {
+        const PaymentRecord& r = loan.file.records[i];
+        const int k = static_cast<int>(i) + 1;
+        SCOPED_TRACE("payment " + std::to_string(k));
+        EXPECT_EQ(r.number(), k);
+        EXPECT_EQ(r.year(), (k - 1) / 12 + 1);
+        EXPECT_EQ(r.date, addMonths(ymd(1997, 11, 10), k));
+        EXPECT_EQ(r.payment, money("699.2145"));
+        EXPECT_EQ(r.principal, r.payment - r.interest);
+        EXPECT_EQ(r.extra, Money());
+        balance -= r.principal;
+        EXPECT_EQ(r.balance, balance);
+    }
+}
+
+TEST(NewLoan, AdjustableRateDiffersOnlyInTheKindLine) {
+    std::string fixed = writeLoanFile(newLoan(homeLoan("Fixed Rate")).file);
+    const std::string adjustable = writeLoanFile(newLoan(homeLoan("Adjustable Rate")).file);
+    const std::string line = R"("Loan Type: ","Fixed Rate")";
+    fixed.replace(fixed.find(line), line.size(), R"("Loan Type: ","Adjustable Rate")");
+    EXPECT_EQ(fixed, adjustable);
+}
+
+// The interest quotient is the exact quotient rounded half to even: these
+// products are ties at the fifth decimal.
+TEST(NewLoan, InterestQuotientRoundsTiesToEven) {
+    struct Case {
+        std::int64_t balanceUnits;
+        float rate;
+        std::int64_t divisor;
+        std::int64_t interestUnits;
+    };
+    const Case cases[] = {
+        {240, 7.5f, 1200, 2},     // 1800 / 1200 = 1.5 -> 2
+        {80, 7.5f, 1200, 0},      // 600 / 1200 = 0.5 -> 0
+        {400, 7.5f, 1200, 2},     // 3000 / 1200 = 2.5 -> 2
+        {-240, 7.5f, 1200, -2},   // symmetric below zero
+        {-400, 7.5f, 1200, -2},
+        {520, 7.5f, 2600, 2},     // 3900 / 2600 = 1.5 -> 2
+        {1000000000, 7.37f, 1200, 6141667},   // float 7.37 counts as 7.37
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(schedule::periodInterest(Money::fromUnits(c.balanceUnits), c.rate, c.divisor).units(),
+                  c.interestUnits)
+            << c.balanceUnits << " at " << c.rate;
+}
+
+TEST(NewLoan, SinglePrecisionRateIsWrittenAndChargedAsTyped) {
+    MainInputs in = homeLoan();
+    in.rate = "7.37";
+    const NewLoan loan = newLoan(in);
+    const auto lines = linesOf(writeLoanFile(loan.file));
+    EXPECT_EQ(lines[2], R"("Initial Interest Rate (%): ",7.37)");
+    EXPECT_EQ(loan.file.records[0].interest, money("614.1667"));
+    EXPECT_EQ(lines[6].substr(0, 41), R"("Year 1","Payment 1",#1997-12-10#,7.37,69)");
+}
+
+struct TermCase {
+    const char* name;
+    const char* kind;
+    const char* term;
+    bool years;
+    const char* termLine;
+    int termCount, payments, yearsOfLoan;
+    int firstOfLastYear;
+};
+
+void PrintTo(const TermCase& c, std::ostream* os) { *os << c.name; }
+
+class NewLoanTerms : public ::testing::TestWithParam<TermCase> {};
+
+TEST_P(NewLoanTerms, CountsYearsAndRecords) {
+    const TermCase& c = GetParam();
+    const NewLoan loan = newLoan(homeLoan(c.kind, c.term, c.years));
+    EXPECT_EQ(linesOf(writeLoanFile(loan.file))[3], c.termLine);
+    EXPECT_EQ(loan.termCount, c.termCount);
+    EXPECT_EQ(loan.payments, c.payments);
+    EXPECT_EQ(loan.years, c.yearsOfLoan);
+    ASSERT_EQ(loan.file.records.size(), static_cast<std::size_t>(c.payments));
+    const PaymentRecord& last = loan.file.records.back();
+    EXPECT_EQ(last.year(), c.yearsOfLoan);
+    EXPECT_EQ(last.number(), c.payments);
+    const int perYear = isBiweeklyKind(c.kind) ? 26 : 12;
+    EXPECT_EQ(loan.file.records[static_cast<std::size_t>(perYear * (c.yearsOfLoan - 1))].number(), c.firstOfLastYear);
+    // The payment amortizes over exactly the payments written: a rounding residue remains.
+    EXPECT_LT(std::abs(last.balance.toDouble()), 0.5) << last.balance.fileText();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terms, NewLoanTerms,
+    ::testing::Values(
+        TermCase{"Months180", "Fixed Rate", "180", false, R"("Months in Loan: ",180)", 180, 180, 15, 169},
+        TermCase{"Years15_5", "Fixed Rate", "15.5", true, R"("Years in Loan: ",15.5)", 186, 186, 16, 181},
+        TermCase{"Years40", "Adjustable Rate", "40", true, R"("Years in Loan: ",40)", 480, 480, 40, 469},
+        TermCase{"Biweekly30Years", "Biweekly", "30", true, R"("Years in Loan: ",30)", 360, 780, 30, 755},
+        TermCase{"Biweeks100", "Biweekly", "100", false, R"("Biweeks in Loan: ",100)", 100, 100, 4, 79},
+        // 26 x 15.5 = 403 payments, the exponent of the payment formula.
+        TermCase{"Biweekly15_5Years", "Biweekly", "15.5", true, R"("Years in Loan: ",15.5)", 186, 403, 16, 391},
+        // 365 biweeks need a fifteenth year for the last payment.
+        TermCase{"Biweeks365", "Biweekly", "365", false, R"("Biweeks in Loan: ",365)", 365, 365, 15, 365},
+        TermCase{"NoKindIsMonthly", "", "1", true, R"("Years in Loan: ",1)", 12, 12, 1, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NewLoan, BiweeklyPaymentAndDates) {
+    const NewLoan loan = newLoan(homeLoan("Biweekly"));
+    ASSERT_EQ(loan.file.records.size(), 780u);
+    EXPECT_EQ(loan.file.records[0].payment, money("322.5705"));
+    EXPECT_EQ(loan.file.records[0].date, ymd(1997, 11, 24));
+    const PaymentRecord& firstOfYear2 = loan.file.records[26];
+    EXPECT_EQ(firstOfYear2.number(), 27);
+    EXPECT_EQ(firstOfYear2.year(), 2);
+    EXPECT_EQ(firstOfYear2.date, addDays(ymd(1997, 11, 10), 54 * 7));
+    EXPECT_EQ(loan.file.records.back().balance, money(".0633"));
+    // Totals count the 780 payments in whole cents: 780 x 322.57.
+    EXPECT_EQ(loan.file.summary->totalPayment, money("251604.6"));
+    EXPECT_EQ(loan.file.summary->totalInterest, money("151604.6"));
+}
+
+TEST(NewLoan, MonthEndStartKeepsTheDayFromTheAnchor) {
+    MainInputs in = homeLoan();
+    in.start = "01/31/2000";
+    const NewLoan loan = newLoan(in);
+    const Date expected[] = {ymd(2000, 2, 29), ymd(2000, 3, 31), ymd(2000, 4, 30), ymd(2000, 5, 31), ymd(2001, 2, 28),
+                             ymd(2001, 3, 31)};
+    const int numbers[] = {1, 2, 3, 4, 13, 14};
+    for (std::size_t i = 0; i < std::size(numbers); ++i)
+        EXPECT_EQ(loan.file.records[static_cast<std::size_t>(numbers[i] - 1)].date, expected[i]) << numbers[i];
+}
+
+// A rate of 0 is a loan without interest: the amount in equal payments.
+TEST(NewLoan, ZeroRateSpreadsTheAmount) {
+    MainInputs in = homeLoan();
+    in.rate = "0";
+    const NewLoan loan = newLoan(in);
+    ASSERT_EQ(loan.file.records.size(), 360u);
+    for (const auto& r : loan.file.records) {
+        EXPECT_EQ(r.interest, Money());
+        EXPECT_EQ(r.payment, money("277.7778"));
+    }
+    EXPECT_EQ(loan.file.records.back().balance, money("-.008"));
+    // The totals count the payments in whole cents, as for every loan.
+    EXPECT_EQ(loan.file.summary->totalPayment, money("100000.8"));
+    EXPECT_EQ(loan.file.summary->totalInterest, money(".8"));
+}
+
+struct BadInput {
+    const char* name;
+    MainInputs inputs;
+    std::string_view field;
+    const char* quoted;   // what the message must quote
+};
+
+MainInputs with(void (*change)(MainInputs&), std::string kind = "Fixed Rate") {
+    MainInputs in = homeLoan(std::move(kind));
+    change(in);
+    return in;
+}
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
+class NewLoanRejects : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(NewLoanRejects, NamesTheFieldAndQuotesTheText) {
+    const BadInput& c = GetParam();
+    const auto result = newLoanCalculation(c.inputs, us(), today());
+    ASSERT_TRUE(std::holds_alternative<InputError>(result));
+    const InputError& e = std::get<InputError>(result);
+    EXPECT_EQ(e.field, c.field);
+    EXPECT_NE(e.message.find(std::string(c.field)), std::string::npos) << e.message;
+    EXPECT_NE(e.message.find(c.quoted), std::string::npos) << e.message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NewLoanRejects,
+    ::testing::Values(
+        BadInput{"EmptyAmount", with([](MainInputs& i) { i.amount = ""; }), fields::kAmount, "\"\""},
+        BadInput{"LetterAmount", with([](MainInputs& i) { i.amount = "12a"; }), fields::kAmount, "\"12a\""},
+        BadInput{"ZeroAmount", with([](MainInputs& i) { i.amount = "$0.00"; }), fields::kAmount, "\"$0.00\""},
+        BadInput{"NegativeAmount", with([](MainInputs& i) { i.amount = "($5.00)"; }), fields::kAmount, "($5.00)"},
+        BadInput{"HugeAmount", with([](MainInputs& i) { i.amount = "100000000000.01"; }), fields::kAmount,
+                 "$100,000,000,000.00"},
+        BadInput{"LetterRate", with([](MainInputs& i) { i.rate = "7,5%"; }), fields::kRate, "\"7,5%\""},
+        BadInput{"LonePoint", with([](MainInputs& i) { i.rate = "."; }), fields::kRate, "\".\""},
+        BadInput{"NegativeRate", with([](MainInputs& i) { i.rate = "-1"; }), fields::kRate, "\"-1\""},
+        BadInput{"EmptyTerm", with([](MainInputs& i) { i.term = ""; }), fields::kTerm, "\"\""},
+        BadInput{"ZeroTerm", with([](MainInputs& i) { i.term = "0"; }), fields::kTerm, "\"0\""},
+        BadInput{"NegativeTerm", with([](MainInputs& i) { i.term = "-30"; }), fields::kTerm, "\"-30\""},
+        BadInput{"TermWithoutPayment", with([](MainInputs& i) { i.term = "0.01"; }), fields::kTerm, "\"0.01\""},
+        BadInput{"TooManyMonths", with([](MainInputs& i) { i.term = "32768"; i.unitYears = false; }),
+                 fields::kTerm, "32767"},
+        BadInput{"TooManyYears", with([](MainInputs& i) { i.term = "2731"; }), fields::kTerm, "\"2731\""},
+        // 1261 years are 15132 months but 32786 biweekly payments.
+        BadInput{"TooManyBiweeks", with([](MainInputs& i) { i.term = "1261"; }, "Biweekly"), fields::kTerm,
+                 "32767"},
+        BadInput{"InitialDateText", with([](MainInputs& i) { i.start = "mm/dd/yyyy"; }), fields::kStart,
+                 "\"mm/dd/yyyy\""},
+        BadInput{"ImpossibleDate", with([](MainInputs& i) { i.start = "02/30/2001"; }), fields::kStart,
+                 "\"02/30/2001\""},
+        // The payments of a rate this large cannot be held exactly.
+        BadInput{"ExtremeRate", with([](MainInputs& i) { i.rate = "99999999999"; }), fields::kRate,
+                 "99999999999"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NewLoan, LargestAmountIsComputed) {
+    MainInputs in = homeLoan();
+    in.amount = "$100,000,000,000.00";
+    const NewLoan loan = newLoan(in);
+    ASSERT_EQ(loan.file.records.size(), 360u);
+    EXPECT_EQ(loan.file.records[0].payment, money("699214508.5528"));
+}
+
+TEST(NewLoan, TermsAcceptTheLimits) {
+    MainInputs in = homeLoan("Fixed Rate", "32767", false);
+    const auto result = readLoanTerms(in, us(), today());
+    ASSERT_TRUE(std::holds_alternative<LoanTerms>(result));
+    EXPECT_EQ(std::get<LoanTerms>(result).payments, 32767);
+    EXPECT_EQ(std::get<LoanTerms>(result).years, 2731);
+}
+
+class NewLoanFiles : public ::testing::Test {
+protected:
+    faults::TempFolder temp;
+};
+
+TEST_F(NewLoanFiles, WritesWorkFileUndoCopyAndListFile) {
+    ProgramFolder folder(temp.path());
+    const NewLoan first = newLoan(homeLoan());
+    ASSERT_TRUE(writeNewLoan(folder, first, R"(C:\Loans\Home.qvr)"));
+    EXPECT_EQ(faults::slurp(folder.workFile()), writeLoanFile(first.file));
+    EXPECT_FALSE(std::filesystem::exists(folder.undoFile())) << "the first calculation has nothing to keep";
+    EXPECT_EQ(faults::slurp(folder.listFile()), "\"C:\\Loans\\Home.qvr\"\r\n");
+
+    const NewLoan second = newLoan(homeLoan("Fixed Rate", "15"));
+    ASSERT_TRUE(writeNewLoan(folder, second, ""));
+    EXPECT_EQ(faults::slurp(folder.workFile()), writeLoanFile(second.file));
+    EXPECT_EQ(faults::slurp(folder.undoFile()), writeLoanFile(first.file));
+    EXPECT_EQ(faults::slurp(folder.listFile()), "\"\"\r\n");
+}
+
+TEST_F(NewLoanFiles, FailedWriteKeepsTheWorkFileAndTheListFile) {
+    {
+        ProgramFolder folder(temp.path());
+        ASSERT_TRUE(writeNewLoan(folder, newLoan(homeLoan()), "old.qvr"));
+    }
+    const std::string before = faults::slurp(temp.path() / "workfile.dat");
+    // The undo copy is the first write, the new work file the second.
+    faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Write, 2);
+    ProgramFolder folder(temp.path(), fs);
+    const Status st = writeNewLoan(folder, newLoan(homeLoan("Biweekly")), "new.qvr");
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.error.find(faults::FailingFileSystem::reason(faults::FailingFileSystem::Op::Write)),
+              std::string::npos)
+        << st.error;
+    EXPECT_EQ(faults::slurp(folder.workFile()), before);
+    EXPECT_EQ(faults::slurp(folder.listFile()), "\"old.qvr\"\r\n");
+}
+
+}  // namespace
+}  // namespace quorvale
