@@ -9,15 +9,9 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
 #include <variant>
 #include <vector>
-
-namespace quorvale {
-// Failures show amounts in the file's form.
-inline void PrintTo(const Money& m, std::ostream* os) { *os << m.fileText(); }
-}  // namespace quorvale
 
 namespace quorvale::examples {
 
@@ -77,5 +71,7 @@ inline std::vector<std::string> linesOf(const std::string& bytes) {
 }
 
 inline Money money(const char* text) { return *Money::fromDecimalText(text); }
+// Amounts compared in the file's form, so that a failure shows them readably.
+inline std::string ft(Money m) { return m.fileText(); }
 
 }  // namespace quorvale::examples

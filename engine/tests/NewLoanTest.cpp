@@ -67,12 +67,12 @@ TEST(NewLoan, ExampleRecordsKeepTheFileInvariants) {
         SCOPED_TRACE("payment " + std::to_string(k));
         EXPECT_EQ(r.number(), k);
         EXPECT_EQ(r.year(), (k - 1) / 12 + 1);
-        EXPECT_EQ(r.date, addMonths(ymd(1997, 11, 10), k));
-        EXPECT_EQ(r.payment, money("699.2145"));
-        EXPECT_EQ(r.principal, r.payment - r.interest);
-        EXPECT_EQ(r.extra, Money());
+        EXPECT_EQ(isoDateText(r.date), isoDateText(addMonths(ymd(1997, 11, 10), k)));
+        EXPECT_EQ(ft(r.payment), ft(money("699.2145")));
+        EXPECT_EQ(ft(r.principal), ft(r.payment - r.interest));
+        EXPECT_EQ(ft(r.extra), ft(Money()));
         balance -= r.principal;
-        EXPECT_EQ(r.balance, balance);
+        EXPECT_EQ(ft(r.balance), ft(balance));
     }
 }
 
@@ -114,7 +114,7 @@ TEST(NewLoan, SinglePrecisionRateIsWrittenAndChargedAsTyped) {
     const NewLoan loan = newLoan(in);
     const auto lines = linesOf(writeLoanFile(loan.file));
     EXPECT_EQ(lines[2], R"("Initial Interest Rate (%): ",7.37)");
-    EXPECT_EQ(loan.file.records[0].interest, money("614.1667"));
+    EXPECT_EQ(ft(loan.file.records[0].interest), ft(money("614.1667")));
     EXPECT_EQ(lines[6].substr(0, 41), R"("Year 1","Payment 1",#1997-12-10#,7.37,69)");
 }
 
@@ -167,16 +167,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NewLoan, BiweeklyPaymentAndDates) {
     const NewLoan loan = newLoan(homeLoan("Biweekly"));
     ASSERT_EQ(loan.file.records.size(), 780u);
-    EXPECT_EQ(loan.file.records[0].payment, money("322.5705"));
-    EXPECT_EQ(loan.file.records[0].date, ymd(1997, 11, 24));
+    EXPECT_EQ(ft(loan.file.records[0].payment), ft(money("322.5705")));
+    EXPECT_EQ(isoDateText(loan.file.records[0].date), isoDateText(ymd(1997, 11, 24)));
     const PaymentRecord& firstOfYear2 = loan.file.records[26];
     EXPECT_EQ(firstOfYear2.number(), 27);
     EXPECT_EQ(firstOfYear2.year(), 2);
-    EXPECT_EQ(firstOfYear2.date, addDays(ymd(1997, 11, 10), 54 * 7));
-    EXPECT_EQ(loan.file.records.back().balance, money(".0633"));
+    EXPECT_EQ(isoDateText(firstOfYear2.date), isoDateText(addDays(ymd(1997, 11, 10), 54 * 7)));
+    EXPECT_EQ(ft(loan.file.records.back().balance), ft(money(".0633")));
     // Totals count the 780 payments in whole cents: 780 x 322.57.
-    EXPECT_EQ(loan.file.summary->totalPayment, money("251604.6"));
-    EXPECT_EQ(loan.file.summary->totalInterest, money("151604.6"));
+    EXPECT_EQ(ft(loan.file.summary->totalPayment), ft(money("251604.6")));
+    EXPECT_EQ(ft(loan.file.summary->totalInterest), ft(money("151604.6")));
 }
 
 TEST(NewLoan, MonthEndStartKeepsTheDayFromTheAnchor) {
@@ -187,7 +187,8 @@ TEST(NewLoan, MonthEndStartKeepsTheDayFromTheAnchor) {
                              ymd(2001, 3, 31)};
     const int numbers[] = {1, 2, 3, 4, 13, 14};
     for (std::size_t i = 0; i < std::size(numbers); ++i)
-        EXPECT_EQ(loan.file.records[static_cast<std::size_t>(numbers[i] - 1)].date, expected[i]) << numbers[i];
+        EXPECT_EQ(isoDateText(loan.file.records[static_cast<std::size_t>(numbers[i] - 1)].date), isoDateText(expected[i]))
+            << numbers[i];
 }
 
 // A rate of 0 is a loan without interest: the amount in equal payments.
@@ -197,13 +198,13 @@ TEST(NewLoan, ZeroRateSpreadsTheAmount) {
     const NewLoan loan = newLoan(in);
     ASSERT_EQ(loan.file.records.size(), 360u);
     for (const auto& r : loan.file.records) {
-        EXPECT_EQ(r.interest, Money());
-        EXPECT_EQ(r.payment, money("277.7778"));
+        EXPECT_EQ(ft(r.interest), ft(Money()));
+        EXPECT_EQ(ft(r.payment), ft(money("277.7778")));
     }
-    EXPECT_EQ(loan.file.records.back().balance, money("-.008"));
+    EXPECT_EQ(ft(loan.file.records.back().balance), ft(money("-.008")));
     // The totals count the payments in whole cents, as for every loan.
-    EXPECT_EQ(loan.file.summary->totalPayment, money("100000.8"));
-    EXPECT_EQ(loan.file.summary->totalInterest, money(".8"));
+    EXPECT_EQ(ft(loan.file.summary->totalPayment), ft(money("100000.8")));
+    EXPECT_EQ(ft(loan.file.summary->totalInterest), ft(money(".8")));
 }
 
 struct BadInput {
@@ -269,7 +270,7 @@ TEST(NewLoan, LargestAmountIsComputed) {
     in.amount = "$100,000,000,000.00";
     const NewLoan loan = newLoan(in);
     ASSERT_EQ(loan.file.records.size(), 360u);
-    EXPECT_EQ(loan.file.records[0].payment, money("699214508.5528"));
+    EXPECT_EQ(ft(loan.file.records[0].payment), ft(money("699214508.5528")));
 }
 
 TEST(NewLoan, TermsAcceptTheLimits) {
