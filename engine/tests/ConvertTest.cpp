@@ -1,0 +1,157 @@
+#include "engine/Convert.h"
+
+#include "FailingFileSystem.h"
+#include "LoanExamples.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace quorvale {
+namespace {
+
+using namespace examples;
+
+// A loan file of the older layout: five header lines, the records, nothing after.
+LoanFile oldLayout(LoanFile file) {
+    file.header.typeLabel.clear();
+    file.header.kind.clear();
+    file.summary.reset();
+    return file;
+}
+
+LoanFile readBack(const std::string& bytes) {
+    auto read = readLoanFile(bytes);
+    if (const auto* e = std::get_if<ReadError>(&read)) ADD_FAILURE() << e->message;
+    return std::holds_alternative<LoanFile>(read) ? std::get<LoanFile>(read) : LoanFile{};
+}
+
+ConvertedLoan converted(const LoanFile& old) {
+    auto result = convertOldLayout(old);
+    if (const auto* e = std::get_if<InputError>(&result)) ADD_FAILURE() << e->message;
+    return std::holds_alternative<ConvertedLoan>(result) ? std::get<ConvertedLoan>(result) : ConvertedLoan{};
+}
+
+TEST(Convert, OldLayoutFileHasFiveHeaderLinesAndNoSummary) {
+    const std::string bytes = writeLoanFile(oldLayout(newLoan(homeLoan()).file));
+    const auto lines = linesOf(bytes);
+    ASSERT_EQ(lines.size(), 365u);
+    EXPECT_EQ(lines[5].substr(0, 20), R"("Year 1","Payment 1")");
+    EXPECT_TRUE(readBack(bytes).header.isOldLayout());
+}
+
+// All records at the header's rate: "Fixed Rate", and the total without
+// prepayments is the first payment of the last year times the payments.
+TEST(Convert, SameRateThroughoutIsFixedRate) {
+    const LoanFile old = readBack(writeLoanFile(oldLayout(newLoan(homeLoan()).file)));
+    const ConvertedLoan c = converted(old);
+    EXPECT_EQ(c.kind, "Fixed Rate");
+    const auto lines = linesOf(writeLoanFile(c.file));
+    ASSERT_EQ(lines.size(), 372u);
+    EXPECT_EQ(lines[5], R"("Loan Type: ","Fixed Rate")");
+    for (std::size_t i = 0; i < old.records.size(); ++i)
+        ASSERT_EQ(recordLine(c.file.records[i]), recordLine(old.records[i]));
+    ASSERT_TRUE(c.file.summary);
+    EXPECT_EQ(ft(c.file.summary->totalInterest), "151717.2283");
+    EXPECT_EQ(ft(c.file.summary->totalPayment), "251717.2283");
+    EXPECT_EQ(ft(c.file.summary->withoutPrepayments), "251717.22");   // 699.2145 x 360
+    EXPECT_EQ(ft(c.file.summary->interestSaved), "0");
+}
+
+// Any record at another rate, even the last, makes it "Adjustable Rate"; the
+// total without prepayments then follows the records' rates year by year.
+TEST(Convert, AnotherRateAnywhereIsAdjustableRate) {
+    LoanFile file = oldLayout(newLoan(homeLoan()).file);
+    file.records.back().rate = 8;
+    const ConvertedLoan last = converted(readBack(writeLoanFile(file)));
+    EXPECT_EQ(last.kind, "Adjustable Rate");
+    EXPECT_EQ(linesOf(writeLoanFile(last.file))[5], R"("Loan Type: ","Adjustable Rate")");
+    // The last record's rate only moves the balance after the last payment.
+    EXPECT_EQ(ft(last.file.summary->withoutPrepayments), "251717.22");
+
+    for (std::size_t i = 348; i < 360; ++i) file.records[i].rate = 8;
+    const ConvertedLoan lastYear = converted(readBack(writeLoanFile(file)));
+    EXPECT_EQ(lastYear.kind, "Adjustable Rate");
+    EXPECT_EQ(ft(lastYear.file.summary->withoutPrepayments), "251739.5616");
+}
+
+// An old file paid off early by extra payments: the interest saved shows.
+TEST(Convert, ShortenedOldLoanShowsTheInterestSaved) {
+    LoanFile file = newLoan(homeLoan()).file;
+    file.records.resize(200);
+    file.records.back().extra = file.records.back().balance;
+    file.records.back().balance = Money();
+    const ConvertedLoan c = converted(readBack(writeLoanFile(oldLayout(file))));
+    EXPECT_EQ(c.kind, "Fixed Rate");
+    EXPECT_EQ(ft(c.file.summary->withoutPrepayments), "251717.22");
+    EXPECT_EQ(ft(c.file.summary->totalInterest), "110432.6821");
+    EXPECT_EQ(ft(c.file.summary->interestSaved), "41284.5379");
+}
+
+TEST(Convert, OldFileWithoutRecordsIsRejected) {
+    LoanFile file = oldLayout(newLoan(homeLoan()).file);
+    file.records.clear();
+    const auto result = convertOldLayout(readBack(writeLoanFile(file)));
+    ASSERT_TRUE(std::holds_alternative<InputError>(result));
+    EXPECT_NE(std::get<InputError>(result).message.find("no payments"), std::string::npos);
+}
+
+class ConvertFiles : public ::testing::Test {
+protected:
+    faults::TempFolder temp;
+    ProgramFolder folder{temp.path()};
+    std::filesystem::path loanFile = temp.path() / "old.dat";
+    std::string oldBytes = writeLoanFile(oldLayout(newLoan(homeLoan("", "15")).file));
+
+    void SetUp() override {
+        ASSERT_TRUE(folder.replaceWorkFile(oldBytes));
+        ASSERT_TRUE(replaceAtomically(realFileSystem(), loanFile, oldBytes));
+        ASSERT_TRUE(replaceAtomically(realFileSystem(), folder.undoFile(), "\"Loan Name: \",\"undo\"\r\n"));
+    }
+};
+
+TEST_F(ConvertFiles, WorkFileAndLoanFileBecomeTheSameCurrentLayout) {
+    const auto result = runConversion(folder, loanFile.string());
+    ASSERT_TRUE(std::holds_alternative<ConversionRun>(result));
+    const ConversionRun& run = std::get<ConversionRun>(result);
+    EXPECT_TRUE(run.loanFileCopy) << run.loanFileCopy.error;
+    EXPECT_EQ(run.converted.kind, "Fixed Rate");
+    const std::string work = faults::slurp(folder.workFile());
+    EXPECT_EQ(work, writeLoanFile(run.converted.file));
+    EXPECT_EQ(faults::slurp(loanFile), work);
+    EXPECT_EQ(std::filesystem::last_write_time(loanFile), std::filesystem::last_write_time(folder.workFile()));
+    EXPECT_FALSE(readBack(work).header.isOldLayout());
+    // No undo copy is made, and a converted file is never converted again.
+    EXPECT_EQ(faults::slurp(folder.undoFile()), "\"Loan Name: \",\"undo\"\r\n");
+    EXPECT_TRUE(std::holds_alternative<InputError>(runConversion(folder, loanFile.string())));
+    EXPECT_EQ(faults::slurp(folder.workFile()), work);
+}
+
+TEST_F(ConvertFiles, EmptyLoanFileNameConvertsOnlyTheWorkFile) {
+    const auto result = runConversion(folder, "");
+    ASSERT_TRUE(std::holds_alternative<ConversionRun>(result));
+    EXPECT_TRUE(std::get<ConversionRun>(result).loanFileCopy);
+    EXPECT_EQ(faults::slurp(loanFile), oldBytes);
+    EXPECT_FALSE(readBack(faults::slurp(folder.workFile())).header.isOldLayout());
+}
+
+TEST_F(ConvertFiles, LoanFileThatCannotBeWrittenIsReported) {
+    faults::FailingFileSystem fs;
+    fs.makeReadOnly(temp.path() / "locked");
+    std::filesystem::create_directories(temp.path() / "locked");
+    ProgramFolder watched(temp.path(), fs);
+    const auto result = runConversion(watched, (temp.path() / "locked" / "old.dat").string());
+    ASSERT_TRUE(std::holds_alternative<ConversionRun>(result));
+    EXPECT_FALSE(std::get<ConversionRun>(result).loanFileCopy);
+    EXPECT_FALSE(readBack(faults::slurp(folder.workFile())).header.isOldLayout());
+}
+
+TEST_F(ConvertFiles, FailedReplaceLeavesTheOldWorkFile) {
+    faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Flush, 1);
+    ProgramFolder failing(temp.path(), fs);
+    EXPECT_TRUE(std::holds_alternative<InputError>(runConversion(failing, loanFile.string())));
+    EXPECT_EQ(faults::slurp(folder.workFile()), oldBytes);
+    EXPECT_EQ(faults::slurp(loanFile), oldBytes);
+}
+
+}  // namespace
+}  // namespace quorvale
