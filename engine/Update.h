@@ -21,9 +21,9 @@ using UpdateResult = std::variant<LoanFile, NothingToUpdate, InputError>;
 
 // Field names used in InputError::field by the updates.
 namespace fields {
-inline constexpr std::string_view kFirstPayment = "first payment of the year";
-inline constexpr std::string_view kWindowRate = "Interest Rate";
-inline constexpr std::string_view kWindowPayment = "Payment";
+inline constexpr std::string_view kFirstPayment = "first payment of the year";   // n1 row 0
+inline constexpr std::string_view kWindowRate = "Interest Rate";                 // IRate
+inline constexpr std::string_view kWindowPayment = "Payment";                    // MPay
 }  // namespace fields
 
 // A monthly loan ("Fixed Rate", "Adjustable Rate" or any kind but "Biweekly").
@@ -38,6 +38,11 @@ inline constexpr std::string_view kWindowPayment = "Payment";
 // for year 1); other kinds take IRate and MPay and recompute the payment at
 // the end of each year. The loan ends when the balance reaches 0 or at the
 // last payment of the term. The summary is recomputed.
+// The term: n payments from the old header (12 x years, halves to even, or
+// the months) in c = n / 12 raised loan years, so that a 15.5-year loan keeps
+// its 186 payments; the new header keeps the panel's term as entered (15.5).
+// A rate of 0 in the recomputation spreads the balance evenly over the
+// payments left; where the payment cannot be recomputed it stays.
 // Errors: a first-payment caption that does not read or does not start a year,
 // a year the old schedule does not reach, an unreadable or negative IRate or
 // unreadable MPay where they are used, a panel input that readLoanTerms
@@ -49,7 +54,10 @@ UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const Ye
 // (D the panel's starting date) in the shown year and 14 days apart after it,
 // IRate and MPay always taken from the window and kept for all later years
 // (no recomputation), and the summary counting the window's payment in whole
-// cents for the loan's number of payments.
+// cents for the number of payments of the panel's term (780 for 30 years).
+// The payments of the term are those of readLoanTerms for "Biweekly": 26 x
+// years (halves to even) or the biweeks, in payments / 26 raised loan years.
+// The summary's sums are exact Money.
 UpdateResult updateBiweekly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
                             const LocaleRules& rules, Date today);
 
