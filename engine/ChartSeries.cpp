@@ -20,11 +20,16 @@ bool withinProductRange(Money value) {
     return value.units() <= Money::kMaxAbsUnits && value.units() >= -Money::kMaxAbsUnits;
 }
 
-// The annuity payment a·r/d / (1 − 1/(1 + r/d)^periods), evaluated left to
-// right in double precision as the new loan calculation does.
-std::optional<Money> annuityPayment(double amount, double rate, int divisor, double periods) {
-    const double payment = amount * rate / divisor / (1 - 1 / std::pow(1 + rate / divisor, periods));
-    return Money::fromDouble(payment);
+// The level payment of a new schedule: a·r/d / (1 − 1/(1 + r/d)^periods),
+// evaluated left to right in double precision; without interest the amount
+// in equal parts, as the new loan calculation has it.
+std::optional<Money> levelPayment(Money amount, double amountDouble, double rate, int divisor, std::int64_t periods) {
+    const double growth = 1 + rate / divisor;
+    if (rate != 0 && growth != 1) {
+        const double payment = amountDouble * rate / divisor / (1 - 1 / std::pow(growth, static_cast<double>(periods)));
+        if (std::isfinite(payment)) return Money::fromDouble(payment);
+    }
+    return amount.dividedBy(periods);
 }
 
 // Interest of one payment: the balance times the rate as Money (rounded to
@@ -68,10 +73,17 @@ std::optional<Money> adjustableStep(Money balance, double payment, float rate) {
     return Money::fromDouble(b - payment + interest);
 }
 
-// The payment that clears B over the remaining 12·Y payments at the rate ry.
-double adjustablePayment(Money balance, float rate, double yearsLeft) {
+// The payment that clears B over the remaining 12·Y payments at the rate ry;
+// without interest the balance in equal parts. Empty when no payment is left.
+std::optional<double> adjustablePayment(Money balance, float rate, double yearsLeft) {
     const double ry = rate;
-    return (ry * balance.toDouble() / kMonthlyDivisor) / (1 - 1 / std::pow(1 + ry / kMonthlyDivisor, 12 * yearsLeft));
+    const double periods = 12 * yearsLeft;
+    if (!(periods > 0)) return std::nullopt;
+    const double b = balance.toDouble();
+    if (ry == 0) return b / periods;
+    const double payment = (ry * b / kMonthlyDivisor) / (1 - 1 / std::pow(1 + ry / kMonthlyDivisor, periods));
+    if (!std::isfinite(payment)) return std::nullopt;
+    return payment;
 }
 
 void truncate(std::vector<Money>& series, int points) {
@@ -107,7 +119,7 @@ std::vector<Money> actualPrincipalSeries(const LoanFile& file) {
 std::vector<Money> fixedRateSeries(const ChartLoanInputs& in) {
     if (!usableAmount(in.amount) || !in.amountDouble || !in.rate || !usableTerm(in.term)) return {};
     const std::int64_t n = *in.term;
-    const auto payment = annuityPayment(*in.amountDouble, *in.rate, kMonthlyDivisor, static_cast<double>(n));
+    const auto payment = levelPayment(*in.amount, *in.amountDouble, *in.rate, kMonthlyDivisor, n);
     if (!payment) return {};
     return levelPaymentBalances(*in.amount, *payment, static_cast<float>(*in.rate), kMonthlyDivisor, n);
 }
@@ -120,8 +132,8 @@ std::vector<Money> adjustableRateSeries(const LoanFile& file, const ChartLoanInp
     points.reserve(maxPoints);
     Money balance = *in.amount;
     double yearsLeft = static_cast<double>(n) / 12;
-    double payment = 0;
-    float rate = 0;
+    double payment = 0;   // P
+    float rate = 0;       // ry
     std::size_t next = 0;   // the next record to read
     const auto& records = file.records;
     // Writes the next point; false when it cannot be computed or the chart is full.
@@ -139,8 +151,9 @@ std::vector<Money> adjustableRateSeries(const LoanFile& file, const ChartLoanInp
         // The first payment of a year sets the rate and the payment for the rest of the term.
         if (next >= records.size()) break;
         rate = records[next++].rate;
-        payment = adjustablePayment(balance, rate, yearsLeft);
-        if (!std::isfinite(payment) || !step()) return points;
+        // Where no payment can be worked out (no payment left in the term), the last one stays.
+        payment = adjustablePayment(balance, rate, yearsLeft).value_or(payment);
+        if (!step()) return points;
         for (int month = 2; month <= 12; ++month) {
             recordsEnded = next >= records.size();
             if (!recordsEnded) ++next;
@@ -162,23 +175,16 @@ std::vector<Money> adjustableRateSeries(const LoanFile& file, const ChartLoanInp
 std::vector<Money> biweeklySeries(const ChartLoanInputs& in, int* pointCount) {
     if (!usableAmount(in.amount) || !in.amountDouble || !in.rate || !usableTerm(in.term)) return {};
     const std::int64_t n = *in.term;
-    std::int64_t payments = 0;   // m
-    std::int64_t years = 0;      // the years of the year buttons
-    double exponent = 0;
-    if (in.unitYears) {
-        years = (n + 11) / 12;
-        payments = kBiweeksPerYear * years;
-        exponent = static_cast<double>(n) * kBiweeksPerYear / 12;
-    } else {
-        years = raiseToWhole(static_cast<double>(n) * 14 / 365).value_or(0);
-        payments = n;
-        exponent = static_cast<double>(n);
-    }
+    // m, the biweekly payments: 26 a year for a term in years (the term in
+    // months times 26 / 12, 780 for 30 years, 403 for 15.5), else the biweeks.
+    // The payment spreads the amount over exactly these payments, as the new
+    // schedule does, so that both lines coincide when there are no extras.
+    const std::int64_t payments = in.unitYears ? roundHalfEven(static_cast<double>(n) * kBiweeksPerYear / 12).value_or(0) : n;
+    if (payments < 1 || payments > kMaxChartTerm) return {};
     if (pointCount) *pointCount = static_cast<int>(payments + 1);
-    const auto payment = annuityPayment(*in.amountDouble, *in.rate, kBiweeklyDivisor, exponent);
+    const auto payment = levelPayment(*in.amount, *in.amountDouble, *in.rate, kBiweeklyDivisor, payments);
     if (!payment) return {};
-    const std::int64_t written = std::min(payments, kBiweeksPerYear * years);
-    return levelPaymentBalances(*in.amount, *payment, static_cast<float>(*in.rate), kBiweeklyDivisor, written);
+    return levelPaymentBalances(*in.amount, *payment, static_cast<float>(*in.rate), kBiweeklyDivisor, payments);
 }
 
 MortgageChartSeries mortgageChartSeries(const std::optional<std::string>& workFileBytes, const MainInputs& inputs,

@@ -49,8 +49,7 @@ struct MortgageChartSeries {
 std::vector<Money> actualPrincipalSeries(const LoanFile& file);
 
 // Series 2 of a "Fixed Rate" loan: the balances of the new loan calculation of
-// the same inputs, n + 1 points. Empty when an input is missing or the payment
-// cannot be computed.
+// the same inputs, n + 1 points. Empty when an input is missing.
 std::vector<Money> fixedRateSeries(const ChartLoanInputs& inputs);
 
 // Series 2 of an "Adjustable Rate" loan: the rates of the schedule year by year,
@@ -59,8 +58,10 @@ std::vector<Money> fixedRateSeries(const ChartLoanInputs& inputs);
 // principal is 0.1 or less. At most n + 1 points.
 std::vector<Money> adjustableRateSeries(const LoanFile& file, const ChartLoanInputs& inputs);
 
-// Series 2 of a "Biweekly" loan, one point per biweekly payment of the term.
-// `pointCount` receives m + 1, the points the axis spans.
+// Series 2 of a "Biweekly" loan, one point per biweekly payment of the term
+// as the new loan calculation counts them: 26 a year for a term in years
+// (the months times 26 / 12), else the number of biweeks. `pointCount`
+// receives m + 1, the points the axis spans.
 std::vector<Money> biweeklySeries(const ChartLoanInputs& inputs, int* pointCount = nullptr);
 
 // The whole mortgage chart. No work file, or one that is not a loan file,

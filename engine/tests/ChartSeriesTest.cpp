@@ -171,11 +171,12 @@ TEST(MortgageChartSeries, AdjustableContinuationAlwaysEnds) {
     EXPECT_EQ(chart.withoutEarly.size(), 25u);
     EXPECT_EQ(chart.withoutEarly.back(), Money::fromWhole(100000));
 
-    // A rate of zero leaves no payment to compute: the line ends where the computation fails.
+    // Without interest the balance is paid in equal parts over the rest of the term.
     for (auto& r : file.records) r.rate = 0;
     const auto zero = mortgageChartSeries(bytes(file), inputs("Adjustable Rate", "2"), kLocale);
-    EXPECT_EQ(zero.withoutEarly.size(), 1u);
-    EXPECT_EQ(zero.pointCount, 25);
+    ASSERT_EQ(zero.withoutEarly.size(), 25u);
+    EXPECT_EQ(zero.withoutEarly[1], money("95833.3333"));
+    EXPECT_LE(std::fabs(zero.withoutEarly.back().toDouble()), 0.1);
 }
 
 TEST(MortgageChartSeries, BiweeklyThirtyYears) {
@@ -204,10 +205,10 @@ TEST(MortgageChartSeries, BiweeklyTermsInBiweeksAndFractionalYears) {
     const Case cases[] = {
         {"780 biweeks", "780", false, 781, 781},
         {"100 biweeks, four years", "100", false, 101, 101},
-        // 365 biweeks give 14 loan years, room for 364 payments.
-        {"365 biweeks", "365", false, 365, 366},
-        // 15.5 years: 16 years of 26 payments.
-        {"15.5 years", "15.5", true, 417, 417},
+        // Every biweek is a payment, also where 26 a year over the rounded-up years leave no room.
+        {"365 biweeks", "365", false, 366, 366},
+        // 15.5 years: 186 months, 403 biweekly payments.
+        {"15.5 years", "15.5", true, 404, 404},
     };
     for (const Case& c : cases) {
         const auto s = mortgageChartSeries(bytes(monthlyWorkFile({})), inputs("Biweekly", c.term, c.years), kLocale);

@@ -1,0 +1,77 @@
+#include "charts/ChartWindows.h"
+
+#include "charts/Chart.h"
+#include "charts/SumChart.h"
+#include "mainwindow/MainWindowAccess.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+namespace quorvale {
+
+namespace {
+
+template <class Window>
+QMdiSubWindow* findOpen(QMdiArea* area) {
+    for (QMdiSubWindow* sub : area->subWindowList()) {
+        if (qobject_cast<Window*>(sub->widget())) return sub;
+    }
+    return nullptr;
+}
+
+// Closes the window at once, so that a new one can take its place in the same command.
+void closeNow(QMdiSubWindow* sub) {
+    QPointer<QMdiSubWindow> guard(sub);
+    sub->close();
+    delete guard.data();
+}
+
+template <class Window>
+void showChart(MainWindowAccess& main, bool rebuild) {
+    QMdiArea* area = main.childArea();
+    if (!area) return;
+    if (QMdiSubWindow* open = findOpen<Window>(area)) {
+        if (!rebuild) {
+            area->setActiveSubWindow(open);
+            open->raise();
+            return;
+        }
+        closeNow(open);
+    }
+    auto* window = new Window(main);
+    QMdiSubWindow* sub = area->addSubWindow(window, Qt::SubWindow | Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setObjectName(window->objectName() + QStringLiteral("Window"));
+    sub->setWindowTitle(window->windowTitle());
+    sub->setContentsMargins(0, 0, 0, 0);
+    sub->resize(window->size());
+    sub->move(0, 0);
+    sub->show();
+    area->setActiveSubWindow(sub);
+}
+
+template <class Window>
+void closeChart(MainWindowAccess& main) {
+    if (QMdiArea* area = main.childArea()) {
+        if (QMdiSubWindow* open = findOpen<Window>(area)) closeNow(open);
+    }
+}
+
+}  // namespace
+
+void showMortgageChart(MainWindowAccess& main, bool rebuild) { showChart<Chart>(main, rebuild); }
+void showSummaryChart(MainWindowAccess& main, bool rebuild) { showChart<SumChart>(main, rebuild); }
+
+void closeChartWindows(MainWindowAccess& main) {
+    closeChart<Chart>(main);
+    closeChart<SumChart>(main);
+}
+
+void installChartWindows(MainWindowAccess& main, WindowHooks& hooks) {
+    hooks.showMortgageChart = [&main](bool rebuild) { showMortgageChart(main, rebuild); };
+    hooks.showSummaryChart = [&main](bool rebuild) { showSummaryChart(main, rebuild); };
+    hooks.closeCharts = [&main] { closeChartWindows(main); };
+}
+
+}  // namespace quorvale

@@ -1,0 +1,476 @@
+// The mortgage chart and the summary chart as the user opens and sees them.
+#include "charts/Chart.h"
+#include "charts/ChartWindows.h"
+#include "charts/SumChart.h"
+#include "FakeMainWindow.h"
+#include "TestLoans.h"
+
+#include <QAbstractBarSeries>
+#include <QApplication>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QLineSeries>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QToolTip>
+#include <QValueAxis>
+#include <QtTest>
+
+#include <algorithm>
+
+using namespace quorvale;
+
+namespace {
+
+MainInputs inputsFor(const std::string& kind, const std::string& term = "30", bool years = true) {
+    MainInputs in;
+    in.loanName = "Home";
+    in.amount = "$100,000.00";
+    in.rate = "7.5";
+    in.term = term;
+    in.start = "11/10/1997";
+    in.kind = kind;
+    in.unitYears = years;
+    return in;
+}
+
+// The example loan: 100,000 dollars at 7.5 percent for 30 years, fixed.
+void openExampleLoan(FakeMainWindow& main) {
+    main.writeWorkFile(testloans::workFileBytes({}));
+    main.setInputs(inputsFor("Fixed Rate"));
+}
+
+template <class Window>
+QList<QMdiSubWindow*> openWindows(FakeMainWindow& main) {
+    QList<QMdiSubWindow*> open;
+    for (QMdiSubWindow* sub : main.childArea()->subWindowList()) {
+        if (qobject_cast<Window*>(sub->widget())) open.append(sub);
+    }
+    return open;
+}
+
+template <class Window>
+Window* openWindow(FakeMainWindow& main) {
+    const auto open = openWindows<Window>(main);
+    return open.size() == 1 ? qobject_cast<Window*>(open.first()->widget()) : nullptr;
+}
+
+QColor textColour(const QWidget* w) { return w->palette().color(QPalette::WindowText); }
+QColor background(const QWidget* w) { return w->palette().color(QPalette::Window); }
+
+QValueAxis* valueAxis(QChart* chart, Qt::Orientation orientation) {
+    return qobject_cast<QValueAxis*>(chart->axes(orientation).value(0));
+}
+
+}  // namespace
+
+class ChartsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void mortgageChartDrawsBothLinesWithTheirLegend();
+    void mortgageChartAxesFollowThePointCount_data();
+    void mortgageChartAxesFollowThePointCount();
+    void mortgageChartWithoutLoanIsEmpty();
+    void hoverShowsThePaymentAndBothPrincipals();
+    void summaryChartLegendOfTheExampleLoan();
+    void summaryChartWithoutLoanKeepsTheBareCaptions();
+    void legendButtonHidesAndShowsTheLegend();
+    void menuBringsToTheFrontAndToolbarRebuilds();
+    void closeButtonsAndCloseChartsCloseTheWindows();
+    void chartsSaveAsPngAndSvg();
+    void failedSaveSaysWhy();
+    void biweeklyChartOpensQuickly();
+    void benchmarkBiweeklyChart();
+};
+
+void ChartsTest::mortgageChartDrawsBothLinesWithTheirLegend() {
+    FakeMainWindow main;
+    testloans::Loan early;
+    early.extras[133] = Money::fromWhole(80000);   // paid off in year 12
+    main.writeWorkFile(testloans::workFileBytes(early));
+    main.setInputs(inputsFor("Fixed Rate"));
+    Chart chart(main);
+
+    QCOMPARE(chart.windowTitle(), QStringLiteral("Mortgage Chart"));
+    QCOMPARE(chart.size(), QSize(700, 342));
+    QLineSeries* actual = chart.actualLine();
+    QLineSeries* without = chart.withoutEarlyLine();
+    QCOMPARE(without->count(), 361);
+    QVERIFY(actual->count() < 145);
+    QCOMPARE(actual->at(actual->count() - 1).y(), 0.0);
+    QCOMPARE(actual->at(0), QPointF(0, 100000));
+    QCOMPARE(without->at(360).y(), 0.0083);
+
+    // Each line in the colour of its legend entry.
+    auto* line1 = chart.findChild<QWidget*>("Line1");
+    auto* line2 = chart.findChild<QWidget*>("Line2");
+    auto* label1 = chart.findChild<QLabel*>("Label1");
+    auto* label2 = chart.findChild<QLabel*>("Label2");
+    QVERIFY(line1 && line2 && label1 && label2);
+    QCOMPARE(label1->text(), QStringLiteral("Without Any Early Payment"));
+    QCOMPARE(label2->text(), QStringLiteral("Actural Remaining Principle"));
+    QCOMPARE(without->pen().color(), QColor(Qt::red));
+    QCOMPARE(background(line1), QColor(Qt::red));
+    QCOMPARE(textColour(label1), QColor(Qt::red));
+    QCOMPARE(actual->pen().color(), QColor(0, 128, 0));
+    QCOMPARE(background(line2), QColor(0, 128, 0));
+    QCOMPARE(textColour(label2), QColor(0, 128, 0));
+    QCOMPARE(without->name(), label1->text());
+    QCOMPARE(actual->name(), label2->text());
+
+    auto* text1 = chart.findChild<QLabel*>("Text1");
+    auto* text2 = chart.findChild<QLabel*>("Text2");
+    QCOMPARE(text1->text(), QStringLiteral("Remaining Principle"));
+    QCOMPARE(textColour(text1), QColor(0, 128, 0));
+    QCOMPARE(text2->text(), QStringLiteral("Payment Number"));
+    QCOMPARE(textColour(text2), QColor(Qt::blue));
+    QVERIFY(text1->font().bold());
+    QCOMPARE(chart.findChild<QPushButton*>("Command1")->text(), QStringLiteral("X"));
+}
+
+void ChartsTest::mortgageChartAxesFollowThePointCount_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("term");
+    QTest::addColumn<int>("payments");
+    QTest::addColumn<int>("labelEvery");
+    QTest::addColumn<int>("minorTicks");
+    // 30 years monthly: a tick every year, a label every two years.
+    QTest::addRow("30 years monthly") << "Fixed Rate" << "30" << 360 << 24 << 1;
+    QTest::addRow("30 years biweekly") << "Biweekly" << "30" << 780 << 52 << 1;
+    QTest::addRow("15 years monthly") << "Fixed Rate" << "15" << 180 << 12 << 1;
+    QTest::addRow("4 years: ticks every point, labels every third") << "Fixed Rate" << "4" << 48 << 3 << 2;
+}
+
+void ChartsTest::mortgageChartAxesFollowThePointCount() {
+    QFETCH(QString, kind);
+    QFETCH(QString, term);
+    QFETCH(int, payments);
+    QFETCH(int, labelEvery);
+    QFETCH(int, minorTicks);
+    FakeMainWindow main;
+    testloans::Loan loan;
+    loan.kind = kind.toStdString();
+    loan.payments = payments;
+    main.writeWorkFile(testloans::workFileBytes(loan));
+    main.setInputs(inputsFor(loan.kind, term.toStdString()));
+    Chart chart(main);
+    QValueAxis* x = valueAxis(chart.chart(), Qt::Horizontal);
+    QValueAxis* y = valueAxis(chart.chart(), Qt::Vertical);
+    QCOMPARE(x->min(), 0.0);
+    QCOMPARE(x->max(), double(payments));
+    QCOMPARE(x->tickInterval(), double(labelEvery));
+    QCOMPARE(x->minorTickCount(), minorTicks);
+    QCOMPARE(y->min(), 0.0);
+    QCOMPARE(y->max(), 100000.0);
+    QCOMPARE(chart.withoutEarlyLine()->count(), payments + 1);
+    // The actual line stops one point earlier where the residue is negative.
+    QVERIFY(chart.actualLine()->count() == payments + 1 || chart.actualLine()->count() == payments);
+}
+
+void ChartsTest::mortgageChartWithoutLoanIsEmpty() {
+    FakeMainWindow main;
+    main.setInputs(inputsFor("Fixed Rate"));
+    Chart chart(main);
+    chart.show();
+    QCOMPARE(chart.actualLine()->count(), 0);
+    QCOMPARE(chart.withoutEarlyLine()->count(), 0);
+    QVERIFY(chart.hoverText(1).isEmpty());
+    QVERIFY(main.testPlatform().messages().isEmpty());
+    // The window itself is all there.
+    QCOMPARE(chart.findChild<QLabel*>("Label1")->text(), QStringLiteral("Without Any Early Payment"));
+}
+
+void ChartsTest::hoverShowsThePaymentAndBothPrincipals() {
+    FakeMainWindow main;
+    testloans::Loan early;
+    early.extras[133] = Money::fromWhole(80000);
+    main.writeWorkFile(testloans::workFileBytes(early));
+    main.setInputs(inputsFor("Fixed Rate"));
+    Chart chart(main);
+    QCOMPARE(chart.hoverText(1), QStringLiteral("Payment 1\nActural Remaining Principle: $99,925.79\n"
+                                                "Without Any Early Payment: $99,925.79"));
+    QVERIFY(chart.hoverText(0).startsWith(QStringLiteral("Before the first payment\n")));
+    // After the payoff the actual principal is 0.
+    QVERIFY(chart.hoverText(200).startsWith(QStringLiteral("Payment 200\nActural Remaining Principle: $0.00\n"
+                                                           "Without Any Early Payment: $")));
+    QVERIFY(chart.hoverText(361).isEmpty());
+
+    // Moving the pointer over the plot shows the tip of the payment under it.
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    auto* view = chart.findChild<QChartView*>("Graph1");
+    const QPointF at = chart.chart()->mapToPosition(QPointF(120, 50000), chart.actualLine());
+    const QPoint target = view->mapFromScene(chart.chart()->mapToScene(at));
+    // The offscreen platform moves no pointer: the event comes as the window system would send it.
+    QMouseEvent move(QEvent::MouseMove, QPointF(target), QPointF(view->viewport()->mapToGlobal(target)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &move);
+    QTRY_VERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Payment 120\n")), qPrintable(QToolTip::text()));
+}
+
+void ChartsTest::summaryChartLegendOfTheExampleLoan() {
+    FakeMainWindow main;
+    openExampleLoan(main);
+    SumChart sum(main);
+    QCOMPARE(sum.windowTitle(), QStringLiteral("Mortgage Summary"));
+    QCOMPARE(sum.size(), QSize(672, 411));
+    QCOMPARE(sum.findChild<QLabel*>("Text6")->text(), QStringLiteral("Principle $100,000.00"));
+    QCOMPARE(sum.findChild<QLabel*>("Text7")->text(), QStringLiteral("Total Payment without Early Payment $251,715.60"));
+    QCOMPARE(sum.findChild<QLabel*>("Text8")->text(), QStringLiteral("Total Payment with Early Payment $251,715.60"));
+    QCOMPARE(sum.findChild<QLabel*>("Text9")->text(), QStringLiteral("Interest Payment $151,715.60"));
+    QCOMPARE(sum.findChild<QLabel*>("Text1")->text(), QStringLiteral("Interest Saved: $0.00"));
+
+    // One bar per value, in the colour of its legend box.
+    const QList<QBarSet*> sets = sum.bars()->barSets();
+    QCOMPARE(sets.size(), 5);
+    const double values[] = {100000, 251715.6, 251715.6, 151715.6, 0};
+    const QString boxes[] = {"Text6", "Text7", "Text8", "Text9", "Text1"};
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(sets[i]->count(), 1);
+        QCOMPARE(sets[i]->at(0), values[i]);
+        QCOMPARE(sets[i]->color(), background(sum.findChild<QLabel*>(boxes[i])));
+    }
+    QCOMPARE(background(sum.findChild<QLabel*>("Text6")), QColor(Qt::blue));
+    QCOMPARE(background(sum.findChild<QLabel*>("Text7")), QColor(Qt::red));
+    QCOMPARE(background(sum.findChild<QLabel*>("Text8")), QColor(Qt::cyan));
+    QCOMPARE(textColour(sum.findChild<QLabel*>("Text8")), QColor(Qt::blue));
+    QCOMPARE(background(sum.findChild<QLabel*>("Text9")), QColor(Qt::magenta));
+    QCOMPARE(background(sum.findChild<QLabel*>("Text1")), QColor(Qt::green));
+    QVERIFY(valueAxis(sum.chart(), Qt::Vertical)->max() >= 251715.6);
+
+    // A loan with early payments states what they saved.
+    testloans::Loan early;
+    early.extras[25] = Money::fromWhole(10000);
+    main.writeWorkFile(testloans::workFileBytes(early));
+    SumChart saved(main);
+    QVERIFY(saved.findChild<QLabel*>("Text1")->text() != QStringLiteral("Interest Saved: $0.00"));
+    QVERIFY(saved.bars()->barSets()[4]->at(0) > 40000);
+}
+
+void ChartsTest::summaryChartWithoutLoanKeepsTheBareCaptions() {
+    FakeMainWindow main;
+    SumChart sum(main);
+    QCOMPARE(sum.findChild<QLabel*>("Text6")->text(), QStringLiteral("Principle\n"));
+    QCOMPARE(sum.findChild<QLabel*>("Text7")->text(), QStringLiteral("Total Payment without Early Payment\n"));
+    QCOMPARE(sum.findChild<QLabel*>("Text8")->text(), QStringLiteral("Total Payment with Early Payment\n"));
+    QCOMPARE(sum.findChild<QLabel*>("Text9")->text(), QStringLiteral("Interest Payment\n"));
+    QCOMPARE(sum.findChild<QLabel*>("Text1")->text(), QStringLiteral("Interest Saved: "));
+    for (QBarSet* set : sum.bars()->barSets()) QCOMPARE(set->count(), 0);
+    QVERIFY(main.testPlatform().messages().isEmpty());
+}
+
+void ChartsTest::legendButtonHidesAndShowsTheLegend() {
+    FakeMainWindow main;
+    openExampleLoan(main);
+    SumChart sum(main);
+    sum.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sum));
+    auto* button = sum.findChild<QPushButton*>("Command2");
+    const QStringList boxes{"Text6", "Text7", "Text8", "Text9"};
+    auto legendShown = [&] {
+        return std::all_of(boxes.begin(), boxes.end(), [&](const QString& b) { return sum.findChild<QLabel*>(b)->isVisible(); });
+    };
+    auto legendHidden = [&] {
+        return std::none_of(boxes.begin(), boxes.end(), [&](const QString& b) { return sum.findChild<QLabel*>(b)->isVisible(); });
+    };
+    QCOMPARE(button->text(), QStringLiteral("Hide Legend"));
+    QVERIFY(legendShown());
+    const QRectF besideLegend = sum.chart()->plotArea();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(legendHidden());
+    QCOMPARE(button->text(), QStringLiteral("Show Legend"));
+    QVERIFY(sum.findChild<QLabel*>("Text1")->isVisible());
+    QVERIFY(sum.findChild<QLabel*>("Text2")->isVisible());
+    QTRY_VERIFY(sum.chart()->plotArea().width() > besideLegend.width());   // the chart takes the room
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(legendShown());
+    QCOMPARE(button->text(), QStringLiteral("Hide Legend"));
+
+    // Enter presses the default button.
+    sum.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&sum));
+    QTest::keyClick(&sum, Qt::Key_Return);
+    QVERIFY(legendHidden());
+    QCOMPARE(button->text(), QStringLiteral("Show Legend"));
+}
+
+void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
+    FakeMainWindow main;
+    installChartWindows(main, main.hooks());
+    QVERIFY(main.hooks().showMortgageChart && main.hooks().showSummaryChart && main.hooks().closeCharts);
+    openExampleLoan(main);
+
+    main.hooks().showMortgageChart(false);
+    QPointer<Chart> first = openWindow<Chart>(main);
+    QVERIFY(first);
+    QMdiSubWindow* sub = openWindows<Chart>(main).first();
+    QCOMPARE(sub->pos(), QPoint(0, 0));
+    QCOMPARE(sub->size(), QSize(700, 342));
+    QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint);
+
+    main.hooks().showSummaryChart(false);
+    QCOMPARE(main.childArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("SumChart"));
+
+    // The schedule changes behind the charts' back (as no command does without closing them).
+    testloans::Loan early;
+    early.extras[25] = Money::fromWhole(10000);
+    main.writeWorkFile(testloans::workFileBytes(early));
+
+    // Menu: the open chart comes to the front as it was.
+    main.hooks().showMortgageChart(false);
+    QCOMPARE(openWindows<Chart>(main).size(), 1);
+    QCOMPARE(openWindow<Chart>(main), first.data());
+    QCOMPARE(main.childArea()->activeSubWindow()->widget(), first.data());
+    QCOMPARE(first->actualLine()->count(), 361);
+
+    // Toolbar: closed and drawn afresh.
+    main.hooks().showMortgageChart(true);
+    QVERIFY(!first);
+    QCOMPARE(openWindows<Chart>(main).size(), 1);
+    Chart* rebuilt = openWindow<Chart>(main);
+    QVERIFY(rebuilt->actualLine()->count() < 361);
+    QCOMPARE(openWindows<Chart>(main).first()->pos(), QPoint(0, 0));
+
+    // The same for the summary chart.
+    QPointer<SumChart> sum = openWindow<SumChart>(main);
+    sum->toggleLegend();
+    main.hooks().showSummaryChart(false);
+    QCOMPARE(openWindow<SumChart>(main), sum.data());
+    QVERIFY(!sum->legendVisible());
+    main.hooks().showSummaryChart(true);
+    QVERIFY(!sum);
+    SumChart* fresh = openWindow<SumChart>(main);
+    QVERIFY(fresh->legendVisible());
+    QVERIFY(fresh->findChild<QLabel*>("Text1")->text() != QStringLiteral("Interest Saved: $0.00"));
+}
+
+void ChartsTest::closeButtonsAndCloseChartsCloseTheWindows() {
+    FakeMainWindow main;
+    installChartWindows(main, main.hooks());
+    openExampleLoan(main);
+    main.hooks().showMortgageChart(false);
+    main.hooks().showSummaryChart(false);
+    QTest::mouseClick(openWindow<Chart>(main)->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QTRY_COMPARE(openWindows<Chart>(main).size(), 0);
+    QCOMPARE(openWindows<SumChart>(main).size(), 1);
+    QTest::mouseClick(openWindow<SumChart>(main)->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    QTRY_COMPARE(openWindows<SumChart>(main).size(), 0);
+
+    main.hooks().showMortgageChart(false);
+    main.hooks().showSummaryChart(true);
+    main.hooks().closeCharts();
+    QCOMPARE(main.childArea()->subWindowList().size(), 0);
+    main.hooks().closeCharts();   // nothing open: nothing happens
+}
+
+void ChartsTest::chartsSaveAsPngAndSvg() {
+    FakeMainWindow main;
+    openExampleLoan(main);
+    Chart chart(main);
+    SumChart sum(main);
+    chart.show();
+    sum.show();
+    const QString png = main.folderPath() + "/chart";   // the suffix is added
+    const QString svg = main.folderPath() + "/summary.svg";
+    main.testPlatform().queueSaveFile(png);
+    main.testPlatform().queueSaveFile(svg);
+    chart.canvas()->findChild<QAction*>("SaveAsPng")->trigger();
+    sum.canvas()->findChild<QAction*>("SaveAsSvg")->trigger();
+    QVERIFY(main.testPlatform().messages().isEmpty());
+
+    QCOMPARE(main.testPlatform().fileDialogs().size(), 2);
+    QCOMPARE(main.testPlatform().fileDialogs()[0].request.defaultSuffix, QStringLiteral("png"));
+    const QImage image(png + ".png");
+    QCOMPARE(image.size(), chart.size());
+    QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
+    // The legend's red line is in the picture.
+    const QRect line1 = chart.findChild<QWidget*>("Line1")->geometry().translated(
+        chart.findChild<QWidget*>("Picture1")->pos());
+    QCOMPARE(image.pixelColor(line1.center()), QColor(Qt::red));
+
+    QFile file(svg);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.contains("<svg"));
+    QVERIFY(bytes.contains("Interest Saved: $0.00"));
+    QVERIFY(bytes.contains("Mortgage Summary"));
+
+    // The right button on the chart offers both.
+    QCOMPARE(chart.canvas()->contextMenuPolicy(), Qt::ActionsContextMenu);
+    QCOMPARE(chart.canvas()->actions().size(), 2);
+}
+
+void ChartsTest::failedSaveSaysWhy() {
+    FakeMainWindow main;
+    openExampleLoan(main);
+    Chart chart(main);
+    main.testPlatform().queueSaveFile(main.folderPath() + "/no such folder/chart.png");
+    chart.canvas()->findChild<QAction*>("SaveAsPng")->trigger();
+    const QStringList texts = main.testPlatform().messageTexts();
+    QCOMPARE(texts.size(), 1);
+    QVERIFY2(texts[0].startsWith("The chart could not be saved to '" + main.folderPath() + "/no such folder/chart.png'"),
+             qPrintable(texts[0]));
+    // Cancelling the dialog saves nothing and says nothing.
+    chart.canvas()->findChild<QAction*>("SaveAsSvg")->trigger();
+    QCOMPARE(main.testPlatform().messages().size(), 1);
+}
+
+namespace {
+
+// A 30-year biweekly loan (780 payments) in the work file and the inputs.
+void openBiweeklyLoan(FakeMainWindow& main) {
+    testloans::Loan loan;
+    loan.kind = "Biweekly";
+    loan.payments = 780;
+    main.writeWorkFile(testloans::workFileBytes(loan));
+    main.setInputs(inputsFor("Biweekly"));
+    installChartWindows(main, main.hooks());
+}
+
+// Opening as the toolbar does: reading the work file, computing both lines,
+// building the window and drawing it for the first time.
+void openAndDraw(FakeMainWindow& main) {
+    main.hooks().showMortgageChart(true);
+    openWindow<Chart>(main)->grab();
+}
+
+}  // namespace
+
+void ChartsTest::biweeklyChartOpensQuickly() {
+    FakeMainWindow main;
+    openBiweeklyLoan(main);
+    openAndDraw(main);   // the first chart of the process loads fonts and the chart theme
+    QCOMPARE(openWindow<Chart>(main)->withoutEarlyLine()->count(), 781);
+    QList<double> times;
+    for (int run = 0; run < 21; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        openAndDraw(main);
+        times.append(timer.nsecsElapsed() / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    qInfo("780-payment biweekly chart: median %.1f ms, slowest %.1f ms to open and draw (21 runs)", median, times.last());
+    QVERIFY2(median < 100, qPrintable(QString("%1 ms").arg(median)));
+}
+
+void ChartsTest::benchmarkBiweeklyChart() {
+    FakeMainWindow main;
+    openBiweeklyLoan(main);
+    openAndDraw(main);
+    QBENCHMARK {
+        openAndDraw(main);
+    }
+}
+
+QTEST_MAIN(ChartsTest)
+#include "ChartsTest.moc"
