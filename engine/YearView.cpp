@@ -37,11 +37,6 @@ const PaymentRecord* findRecord(const LoanFile& file, int number) {
     return nullptr;
 }
 
-std::size_t characterCount(std::string_view utf8) {
-    return static_cast<std::size_t>(
-        std::count_if(utf8.begin(), utf8.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // The number in a caption as a whole number (halves to even); empty when it does not read.
 std::optional<int> wholeNumberIn(std::string_view text, const LocaleRules& locale) {
     const auto v = locale.parseNumber(text);
@@ -60,10 +55,6 @@ std::vector<std::string> addToEachNumber(const std::vector<std::string>& texts, 
     for (std::size_t i = from; i < out.size(); ++i)
         if (const auto v = locale.parseMoney(out[i])) out[i] = locale.currency(*v + amount);
     return out;
-}
-
-FilterVerdict rejectVerdict(std::string_view text) {
-    return characterCount(text) < 2 ? FilterVerdict::Clear : FilterVerdict::Backspace;
 }
 
 }  // namespace
@@ -204,16 +195,7 @@ std::optional<Money> yearPayment(const LoanFile& file, std::string_view firstPay
     return Money::fromDouble(balanceTimesRate / 1200.0 / denominator);
 }
 
-// ---- input filters -----------------------------------------------------------
-
-FilterVerdict filterRateText(std::string_view text, const LocaleRules& locale) {
-    return locale.isNumber(text) ? FilterVerdict::Accept : rejectVerdict(text);
-}
-
-FilterVerdict filterAmountText(std::string_view text, const LocaleRules& locale) {
-    if (text == "-" || text == locale.settings().currencySymbol) return FilterVerdict::Accept;
-    return locale.isNumber(text) ? FilterVerdict::Accept : rejectVerdict(text);
-}
+// ---- input boxes -------------------------------------------------------------
 
 std::string currencyOnLeaving(std::string_view text, const LocaleRules& locale) {
     const auto v = locale.parseMoney(text);

@@ -119,17 +119,8 @@ std::optional<Money> yearPayment(const LoanFile& file, std::string_view firstPay
 // whole number with halves to even. Empty when YM is not a number.
 std::optional<int> termMonthsFromInputs(const MainInputs& main, const LocaleRules& locale);
 
-// ---- input filters -----------------------------------------------------------
+// ---- input boxes -------------------------------------------------------------
 
-enum class FilterVerdict {
-    Accept,      // the text stays
-    Clear,       // the box is emptied (a text shorter than two characters)
-    Backspace,   // the character just typed is removed by a Backspace keystroke
-};
-// IRate: a number stays; anything else is cleared or loses its last character.
-FilterVerdict filterRateText(std::string_view text, const LocaleRules& locale);
-// MPay and e1: as the rate, and a lone "$" or "-" also stays.
-FilterVerdict filterAmountText(std::string_view text, const LocaleRules& locale);
 // Leaving MPay or an e1 box: a number is shown as "currency", any other text stays.
 std::string currencyOnLeaving(std::string_view text, const LocaleRules& locale);
 

@@ -293,29 +293,9 @@ TEST(YearPayment, UndefinedCasesKeepThePayment) {
     EXPECT_EQ(yearPayment(f, " 25", "7.5", blank, kUs), std::nullopt);               // no term
 }
 
-// ---- filters -----------------------------------------------------------------
+// ---- boxes -----------------------------------------------------------------
 
-TEST(YearViewFilters, RateAndAmountFilters) {
-    const struct {
-        const char* text;
-        FilterVerdict rate;
-        FilterVerdict amount;
-    } cases[] = {
-        {"", FilterVerdict::Clear, FilterVerdict::Clear},
-        {"a", FilterVerdict::Clear, FilterVerdict::Clear},
-        {"$", FilterVerdict::Clear, FilterVerdict::Accept},
-        {"-", FilterVerdict::Clear, FilterVerdict::Accept},
-        {"12x", FilterVerdict::Backspace, FilterVerdict::Backspace},
-        {"12", FilterVerdict::Accept, FilterVerdict::Accept},
-        {"7.5", FilterVerdict::Accept, FilterVerdict::Accept},
-        {"$1,234.56", FilterVerdict::Accept, FilterVerdict::Accept},
-        {"$-", FilterVerdict::Backspace, FilterVerdict::Backspace},
-        {"\xC3\xA9", FilterVerdict::Clear, FilterVerdict::Clear},   // one character of two bytes
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(filterRateText(c.text, kUs), c.rate) << c.text;
-        EXPECT_EQ(filterAmountText(c.text, kUs), c.amount) << c.text;
-    }
+TEST(YearViewBoxes, CurrencyOnLeaving) {
     EXPECT_EQ(currencyOnLeaving("1234.5", kUs), "$1,234.50");
     EXPECT_EQ(currencyOnLeaving("-", kUs), "-");
     EXPECT_EQ(currencyOnLeaving("", kUs), "");

@@ -1,0 +1,135 @@
+#include "yearview/Biweekly.h"
+
+#include "mainwindow/Fonts.h"
+#include "mainwindow/MainWindowAccess.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+namespace quorvale {
+
+namespace {
+
+// The strips stay on the screen; the rows move behind them. The window shows
+// the strip from the top to the lower edge of the totals strip.
+constexpr int kVisibleHeight = 4850;
+constexpr int kRowsHeight = 9510;
+constexpr int kStripWidth = 6700;
+constexpr int kHeaderHeight = 890;
+constexpr int kTotalsTop = 4350;
+constexpr int kTotalsHeight = 500;
+
+QWidget* strip(QWidget* parent, const char* name, int top, int height) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QLatin1String(name));
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, parent->palette().color(QPalette::Window));
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+    placeTwips(w, 0, top, kStripWidth, height);
+    return w;
+}
+
+}  // namespace
+
+const YearViewLayout& Biweekly::layout() {
+    static const YearViewLayout places = [] {
+        YearViewLayout L;
+        L.rows = kBiweeklyRows;
+        L.width = 9540;
+        L.height = kVisibleHeight;
+        L.title = QStringLiteral("Biweekly Yearly Details");
+        const TwipColumn columns[6] = {{45, 600}, {675, 1155}, {1860, 1095}, {2985, 1095}, {4110, 1100}, {5235, 1455}};
+        std::copy(std::begin(columns), std::end(columns), L.columns);
+        std::copy(std::begin(columns), std::end(columns), L.headerColumns);
+        L.headerColumns[4].width = 1095;
+        // Header strip Picture2 (at 0, 0).
+        L.yearBar = {45, 35, 6645, 330};
+        L.headerTop = 400;
+        L.dateCaption = {945, 510, 615, 255};
+        // Totals strip Picture3 (at 0, 4350).
+        L.totalsTop = 30;
+        L.totalsHeight = 345;
+        L.lastTotalHeight = 345;
+        L.totalCaption = {45, 1785};
+        L.totals[0] = {1860, 1095};
+        L.totals[1] = {2985, 1095};
+        L.totals[2] = {4110, 1095};
+        L.totals[3] = {5235, 1455};
+        L.currentYearBox = {6720, 500, 2385, 1750};
+        L.rateCaption = {6765, 835, 1650, 315};
+        L.rate = {8400, 835, 675, 315};
+        L.paymentCaption = {6765, 1180, 1050, 315};
+        L.payment = {7800, 1180, 1275, 315};
+        L.totalPaidCaption = {6765, 1545, 2310, 315};
+        L.totalPaid = {6765, 1845, 2310, 345};
+        L.entireLoanBox = {6720, 2300, 2385, 2450};
+        L.interestCaption = {6765, 2660, 2310, 315};
+        L.entireInterest = {6765, 2945, 2310, 315};
+        L.paymentTotalCaption = {6765, 3310, 2310, 315};
+        L.entirePayment1 = {6765, 3620, 2310, 315};
+        L.savedCaption = {6765, 3985, 2310, 330};
+        L.entireSaved = {6765, 4300, 2310, 375};
+        L.boxFont = msSansSerif(12, true);
+        L.paymentCaptionText = QStringLiteral("Biweekly");
+        L.updateButton = {6720, 50, 900, 420};
+        L.undoButton = {7635, 50, 750, 420};
+        L.closeButton = {8400, 50, 750, 420};
+        L.defaultButton = {1080, 9120, 1095, 255};
+        L.closeText = QStringLiteral("&Close");
+        return L;
+    }();
+    return places;
+}
+
+Biweekly::Biweekly(MainWindowAccess& access, YearViewHost& host, QWidget* parent)
+    : YearView(access, host, layout(), parent) {
+    setObjectName(QStringLiteral("Biweekly"));
+    rows_ = new QWidget(this);
+    rows_->setObjectName(QStringLiteral("Rows"));
+    placeTwips(rows_, 0, 0, kStripWidth, kRowsHeight);
+    QWidget* header = strip(this, "Picture2", 0, kHeaderHeight);
+    QWidget* totals = strip(this, "Picture3", kTotalsTop, kTotalsHeight);
+    buildControls(header, rows_, totals, this);
+
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setObjectName(QStringLiteral("VScroll1"));
+    scroll_->setRange(0, kBiweeklyScrollMax);
+    scroll_->setSingleStep(kBiweeklyScrollSmallStep);
+    scroll_->setPageStep(kBiweeklyScrollLargeStep);
+    scroll_->setFocusPolicy(Qt::NoFocus);
+    placeTwips(scroll_, 9160, 0, 255, 4750);
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) { rows_->move(0, -twips(v)); });
+}
+
+int Biweekly::scrollValue() const { return scroll_->value(); }
+void Biweekly::setScrollValue(int value) { scroll_->setValue(value); }
+
+PagingAction Biweekly::pagingAction(PagingKey key) const {
+    return biweeklyPaging(key, scrollValue(), pagingState(), locale());
+}
+
+PaymentSpread Biweekly::paymentSpread() const {
+    if (!isBiweeklyKind(access().inputs().kind)) return {extraTexts(), std::nullopt};
+    return YearView::paymentSpread();
+}
+
+void Biweekly::extraBoxFocused(int row) {
+    if (loading()) return;
+    for (const PagingKey key : keysToRevealRow(row, scrollValue()))
+        access().platform().sendKey(key == PagingKey::PageDown ? Qt::Key_PageDown : Qt::Key_PageUp);
+}
+
+void Biweekly::focusFirstField() {
+    for (int row = 0; row < rowCount(); ++row)
+        if (keysToRevealRow(row, scrollValue()).empty()) {
+            extraBox(row)->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+}
+
+void Biweekly::wheelEvent(QWheelEvent* event) { QApplication::sendEvent(scroll_, event); }
+
+}  // namespace quorvale

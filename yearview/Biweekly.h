@@ -1,0 +1,36 @@
+#pragma once
+// "Biweekly Yearly Details": one loan year of a biweekly schedule, 26 rows
+// that scroll between a fixed header strip and a fixed totals strip.
+
+#include "yearview/YearView.h"
+
+class QScrollBar;
+
+namespace quorvale {
+
+class Biweekly final : public YearView {
+    Q_OBJECT
+public:
+    Biweekly(MainWindowAccess& access, YearViewHost& host, QWidget* parent = nullptr);
+
+    static const YearViewLayout& layout();
+
+    int scrollValue() const override;
+    void setScrollValue(int value) override;
+    void focusFirstField() override;
+    // Where the rows lie: their container's top is -VScroll1.
+    QWidget* rowsFrame() const { return rows_; }
+
+protected:
+    PagingAction pagingAction(PagingKey key) const override;
+    PaymentSpread paymentSpread() const override;
+    bool rateEditable() const override { return false; }
+    void extraBoxFocused(int row) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    QWidget* rows_ = nullptr;
+    QScrollBar* scroll_ = nullptr;
+};
+
+}  // namespace quorvale

@@ -1,0 +1,29 @@
+#pragma once
+// The paid-off notice: shown in place of a year that lies beyond the last
+// payment. A click anywhere on it runs This Year.
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace quorvale {
+
+class PaidOff final : public QWidget {
+    Q_OBJECT
+public:
+    PaidOff(const QString& text, std::function<void()> onClick, QWidget* parent = nullptr);
+    QString text() const;
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    QLabel* label_ = nullptr;
+    std::function<void()> onClick_;
+};
+
+}  // namespace quorvale

@@ -1,0 +1,401 @@
+#include "yearview/YearView.h"
+
+#include "mainwindow/Fonts.h"
+#include "mainwindow/InputAids.h"
+#include "mainwindow/MainWindowAccess.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace quorvale {
+
+namespace {
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+std::string s(const QString& text) { return text.toStdString(); }
+
+void setColours(QWidget* w, const QColor& background, const QColor& foreground) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, background);
+    pal.setColor(QPalette::WindowText, foreground);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+const char* const kHeaderCaptions[6] = {"Pay No.", "", "Interest Payment ", "Principle Payment ", "Extra Payment ",
+                                        "   Remain    Principle "};
+
+}  // namespace
+
+QFont arialFont(qreal points, bool bold) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    return font;
+}
+
+YearView::YearView(MainWindowAccess& access, YearViewHost& host, const YearViewLayout& layout, QWidget* parent)
+    : QWidget(parent), access_(access), host_(host), layout_(layout) {
+    setFont(msSansSerif(8.25, true));
+    setColours(this, palette().color(QPalette::Base), palette().color(QPalette::Text));
+    setFixedSize(twips(layout.width), twips(layout.height));
+    setWindowTitle(layout.title);
+    setFocusPolicy(Qt::StrongFocus);
+    installEventFilter(this);
+}
+
+YearView::~YearView() { retire(); }
+
+const LocaleRules& YearView::locale() const { return access_.locale(); }
+
+// ---- building ----------------------------------------------------------------
+
+QLabel* YearView::label(QWidget* parent, const TwipRect& r, const QString& text, const QColor& background,
+                        const QColor& foreground, const QFont& font, Qt::Alignment align, bool border) {
+    auto* l = new QLabel(text, parent);
+    setColours(l, background, foreground);
+    l->setFont(font);
+    l->setAlignment(align);
+    l->setWordWrap(align & Qt::AlignTop ? false : text.contains(QLatin1Char(' ')));
+    if (border) {
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setLineWidth(1);
+    }
+    if (align & Qt::AlignRight) l->setIndent(3);
+    placeTwips(l, r.left, r.top, r.width, r.height);
+    return l;
+}
+
+QLabel* YearView::cell(QWidget* parent, const TwipRect& r, Qt::Alignment align, const QString& name) {
+    auto* l = label(parent, r, {}, yearcolors::kGrey, yearcolors::kBlack, font(), align | Qt::AlignVCenter);
+    l->setWordWrap(false);
+    l->setObjectName(name);
+    return l;
+}
+
+QLineEdit* YearView::box(QWidget* parent, const TwipRect& r, const QString& name, Qt::Alignment align) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setAlignment(align | Qt::AlignVCenter);
+    placeTwips(e, r.left, r.top, r.width, r.height);
+    return e;
+}
+
+void YearView::watch(QWidget* w) { w->installEventFilter(this); }
+
+void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget* totalsParent, QWidget* sideParent) {
+    using namespace yearcolors;
+    const YearViewLayout& L = layout_;
+    const QFont small = font();
+    const QFont strong = msSansSerif(9.75, true);
+
+    // Year bar and column headers.
+    yearBar_ = label(headerParent, L.yearBar, QStringLiteral("Year"), kCyan, kBlue, strong, Qt::AlignCenter);
+    yearBar_->setObjectName(QStringLiteral("YearBar"));
+    yearBar_->setWordWrap(false);
+    watch(yearBar_);
+    for (int c = 0; c < 6; ++c) {
+        const TwipColumn& h = L.headerColumns[c];
+        label(headerParent, {h.left, L.headerTop, h.width, L.headerHeight}, QString::fromLatin1(kHeaderCaptions[c]),
+              kGrey, kBlack, small, Qt::AlignCenter);
+    }
+    label(headerParent, L.dateCaption, QStringLiteral("Date"), kGrey, kBlack, small, Qt::AlignCenter, false);
+
+    // The rows, in the focus order of the extra payments.
+    const char* const names[6] = {"n1", "d1", "t1", "p1", "e1", "r1"};
+    const Qt::Alignment aligns[6] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight,
+                                     Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
+    for (int i = 0; i < L.rows; ++i) {
+        const int top = L.firstRowTop + L.rowHeight * i;
+        auto rect = [&](int c) { return TwipRect{L.columns[c].left, top, L.columns[c].width, L.rowHeight}; };
+        auto nameOf = [&](int c) { return QStringLiteral("%1(%2)").arg(QLatin1String(names[c])).arg(i); };
+        n1_.append(cell(rowsParent, rect(0), aligns[0], nameOf(0)));
+        d1_.append(cell(rowsParent, rect(1), aligns[1], nameOf(1)));
+        t1_.append(cell(rowsParent, rect(2), aligns[2], nameOf(2)));
+        p1_.append(cell(rowsParent, rect(3), aligns[3], nameOf(3)));
+        QLineEdit* e = box(rowsParent, rect(4), nameOf(4), aligns[4]);
+        e1_.append(e);
+        r1_.append(cell(rowsParent, rect(5), aligns[5], nameOf(5)));
+    }
+
+    // Totals.
+    label(totalsParent, {L.totalCaption.left, L.totalsTop, L.totalCaption.width, L.totalsHeight},
+          QStringLiteral("Total"), kGrey, kBlack, strong, Qt::AlignCenter);
+    QLabel** totals[4] = {&totalInterest_, &totalPrincipal_, &totalExtra_, &remaining_};
+    const char* const totalNames[4] = {"TotalInterestPaid", "TotalPrinciplePaid", "TotalExtraPaid", "RPrinciple"};
+    for (int c = 0; c < 4; ++c) {
+        const int height = c == 3 ? L.lastTotalHeight : L.totalsHeight;
+        *totals[c] = cell(totalsParent, {L.totals[c].left, L.totalsTop, L.totals[c].width, height}, Qt::AlignRight,
+                          QString::fromLatin1(totalNames[c]));
+    }
+
+    // "Current Year".
+    label(sideParent, L.currentYearBox, QStringLiteral("Current Year"), kMagenta, kWhite, L.boxFont,
+          Qt::AlignHCenter | Qt::AlignTop);
+    label(sideParent, L.rateCaption, QStringLiteral("Interest Rate (%)"), kGrey, kBlue, small, Qt::AlignCenter);
+    rate_ = box(sideParent, L.rate, QStringLiteral("IRate"), Qt::AlignHCenter);
+    label(sideParent, L.paymentCaption, L.paymentCaptionText, kGrey, kBlue, small, Qt::AlignCenter);
+    payment_ = box(sideParent, L.payment, QStringLiteral("MPay"), Qt::AlignHCenter);
+    label(sideParent, L.totalPaidCaption, QStringLiteral("Annual Total Payment"), kGrey, kBlue, small,
+          Qt::AlignCenter);
+    totalPaid_ = label(sideParent, L.totalPaid, {}, kYellow, kBlack, small, Qt::AlignCenter);
+    totalPaid_->setObjectName(QStringLiteral("TPay"));
+
+    // "Entire Loan".
+    label(sideParent, L.entireLoanBox, QStringLiteral("Entire Loan"), kEntireLoan, kWhite, L.boxFont,
+          Qt::AlignHCenter | Qt::AlignTop);
+    label(sideParent, L.interestCaption, QStringLiteral("Interest Payment"), kGreen, kRed, small, Qt::AlignCenter);
+    entireInterest_ = label(sideParent, L.entireInterest, {}, kCyan, kBlack, strong, Qt::AlignCenter);
+    entireInterest_->setObjectName(QStringLiteral("EntireInterest"));
+    label(sideParent, L.paymentTotalCaption, QStringLiteral("Total Payment"), kGreen, kRed, small, Qt::AlignCenter);
+    entirePayment1_ = label(sideParent, L.entirePayment1, {}, kCyan, kBlack, strong, Qt::AlignCenter);
+    entirePayment1_->setObjectName(QStringLiteral("EntirePayment1"));
+    label(sideParent, L.savedCaption, QStringLiteral("Interest Saved"), kGreen, kRed, arialFont(12, true),
+          Qt::AlignCenter);
+    entireSaved_ = label(sideParent, L.entireSaved, {}, kCyan, kBlack, arialFont(12, true), Qt::AlignCenter);
+    entireSaved_->setObjectName(QStringLiteral("EntirePayment"));
+    for (QLabel* value : {totalPaid_, entireInterest_, entirePayment1_, entireSaved_}) value->setWordWrap(false);
+
+    // Buttons.
+    auto button = [&](QWidget* parent, const TwipRect& r, const QString& text, const QString& name) {
+        auto* b = new QPushButton(text, parent);
+        b->setObjectName(name);
+        placeTwips(b, r.left, r.top, r.width, r.height);
+        watch(b);
+        return b;
+    };
+    update_ = button(sideParent, L.updateButton, QStringLiteral("&Update"), QStringLiteral("Command2"));
+    undo_ = button(sideParent, L.undoButton, QStringLiteral("Und&o"), QStringLiteral("Command4"));
+    close_ = button(sideParent, L.closeButton, L.closeText, QStringLiteral("Command3"));
+    default_ = button(rowsParent, L.defaultButton, QStringLiteral("Command1"), QStringLiteral("Command1"));
+    default_->setFocusPolicy(Qt::NoFocus);   // only Enter reaches it
+
+    connect(update_, &QPushButton::clicked, this, [this] { host_.runUpdate(); });
+    connect(undo_, &QPushButton::clicked, this, [this] { host_.runUndo(); });
+    connect(close_, &QPushButton::clicked, this, [this] { host_.closeYearView(); });
+    connect(default_, &QPushButton::clicked, this, [this] { sendTabKey(access_.platform()); });
+    // The buttons move with the menu entries and toolbar buttons of their states.
+    if (QAction* undo = access_.undoAction()) connect(undo, &QAction::enabledChanged, undo_, &QPushButton::setEnabled);
+    if (QAction* upd = access_.updateAction())
+        connect(upd, &QAction::enabledChanged, update_, &QPushButton::setEnabled);
+
+    // The edit aids of the boxes.
+    Platform& platform = access_.platform();
+    const LocaleRules& rules = access_.locale();
+    const NumericFilterOptions amounts{true, true};
+    for (int i = 0; i < e1_.size(); ++i) {
+        QLineEdit* e = e1_[i];
+        installNumericFilter(e, platform, rules, amounts);
+        installSelectAllOnFocus(e);
+        installEnterClicks(e, default_);
+        watch(e);
+        connect(e, &QLineEdit::textChanged, this, [this] {
+            if (!loading()) markEdited();
+        });
+    }
+    installNumericFilter(payment_, platform, rules, amounts);
+    installSelectAllOnFocus(payment_);
+    installEnterClicks(payment_, default_);
+    watch(payment_);
+    connect(payment_, &QLineEdit::textChanged, this, [this] {
+        if (!loading()) markEdited();
+    });
+    installNumericFilter(rate_, platform, rules);
+    installSelectAllOnFocus(rate_);
+    installEnterClicks(rate_, default_);
+    watch(rate_);
+    connect(rate_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        if (loading()) return;
+        markEdited();
+        rateChanged(text);
+    });
+}
+
+// ---- opening -----------------------------------------------------------------
+
+void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> file) {
+    loading_ = true;
+    file_ = std::move(file);
+    paymentsBefore_ = model.paymentsBefore;
+
+    rate_->setEnabled(rateEditable());
+    access_.setNewLoanAllowed(false);
+
+    for (int i = 0; i < layout_.rows; ++i) {
+        const bool filled = i < static_cast<int>(model.rows.size());
+        const YearRowTexts row = filled ? model.rows[static_cast<std::size_t>(i)] : YearRowTexts{};
+        n1_[i]->setText(q(row.number));
+        d1_[i]->setText(q(row.date));
+        t1_[i]->setText(q(row.interest));
+        p1_[i]->setText(q(row.principal));
+        e1_[i]->setText(q(row.extra));
+        r1_[i]->setText(q(row.balance));
+    }
+    totalInterest_->setText(q(model.totalInterest));
+    totalPrincipal_->setText(q(model.totalPrincipal));
+    totalExtra_->setText(q(model.totalExtra));
+    rate_->setText(q(model.rate));
+    payment_->setText(q(model.payment));
+    yearBar_->setText(q(model.yearBar));
+    setWindowTitle(q(model.caption));
+    totalPaid_->setText(q(model.totalPaid));
+    remaining_->setText(q(model.remainingPrincipal));
+    entireInterest_->setText(q(model.entireInterest));
+    entirePayment1_->setText(q(model.entirePayment));
+    entireSaved_->setText(q(model.interestSaved));
+
+    setUpdateEnabled(false);
+    setUndoEnabled(access_.undoAvailable());
+    loading_ = false;
+}
+
+bool YearView::rateEditable() const {
+    const std::string kind = access_.inputs().kind;
+    return kind != kinds::kFixed && kind != kinds::kBiweekly;
+}
+
+void YearView::focusFirstField() { e1_[0]->setFocus(Qt::OtherFocusReason); }
+
+// ---- what others read ---------------------------------------------------------
+
+YearWindowInputs YearView::windowInputs() const {
+    YearWindowInputs in;
+    in.firstPaymentNumber = s(n1_[0]->text());
+    in.remainingPrincipal = s(remaining_->text());
+    in.rate = s(rate_->text());
+    in.payment = s(payment_->text());
+    in.extras = extraTexts();
+    return in;
+}
+
+QString YearView::firstPaymentNumberText() const { return n1_[0]->text(); }
+
+PagingState YearView::pagingState() const {
+    return {s(n1_[0]->text()), s(remaining_->text()), file_ ? lastYearNumber(*file_) : 0};
+}
+
+std::vector<std::string> YearView::extraTexts() const {
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(e1_.size()));
+    for (const QLineEdit* e : e1_) texts.push_back(s(e->text()));
+    return texts;
+}
+
+void YearView::setExtraTexts(const std::vector<std::string>& texts) {
+    for (int i = 0; i < e1_.size() && i < static_cast<int>(texts.size()); ++i)
+        if (e1_[i]->text() != q(texts[static_cast<std::size_t>(i)])) e1_[i]->setText(q(texts[static_cast<std::size_t>(i)]));
+}
+
+// ---- command states ----------------------------------------------------------
+
+void YearView::setUndoEnabled(bool on) { undo_->setEnabled(on); }
+
+void YearView::setUpdateEnabled(bool on) {
+    update_->setEnabled(on);
+    access_.setUpdatePending(on);
+}
+
+void YearView::markEdited() { setUpdateEnabled(true); }
+
+void YearView::retire() {
+    retired_ = true;
+    removeEventFilter(this);
+}
+
+// ---- events ------------------------------------------------------------------
+
+bool YearView::eventFilter(QObject* watched, QEvent* event) {
+    if (retired_) return false;
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        return handleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+        for (int i = 0; i < e1_.size(); ++i)
+            if (watched == e1_[i]) extraBoxFocused(i);
+        return false;
+    case QEvent::FocusOut: {
+        // Only a move to another control counts; switching to another window does not.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        if (auto* e = qobject_cast<QLineEdit*>(watched); e != nullptr && e != rate_) leaveBox(e);
+        return false;
+    }
+    case QEvent::MouseButtonDblClick:
+        if (watched == payment_) {
+            spreadPayment();
+            return true;
+        }
+        for (int i = 0; i < e1_.size(); ++i)
+            if (watched == e1_[i]) {
+                carryForward(i);
+                return true;
+            }
+        return false;
+    case QEvent::MouseButtonRelease:
+        if (watched == yearBar_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
+            yearBar_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+            host_.runThisYear();
+            return true;
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+void YearView::mousePressEvent(QMouseEvent* event) { event->accept(); }
+void YearView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void YearView::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+bool YearView::handleKey(QKeyEvent* key) {
+    const bool ctrl = key->modifiers() & Qt::ControlModifier;
+    switch (key->key()) {
+    case Qt::Key_PageDown: runPaging(PagingKey::PageDown); return true;
+    case Qt::Key_PageUp: runPaging(PagingKey::PageUp); return true;
+    case Qt::Key_Home:
+        if (!ctrl) return false;
+        runPaging(PagingKey::FirstYear);
+        return true;
+    case Qt::Key_End:
+        if (!ctrl) return false;
+        runPaging(PagingKey::LastYear);
+        return true;
+    case Qt::Key_F12: runPaging(PagingKey::ThisYear); return true;
+    default: return false;
+    }
+}
+
+void YearView::runPaging(PagingKey key) {
+    const PagingAction action = pagingAction(key);
+    switch (action.kind) {
+    case PagingAction::Kind::Nothing: return;
+    case PagingAction::Kind::Scroll: setScrollValue(action.scroll); return;
+    case PagingAction::Kind::Reopen: host_.reopenYearView(action.paymentsBefore, action.scroll); return;
+    case PagingAction::Kind::ThisYear: host_.runThisYear(); return;
+    }
+}
+
+void YearView::leaveBox(QLineEdit* box) {
+    if (loading()) return;
+    const QString shown = q(currencyOnLeaving(s(box->text()), locale()));
+    if (shown != box->text()) box->setText(shown);
+}
+
+void YearView::carryForward(int row) { setExtraTexts(carryExtraForward(extraTexts(), row, locale())); }
+
+PaymentSpread YearView::paymentSpread() const {
+    return spreadPaymentDifference(s(t1_[0]->text()), s(p1_[0]->text()), s(payment_->text()), extraTexts(), locale());
+}
+
+void YearView::spreadPayment() {
+    const PaymentSpread spread = paymentSpread();
+    setExtraTexts(spread.extras);
+    if (spread.payment && payment_->text() != q(*spread.payment)) payment_->setText(q(*spread.payment));
+}
+
+}  // namespace quorvale

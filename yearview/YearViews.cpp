@@ -1,0 +1,239 @@
+#include "yearview/YearViews.h"
+
+#include "engine/HeaderInputs.h"
+#include "engine/Rounding.h"
+#include "engine/Update.h"
+#include "mainwindow/Conversions.h"
+#include "mainwindow/MainWindowAccess.h"
+#include "yearview/Biweekly.h"
+#include "yearview/PaidOff.h"
+#include "yearview/YearItem.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include <variant>
+
+namespace quorvale {
+
+namespace {
+
+// Opens the busy pointer and puts the normal one back on every way out.
+class BusyPointer {
+public:
+    explicit BusyPointer(Platform& platform) : platform_(platform) { platform_.setBusyPointer(true); }
+    ~BusyPointer() { platform_.setBusyPointer(false); }
+    BusyPointer(const BusyPointer&) = delete;
+    BusyPointer& operator=(const BusyPointer&) = delete;
+
+private:
+    Platform& platform_;
+};
+
+// The payments before the year a window shows: the number in n1 row 0 minus 1, 0 when it does not read.
+int paymentsBeforeShown(const YearView* view, const LocaleRules& locale) {
+    if (view == nullptr) return 0;
+    const auto first = locale.parseNumber(view->firstPaymentNumberText().toStdString());
+    const auto q = first ? roundHalfEven(*first - 1.0) : std::nullopt;
+    return q && *q > 0 && *q < 1'000'000 ? static_cast<int>(*q) : 0;
+}
+
+}  // namespace
+
+YearViews::YearViews(MainWindowAccess& access, WindowHooks& hooks, QObject* parent)
+    : QObject(parent), access_(access), hooks_(hooks) {}
+
+YearViews::~YearViews() = default;
+
+YearView* YearViews::yearView() const { return child_ ? qobject_cast<YearView*>(child_->widget()) : nullptr; }
+PaidOff* YearViews::paidOff() const { return child_ ? qobject_cast<PaidOff*>(child_->widget()) : nullptr; }
+
+// ---- the work file -----------------------------------------------------------
+
+std::shared_ptr<const LoanFile> YearViews::readWorkFile() const {
+    const auto bytes = access_.programFolder().readWorkFile();
+    if (!bytes) return nullptr;
+    auto read = readLoanFile(*bytes);
+    if (auto* file = std::get_if<LoanFile>(&read)) return std::make_shared<const LoanFile>(std::move(*file));
+    return nullptr;
+}
+
+std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
+    closeAll();
+    auto file = readWorkFile();
+    if (file) access_.selectLoanType(QString::fromStdString(file->header.kind));
+    return file;
+}
+
+// ---- the child windows -------------------------------------------------------
+
+QMdiSubWindow* YearViews::addChild(QWidget* window) {
+    QMdiArea* area = access_.childArea();
+    QMdiSubWindow* sub = area->addSubWindow(window, Qt::SubWindow | Qt::FramelessWindowHint);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->setSystemMenu(nullptr);   // closed by its own buttons only
+    sub->setObjectName(window->objectName() + QStringLiteral("Frame"));
+    sub->adjustSize();
+    sub->move(0, 0);
+    child_ = sub;
+    return sub;
+}
+
+void YearViews::closeAll() {
+    if (!child_) return;
+    QMdiSubWindow* sub = child_;
+    child_ = nullptr;
+    if (auto* view = qobject_cast<YearView*>(sub->widget())) view->retire();
+    sub->hide();
+    if (QMdiArea* area = access_.childArea()) area->removeSubWindow(sub);
+    // Deleted once the event that closed it has been handled: a key or click
+    // of the window itself may be what replaces it.
+    sub->deleteLater();
+}
+
+void YearViews::openYearView(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll) {
+    const bool biweekly = isBiweeklyKind(access_.inputs().kind);
+    const int rows = biweekly ? kBiweeklyRows : kMonthlyRows;
+    const YearViewModel model = file ? quorvale::openYearView(*file, paymentsBefore, rows, access_.locale())
+                                     : emptyYearView(rows);
+    YearView* view = biweekly ? static_cast<YearView*>(new Biweekly(access_, *this))
+                              : static_cast<YearView*>(new YearItem(access_, *this));
+    view->load(model, std::move(file));
+    QMdiSubWindow* sub = addChild(view);
+    sub->show();
+    view->setScrollValue(scroll);
+    view->focusFirstField();
+}
+
+void YearViews::showPaidOff(const YearNavigation& navigation) {
+    auto* notice = new PaidOff(QString::fromStdString(paidOffNoticeText(navigation)), [this] { showThisYear(); });
+    addChild(notice)->show();
+}
+
+// ---- navigation --------------------------------------------------------------
+
+void YearViews::showYear(int year) {
+    BusyPointer busy(access_.platform());
+    auto file = beginNavigation();
+    if (!file) return;
+    const int perYear = paymentsPerYear(access_.inputs().kind);
+    const YearNavigation nav = navigateToYear(*file, paymentsBeforeYear(std::max(year, 1), perYear), access_.locale());
+    if (nav.paidOff) {
+        showPaidOff(nav);
+        return;
+    }
+    openYearView(std::move(file), nav.paymentsBefore, 0);
+}
+
+void YearViews::showThisYear() {
+    if (!access_.yearButtonEnabled(1)) return;   // no schedule
+    BusyPointer busy(access_.platform());
+    auto file = beginNavigation();
+    if (!file) return;
+    const int perYear = paymentsPerYear(access_.inputs().kind);
+    const auto before = thisYearPaymentsBefore(file->header.start, toEngineDate(access_.platform().today()), perYear);
+    if (!before) return;   // beyond the last navigable payment: nothing is shown
+    const YearNavigation nav = navigateToYear(*file, *before, access_.locale());
+    if (nav.paidOff) {
+        showPaidOff(nav);
+        return;
+    }
+    openYearView(std::move(file), nav.paymentsBefore, 0);
+}
+
+void YearViews::reopenYearView(int paymentsBefore, int scroll) {
+    BusyPointer busy(access_.platform());
+    closeAll();
+    openYearView(readWorkFile(), paymentsBefore, scroll);
+}
+
+void YearViews::closeYearView() {
+    closeAll();
+    access_.setNewLoanAllowed(true);
+    access_.setUpdatePending(false);
+}
+
+void YearViews::closeYearViews() { closeAll(); }
+
+void YearViews::disableYearViewUndo() {
+    if (YearView* view = yearView()) view->setUndoEnabled(false);
+}
+
+// ---- Update and Undo ---------------------------------------------------------
+
+void YearViews::failed(const std::string& message) {
+    access_.platform().message(access_.mainWidget(), QString::fromStdString(message), MessageButtons::Ok);
+}
+
+void YearViews::update() {
+    YearView* view = yearView();
+    if (view == nullptr) return;
+    const YearWindowInputs window = view->windowInputs();
+    if (window.remainingPrincipal.empty()) return;   // a year after the payoff
+    if (hooks_.closeCharts) hooks_.closeCharts();
+
+    std::optional<BusyPointer> busy(std::in_place, access_.platform());
+    UpdateResult result = quorvale::runUpdate(access_.programFolder(), access_.inputs(), window, access_.locale(),
+                                    toEngineDate(access_.platform().today()));
+    if (auto* error = std::get_if<InputError>(&result)) {
+        busy.reset();
+        failed(error->message);   // the window keeps what was typed
+        return;
+    }
+    if (!std::holds_alternative<LoanFile>(result)) return;
+    const int before = view->paymentsBefore();
+    closeAll();
+    openYearView(std::make_shared<const LoanFile>(std::move(std::get<LoanFile>(result))), before, 0);
+    access_.setUndoAvailable(true);
+    if (YearView* reopened = yearView()) reopened->setUndoEnabled(true);
+}
+
+void YearViews::undo() {
+    if (hooks_.closeCharts) hooks_.closeCharts();
+    ProgramFolder& folder = access_.programFolder();
+    if (!folder.hasUndoCopy()) return;
+
+    access_.setUndoAvailable(false);
+    const bool windowOpen = !access_.newLoanAllowed();
+    if (windowOpen) disableYearViewUndo();
+
+    if (!windowOpen) {
+        // No yearly window: the inputs and the year buttons come from the restored file.
+        access_.disableYearButtons();
+        const Status restored = folder.restoreUndoCopy();
+        access_.setInputsFromHeader(readHeaderInputs(folder.readWorkFile(), access_.locale(), AmountForm::Plain));
+        access_.enableYearButtons();
+        if (!restored) {
+            access_.setUndoAvailable(folder.hasUndoCopy());
+            failed(restored.error);
+        }
+        return;
+    }
+
+    // A yearly window (or the notice that replaced it): the same year again.
+    BusyPointer busy(access_.platform());
+    const int before = paymentsBeforeShown(yearView(), access_.locale());
+    const Status restored = folder.restoreUndoCopy();
+    closeAll();
+    openYearView(readWorkFile(), before, 0);
+    if (!restored) {
+        access_.setUndoAvailable(folder.hasUndoCopy());
+        failed(restored.error);
+    }
+}
+
+// ---- installation ------------------------------------------------------------
+
+void installYearViews(MainWindowAccess& access, WindowHooks& hooks) {
+    QObject* owner = access.mainWidget();
+    auto* views = new YearViews(access, hooks, owner);
+    views->setObjectName(QStringLiteral("YearViews"));
+    hooks.showYear = [views](int year) { views->showYear(year); };
+    hooks.showThisYear = [views] { views->showThisYear(); };
+    hooks.update = [views] { views->update(); };
+    hooks.undo = [views] { views->undo(); };
+    hooks.closeYearViews = [views] { views->closeYearViews(); };
+    hooks.disableYearViewUndo = [views] { views->disableYearViewUndo(); };
+}
+
+}  // namespace quorvale

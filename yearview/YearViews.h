@@ -1,0 +1,74 @@
+#pragma once
+// Year navigation and the yearly windows: the year buttons, This Year, the
+// paging of the windows, Update and Undo. One YearViews object per main
+// window keeps at most one of YearItem, Biweekly and PaidOff open.
+
+#include "engine/LoanFile.h"
+#include "engine/YearView.h"
+#include "yearview/YearView.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+class QMdiSubWindow;
+
+namespace quorvale {
+
+class MainWindowAccess;
+class PaidOff;
+struct WindowHooks;
+
+class YearViews final : public QObject, public YearViewHost {
+    Q_OBJECT
+public:
+    YearViews(MainWindowAccess& access, WindowHooks& hooks, QObject* parent = nullptr);
+    ~YearViews() override;
+
+    // A year button (1 to 30).
+    void showYear(int year);
+    // This Year: the loan year of today's date, from the platform's calendar.
+    void showThisYear();
+    // Update of the open yearly window (Command2, the menu entry, the toolbar).
+    void update();
+    // Undo: back to the undo copy, shown in the open yearly window or loaded
+    // into the inputs when none is open.
+    void undo();
+    // New and Open: the yearly window or the notice goes.
+    void closeYearViews();
+    // Save, Save As and the save prompts: the window's Undo button goes off.
+    void disableYearViewUndo();
+
+    // The open window, if any.
+    YearView* yearView() const;
+    PaidOff* paidOff() const;
+
+    // YearViewHost
+    void reopenYearView(int paymentsBefore, int scroll) override;
+    void runThisYear() override { showThisYear(); }
+    void runUpdate() override { update(); }
+    void runUndo() override { undo(); }
+    void closeYearView() override;
+
+private:
+    std::shared_ptr<const LoanFile> readWorkFile() const;
+    // Opens the window of the kind LoanType shows, after payment `paymentsBefore`.
+    void openYearView(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll);
+    void showPaidOff(const YearNavigation& navigation);
+    // Selects the header's kind in LoanType; false when the work file does not read.
+    std::shared_ptr<const LoanFile> beginNavigation();
+    QMdiSubWindow* addChild(QWidget* window);
+    void closeAll();
+    void failed(const std::string& message);
+
+    MainWindowAccess& access_;
+    WindowHooks& hooks_;
+    QPointer<QMdiSubWindow> child_;
+};
+
+// Creates the YearViews of the main window and fills the hooks showYear,
+// showThisYear, update, undo, closeYearViews and disableYearViewUndo.
+void installYearViews(MainWindowAccess& access, WindowHooks& hooks);
+
+}  // namespace quorvale

@@ -1,0 +1,734 @@
+// The yearly windows inside the real main window, on the scripted platform,
+// with a loan written by the engine into a temporary program folder.
+
+#include "engine/NewLoan.h"
+#include "engine/Update.h"
+#include "mainwindow/Conversions.h"
+#include "mainwindow/DocumentCommands.h"
+#include "mainwindow/Fonts.h"
+#include "mainwindow/InputPanel.h"
+#include "mainwindow/MDIForm1.h"
+#include "mainwindow/TestPlatform.h"
+#include "yearview/Biweekly.h"
+#include "yearview/PaidOff.h"
+#include "yearview/YearItem.h"
+#include "yearview/YearViews.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+#include <variant>
+
+using namespace quorvale;
+
+namespace {
+
+struct LoanSetup {
+    QString amount = QStringLiteral("100000");
+    QString rate = QStringLiteral("7.5");
+    QString term = QStringLiteral("30");
+    QString start = QStringLiteral("11/10/1997");
+    QString kind = QStringLiteral("Fixed Rate");
+    bool years = true;
+};
+
+MainInputs inputsOf(const LoanSetup& setup) {
+    MainInputs in;
+    in.loanName = "Home";
+    in.amount = setup.amount.toStdString();
+    in.rate = setup.rate.toStdString();
+    in.term = setup.term.toStdString();
+    in.start = setup.start.toStdString();
+    in.kind = setup.kind.toStdString();
+    in.unitYears = setup.years;
+    return in;
+}
+
+// One main window with its program folder, as the program builds it.
+class Program {
+public:
+    explicit Program(const LoanSetup& setup = {}, const QDate& today = QDate(1997, 11, 10))
+        : folder_(toPath(dir_.path())) {
+        platform_.setToday(today);
+        window_ = std::make_unique<MDIForm1>(platform_, folder_);
+        installYearViews(*window_, window_->hooks());
+        writeLoan(setup);
+        window_->runStartUp();
+        window_->show();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+        settle();
+    }
+
+    void writeLoan(const LoanSetup& setup) {
+        const auto loan = newLoanCalculation(inputsOf(setup), locale_, toEngineDate(platform_.today()));
+        QVERIFY(std::holds_alternative<NewLoan>(loan));
+        QVERIFY(writeNewLoan(folder_, std::get<NewLoan>(loan), "").ok());
+    }
+
+    MDIForm1& window() { return *window_; }
+    TestPlatform& platform() { return platform_; }
+    ProgramFolder& folder() { return folder_; }
+    LoanFile workFile() const {
+        auto read = readLoanFile(*folder_.readWorkFile());
+        return std::get<LoanFile>(read);
+    }
+
+    YearView* view() const { return window_->findChild<YearView*>(); }
+    PaidOff* notice() const { return window_->findChild<PaidOff*>(); }
+    int openChildren() const {
+        int n = 0;
+        for (QMdiSubWindow* sub : window_->childArea()->subWindowList())
+            if (qobject_cast<YearView*>(sub->widget()) || qobject_cast<PaidOff*>(sub->widget())) ++n;
+        return n;
+    }
+    QString text(const QString& name) const {
+        QWidget* w = view()->findChild<QWidget*>(name);
+        if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
+        if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();
+        return QStringLiteral("<no %1>").arg(name);
+    }
+    QLineEdit* box(const QString& name) const { return view()->findChild<QLineEdit*>(name); }
+    QPushButton* button(const QString& name) const { return view()->findChild<QPushButton*>(name); }
+    QAction* toolbar(const char* key) const { return window_->toolbarAction(QLatin1String(key)); }
+    QAction* menu(const char* name) const { return window_->findChild<QAction*>(QLatin1String(name)); }
+
+    void clickYear(int year) {
+        window_->panel()->yearButton(year)->click();
+        settle();
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : view();
+        QTest::keyClick(target, static_cast<Qt::Key>(key), modifiers);
+        settle();
+    }
+    static void settle() {
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+private:
+    QTemporaryDir dir_;
+    ProgramFolder folder_;
+    TestPlatform platform_;
+    LocaleRules locale_;
+    std::unique_ptr<MDIForm1> window_;
+};
+
+LoanSetup biweeklyLoan() {
+    LoanSetup setup;
+    setup.kind = QStringLiteral("Biweekly");
+    return setup;
+}
+
+QString currency(Money m) { return QString::fromStdString(LocaleRules().currency(m)); }
+
+}  // namespace
+
+class YearViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    // ---- opening -------------------------------------------------------------
+
+    void startUpShowsThisYearAndSetsTheCommandStates() {
+        Program p;
+        YearView* v = p.view();
+        QVERIFY(qobject_cast<YearItem*>(v));
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+        QCOMPARE(p.window().childArea()->subWindowList().first()->pos(), QPoint(0, 0));
+        QVERIFY(!p.toolbar("NewLoan")->isEnabled());
+        QVERIFY(!p.menu("MNewLoan")->isEnabled());
+        QVERIFY(!p.window().panel()->loanType()->isEnabled());
+        QVERIFY(!p.toolbar("UpdateTable")->isEnabled());
+        QVERIFY(!p.button("Command2")->isEnabled());
+        QVERIFY(!p.toolbar("Undo1")->isEnabled());
+        QVERIFY(!p.button("Command4")->isEnabled());
+        QVERIFY(!p.box("IRate")->isEnabled());   // "Fixed Rate"
+        QVERIFY(!p.platform().isBusy());
+    }
+
+    void yearThreeShowsTheEnginesRecords() {
+        Program p;
+        p.clickYear(3);
+        const LoanFile f = p.workFile();
+        QCOMPARE(p.view()->windowTitle(), QStringLiteral("Year  3"));
+        QCOMPARE(p.text("YearBar"), QStringLiteral("Year  3 --- Your Loan Will Be Paid Off In Year 30 (Nov. 2027)"));
+        Money interest, principal;
+        for (int i = 0; i < 12; ++i) {
+            const PaymentRecord& r = f.records[static_cast<std::size_t>(24 + i)];
+            QCOMPARE(p.text(QStringLiteral("n1(%1)").arg(i)), QStringLiteral(" %1").arg(25 + i));
+            QCOMPARE(p.text(QStringLiteral("d1(%1)").arg(i)),
+                     QString::fromStdString(LocaleRules().mmddyyyy(r.date)));
+            QCOMPARE(p.text(QStringLiteral("t1(%1)").arg(i)), currency(r.interest));
+            QCOMPARE(p.text(QStringLiteral("p1(%1)").arg(i)), currency(r.principal));
+            QCOMPARE(p.text(QStringLiteral("e1(%1)").arg(i)), QStringLiteral("$0.00"));
+            QCOMPARE(p.text(QStringLiteral("r1(%1)").arg(i)), currency(r.balance));
+            interest += r.interest;
+            principal += r.principal;
+        }
+        QCOMPARE(p.text("d1(0)"), QStringLiteral("12/10/1999"));
+        QCOMPARE(p.text("TotalInterestPaid"), currency(interest));
+        QCOMPARE(p.text("TotalPrinciplePaid"), currency(principal));
+        QCOMPARE(p.text("TotalExtraPaid"), QStringLiteral("$0.00"));
+        QCOMPARE(p.text("TPay"), currency(interest + principal));
+        QCOMPARE(p.text("RPrinciple"), currency(f.records[35].balance));
+        QCOMPARE(p.text("IRate"), QStringLiteral("7.5"));
+        QCOMPARE(p.text("MPay"), QStringLiteral("$699.21"));
+        QCOMPARE(p.text("EntireInterest"), QStringLiteral("$151,715.60"));
+        QCOMPARE(p.text("EntirePayment1"), QStringLiteral("$251,715.60"));
+        QCOMPARE(p.text("EntirePayment"), QStringLiteral("$ 0.00"));
+        QCOMPARE(p.openChildren(), 1);
+    }
+
+    void placesColoursAndFonts() {
+        Program p;
+        YearView* v = p.view();
+        QCOMPARE(v->size(), QSize(twips(9615), twips(6165)));
+        QCOMPARE(p.box("e1(3)")->geometry(), QRect(twips(4185), twips(900 + 3 * 285), twips(1180), twips(285)));
+        QCOMPARE(v->findChild<QLabel*>("RPrinciple")->geometry(),
+                 QRect(twips(5400), twips(4360), twips(1575), twips(345)));
+        QCOMPARE(p.box("MPay")->geometry(), QRect(twips(8040), twips(1180), twips(1350), twips(315)));
+        QCOMPARE(p.button("Command3")->text(), QStringLiteral("Clos&e"));
+        auto* bar = v->findChild<QLabel*>("YearBar");
+        QCOMPARE(bar->palette().color(QPalette::Window), QColor(0, 255, 255));
+        QCOMPARE(bar->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+        QCOMPARE(bar->font().pointSizeF(), 9.75);
+        QCOMPARE(QFontInfo(bar->font()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(v->findChild<QLabel*>("t1(0)")->palette().color(QPalette::Window), QColor(192, 192, 192));
+        QCOMPARE(v->findChild<QLabel*>("TPay")->palette().color(QPalette::Window), QColor(255, 255, 0));
+        auto* saved = v->findChild<QLabel*>("EntirePayment");
+        QCOMPARE(saved->font().family(), QStringLiteral("Arial"));
+        QCOMPARE(saved->font().pointSizeF(), 12.0);
+
+        p.window().panel()->loanType();
+        Program b(biweeklyLoan());
+        YearView* w = b.view();
+        QVERIFY(qobject_cast<Biweekly*>(w));
+        QCOMPARE(w->findChild<QScrollBar*>("VScroll1")->geometry(), QRect(twips(9160), 0, twips(255), twips(4750)));
+        QCOMPARE(b.button("Command3")->text(), QStringLiteral("&Close"));
+        QCOMPARE(w->findChild<QWidget*>("Picture3")->geometry().top(), twips(4350));
+        QVERIFY(!b.box("IRate")->isEnabled());
+    }
+
+    // ---- navigation ----------------------------------------------------------
+
+    void thisYearFromTodaysDate_data() {
+        QTest::addColumn<QDate>("today");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("firstPayment");
+        QTest::newRow("twelve months in: year 1") << QDate(1998, 11, 1) << "Fixed Rate" << " 1";
+        QTest::newRow("thirteen months: year 2") << QDate(1998, 12, 1) << "Fixed Rate" << " 13";
+        QTest::newRow("before the start: year 1") << QDate(1990, 1, 1) << "Fixed Rate" << " 1";
+        QTest::newRow("biweekly fourth year") << QDate(2001, 1, 5) << "Biweekly" << " 79";
+        QTest::newRow("monthly beyond the term: notice") << QDate(2030, 1, 1) << "Fixed Rate" << "";
+        QTest::newRow("biweekly k = 31: nothing") << QDate(2029, 1, 1) << "Biweekly" << "";
+    }
+    void thisYearFromTodaysDate() {
+        QFETCH(QDate, today);
+        QFETCH(QString, kind);
+        QFETCH(QString, firstPayment);
+        LoanSetup setup;
+        setup.kind = kind;
+        Program p(setup, today);
+        if (firstPayment.isEmpty()) {
+            QCOMPARE(p.view(), nullptr);
+            if (kind == QLatin1String("Fixed Rate")) {
+                QVERIFY(p.notice());
+                QCOMPARE(p.notice()->text(), QStringLiteral("Your Loan Has Been Paid Off In Year 30,  November 10, 2027"));
+            } else {
+                QCOMPARE(p.notice(), nullptr);
+            }
+        } else {
+            QVERIFY(p.view());
+            QCOMPARE(p.text("n1(0)"), firstPayment);
+        }
+        QVERIFY(!p.platform().isBusy());
+    }
+
+    void yearsBeyondAnEarlyPayoffShowTheNotice() {
+        LoanSetup setup;
+        setup.term = QStringLiteral("15");
+        Program p(setup);
+        // A large extra payment in year 3 pays the loan off in an earlier year.
+        p.clickYear(3);
+        p.box("e1(0)")->setText(QStringLiteral("60000"));
+        p.button("Command2")->click();
+        Program::settle();
+        const LoanFile f = p.workFile();
+        const int lastYear = f.records.back().year();
+        QVERIFY(lastYear < 15);
+        QVERIFY(p.window().panel()->yearButton(15)->isEnabled());
+
+        p.clickYear(lastYear + 2);
+        QVERIFY(p.notice());
+        QCOMPARE(p.view(), nullptr);
+        QCOMPARE(p.openChildren(), 1);
+        QCOMPARE(p.notice()->text(), QStringLiteral("Your Loan Has Been Paid Off In Year %1,  %2")
+                                         .arg(lastYear)
+                                         .arg(QString::fromStdString(LocaleRules().longDate(f.records.back().date))));
+        QCOMPARE(p.notice()->size(), QSize(twips(9660), twips(5190)));
+        QVERIFY(!p.toolbar("NewLoan")->isEnabled());   // navigation keeps New loan off
+
+        // Button 1 never shows the notice; a click on the notice runs This Year (year 1 here).
+        QTest::mouseClick(p.notice(), Qt::LeftButton, {}, QPoint(10, 10));
+        Program::settle();
+        QVERIFY(p.view());
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+        QCOMPARE(p.openChildren(), 1);
+
+        // The last year: its payments, $0.00 left, Page Down does nothing.
+        p.clickYear(lastYear);
+        QCOMPARE(p.text("RPrinciple"), QStringLiteral("$0.00"));
+        QVERIFY(p.text("YearBar").endsWith(QStringLiteral("Paid Off In Year %1 (%2)")
+                                               .arg(lastYear)
+                                               .arg(QString::fromStdString(LocaleRules().monthYear(f.records.back().date)))));
+        const QString first = p.text("n1(0)");
+        p.key(Qt::Key_PageDown);
+        QCOMPARE(p.text("n1(0)"), first);
+    }
+
+    void scheduleEndingWithAYearGivesThePaidOffPresentation() {
+        LoanSetup setup;
+        setup.term = QStringLiteral("132");
+        setup.years = false;
+        Program p(setup);
+        p.window().hooks().showYear(12);   // the year after the last one
+        Program::settle();
+        QVERIFY(p.view());
+        QCOMPARE(p.text("YearBar"), QStringLiteral("Your Loan Has Been Paid in Year  11"));
+        QCOMPARE(p.view()->windowTitle(), QStringLiteral("Your Loan Has Been Paid in Year  11"));
+        QCOMPARE(p.text("n1(0)"), QString());
+        QCOMPARE(p.text("IRate"), QString());
+        QCOMPARE(p.text("MPay"), QString());
+        QCOMPARE(p.text("TotalInterestPaid"), QString());
+        QCOMPARE(p.text("RPrinciple"), QString());
+        QVERIFY(!p.text("EntireInterest").isEmpty());
+        // Update has nothing to do; Page Up opens the last year with payments.
+        p.box("e1(0)")->setText(QStringLiteral("5"));
+        const QByteArray before = QByteArray::fromStdString(*p.folder().readWorkFile());
+        p.button("Command2")->click();
+        Program::settle();
+        QCOMPARE(QByteArray::fromStdString(*p.folder().readWorkFile()), before);
+        p.key(Qt::Key_PageDown);
+        QCOMPARE(p.text("n1(0)"), QString());
+        p.key(Qt::Key_PageUp);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 121"));
+    }
+
+    void bareChildAreaLeftClickRunsThisYearButClicksOnTheWindowDoNot() {
+        Program p;
+        p.clickYear(5);
+        // A right click on a cell stays in the window (it is not the bare area's chart click).
+        int charts = 0;
+        p.window().hooks().showMortgageChart = [&charts](bool) { ++charts; };
+        QTest::mouseClick(p.view()->findChild<QLabel*>("t1(2)"), Qt::RightButton);
+        QTest::mouseClick(p.view()->findChild<QLabel*>("t1(2)"), Qt::LeftButton);
+        Program::settle();
+        QCOMPARE(charts, 0);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 49"));
+        // The year bar runs This Year (today is the first year).
+        QTest::mouseClick(p.view()->findChild<QLabel*>("YearBar"), Qt::LeftButton);
+        Program::settle();
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+        // The bare area, once the window is closed (it fills the child area's width).
+        p.button("Command3")->click();
+        Program::settle();
+        QWidget* viewport = p.window().childArea()->viewport();
+        const QPoint bare(viewport->width() - 5, viewport->height() - 5);
+        QVERIFY(viewport->childAt(bare) == nullptr);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, bare);
+        Program::settle();
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+    }
+
+    // ---- editing -------------------------------------------------------------
+
+    void filtersOfTheBoxes() {
+        LoanSetup setup;
+        setup.kind = QStringLiteral("Adjustable Rate");
+        Program p(setup);
+        p.clickYear(3);
+        QLineEdit* e = p.box("e1(2)");
+        e->setFocus();
+        const struct {
+            const char* typed;
+            const char* left;
+        } cases[] = {{"a", ""}, {"-", "-"}, {"$", "$"}, {"12x", "12"}, {"1,234.5", "1,234.5"}};
+        for (const auto& c : cases) {
+            e->clear();
+            QTest::keyClicks(e, QLatin1String(c.typed));
+            Program::settle();
+            QCOMPARE(e->text(), QLatin1String(c.left));
+        }
+        QVERIFY(p.button("Command2")->isEnabled());
+        QVERIFY(p.toolbar("UpdateTable")->isEnabled());
+        QVERIFY(p.menu("MUpdate")->isEnabled());
+        // Leaving the box shows the amount as currency.
+        p.box("e1(3)")->setFocus();
+        Program::settle();
+        QCOMPARE(e->text(), QStringLiteral("$1,234.50"));
+        // Focus selects the whole text.
+        QCOMPARE(p.box("e1(3)")->selectedText(), QStringLiteral("$0.00"));
+
+        // The rate: a new rate recomputes the payment for the rest of the loan.
+        QLineEdit* rate = p.box("IRate");
+        QVERIFY(rate->isEnabled());
+        rate->setFocus();
+        Program::settle();
+        QTest::keyClicks(rate, QStringLiteral("9x"));
+        Program::settle();
+        QCOMPARE(rate->text(), QStringLiteral("9"));
+        const LoanFile f = p.workFile();
+        MainInputs in = p.window().inputs();
+        const auto expected = yearPayment(f, " 25", "9", in, LocaleRules());
+        QVERIFY(expected);
+        QCOMPARE(p.text("MPay"), currency(*expected));
+        QVERIFY(p.text("MPay") != QStringLiteral("$699.21"));
+
+        // In year 1 the rate sets the payment back to the first record's.
+        p.clickYear(1);
+        QVERIFY(!p.button("Command2")->isEnabled());
+        p.box("IRate")->setText(QStringLiteral("9"));
+        QCOMPARE(p.text("MPay"), QStringLiteral("$699.21"));
+        QVERIFY(p.button("Command2")->isEnabled());
+    }
+
+    void enterMovesToTheNextField() {
+        Program p;
+        p.clickYear(2);
+        p.box("e1(0)")->setFocus();
+        Program::settle();
+        QTest::keyClick(p.box("e1(0)"), Qt::Key_Return);
+        Program::settle();
+        QCOMPARE(QApplication::focusWidget(), p.box("e1(1)"));
+    }
+
+    void extraPaymentCarriedForward() {
+        Program p;
+        p.clickYear(2);
+        p.box("e1(3)")->setText(QStringLiteral("$100.00"));
+        p.box("e1(6)")->setText(QStringLiteral("$50.00"));
+        p.box("e1(1)")->setText(QStringLiteral("$7.00"));
+        QTest::mouseDClick(p.box("e1(3)"), Qt::LeftButton);
+        Program::settle();
+        QCOMPARE(p.text("e1(1)"), QStringLiteral("$7.00"));
+        QCOMPARE(p.text("e1(3)"), QStringLiteral("$100.00"));
+        for (int i : {4, 5, 7, 8, 9, 10, 11}) QCOMPARE(p.text(QStringLiteral("e1(%1)").arg(i)), QStringLiteral("$100.00"));
+        QCOMPARE(p.text("e1(6)"), QStringLiteral("$150.00"));
+    }
+
+    void paymentDoubleClick() {
+        Program p;   // year 1: $625.00 + $74.21 displayed
+        p.box("e1(4)")->setText(QStringLiteral("$100.00"));
+        p.box("MPay")->setText(QStringLiteral("$749.21"));
+        QTest::mouseDClick(p.box("MPay"), Qt::LeftButton);
+        Program::settle();
+        QCOMPARE(p.text("MPay"), QStringLiteral("$699.21"));
+        QCOMPARE(p.text("e1(0)"), QStringLiteral("$50.00"));
+        QCOMPARE(p.text("e1(4)"), QStringLiteral("$150.00"));
+
+        Program b(biweeklyLoan());
+        b.box("MPay")->setText(QStringLiteral("$302.57"));   // 20 dollars below $322.57
+        b.box("e1(20)")->setText(QStringLiteral("$25.00"));
+        QTest::mouseDClick(b.box("MPay"), Qt::LeftButton);
+        Program::settle();
+        QCOMPARE(b.text("MPay"), QStringLiteral("$322.57"));
+        QCOMPARE(b.text("e1(20)"), QStringLiteral("$5.00"));
+        QCOMPARE(b.text("e1(0)"), QStringLiteral("($20.00)"));
+    }
+
+    void closeButton() {
+        Program p;
+        p.box("e1(0)")->setText(QStringLiteral("5"));
+        QVERIFY(p.toolbar("UpdateTable")->isEnabled());
+        p.button("Command3")->click();
+        Program::settle();
+        QCOMPARE(p.view(), nullptr);
+        QVERIFY(p.toolbar("NewLoan")->isEnabled());
+        QVERIFY(p.menu("MNewLoan")->isEnabled());
+        QVERIFY(p.window().panel()->loanType()->isEnabled());
+        QVERIFY(!p.toolbar("UpdateTable")->isEnabled());
+        QVERIFY(!p.menu("MUpdate")->isEnabled());
+    }
+
+    // ---- paging --------------------------------------------------------------
+
+    void monthlyPagingKeys() {
+        Program p;
+        p.clickYear(3);
+        p.key(Qt::Key_PageDown);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 37"));
+        p.key(Qt::Key_PageUp, Qt::ShiftModifier);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
+        p.key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 349"));
+        p.key(Qt::Key_PageDown);   // $0.01 left: the last year
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 349"));
+        p.key(Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+        p.key(Qt::Key_PageUp);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+        p.key(Qt::Key_End);        // without Ctrl: left to the box
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+        p.clickYear(7);
+        p.key(Qt::Key_F12);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+        QCOMPARE(p.openChildren(), 1);
+        QVERIFY(!p.toolbar("NewLoan")->isEnabled());
+        QVERIFY(!p.platform().isBusy());
+    }
+
+    void biweeklyScrollSteps() {
+        Program p(biweeklyLoan());
+        auto* bar = p.view()->findChild<QScrollBar*>("VScroll1");
+        QCOMPARE(bar->minimum(), 0);
+        QCOMPARE(bar->maximum(), 4000);
+        QCOMPARE(bar->singleStep(), 285);
+        QCOMPARE(bar->pageStep(), 2850);
+        QCOMPARE(p.view()->scrollValue(), 0);
+        QWidget* header = p.view()->findChild<QWidget*>("Picture2");
+        const QPoint headerPlace = header->mapTo(p.view(), QPoint(0, 0));
+        p.key(Qt::Key_PageDown);
+        QCOMPARE(p.view()->scrollValue(), 2850);
+        QCOMPARE(static_cast<Biweekly*>(p.view())->rowsFrame()->y(), -twips(2850));
+        QCOMPARE(header->mapTo(p.view(), QPoint(0, 0)), headerPlace);   // the strips stay
+        p.key(Qt::Key_PageDown);
+        QCOMPARE(p.view()->scrollValue(), 4000);
+        p.key(Qt::Key_PageDown);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 27"));
+        QCOMPARE(p.view()->scrollValue(), 0);
+
+        p.view()->setScrollValue(4000);
+        p.key(Qt::Key_PageUp);
+        QCOMPARE(p.view()->scrollValue(), 580);
+        p.key(Qt::Key_PageUp);
+        QCOMPARE(p.view()->scrollValue(), 0);
+        p.key(Qt::Key_PageUp);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+        QCOMPARE(p.view()->scrollValue(), 4000);
+        p.key(Qt::Key_PageUp);
+        p.key(Qt::Key_PageUp);
+        p.key(Qt::Key_PageUp);   // year 1 at its top: nothing
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+        QCOMPARE(p.view()->scrollValue(), 0);
+
+        // The scroll bar's arrow, then Page Down.
+        bar = p.view()->findChild<QScrollBar*>("VScroll1");
+        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        QCOMPARE(p.view()->scrollValue(), 285);
+        p.key(Qt::Key_PageDown);
+        QCOMPARE(p.view()->scrollValue(), 3135);
+        p.view()->setScrollValue(600);
+        p.key(Qt::Key_PageDown);
+        QCOMPARE(p.view()->scrollValue(), 4000);
+
+        p.key(Qt::Key_End, Qt::ControlModifier);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 755"));
+        p.view()->setScrollValue(4000);
+        p.key(Qt::Key_PageDown);   // about $1.30 left: the end
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 755"));
+    }
+
+    void biweeklyFocusFollowsTheRows() {
+        Program p(biweeklyLoan());
+        p.box("e1(12)")->setFocus();
+        Program::settle();
+        QCOMPARE(p.view()->scrollValue(), 2850);
+        p.view()->setScrollValue(4000);
+        p.box("e1(0)")->setFocus();
+        Program::settle();
+        QCOMPARE(p.view()->scrollValue(), 0);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));   // the year stays
+    }
+
+    // ---- Update and Undo -----------------------------------------------------
+
+    void monthlyUpdateThenUndo() {
+        Program p;
+        p.clickYear(3);
+        const QString interestBefore = p.text("t1(5)");
+        // No extra payments: the summary is recomputed exactly.
+        int chartsClosed = 0;
+        p.window().hooks().closeCharts = [&chartsClosed] { ++chartsClosed; };
+        p.box("e1(0)")->setText(QStringLiteral("0"));
+        QVERIFY(p.toolbar("UpdateTable")->isEnabled());
+        p.toolbar("UpdateTable")->trigger();
+        Program::settle();
+        QCOMPARE(chartsClosed, 1);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
+        QCOMPARE(p.text("EntireInterest"), QStringLiteral("$151,717.23"));
+        QCOMPARE(p.workFile().summary->totalInterest, *Money::fromDecimalText("151717.2283"));
+
+        // An extra payment of 10,000 with payment 25.
+        p.box("e1(0)")->setText(QStringLiteral("10000"));
+        p.button("Command2")->click();
+        Program::settle();
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
+        QCOMPARE(p.text("e1(0)"), QStringLiteral("$10,000.00"));
+        QCOMPARE(p.workFile().records.back().number(), 273);
+        const double saved = p.workFile().summary->interestSaved.toDouble();
+        QVERIFY2(saved > 50800 && saved < 51000, qPrintable(QString::number(saved)));
+        QCOMPARE(p.text("EntirePayment"), currency(p.workFile().summary->interestSaved));
+        QVERIFY(p.toolbar("Undo1")->isEnabled());
+        QVERIFY(p.menu("MUndo")->isEnabled());
+        QVERIFY(p.button("Command4")->isEnabled());
+        QVERIFY(!p.button("Command2")->isEnabled());
+
+        // Undo with the window open: the same year, the previous figures.
+        p.button("Command4")->click();
+        Program::settle();
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
+        QCOMPARE(p.text("e1(0)"), QStringLiteral("$0.00"));
+        QCOMPARE(p.text("t1(5)"), interestBefore);
+        QCOMPARE(p.text("EntireInterest"), QStringLiteral("$151,717.23"));
+        QVERIFY(!p.toolbar("Undo1")->isEnabled());
+        QVERIFY(!p.menu("MUndo")->isEnabled());
+        QVERIFY(!p.button("Command4")->isEnabled());
+        QVERIFY(!p.folder().hasUndoCopy());
+        // A second Undo finds nothing.
+        const std::string bytes = *p.folder().readWorkFile();
+        p.window().hooks().undo();
+        Program::settle();
+        QCOMPARE(*p.folder().readWorkFile(), bytes);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
+    }
+
+    void biweeklyUpdate() {
+        Program p(biweeklyLoan());
+        p.clickYear(3);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 53"));
+        QCOMPARE(p.text("MPay"), QStringLiteral("$322.57"));
+        p.box("e1(0)")->setText(QStringLiteral("10000"));
+        p.menu("MUpdate")->trigger();
+        Program::settle();
+        QVERIFY(qobject_cast<Biweekly*>(p.view()));
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 53"));
+        QCOMPARE(p.workFile().records.back().number(), 591);
+        const double saved = p.workFile().summary->interestSaved.toDouble();
+        QVERIFY2(saved > 51000 && saved < 51250, qPrintable(QString::number(saved)));
+        QVERIFY(p.button("Command4")->isEnabled());
+    }
+
+    void updateWithAnUnreadableRateSaysSoAndKeepsTheEdits() {
+        LoanSetup setup;
+        setup.kind = QStringLiteral("Adjustable Rate");
+        Program p(setup);
+        p.clickYear(2);
+        p.box("IRate")->setText(QString());
+        p.box("e1(1)")->setText(QStringLiteral("250"));
+        const std::string bytes = *p.folder().readWorkFile();
+        p.button("Command2")->click();
+        Program::settle();
+        QCOMPARE(p.platform().messages().size(), 1);
+        QCOMPARE(*p.folder().readWorkFile(), bytes);
+        QCOMPARE(p.text("e1(1)"), QStringLiteral("250"));
+        QVERIFY(!p.platform().isBusy());
+    }
+
+    void undoAfterCloseReloadsTheInputs() {
+        Program p;
+        p.clickYear(4);
+        p.box("e1(0)")->setText(QStringLiteral("5000"));
+        p.button("Command2")->click();
+        Program::settle();
+        p.button("Command3")->click();
+        Program::settle();
+        p.toolbar("Undo1")->trigger();
+        Program::settle();
+        QCOMPARE(p.view(), nullptr);
+        QCOMPARE(p.workFile().records.size(), 360u);
+        QCOMPARE(p.window().panel()->amount()->text(), QStringLiteral("100000"));
+        QVERIFY(p.window().panel()->yearButton(30)->isEnabled());
+        QVERIFY(!p.toolbar("Undo1")->isEnabled());
+    }
+
+    void undoAfterANewLoanCalculation() {
+        Program p;
+        p.button("Command3")->click();
+        Program::settle();
+        InputPanel* panel = p.window().panel();
+        panel->term()->setText(QStringLiteral("15"));
+        p.window().newLoanCalculation();
+        Program::settle();
+        QVERIFY(!panel->yearButton(16)->isEnabled());
+        QVERIFY(p.menu("MUndo")->isEnabled());
+        p.menu("MUndo")->trigger();
+        Program::settle();
+        QCOMPARE(p.view(), nullptr);
+        QCOMPARE(panel->term()->text(), QStringLiteral("30"));
+        QCOMPARE(panel->amount()->text(), QStringLiteral("100000"));
+        QVERIFY(panel->yearButton(30)->isEnabled());
+        QCOMPARE(p.workFile().records.size(), 360u);
+    }
+
+    void undoWhileTheNoticeIsShownOpensYearOne() {
+        LoanSetup setup;
+        setup.term = QStringLiteral("15");
+        Program p(setup);
+        p.clickYear(2);
+        p.box("e1(0)")->setText(QStringLiteral("90000"));
+        p.button("Command2")->click();
+        Program::settle();
+        p.clickYear(10);
+        QVERIFY(p.notice());
+        p.window().hooks().undo();
+        Program::settle();
+        QVERIFY(p.view());
+        QCOMPARE(p.notice(), nullptr);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
+        QCOMPARE(p.workFile().records.size(), 180u);
+    }
+
+    // ---- speed ---------------------------------------------------------------
+
+    void yearChangeSpeed_data() {
+        QTest::addColumn<bool>("biweekly");
+        QTest::newRow("monthly") << false;
+        QTest::newRow("biweekly") << true;
+    }
+    void yearChangeSpeed() {
+        QFETCH(bool, biweekly);
+        Program p(biweekly ? biweeklyLoan() : LoanSetup{});
+        p.clickYear(10);
+        bool forward = true;
+        QBENCHMARK {
+            // Biweekly: two scroll steps and then the year; count the year change.
+            if (biweekly) p.view()->setScrollValue(forward ? 4000 : 0);
+            QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_PageDown : Qt::Key_PageUp);
+            p.view()->repaint();
+            forward = !forward;
+        }
+        Program::settle();
+    }
+
+    void updateSpeed_data() { yearChangeSpeed_data(); }
+    void updateSpeed() {
+        QFETCH(bool, biweekly);
+        Program p(biweekly ? biweeklyLoan() : LoanSetup{});
+        p.clickYear(3);
+        int n = 0;
+        QBENCHMARK {
+            p.box("e1(1)")->setText(QString::number(100 + (n++ % 2)));
+            p.button("Command2")->click();
+            p.view()->repaint();
+        }
+        Program::settle();
+    }
+};
+
+QTEST_MAIN(YearViewsTest)
+#include "YearViewsTest.moc"
