@@ -1,12 +1,15 @@
 // quorvale: the desktop program. Builds the main window on the real platform,
 // lets every layer register its windows, and runs the start-up sequence.
 
+#include "calculators/CalculatorWindows.h"
 #include "engine/FileSet.h"
+#include "help/HelpCommands.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/Placeholders.h"
 #include "mainwindow/QtPlatform.h"
 #include "mainwindow/ToolbarIcons.h"
+#include "report/ReportWindows.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -41,6 +44,9 @@ int main(int argc, char* argv[]) {
     //   installChartWindows(mainWindow, hooks);
     //   installCalculators(mainWindow, hooks);
     //   installHelp(mainWindow, hooks);
+    quorvale::installCalculatorWindows(mainWindow, hooks);
+    quorvale::installHelpWindows(mainWindow, hooks);
+    quorvale::installReportWindows(mainWindow, hooks);
     // ---- end of the layers' hooks -------------------------------------------
 
     // Commands whose windows no layer has registered say so.

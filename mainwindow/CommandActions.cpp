@@ -1,9 +1,11 @@
 #include "mainwindow/CommandActions.h"
 
+#include "mainwindow/Fonts.h"
 #include "mainwindow/Platform.h"
 #include "mainwindow/ToolbarIcons.h"
 
 #include <QAction>
+#include <QProxyStyle>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -27,6 +29,23 @@ QAction* makeAction(QObject* owner, const char* name, const QString& text, const
 }
 
 void setIconOf(QAction* action, const QString& key) { action->setIcon(toolbarIcon(key)); }
+
+// Tight spacing, so that the eighteen buttons fit the toolbar's 7365 twips.
+class CompactToolbarStyle : public QProxyStyle {
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+        switch (metric) {
+        case PM_ToolBarItemSpacing:
+        case PM_ToolBarItemMargin:
+        case PM_ToolBarFrameWidth:
+            return 0;
+        case PM_ToolBarSeparatorExtent:
+            return 4;
+        default:
+            return QProxyStyle::pixelMetric(metric, option, widget);
+        }
+    }
+};
 
 }  // namespace
 
@@ -71,6 +90,8 @@ CommandActions createCommandActions(QObject* owner) {
 
     a.chart = makeAction(owner, "Chart", QStringLiteral("Mortgage Chart"), {}, QStringLiteral("Mortgage Chart"));
     a.sumChart = makeAction(owner, "SumChart", QStringLiteral("Summary Chart"), {}, QStringLiteral("Summary Chart"));
+    a.thisYear = makeAction(owner, "ThisYear", QStringLiteral("This Year"), {},
+                            QStringLiteral("This Year's Amortization Table"));
     a.upgrade = makeAction(owner, "Upgrade", QStringLiteral("Upgrade"), {}, QStringLiteral("Visit Our Web Site: ") + site);
 
     for (const ToolbarButton& button : toolbarButtons(a)) setIconOf(button.action, button.key);
@@ -121,7 +142,7 @@ QList<ToolbarButton> toolbarButtons(const CommandActions& a) {
         {QStringLiteral("Undo1"), a.mUndo, QStringLiteral("Undo")},
         {QStringLiteral("Calculator"), a.mLoanCal, QStringLiteral("Loan Calculator")},
         {QStringLiteral("MaxLoan"), a.cml, QStringLiteral("Calculate Maximum Loan")},
-        {QStringLiteral("ThisYear"), a.mThisYear, QStringLiteral("This Year's Amortization")},
+        {QStringLiteral("ThisYear"), a.thisYear, QStringLiteral("This Year's Amortization")},
         {QStringLiteral("Chart"), a.chart, QStringLiteral("Mortgage Chart")},
         {QStringLiteral("SumChart"), a.sumChart, QStringLiteral("Summary Chart")},
         {QStringLiteral("Upgrade"), a.upgrade, QStringLiteral("Upgrade Software")},
@@ -139,6 +160,9 @@ QToolBar* buildToolbar(QWidget* parent, const CommandActions& actions) {
     toolbar->setIconSize(QSize(16, 16));
     toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     toolbar->setContentsMargins(0, 0, 0, 0);
+    auto* style = new CompactToolbarStyle;
+    style->setParent(toolbar);
+    toolbar->setStyle(style);
     // Separators after Save As, Printer Setup, Undo, the prequalifier and the summary chart.
     const QStringList separatorAfter{QStringLiteral("SaveAs"), QStringLiteral("SetUp"), QStringLiteral("Undo1"),
                                      QStringLiteral("MaxLoan"), QStringLiteral("SumChart")};
@@ -151,6 +175,8 @@ QToolBar* buildToolbar(QWidget* parent, const CommandActions& actions) {
         tool->setFocusPolicy(Qt::NoFocus);
         if (button.key == QStringLiteral("Upgrade")) {
             tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+            tool->setFont(msSansSerif(8.25, false));
+            tool->setFixedSize(16 + tool->fontMetrics().horizontalAdvance(button.action->text()) + 10, twips(330));
         } else {
             tool->setFixedSize(twips(345), twips(330));   // 345 x 330 twips
         }

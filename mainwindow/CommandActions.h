@@ -43,10 +43,12 @@ struct CommandActions {
     QAction* vwww = nullptr;
     QAction* readme = nullptr;
     QAction* mAbout = nullptr;
-    // Toolbar only: the charts rebuilt, and the captioned web site button.
+    // Toolbar only: the charts rebuilt, the captioned web site button and
+    // This Year with its picture (a menu-bar entry shows text only).
     QAction* chart = nullptr;
     QAction* sumChart = nullptr;
     QAction* upgrade = nullptr;
+    QAction* thisYear = nullptr;   // the toolbar's picture of This-Year
 };
 
 // One toolbar button: its key, the action it triggers and its short description.

@@ -37,6 +37,32 @@ void runHook(const Hook& hook, Args... args) {
     }
 }
 
+// The menu shortcuts (Ctrl+A Save As, Ctrl+U Undo) win over the editing keys
+// of the text boxes inside the main window and its child windows.
+class MenuShortcutsFirst : public QObject {
+public:
+    explicit MenuShortcutsFirst(QMainWindow* window) : QObject(window), window_(window) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ShortcutOverride) return false;
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget == nullptr || widget->window() != window_) return false;
+        if (!isMenuShortcut(*static_cast<QKeyEvent*>(event))) return false;
+        event->ignore();   // not taken by the text box: the shortcut runs
+        return true;
+    }
+
+private:
+    bool isMenuShortcut(const QKeyEvent& key) const {
+        const QKeySequence pressed(key.keyCombination());
+        for (const QAction* action : window_->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
+            if (!action->shortcut().isEmpty() && action->shortcut() == pressed) return true;
+        return false;
+    }
+
+    QMainWindow* window_;
+};
+
 }  // namespace
 
 MDIForm1::MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale, QWidget* parent)
@@ -52,7 +78,7 @@ MDIForm1::MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale
     setUpdatePending(false);
     setNewLoanAllowed(true);
     keepFixedSize();
-    qApp->installEventFilter(this);
+    qApp->installEventFilter(new MenuShortcutsFirst(this));
 }
 
 MDIForm1::~MDIForm1() = default;
@@ -116,6 +142,7 @@ void MDIForm1::connectCommands() {
     hook(a.chart, &WindowHooks::showMortgageChart, true);
     hook(a.sumChart, &WindowHooks::showSummaryChart, true);
     hook(a.mThisYear, &WindowHooks::showThisYear);
+    hook(a.thisYear, &WindowHooks::showThisYear);
     hook(a.mInstruction, &WindowHooks::showInstruction);
     hook(a.mDisclaimer, &WindowHooks::showDisclaimer);
     hook(a.vwww, &WindowHooks::openWebSite);
@@ -249,13 +276,6 @@ bool MDIForm1::event(QEvent* event) {
     return handled;
 }
 
-bool MDIForm1::isShortcutOfThisWindow(const QKeyEvent& key) const {
-    const QKeySequence pressed(key.keyCombination());
-    for (const QAction* action : findChildren<QAction*>())
-        if (!action->shortcut().isEmpty() && action->shortcut() == pressed) return true;
-    return false;
-}
-
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == childArea_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         // A click on the bare child area: left runs This Year, right shows the mortgage chart.
@@ -263,15 +283,6 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
         if (mouse->button() == Qt::LeftButton) runHook(hooks_.showThisYear);
         if (mouse->button() == Qt::RightButton) runHook(hooks_.showMortgageChart, false);
         return false;
-    }
-    if (event->type() == QEvent::ShortcutOverride) {
-        // The menu shortcuts (Ctrl+A Save As, Ctrl+U Undo) win over the
-        // editing keys of the text boxes of this window.
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this && isShortcutOfThisWindow(*static_cast<QKeyEvent*>(event))) {
-            event->ignore();
-            return true;
-        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

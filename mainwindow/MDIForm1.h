@@ -102,7 +102,6 @@ private:
     QWidget* buildTopStrip();
     void connectCommands();
     void keepFixedSize();
-    bool isShortcutOfThisWindow(const QKeyEvent& key) const;
 
     Platform& platform_;
     ProgramFolder& folder_;

@@ -72,5 +72,9 @@ void PlatformTest::twipsConvertAtFifteenAPixel() {
     QCOMPARE(twips(-100), -7);
 }
 
-QTEST_MAIN(PlatformTest)
+int runPlatformTests(int argc, char** argv) {
+    PlatformTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "PlatformTest.moc"

@@ -1,0 +1,322 @@
+// Menus, toolbar, the three command states, the hooks of the other layers
+// and New Loan Calculation.
+
+#include "Fixture.h"
+
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+using namespace quorvale;
+using namespace quorvale::testing;
+
+class CommandsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void menuEntries_data();
+    void menuEntries();
+    void menusInOrder();
+    void toolbarButtonsInOrder();
+    void thisYearRunsAtOnceFromTheMenuBar();
+    void hooksOfTheOtherLayers();
+    void shortcutsWinOverTheTextBoxes();
+    void newLoanCalculationWritesTheExampleFile();
+    void newLoanCalculationFromTheToolbarAndCtrlN();
+    void invalidInputChangesNothing();
+    void savePromptOfNewLoanCalculation_data();
+    void savePromptOfNewLoanCalculation();
+    void commandStatesMoveAllTheirControls();
+};
+
+void CommandsTest::menuEntries_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QKeySequence>("shortcut");
+    QTest::newRow("MNew") << "MNew" << "New" << QKeySequence();
+    QTest::newRow("MOpen") << "MOpen" << "Open" << QKeySequence("Ctrl+O");
+    QTest::newRow("MSave") << "MSave" << "Save" << QKeySequence("Ctrl+S");
+    QTest::newRow("MSaveAS") << "MSaveAS" << "Save As" << QKeySequence("Ctrl+A");
+    QTest::newRow("MPrintSetup") << "MPrintSetup" << "Printer Setup" << QKeySequence();
+    QTest::newRow("MPrint") << "MPrint" << "Print" << QKeySequence("Ctrl+P");
+    QTest::newRow("MExit") << "MExit" << "Exit" << QKeySequence();
+    QTest::newRow("MNewLoan") << "MNewLoan" << "New Loan Calculation" << QKeySequence("Ctrl+N");
+    QTest::newRow("MUpdate") << "MUpdate" << "Update Amortization Table" << QKeySequence("Ctrl+T");
+    QTest::newRow("MUndo") << "MUndo" << "Undo" << QKeySequence("Ctrl+U");
+    QTest::newRow("MLoanCal") << "MLoanCal" << "Loan Calculator" << QKeySequence("Ctrl+L");
+    QTest::newRow("CML") << "CML" << "Loan Prequalifier" << QKeySequence("Ctrl+M");
+    QTest::newRow("Loanchart") << "Loanchart" << "Loan Chart" << QKeySequence();
+    QTest::newRow("SumChart1") << "SumChart1" << "Summary Chart" << QKeySequence();
+    QTest::newRow("MThisYear") << "MThisYear" << "&This-Year" << QKeySequence();
+    QTest::newRow("MInstruction") << "MInstruction" << "Instruction" << QKeySequence("F1");
+    QTest::newRow("MDisclaimer") << "MDisclaimer" << "Disclaimer" << QKeySequence();
+    QTest::newRow("VWWW") << "VWWW" << webSiteAddress() << QKeySequence();
+    QTest::newRow("Readme") << "Readme" << "More Info (Readme.txt)" << QKeySequence();
+    QTest::newRow("MAbout") << "MAbout" << "About" << QKeySequence();
+}
+
+void CommandsTest::menuEntries() {
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QKeySequence, shortcut);
+    MainWindowFixture f;
+    auto* action = f.child<QAction>(name);
+    QCOMPARE(action->text().replace(QStringLiteral("&&"), QStringLiteral("&")), caption);
+    QCOMPARE(action->shortcut(), shortcut);
+}
+
+void CommandsTest::menusInOrder() {
+    MainWindowFixture f;
+    QStringList titles;
+    for (QAction* top : f.window->menuBar()->actions()) titles << top->text();
+    QCOMPARE(titles, (QStringList{"&File", "&Calculate", "&This-Year", "&Help"}));
+    auto entries = [&f](const char* menu) {
+        QStringList names;
+        for (QAction* a : f.child<QMenu>(menu)->actions()) names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        return names;
+    };
+    QCOMPARE(entries("MFile"), (QStringList{"MNew", "MOpen", "MSave", "MSaveAS", "-", "MPrintSetup", "MPrint", "-", "MExit"}));
+    QCOMPARE(entries("MCalculate"),
+             (QStringList{"MNewLoan", "MUpdate", "MUndo", "-", "MLoanCal", "CML", "-", "Loanchart", "SumChart1"}));
+    QCOMPARE(entries("MHelp"), (QStringList{"MInstruction", "-", "MDisclaimer", "VWWW", "Readme", "MAbout"}));
+    QVERIFY(f.child<QAction>("MThisYear")->menu() == nullptr);
+}
+
+void CommandsTest::toolbarButtonsInOrder() {
+    MainWindowFixture f;
+    f.showActive();
+    QStringList keys;
+    QStringList tips;
+    for (QAction* a : f.window->toolbar()->actions()) {
+        if (a->isSeparator()) {
+            keys << QStringLiteral("|");
+            continue;
+        }
+        auto* button = qobject_cast<QToolButton*>(f.window->toolbar()->widgetForAction(a));
+        keys << button->objectName();
+        tips << button->toolTip();
+        QVERIFY2(button->isVisible(), qPrintable(button->objectName()));   // all fit the toolbar
+        QVERIFY2(!a->icon().isNull(), qPrintable(button->objectName()));
+    }
+    QCOMPARE(keys, (QStringList{"New", "Open", "Save", "SaveAs", "|", "Print", "SetUp", "|", "NewLoan", "UpdateTable",
+                                "Undo1", "|", "Calculator", "MaxLoan", "|", "ThisYear", "Chart", "SumChart", "|",
+                                "Upgrade", "About", "Disclaimer", "Help"}));
+    QCOMPARE(tips, (QStringList{"New", "Open", "Save", "Save As", "Print Amortization Table", "Printer Setup",
+                                "New Loan Calculation", "Update Amortization Table", "Undo", "Loan Calculator",
+                                "Loan Prequalifier - Estimate Loan You May Qualify", "This Year's Amortization Table",
+                                "Mortgage Chart", "Summary Chart", "Visit Our Web Site: " + webSiteAddress(),
+                                "About Quorvale", "Disclaimer", "Instruction"}));
+    QCOMPARE(f.child<QToolButton>("Upgrade")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    QCOMPARE(f.child<QToolButton>("New")->size(), QSize(23, 22));
+}
+
+void CommandsTest::thisYearRunsAtOnceFromTheMenuBar() {
+    MainWindowFixture f;
+    int runs = 0;
+    f.window->hooks().showThisYear = [&runs] { ++runs; };
+    f.child<QAction>("MThisYear")->trigger();
+    f.child<QToolButton>("ThisYear")->click();
+    QCOMPARE(runs, 2);
+}
+
+void CommandsTest::hooksOfTheOtherLayers() {
+    MainWindowFixture f;
+    f.showActive();
+    QStringList calls;
+    WindowHooks& hooks = f.window->hooks();
+    hooks.showMortgageChart = [&calls](bool rebuild) { calls << (rebuild ? "chart rebuilt" : "chart shown"); };
+    hooks.showSummaryChart = [&calls](bool rebuild) { calls << (rebuild ? "sum rebuilt" : "sum shown"); };
+    hooks.showYear = [&calls](int year) { calls << QStringLiteral("year %1").arg(year); };
+    hooks.showThisYear = [&calls] { calls << "this year"; };
+    hooks.update = [&calls] { calls << "update"; };
+    f.panel().yearButton(3)->setEnabled(true);
+    f.panel().yearButton(3)->click();
+    f.child<QToolButton>("Chart")->click();
+    f.child<QAction>("Loanchart")->trigger();
+    f.child<QToolButton>("SumChart")->click();
+    f.child<QAction>("SumChart1")->trigger();
+    QWidget* bare = f.window->childArea()->viewport();
+    QTest::mouseClick(bare, Qt::LeftButton, {}, QPoint(50, 50));
+    QTest::mouseClick(bare, Qt::RightButton, {}, QPoint(50, 50));
+    QTest::mouseClick(bare, Qt::MiddleButton, {}, QPoint(50, 50));   // does nothing
+    f.window->setUpdatePending(true);
+    f.child<QToolButton>("UpdateTable")->click();
+    QCOMPARE(calls, (QStringList{"year 3", "chart rebuilt", "chart shown", "sum rebuilt", "sum shown", "this year",
+                                 "chart shown", "update"}));
+    // An empty hook does nothing; a failing one leaves the program running.
+    hooks.showAbout = [] { throw std::runtime_error("no window"); };
+    f.child<QToolButton>("About")->click();
+    f.child<QToolButton>("Help")->click();
+    QVERIFY(f.platform.messages().isEmpty());
+}
+
+void CommandsTest::shortcutsWinOverTheTextBoxes() {
+    MainWindowFixture f;
+    f.showActive();
+    f.panel().loanName()->setText(QStringLiteral("Home"));
+    f.panel().loanName()->setFocus();
+    settle();
+    QTest::keyClick(f.panel().loanName(), Qt::Key_A, Qt::ControlModifier);   // Save As, not select-all
+    QCOMPARE(f.platform.fileDialogs().size(), 1);
+    QVERIFY(f.platform.fileDialogs().first().save);
+    int undos = 0;
+    f.window->hooks().undo = [&undos] { ++undos; };
+    f.window->setUndoAvailable(true);
+    QTest::keyClick(f.panel().loanName(), Qt::Key_U, Qt::ControlModifier);
+    QCOMPARE(undos, 1);
+    QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+}
+
+void CommandsTest::newLoanCalculationWritesTheExampleFile() {
+    MainWindowFixture f;
+    f.showActive();
+    f.panel().selectLoanType(QStringLiteral("Fixed Rate"));
+    f.type(f.panel().loanName(), QStringLiteral("Home"));
+    f.type(f.panel().amount(), QStringLiteral("100000"));
+    f.type(f.panel().rate(), QStringLiteral("7.5"));
+    f.type(f.panel().term(), QStringLiteral("30"));
+    f.panel().startDate()->clear();
+    f.type(f.panel().startDate(), QStringLiteral("11/10/1997"));
+    QCOMPARE(f.panel().amount()->text(), QStringLiteral("$100,000.00"));   // formatted on leaving
+
+    f.child<QAction>("MNewLoan")->trigger();
+    QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
+    QVERIFY(f.platform.messages().isEmpty());   // no prompt: nothing to save
+    QCOMPARE(f.platform.busyHistory(), (QList<bool>{true, false}));
+    QCOMPARE(f.window->termCount(), 360);
+    for (int year = 1; year <= 30; ++year) QVERIFY(f.panel().yearButton(year)->isEnabled());
+    QVERIFY(f.window->undoAvailable());
+    QVERIFY(f.child<QToolButton>("Undo1")->isEnabled());
+    QVERIFY(!QFile::exists(f.path("workfile.bak")));   // the first calculation keeps no undo copy
+    QCOMPARE(f.folder().readList().loanFilePath, std::string());
+}
+
+void CommandsTest::newLoanCalculationFromTheToolbarAndCtrlN() {
+    MainWindowFixture f;
+    f.showActive();
+    f.enterHomeLoan(QStringLiteral("Adjustable Rate"));
+    f.panel().term()->setText(QStringLiteral("180"));
+    f.panel().setUnitYears(false);
+    f.child<QToolButton>("NewLoan")->click();
+    QVERIFY(readBytes(f.workFile()).contains("\"Months in Loan: \",180\r\n"));
+    QVERIFY(f.panel().yearButton(15)->isEnabled());
+    QVERIFY(!f.panel().yearButton(16)->isEnabled());
+
+    f.platform.queueAnswer(MessageAnswer::No);   // the second one asks first
+    f.panel().term()->setText(QStringLiteral("40"));
+    f.panel().setUnitYears(true);
+    f.panel().loanName()->setFocus();
+    settle();
+    QTest::keyClick(f.panel().loanName(), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(f.platform.messageTexts(), QStringList{"Save Changes ?"});
+    QVERIFY(readBytes(f.workFile()).contains("\"Payment 480\""));
+    QVERIFY(QFile::exists(f.path("workfile.bak")));
+    QVERIFY(f.panel().yearButton(30)->isEnabled());
+}
+
+void CommandsTest::invalidInputChangesNothing() {
+    MainWindowFixture f;
+    f.enterHomeLoan();
+    f.child<QAction>("MNewLoan")->trigger();
+    const QByteArray before = readBytes(f.workFile());
+    f.window->setUndoAvailable(false);
+    f.platform.clearRecords();
+    f.panel().amount()->clear();
+    f.child<QAction>("MNewLoan")->trigger();
+    QCOMPARE(f.platform.messages().size(), 1);
+    QCOMPARE(f.platform.messages().first().buttons, MessageButtons::Ok);
+    QVERIFY2(f.platform.messages().first().text.contains(QStringLiteral("Amount of Loan")),
+             qPrintable(f.platform.messages().first().text));
+    QCOMPARE(readBytes(f.workFile()), before);
+    QVERIFY(!QFile::exists(f.path("workfile.bak")));
+    QVERIFY(!f.window->undoAvailable());
+    QVERIFY(f.panel().yearButton(30)->isEnabled());
+    QVERIFY(f.platform.busyHistory().isEmpty());
+}
+
+void CommandsTest::savePromptOfNewLoanCalculation_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << int(MessageAnswer::Yes);
+    QTest::newRow("No") << int(MessageAnswer::No);
+    QTest::newRow("Cancel") << int(MessageAnswer::Cancel);
+}
+
+void CommandsTest::savePromptOfNewLoanCalculation() {
+    QFETCH(int, answer);
+    MainWindowFixture f;
+    const QString loanFile = f.path("home.qvr");
+    f.enterHomeLoan();
+    f.panel().loanFileName()->setText(loanFile);
+    f.child<QAction>("MNewLoan")->trigger();   // the list file now names home.qvr
+    const QByteArray first = readBytes(f.workFile());
+
+    f.platform.queueAnswer(MessageAnswer(answer));
+    f.panel().term()->setText(QStringLiteral("15"));
+    f.child<QAction>("MNewLoan")->trigger();
+    QCOMPARE(f.platform.messages().size(), 1);
+    const auto& prompt = f.platform.messages().first();
+    QCOMPARE(prompt.text, "Save Changes to '" + loanFile + "'");
+    QCOMPARE(prompt.title, QStringLiteral("Quorvale"));
+    QCOMPARE(prompt.buttons, MessageButtons::YesNoCancel);
+    switch (MessageAnswer(answer)) {
+    case MessageAnswer::Yes:
+        QCOMPARE(readBytes(loanFile), first);
+        QVERIFY(readBytes(f.workFile()).contains("\"Years in Loan: \",15\r\n"));
+        QVERIFY(f.window->undoAvailable());   // the new schedule can be undone
+        break;
+    case MessageAnswer::No:
+        QVERIFY(!QFile::exists(loanFile));
+        QVERIFY(readBytes(f.workFile()).contains("\"Years in Loan: \",15\r\n"));
+        break;
+    default:
+        QVERIFY(!QFile::exists(loanFile));
+        QCOMPARE(readBytes(f.workFile()), first);
+        QVERIFY(!QFile::exists(f.path("workfile.bak")));
+        QVERIFY(f.window->undoAvailable());
+        QVERIFY(f.panel().yearButton(30)->isEnabled());
+        break;
+    }
+}
+
+void CommandsTest::commandStatesMoveAllTheirControls() {
+    MainWindowFixture f;
+    f.showActive();
+    auto enabled = [&f](const char* action, const char* button) {
+        const bool a = f.child<QAction>(action)->isEnabled();
+        const bool b = f.child<QToolButton>(button)->isEnabled();
+        if (a != b) qWarning("%s and %s differ", action, button);
+        return a && b;
+    };
+    QVERIFY(!enabled("MUndo", "Undo1"));
+    QVERIFY(!enabled("MUpdate", "UpdateTable"));
+    QVERIFY(enabled("MNewLoan", "NewLoan"));
+    QVERIFY(f.panel().loanType()->isEnabled());
+
+    f.window->setNewLoanAllowed(false);   // a yearly details window opens
+    QVERIFY(!enabled("MNewLoan", "NewLoan") && !f.child<QToolButton>("NewLoan")->isEnabled());
+    QVERIFY(!f.panel().loanType()->isEnabled());
+    f.window->setUpdatePending(true);
+    QVERIFY(enabled("MUpdate", "UpdateTable"));
+
+    // A window binds its own button to the state's action.
+    QPushButton yearViewUndo;
+    connect(f.window->undoAction(), &QAction::enabledChanged, &yearViewUndo, &QPushButton::setEnabled);
+    f.window->setUndoAvailable(true);
+    QVERIFY(enabled("MUndo", "Undo1") && yearViewUndo.isEnabled());
+    f.window->setUndoAvailable(false);
+    QVERIFY(!yearViewUndo.isEnabled());
+
+    // Every other command stays enabled.
+    for (const char* key : {"New", "Open", "Save", "SaveAs", "Print", "SetUp", "Calculator", "MaxLoan", "ThisYear",
+                            "Chart", "SumChart", "Upgrade", "About", "Disclaimer", "Help"})
+        QVERIFY2(f.child<QToolButton>(key)->isEnabled(), key);
+}
+
+int runCommandsTests(int argc, char** argv) {
+    CommandsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "CommandsTest.moc"

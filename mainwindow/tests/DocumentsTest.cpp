@@ -1,0 +1,302 @@
+// New, Open, Save, Save As and Exit.
+
+#include "Fixture.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLabel>
+
+using namespace quorvale;
+using namespace quorvale::testing;
+
+namespace {
+
+QDateTime modified(const QString& path) { return QFileInfo(path).fileTime(QFileDevice::FileModificationTime); }
+
+// A computed loan that is not saved yet.
+void calculateHomeLoan(MainWindowFixture& f, const QString& loanFile = {}) {
+    f.enterHomeLoan();
+    f.panel().loanFileName()->setText(loanFile);
+    f.child<QAction>("MNewLoan")->trigger();
+    QVERIFY(f.window->undoAvailable());
+}
+
+}  // namespace
+
+class DocumentsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void saveAndOpenKeepTheModificationTime();
+    void saveWithoutANameAsksForOne();
+    void saveAsCancelledCopiesNothing();
+    void failedCopyIsReportedAndTheLoanStaysUnsaved();
+    void promptOfNew_data();
+    void promptOfNew();
+    void newWithoutANameAsksAndGoesOnAfterACancelledDialog();
+    void newAfterSaveAsksNothing();
+    void openCancelledAtThePromptShowsNoDialog();
+    void openCancelledAtTheDialogChangesNothing();
+    void openOfAnInvalidFileKeepsTheCurrentLoan();
+    void openOfAnOlderLayoutConvertsIt();
+    void captionClickRunsOpen();
+    void exitPromptsOnlyWhenTimesDiffer_data();
+    void exitPromptsOnlyWhenTimesDiffer();
+};
+
+void DocumentsTest::saveAndOpenKeepTheModificationTime() {
+    MainWindowFixture f;
+    const QString loanFile = f.path("home.qvr");
+    calculateHomeLoan(f, loanFile);
+    f.child<QAction>("MSave")->trigger();
+    QVERIFY(f.platform.fileDialogs().isEmpty());   // the name is known
+    QCOMPARE(readBytes(loanFile), goldenLoanFile());
+    QCOMPARE(modified(loanFile), modified(f.workFile()));
+    QVERIFY(!f.window->undoAvailable());
+    QVERIFY(!f.child<QAction>("MUndo")->isEnabled());
+
+    // Open it again into a fresh window: the same bytes and the same time.
+    MainWindowFixture g;
+    g.window->setNewLoanAllowed(false);
+    g.platform.queueOpenFile(loanFile);
+    g.child<QAction>("MOpen")->trigger();
+    QCOMPARE(g.platform.fileDialogs().size(), 1);
+    const FileDialogRequest& request = g.platform.fileDialogs().first().request;
+    QCOMPARE(request.selectedFile, QStringLiteral("*.qvr"));
+    QCOMPARE(request.defaultSuffix, QStringLiteral("qvr"));
+    QCOMPARE(request.filter, QStringLiteral("Loan File (*.qvr *.QVR);;Old Loan File (*.dat)"));
+    QCOMPARE(readBytes(g.workFile()), goldenLoanFile());
+    QCOMPARE(modified(g.workFile()), modified(loanFile));
+    QCOMPARE(g.panel().loanFileName()->text(), loanFile);
+    QCOMPARE(g.panel().amount()->text(), QStringLiteral("$100,000.00"));
+    QVERIFY(g.window->newLoanAllowed());
+    QVERIFY(g.panel().yearButton(30)->isEnabled());
+    QCOMPARE(g.folder().readList().loanFilePath, loanFile.toStdString());
+    QVERIFY(!g.folder().readList().left.has_value());
+}
+
+void DocumentsTest::saveWithoutANameAsksForOne() {
+    MainWindowFixture f;
+    calculateHomeLoan(f);
+    const QString chosen = f.path("chosen.qvr");
+    f.platform.queueSaveFile(chosen);
+    f.child<QAction>("MSave")->trigger();
+    QCOMPARE(f.platform.fileDialogs().size(), 1);
+    QVERIFY(f.platform.fileDialogs().first().save);
+    QCOMPARE(f.panel().loanFileName()->text(), chosen);
+    QCOMPARE(readBytes(chosen), goldenLoanFile());
+    QVERIFY(!f.window->undoAvailable());
+    QVERIFY(!f.folder().fs().exists(f.folder().listFile()) || f.folder().readList().loanFilePath.empty());
+}
+
+void DocumentsTest::saveAsCancelledCopiesNothing() {
+    MainWindowFixture f;
+    const QString loanFile = f.path("home.qvr");
+    calculateHomeLoan(f, loanFile);
+    f.child<QAction>("MSaveAS")->trigger();   // nothing queued: cancelled
+    QCOMPARE(f.platform.fileDialogs().first().request.selectedFile, loanFile);
+    QVERIFY(!QFile::exists(loanFile));
+    QVERIFY(f.window->undoAvailable());
+}
+
+void DocumentsTest::failedCopyIsReportedAndTheLoanStaysUnsaved() {
+    MainWindowFixture f;
+    calculateHomeLoan(f);
+    int yearViewUndoDisabled = 0;
+    f.window->hooks().disableYearViewUndo = [&yearViewUndoDisabled] { ++yearViewUndoDisabled; };
+    const QString unreachable = f.path("no-such-folder/home.qvr");
+    f.platform.queueSaveFile(unreachable);
+    f.child<QAction>("MSaveAS")->trigger();
+    QCOMPARE(f.platform.messages().size(), 1);
+    QVERIFY(f.platform.messages().first().text.contains(unreachable));
+    QCOMPARE(f.panel().loanFileName()->text(), QString());
+    QVERIFY(f.window->undoAvailable());
+    QCOMPARE(yearViewUndoDisabled, 0);
+
+    // New with the same failure at its prompt stops, and the loan stays.
+    f.panel().loanFileName()->setText(unreachable);
+    f.platform.queueAnswer(MessageAnswer::Yes);
+    f.child<QAction>("MNew")->trigger();
+    QVERIFY(QFile::exists(f.workFile()));
+    QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+    QVERIFY(f.window->undoAvailable());
+}
+
+void DocumentsTest::promptOfNew_data() {
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Yes") << int(MessageAnswer::Yes);
+    QTest::newRow("No") << int(MessageAnswer::No);
+    QTest::newRow("Cancel") << int(MessageAnswer::Cancel);
+}
+
+void DocumentsTest::promptOfNew() {
+    QFETCH(int, answer);
+    MainWindowFixture f;
+    f.platform.setToday(QDate(2024, 2, 29));
+    const QString loanFile = f.path("home.qvr");
+    calculateHomeLoan(f, loanFile);
+    int chartsClosed = 0, viewsClosed = 0, yearViewUndoDisabled = 0;
+    f.window->hooks().closeCharts = [&chartsClosed] { ++chartsClosed; };
+    f.window->hooks().closeYearViews = [&viewsClosed] { ++viewsClosed; };
+    f.window->hooks().disableYearViewUndo = [&yearViewUndoDisabled] { ++yearViewUndoDisabled; };
+    f.window->setNewLoanAllowed(false);   // as with a yearly details window open
+
+    f.platform.queueAnswer(MessageAnswer(answer));
+    f.child<QAction>("MNew")->trigger();
+    QCOMPARE(f.platform.messageTexts(), QStringList{"Save Changes to '" + loanFile + "'"});
+    QCOMPARE(f.platform.messages().first().title, QStringLiteral("Quorvale"));
+    QCOMPARE(chartsClosed, 1);
+    if (MessageAnswer(answer) == MessageAnswer::Cancel) {
+        QCOMPARE(viewsClosed, 0);
+        QVERIFY(QFile::exists(f.workFile()));
+        QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+        QVERIFY(!f.window->newLoanAllowed());
+        QVERIFY(f.window->undoAvailable());
+        return;
+    }
+    const bool yes = MessageAnswer(answer) == MessageAnswer::Yes;
+    QCOMPARE(QFile::exists(loanFile), yes);
+    QCOMPARE(f.window->undoAvailable(), !yes);   // New leaves the undo state as it is
+    QCOMPARE(yearViewUndoDisabled, yes ? 1 : 0);
+    QCOMPARE(viewsClosed, 1);
+    QVERIFY(!QFile::exists(f.workFile()));
+    for (const char* name : {"LoanFileName", "LoanName", "p", "r", "YM"}) QCOMPARE(f.edit(name)->text(), QString());
+    QCOMPARE(f.panel().startDate()->text(), QStringLiteral("2/29/2024"));
+    QCOMPARE(f.panel().loanType()->currentText(), QStringLiteral("Fixed Rate"));
+    QVERIFY(f.window->newLoanAllowed() && f.panel().loanType()->isEnabled());
+    QVERIFY(!f.panel().yearButton(1)->isEnabled());
+}
+
+void DocumentsTest::newWithoutANameAsksAndGoesOnAfterACancelledDialog() {
+    MainWindowFixture f;
+    calculateHomeLoan(f);
+    f.platform.queueAnswer(MessageAnswer::Yes);
+    f.child<QAction>("MNew")->trigger();   // the save dialog is cancelled
+    QCOMPARE(f.platform.messageTexts(), QStringList{"Save Changes ?"});
+    QCOMPARE(f.platform.fileDialogs().size(), 1);
+    QVERIFY(!QFile::exists(f.workFile()));
+    QCOMPARE(f.panel().loanName()->text(), QString());
+}
+
+void DocumentsTest::newAfterSaveAsksNothing() {
+    MainWindowFixture f;
+    calculateHomeLoan(f, f.path("home.qvr"));
+    f.child<QAction>("MSave")->trigger();
+    f.child<QAction>("MNew")->trigger();
+    QVERIFY(f.platform.messages().isEmpty());
+    QVERIFY(!QFile::exists(f.workFile()));
+}
+
+void DocumentsTest::openCancelledAtThePromptShowsNoDialog() {
+    MainWindowFixture f;
+    calculateHomeLoan(f);
+    f.platform.queueAnswer(MessageAnswer::Cancel);
+    f.child<QAction>("MOpen")->trigger();
+    QCOMPARE(f.platform.messageTexts(), QStringList{"Save Changes ?"});
+    QVERIFY(f.platform.fileDialogs().isEmpty());
+    QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
+}
+
+void DocumentsTest::openCancelledAtTheDialogChangesNothing() {
+    MainWindowFixture f;
+    f.child<QAction>("MOpen")->trigger();
+    QCOMPARE(f.platform.fileDialogs().size(), 1);
+    QVERIFY(!f.platform.fileDialogs().first().save);
+    QCOMPARE(f.panel().loanFileName()->text(), QString());
+    QVERIFY(!QFile::exists(f.workFile()));
+    QVERIFY(!QFile::exists(f.listFile()));
+}
+
+void DocumentsTest::openOfAnInvalidFileKeepsTheCurrentLoan() {
+    MainWindowFixture f;
+    const QString current = f.path("home.qvr");
+    calculateHomeLoan(f, current);
+    f.child<QAction>("MSave")->trigger();
+    f.folder().writeList({current.toStdString(), std::nullopt, std::nullopt});
+    const QString bad = f.path("bad.qvr");
+    writeBytes(bad, QByteArray("\x00\x01garbage, not a loan\r\n", 22));
+    f.platform.queueOpenFile(bad);
+    f.child<QAction>("MOpen")->trigger();
+    QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File."});
+    QCOMPARE(f.platform.messages().first().title, kApplicationTitle);
+    QCOMPARE(f.platform.messages().first().buttons, MessageButtons::Ok);
+    QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
+    QCOMPARE(f.panel().loanFileName()->text(), current);
+    QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+    QVERIFY(f.panel().yearButton(30)->isEnabled());
+    QCOMPARE(f.folder().readList().loanFilePath, current.toStdString());
+}
+
+void DocumentsTest::openOfAnOlderLayoutConvertsIt() {
+    MainWindowFixture f;
+    const QString old = f.path("home.dat");
+    writeBytes(old, oldLayoutLoanFile());
+    f.platform.queueOpenFile(old, QStringLiteral("Old Loan File (*.dat)"));
+    f.child<QAction>("MOpen")->trigger();
+    QVERIFY2(f.platform.messages().isEmpty(), qPrintable(f.platform.messageTexts().join('|')));
+    const QByteArray converted = readBytes(old);
+    QVERIFY(converted.contains("\"Loan Type: \",\"Fixed Rate\"\r\n"));
+    QVERIFY(converted.contains("\"Loan Summary\""));
+    QCOMPARE(readBytes(f.workFile()), converted);
+    QCOMPARE(modified(f.workFile()), modified(old));
+    QCOMPARE(f.panel().loanType()->currentText(), QStringLiteral("Fixed Rate"));
+    QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+    QVERIFY(f.panel().yearButton(30)->isEnabled());
+    QVERIFY(!QFile::exists(f.path("workfile.tmp")));
+}
+
+void DocumentsTest::captionClickRunsOpen() {
+    MainWindowFixture f;
+    f.showActive();
+    QTest::mouseClick(f.child<QLabel>("LoanFileCaption"), Qt::LeftButton);
+    QCOMPARE(f.platform.fileDialogs().size(), 1);
+    QVERIFY(!f.platform.fileDialogs().first().save);
+}
+
+void DocumentsTest::exitPromptsOnlyWhenTimesDiffer_data() {
+    QTest::addColumn<bool>("differ");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("same times") << false << int(MessageAnswer::Cancel) << true;
+    QTest::newRow("Yes") << true << int(MessageAnswer::Yes) << true;
+    QTest::newRow("No") << true << int(MessageAnswer::No) << true;
+    QTest::newRow("Cancel") << true << int(MessageAnswer::Cancel) << false;
+}
+
+void DocumentsTest::exitPromptsOnlyWhenTimesDiffer() {
+    QFETCH(bool, differ);
+    QFETCH(int, answer);
+    QFETCH(bool, ends);
+    MainWindowFixture f;
+    f.showActive();
+    const QString loanFile = f.path("home.qvr");
+    calculateHomeLoan(f, loanFile);
+    f.child<QAction>("MSave")->trigger();   // Undo off, same times
+    if (differ) {
+        QFile file(loanFile);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(QDateTime(QDate(2000, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
+    }
+    f.platform.queueAnswer(MessageAnswer(answer));
+    f.window->move(100, 60);
+    QCOMPARE(f.window->close(), ends);
+    QCOMPARE(f.platform.messages().size(), differ ? 1 : 0);
+    if (differ) QCOMPARE(f.platform.messages().first().text, "Save Changes to '" + loanFile + "'");
+    if (!ends) {
+        QVERIFY(f.window->isVisible());
+        QVERIFY(!f.folder().readList().left.has_value());   // not written by Exit
+        return;
+    }
+    const ListFileContent list = f.folder().readList();
+    QCOMPARE(list.loanFilePath, loanFile.toStdString());
+    QCOMPARE(list.left, std::optional<double>(f.window->pos().x() * 15));
+    QCOMPARE(list.top, std::optional<double>(f.window->pos().y() * 15));
+    if (MessageAnswer(answer) == MessageAnswer::Yes) QCOMPARE(modified(loanFile), modified(f.workFile()));
+}
+
+int runDocumentsTests(int argc, char** argv) {
+    DocumentsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "DocumentsTest.moc"

@@ -1,0 +1,175 @@
+// Start-up: placement, the list file, a loan file on the command line, the
+// inputs, the year buttons and This Year; the fixed size.
+
+#include "Fixture.h"
+
+#include "mainwindow/StartUp.h"
+
+#include <QAction>
+
+using namespace quorvale;
+using namespace quorvale::testing;
+
+class StartUpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void placeAxis_data();
+    void placeAxis();
+    void placesTheWindowFromTheListFile_data();
+    void placesTheWindowFromTheListFile();
+    void firstRunInAnEmptyFolder();
+    void loadsTheWorkFileAndShowsThisYear();
+    void argumentTakesOverTheLoanFile();
+    void invalidArgumentKeepsTheWorkFile();
+    void invalidWorkFileDeletesTheListFile();
+    void olderLayoutWorkFileIsConverted();
+    void binaryGarbageDoesNotCrash();
+    void maximisingRestoresTheFixedSize();
+};
+
+void StartUpTest::placeAxis_data() {
+    QTest::addColumn<std::optional<double>>("stored");
+    QTest::addColumn<int>("expected");
+    // A 19200-twip screen and a 9600-twip window: the centre is 4800.
+    QTest::newRow("missing") << std::optional<double>() << 4800;
+    QTest::newRow("stored") << std::optional<double>(2040) << 2040;
+    QTest::newRow("zero") << std::optional<double>(0) << 0;
+    QTest::newRow("negative") << std::optional<double>(-200) << 4800;
+    QTest::newRow("at the far edge") << std::optional<double>(9600) << 9600;
+    QTest::newRow("past the far edge") << std::optional<double>(9601) << 4800;
+}
+
+void StartUpTest::placeAxis() {
+    QFETCH(std::optional<double>, stored);
+    QFETCH(int, expected);
+    QCOMPARE(quorvale::placeAxis(stored, 19200, 9600), expected);
+}
+
+void StartUpTest::placesTheWindowFromTheListFile_data() {
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QPoint>("position");
+    // The test screen is 1280 x 1024 pixels; the window 640 x 480.
+    QTest::newRow("stored") << QByteArray("\"C:\\Loans\\Home.qvr\",2040,2250\r\n") << QPoint(136, 150);
+    QTest::newRow("left -200") << QByteArray("\"x.qvr\",-200,2250\r\n") << QPoint(320, 150);
+    QTest::newRow("top off the bottom") << QByteArray("\"x.qvr\",2040,9000\r\n") << QPoint(136, 272);
+    QTest::newRow("path only") << QByteArray("\"x.qvr\"\r\n") << QPoint(320, 272);
+    QTest::newRow("unreadable") << QByteArray("\xff\xfe\x00garbage", 10) << QPoint(320, 272);
+}
+
+void StartUpTest::placesTheWindowFromTheListFile() {
+    QFETCH(QByteArray, list);
+    QFETCH(QPoint, position);
+    MainWindowFixture f;
+    writeBytes(f.listFile(), list);
+    f.window->runStartUp();
+    QCOMPARE(f.window->pos(), position);
+}
+
+void StartUpTest::firstRunInAnEmptyFolder() {
+    MainWindowFixture f;
+    int thisYear = 0;
+    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->runStartUp();
+    QCOMPARE(f.window->pos(), QPoint(320, 272));
+    QCOMPARE(f.panel().startDate()->text(), QStringLiteral("mm/dd/yyyy"));
+    QCOMPARE(f.panel().loanFileName()->text(), QString());
+    QVERIFY(!f.panel().yearButton(1)->isEnabled());
+    QCOMPARE(thisYear, 0);
+    QVERIFY(f.platform.messages().isEmpty());
+    QVERIFY(!f.window->undoAvailable() && !f.window->updatePending() && f.window->newLoanAllowed());
+}
+
+void StartUpTest::loadsTheWorkFileAndShowsThisYear() {
+    MainWindowFixture f;
+    writeBytes(f.workFile(), goldenLoanFile());
+    f.folder().writeList({"/loans/home.qvr", 2040, 2250});
+    int thisYear = 0;
+    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->runStartUp();
+    QCOMPARE(f.panel().loanFileName()->text(), QStringLiteral("/loans/home.qvr"));
+    QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+    QVERIFY(f.panel().yearButton(30)->isEnabled());
+    QCOMPARE(thisYear, 1);
+    QVERIFY(!f.window->undoAvailable());
+    QVERIFY(!f.window->updatePending());
+}
+
+void StartUpTest::argumentTakesOverTheLoanFile() {
+    MainWindowFixture f;
+    QByteArray other = goldenLoanFile();
+    other.replace("\"Loan Name: \",\"Home\"", "\"Loan Name: \",\"Cabin\"");
+    const QString argument = f.path("my loans/cabin.qvr");
+    QDir().mkpath(f.path("my loans"));
+    writeBytes(argument, other);
+    writeBytes(f.workFile(), goldenLoanFile());
+    f.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt});
+    f.window->runStartUp(argument);
+    QCOMPARE(f.panel().loanFileName()->text(), argument);
+    QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Cabin"));
+    QCOMPARE(readBytes(f.workFile()), other);
+    QCOMPARE(QFileInfo(f.workFile()).lastModified(), QFileInfo(argument).lastModified());
+}
+
+void StartUpTest::invalidArgumentKeepsTheWorkFile() {
+    MainWindowFixture f;
+    writeBytes(f.workFile(), goldenLoanFile());
+    f.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt});
+    f.window->runStartUp(f.path("missing.qvr"));
+    QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File."});
+    QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
+    QCOMPARE(f.panel().loanFileName()->text(), QStringLiteral("/loans/home.qvr"));
+    QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+}
+
+void StartUpTest::invalidWorkFileDeletesTheListFile() {
+    MainWindowFixture f;
+    writeBytes(f.workFile(), QByteArray("\"Name: \",\"Home\"\r\n\"Amount: \",5\r\n"));
+    f.folder().writeList({"/loans/home.qvr", 2040, 2250});
+    int thisYear = 0;
+    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->runStartUp();
+    QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File."});
+    QCOMPARE(f.platform.messages().first().title, kApplicationTitle);
+    QVERIFY(!QFile::exists(f.listFile()));
+    QCOMPARE(f.panel().loanFileName()->text(), QString());
+    QVERIFY(!f.panel().yearButton(1)->isEnabled());
+    QCOMPARE(thisYear, 0);
+}
+
+void StartUpTest::olderLayoutWorkFileIsConverted() {
+    MainWindowFixture f;
+    writeBytes(f.workFile(), oldLayoutLoanFile());
+    f.window->runStartUp();
+    QVERIFY(readBytes(f.workFile()).contains("\"Loan Type: \",\"Fixed Rate\"\r\n"));
+    QCOMPARE(f.panel().loanType()->currentText(), QStringLiteral("Fixed Rate"));
+    QVERIFY(f.panel().yearButton(30)->isEnabled());
+}
+
+void StartUpTest::binaryGarbageDoesNotCrash() {
+    MainWindowFixture f;
+    QByteArray garbage;
+    for (int i = 0; i < 4096; ++i) garbage.append(char((i * 7919) % 256));
+    writeBytes(f.workFile(), garbage);
+    writeBytes(f.listFile(), garbage);
+    f.window->runStartUp();
+    QCOMPARE(f.platform.messages().size(), 1);
+    QVERIFY(!f.panel().yearButton(1)->isEnabled());
+}
+
+void StartUpTest::maximisingRestoresTheFixedSize() {
+    MainWindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    f.window->showMaximized();
+    QTRY_VERIFY(!f.window->isMaximized());
+    QCOMPARE(f.window->frameGeometry().size(), QSize(640, 480));
+    f.window->resize(800, 700);
+    QCOMPARE(f.window->frameGeometry().size(), QSize(640, 480));
+}
+
+int runStartUpTests(int argc, char** argv) {
+    StartUpTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "StartUpTest.moc"
