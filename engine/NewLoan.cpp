@@ -163,6 +163,15 @@ NewLoan buildSchedule(const LoanTerms& t) {
     return loan;
 }
 
+std::variant<NewLoan, InputError> computeQuotingRate(const LoanTerms& terms, std::string_view rateText) {
+    try {
+        return buildSchedule(terms);
+    } catch (const AmountOverflow&) {
+        return fieldError(fields::kRate, "At the " + std::string(fields::kRate) + " " + quotedText(rateText) +
+                                             " the payments of this loan grow too large to be computed exactly.");
+    }
+}
+
 }  // namespace
 
 std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& in, const LocaleRules& rules, Date today) {
@@ -214,19 +223,13 @@ LoanHeader loanHeaderFor(const LoanTerms& t) {
 }
 
 std::variant<NewLoan, InputError> computeNewLoan(const LoanTerms& terms) {
-    try {
-        return buildSchedule(terms);
-    } catch (const AmountOverflow&) {
-        return fieldError(fields::kRate, "With the " + std::string(fields::kRate) + " " +
-                                             plainNumberText(terms.rateAsDouble, 15, LeadingZero::Keep) +
-                                             " the payments of this loan grow too large to be computed exactly.");
-    }
+    return computeQuotingRate(terms, plainNumberText(terms.rateAsDouble, 7, LeadingZero::Keep));
 }
 
 std::variant<NewLoan, InputError> newLoanCalculation(const MainInputs& inputs, const LocaleRules& rules, Date today) {
     auto terms = readLoanTerms(inputs, rules, today);
     if (auto* e = std::get_if<InputError>(&terms)) return *e;
-    return computeNewLoan(std::get<LoanTerms>(terms));
+    return computeQuotingRate(std::get<LoanTerms>(terms), inputs.rate);
 }
 
 Status writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName) {
