@@ -10,6 +10,7 @@
 #include "mainwindow/QtPlatform.h"
 #include "mainwindow/ToolbarIcons.h"
 #include "report/ReportWindows.h"
+#include "report/ReportWindows.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -46,6 +47,7 @@ int main(int argc, char* argv[]) {
     //   installHelp(mainWindow, hooks);
     quorvale::installCalculatorWindows(mainWindow, hooks);
     quorvale::installHelpWindows(mainWindow, hooks);
+    quorvale::installReportWindows(mainWindow, hooks);
     quorvale::installReportWindows(mainWindow, hooks);
     // ---- end of the layers' hooks -------------------------------------------
 

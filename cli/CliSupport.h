@@ -40,3 +40,4 @@ void addNewCommand(CLI::App& app);
 void addUpdateCommand(CLI::App& app);
 void addShowCommand(CLI::App& app);
 void addConvertCommand(CLI::App& app);
+void addReportCommand(CLI::App& app);

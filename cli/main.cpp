@@ -12,6 +12,7 @@ int main(int argc, char** argv) {
     addUpdateCommand(app);
     addShowCommand(app);
     addConvertCommand(app);
+    addReportCommand(app);
     // Further subcommands register here.
 
     try {

@@ -1,0 +1,29 @@
+#include "calculators/WindowPlacement.h"
+
+#include <QLayout>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace quorvale {
+
+Qt::WindowFlags fixedDialogFlags() {
+    return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+           Qt::MSWindowsFixedSizeDialogHint;
+}
+
+void fixSizeAtLeast(QWidget* window, int width, int height) {
+    const int w = std::max(width, window->minimumSizeHint().width());
+    const QLayout* layout = window->layout();
+    const int needed = layout != nullptr && layout->hasHeightForWidth() ? layout->totalHeightForWidth(w)
+                                                                        : window->sizeHint().height();
+    window->setFixedSize(w, std::max(height, needed));
+}
+
+void centreOnScreenTwips(QWidget* window, QSize screenTwips) {
+    const int left = (screenTwips.width() - window->width() * 15) / 2;
+    const int top = (screenTwips.height() - window->height() * 15) / 2;
+    window->move(left / 15, top / 15);
+}
+
+}  // namespace quorvale

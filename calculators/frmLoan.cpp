@@ -1,0 +1,188 @@
+#include "calculators/frmLoan.h"
+
+#include "calculators/WindowPlacement.h"
+#include "engine/LoanCalculator.h"
+#include "mainwindow/Fonts.h"
+#include "mainwindow/InputAids.h"
+#include "mainwindow/MainWindowAccess.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace quorvale {
+
+namespace {
+
+constexpr int kWidthTwips = 4530;
+constexpr int kHeightTwips = 2580;
+
+QLineEdit* numberBox(QWidget* parent, const char* name) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+}  // namespace
+
+frmLoan::frmLoan(MainWindowAccess& access, QWidget* parent)
+    : QDialog(parent, fixedDialogFlags()), access_(access) {
+    setObjectName(QStringLiteral("frmLoan"));
+    setWindowTitle(QStringLiteral("Loan Calculator"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setFont(msSansSerif(8.25, false));
+    buildControls();
+    placeControls();
+    fixSizeAtLeast(this, twips(kWidthTwips), twips(kHeightTwips));
+    centreOnScreen();
+}
+
+void frmLoan::buildControls() {
+    Label5 = new QLabel(QStringLiteral("Calculate one unknown by giving the interest rate and two other known numbers"), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    Label5->setWordWrap(true);
+    Label5->setAlignment(Qt::AlignCenter);
+    Label5->setAutoFillBackground(true);
+    QPalette banner = Label5->palette();
+    banner.setColor(QPalette::Window, QColor(0xE0, 0xFF, 0xFF));   // light cyan
+    banner.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
+    Label5->setPalette(banner);
+
+    P = numberBox(this, "P");
+    R = numberBox(this, "R");
+    M = numberBox(this, "M");
+    Y = new QPlainTextEdit(this);
+    Y->setObjectName(QStringLiteral("Y"));
+    Y->setTabChangesFocus(true);
+    Y->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Y->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Y->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+
+    TermFrame = new QGroupBox(QStringLiteral("Years In Loan"), this);
+    TermFrame->setObjectName(QStringLiteral("TermFrame"));
+    OptionYear = new QRadioButton(QStringLiteral("Years"), TermFrame);
+    OptionYear->setObjectName(QStringLiteral("OptionYear"));
+    OptionMonth = new QRadioButton(QStringLiteral("Months"), TermFrame);
+    OptionMonth->setObjectName(QStringLiteral("OptionMonth"));
+    OptionYear->setChecked(true);
+    // The caption follows the option set later (by a click or by Clear).
+    connect(OptionYear, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) TermFrame->setTitle(QStringLiteral("Years in Loan"));
+    });
+    connect(OptionMonth, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) TermFrame->setTitle(QStringLiteral("Months in Loan"));
+    });
+
+    Command2 = new QPushButton(QStringLiteral("&Calculate"), this);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setDefault(true);
+    Command1 = new QPushButton(QStringLiteral("C&lear"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command3 = new QPushButton(QStringLiteral("Clos&e"), this);
+    Command3->setObjectName(QStringLiteral("Command3"));
+    connect(Command2, &QPushButton::clicked, this, &frmLoan::calculate);
+    connect(Command1, &QPushButton::clicked, this, &frmLoan::clearBoxes);
+    connect(Command3, &QPushButton::clicked, this, &frmLoan::close);
+    // Enter in the multi-line term box presses Calculate, as in the other boxes.
+    installEnterClicks(Y, Command2);
+
+    setTabOrder(P, R);
+    setTabOrder(R, Y);
+    setTabOrder(Y, M);
+    setTabOrder(M, OptionYear);
+    setTabOrder(OptionYear, OptionMonth);
+    setTabOrder(OptionMonth, Command2);
+    setTabOrder(Command2, Command1);
+    setTabOrder(Command1, Command3);
+}
+
+void frmLoan::placeControls() {
+    auto* frameLayout = new QHBoxLayout(TermFrame);
+    frameLayout->setContentsMargins(4, 0, 4, 2);
+    frameLayout->addWidget(OptionYear);
+    frameLayout->addWidget(OptionMonth);
+
+    const int lineHeight = fontMetrics().lineSpacing();
+    Y->setFixedHeight(2 * lineHeight + 10);
+
+    auto* boxes = new QGridLayout;
+    boxes->setHorizontalSpacing(6);
+    boxes->setVerticalSpacing(2);
+    boxes->addWidget(new QLabel(QStringLiteral("Amount of Loan ($)"), this), 0, 0);
+    boxes->addWidget(P, 0, 1);
+    boxes->addWidget(new QLabel(QStringLiteral("Interest Rate (%)"), this), 1, 0);
+    boxes->addWidget(R, 1, 1);
+    boxes->addWidget(TermFrame, 2, 0);
+    boxes->addWidget(Y, 2, 1);
+    boxes->addWidget(new QLabel(QStringLiteral("Monthly Payment ($)"), this), 3, 0);
+    boxes->addWidget(M, 3, 1);
+    boxes->setColumnStretch(1, 1);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(Command2);
+    buttons->addWidget(Command1);
+    buttons->addWidget(Command3);
+
+    auto* all = new QVBoxLayout(this);
+    all->setContentsMargins(0, 0, 0, 4);
+    all->setSpacing(4);
+    all->addWidget(Label5);
+    auto* body = new QVBoxLayout;
+    body->setContentsMargins(6, 0, 6, 0);
+    body->setSpacing(4);
+    body->addLayout(boxes);
+    body->addLayout(buttons);
+    all->addLayout(body);
+}
+
+void frmLoan::centreOnScreen() { centreOnScreenTwips(this, access_.platform().screenSizeTwips()); }
+
+void frmLoan::setBothOptionsCleared() {
+    // Option buttons in one frame keep one of them set; let go for a moment.
+    OptionYear->setAutoExclusive(false);
+    OptionMonth->setAutoExclusive(false);
+    OptionYear->setChecked(false);
+    OptionMonth->setChecked(false);
+    OptionYear->setAutoExclusive(true);
+    OptionMonth->setAutoExclusive(true);
+}
+
+void frmLoan::calculate() {
+    const LoanCalculatorInput input{P->text().toStdString(), R->text().toStdString(), Y->toPlainText().toStdString(),
+                                    M->text().toStdString(), OptionYear->isChecked()};
+    const LoanCalculation calculation = calculateLoan(input, access_.locale());
+    if (calculation.ok()) {
+        const LoanCalculatorResult& result = *calculation.result;
+        const QString text = QString::fromStdString(result.text);
+        switch (result.box) {
+        case LoanCalculatorBox::Payment: M->setText(text); break;
+        case LoanCalculatorBox::Amount: P->setText(text); break;
+        case LoanCalculatorBox::Term: Y->setPlainText(text); break;
+        }
+        if (result.clearsTermOptions) {
+            setBothOptionsCleared();
+            TermFrame->setTitle(QString::fromStdString(result.termCaption));
+        }
+    }
+    // Whatever happened, the focus moves on.
+    sendTabKey(access_.platform());
+}
+
+void frmLoan::clearBoxes() {
+    P->clear();
+    R->clear();
+    Y->clear();
+    M->clear();
+    if (!OptionYear->isChecked() && !OptionMonth->isChecked()) OptionYear->setChecked(true);
+    P->setFocus(Qt::OtherFocusReason);   // ready for the next loan
+}
+
+}  // namespace quorvale

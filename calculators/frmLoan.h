@@ -1,0 +1,55 @@
+#pragma once
+// "Loan Calculator": solves a plain monthly loan for its one missing quantity.
+
+#include <QDialog>
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QRadioButton;
+
+namespace quorvale {
+
+class MainWindowAccess;
+
+class frmLoan : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmLoan(MainWindowAccess& access, QWidget* parent = nullptr);
+
+    // Calculate (Command2): solves the first empty box of M, P and Y, then
+    // moves the focus on as a Tab would, whatever happened.
+    void calculate();
+    // Clear (Command1).
+    void clearBoxes();
+
+    QLineEdit* amountBox() const { return P; }
+    QLineEdit* rateBox() const { return R; }
+    QPlainTextEdit* termBox() const { return Y; }
+    QLineEdit* paymentBox() const { return M; }
+    QGroupBox* termFrame() const { return TermFrame; }
+
+private:
+    void buildControls();
+    void placeControls();
+    void centreOnScreen();
+    void setBothOptionsCleared();
+
+    MainWindowAccess& access_;
+    QLabel* Label5 = nullptr;
+    QLineEdit* P = nullptr;
+    QLineEdit* R = nullptr;
+    QPlainTextEdit* Y = nullptr;
+    QLineEdit* M = nullptr;
+    QGroupBox* TermFrame = nullptr;
+    QRadioButton* OptionYear = nullptr;
+    QRadioButton* OptionMonth = nullptr;
+    QPushButton* Command2 = nullptr;
+    QPushButton* Command1 = nullptr;
+    QPushButton* Command3 = nullptr;
+};
+
+}  // namespace quorvale

@@ -1,0 +1,73 @@
+// quorvale-cli report FILE --by anniversary|calendar [--year N] [--pdf OUT]
+
+#include "cli/CliSupport.h"
+#include "cli/LoanFileIo.h"
+#include "engine/Report.h"
+
+#ifdef QUORVALE_CLI_PDF
+#include "report/ReportPdf.h"
+#endif
+
+namespace quorvale::cli {
+namespace {
+
+struct ReportOptions {
+    std::string file;
+    std::string by;
+    int year = 0;
+    bool hasYear = false;
+    std::string pdf;
+};
+
+ReportRequest requestFor(const ReportOptions& o, const LoanFile& loan) {
+    const bool calendar = o.by == "calendar";
+    ReportRequest request;
+    if (o.hasYear) {
+        request.kind = calendar ? ReportKind::CalendarYear : ReportKind::AnniversaryYear;
+        request.yearText = std::to_string(o.year);
+    } else {
+        request.kind = calendar ? ReportKind::EntireLoanByCalendarYear : ReportKind::EntireLoanByAnniversaryYear;
+    }
+    // The layout follows the kind stored in the file.
+    request.shownKind = loan.header.kind;
+    return request;
+}
+
+void writePdf(const ReportStream& stream, const std::string& file) {
+#ifdef QUORVALE_CLI_PDF
+    if (const std::string error = writeReportPdf(stream, file); !error.empty()) badInput(error);
+#else
+    (void)stream;
+    (void)file;
+    usage("--pdf is not available: this quorvale-cli was built without Qt.");
+#endif
+}
+
+void runReport(const ReportOptions& o) {
+    const LoanFile loan = readLoanOrFail(o.file);
+    const ReportRequest request = requestFor(o, loan);
+    if (o.hasYear && !reportYearHasPayments(loan, request, cliLocale()))
+        badInput(o.file + ": the loan has no payment in " + (o.by == "calendar" ? "calendar" : "loan") + " year " +
+                 std::to_string(o.year) + ".");
+    const ReportStream stream = buildReport(loan, request, cliLocale());
+    if (o.pdf.empty()) writeOutput({}, renderReportText(stream));
+    else writePdf(stream, o.pdf);
+}
+
+}  // namespace
+}  // namespace quorvale::cli
+
+void addReportCommand(CLI::App& app) {
+    auto o = std::make_shared<quorvale::cli::ReportOptions>();
+    auto* sub = app.add_subcommand("report", "Print the amortization table as text, or as the PDF the program prints");
+    sub->add_option("FILE", o->file, "Loan file")->required();
+    sub->add_option("--by", o->by, "Group the payments by loan (anniversary) year or by calendar year")
+        ->required()
+        ->check(CLI::IsMember({"anniversary", "calendar"}));
+    auto* year = sub->add_option("--year", o->year, "Only this year: a loan year, or a calendar year with --by calendar");
+    sub->add_option("--pdf", o->pdf, "Write the PDF the program prints to this file instead of text");
+    sub->callback([o, year] {
+        o->hasYear = year->count() > 0;
+        quorvale::cli::runReport(*o);
+    });
+}

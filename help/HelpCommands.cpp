@@ -1,0 +1,107 @@
+#include "help/HelpCommands.h"
+
+#include "engine/FileSet.h"
+#include "help/Instruction.h"
+#include "help/frmInfo.h"
+#include "mainwindow/CommandActions.h"
+#include "mainwindow/MainWindowAccess.h"
+
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+static void initHelpResources() { Q_INIT_RESOURCE(help); }
+
+namespace quorvale {
+
+namespace {
+
+QString toQString(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
+
+// Shows the About window, or brings an open one to the front.
+void showAbout(MainWindowAccess& access, QPointer<QWidget>& open) {
+    if (open != nullptr) {
+        open->raise();
+        open->activateWindow();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(open.data())) {
+            if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        }
+        return;
+    }
+    auto* about = new frmInfo(access);
+    if (QMdiArea* area = access.childArea()) {
+        auto* sub = new QMdiSubWindow(area, Qt::FramelessWindowHint);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->setWidget(about);
+        sub->setObjectName(QStringLiteral("frmInfoWindow"));
+        area->addSubWindow(sub);
+        sub->setFixedSize(about->size());
+        sub->move(0, 0);
+        sub->show();
+        open = sub;
+    } else {
+        // Without a child area the window stands alone over the main window.
+        about->setParent(access.mainWidget(), Qt::Window | Qt::FramelessWindowHint);
+        about->setAttribute(Qt::WA_DeleteOnClose);
+        about->show();
+        open = about;
+    }
+}
+
+}  // namespace
+
+QString disclaimerText() {
+    return QStringLiteral(
+        "The figures this program shows are estimates for planning only. They are not financial advice and not "
+        "an offer of credit. Lenders round, charge fees and count interest in their own ways, so your actual "
+        "figures may differ. Check every figure with your lender before you rely on it.");
+}
+
+void showDisclaimer(MainWindowAccess& access) {
+    access.platform().message(access.mainWidget(), disclaimerText(), MessageButtons::Ok);
+}
+
+QByteArray builtInReadme() {
+    initHelpResources();
+    QFile file(QStringLiteral(":/help/readme.txt"));
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+bool ensureReadme(MainWindowAccess& access) {
+    ProgramFolder& folder = access.programFolder();
+    const std::filesystem::path readme = folder.readmeFile();
+    if (folder.fs().exists(readme)) return true;
+    const QByteArray text = builtInReadme();
+    return replaceAtomically(folder.fs(), readme, std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
+        .ok();
+}
+
+void openReadme(MainWindowAccess& access) {
+    ensureReadme(access);   // when it cannot be written the shell finds nothing, silently
+    access.platform().openWithShell(QUrl::fromLocalFile(toQString(access.programFolder().readmeFile())));
+}
+
+void openWebSite(MainWindowAccess& access) {
+    access.platform().openWithShell(QUrl::fromUserInput(webSiteAddress()));
+}
+
+QString webSiteButtonText() { return QStringLiteral("Visit Our Web Site: ") + webSiteAddress(); }
+
+void installHelpWindows(MainWindowAccess& access, WindowHooks& hooks) {
+    hooks.showInstruction = [&access] {
+        Instruction window(access, access.mainWidget());
+        window.exec();
+    };
+    hooks.showDisclaimer = [&access] { showDisclaimer(access); };
+    hooks.openReadme = [&access] { openReadme(access); };
+    hooks.openWebSite = [&access] { openWebSite(access); };
+    auto about = std::make_shared<QPointer<QWidget>>();
+    hooks.showAbout = [&access, about] { showAbout(access, *about); };
+}
+
+}  // namespace quorvale

@@ -1,0 +1,32 @@
+#pragma once
+// Help and information: the instructions, the disclaimer, the readme file,
+// the maker's web site and the About window.
+
+#include <QString>
+
+namespace quorvale {
+
+class MainWindowAccess;
+struct WindowHooks;
+
+// The disclaimer message, shown in a plain OK box with the application title.
+QString disclaimerText();
+void showDisclaimer(MainWindowAccess& access);
+
+// "readme.txt" of the program folder, written there from the program's own
+// copy when it is missing, opened through the desktop shell. Failures are silent.
+void openReadme(MainWindowAccess& access);
+// Writes the readme into the program folder unless one is there; false when it cannot.
+bool ensureReadme(MainWindowAccess& access);
+// The program's own copy of the readme.
+QByteArray builtInReadme();
+
+// The maker's web site through the desktop shell. Failures are silent.
+void openWebSite(MainWindowAccess& access);
+// The About window's web button: "Visit Our Web Site: " and the address.
+QString webSiteButtonText();
+
+// Registers the help windows and commands on the main window's hooks.
+void installHelpWindows(MainWindowAccess& access, WindowHooks& hooks);
+
+}  // namespace quorvale

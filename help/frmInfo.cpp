@@ -1,0 +1,92 @@
+#include "help/frmInfo.h"
+
+#include "help/HelpCommands.h"
+#include "mainwindow/MainWindowAccess.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace quorvale {
+
+namespace {
+
+constexpr int kWidthTwips = 9495;
+constexpr int kHeightTwips = 5205;
+
+QFont arial(qreal points) {
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+QLabel* redTitle(const QString& text, qreal points, const char* name, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setFont(arial(points));
+    label->setAlignment(Qt::AlignHCenter);
+    QPalette red = label->palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    label->setPalette(red);
+    return label;
+}
+
+QPushButton* button(const QString& text, const char* name, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setFont(arial(12));
+    b->setMinimumHeight(b->sizeHint().height() + 8);
+    return b;
+}
+
+}  // namespace
+
+frmInfo::frmInfo(MainWindowAccess& access, QWidget* parent) : QWidget(parent), access_(access) {
+    setObjectName(QStringLiteral("frmInfo"));
+    setWindowTitle(QStringLiteral("About"));
+    setAutoFillBackground(true);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+
+    Title = redTitle(QStringLiteral("Quorvale 98 (32-bit)"), 18, "Title", this);
+    Version = redTitle(QStringLiteral("Version 5.0 (Nov.10, 1997)"), 13.5, "Version", this);
+    Command3 = button(webSiteButtonText(), "Command3", this);
+    Command5 = button(QStringLiteral("More Info"), "Command5", this);
+    Command2 = button(QStringLiteral("&Disclaimer"), "Command2", this);
+    Command1 = button(QStringLiteral("&OK"), "Command1", this);
+    Command1->setDefault(true);
+
+    connect(Command3, &QPushButton::clicked, this, [this] { openWebSite(access_); });
+    connect(Command5, &QPushButton::clicked, this, [this] { openReadme(access_); });
+    connect(Command2, &QPushButton::clicked, this, [this] { showDisclaimer(access_); });
+    connect(Command1, &QPushButton::clicked, this, &frmInfo::closeWindow);
+
+    auto* row = new QHBoxLayout;
+    row->setSpacing(twips(240));
+    row->addWidget(Command5);
+    row->addWidget(Command2);
+    row->addWidget(Command1);
+
+    auto* all = new QVBoxLayout(this);
+    all->setContentsMargins(twips(360), twips(360), twips(360), twips(480));
+    all->addWidget(Title);
+    all->addSpacing(twips(120));
+    all->addWidget(Version);
+    all->addStretch(1);
+    all->addWidget(Command3);
+    all->addSpacing(twips(240));
+    all->addLayout(row);
+
+    setFixedSize(twips(kWidthTwips), twips(kHeightTwips));
+}
+
+void frmInfo::closeWindow() {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
+    else close();
+}
+
+}  // namespace quorvale

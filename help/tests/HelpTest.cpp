@@ -1,0 +1,257 @@
+// Help and information: the instructions window, the disclaimer, the readme,
+// the web site and the About window, with the shell and message boxes scripted.
+
+#include "help/HelpCommands.h"
+#include "help/Instruction.h"
+#include "help/frmInfo.h"
+#include "help/tests/FakeMainWindow.h"
+#include "mainwindow/CommandActions.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace quorvale;
+
+namespace {
+
+QString readmePath(FakeMainWindow& main) {
+    return QString::fromStdU16String(main.programFolder().readmeFile().u16string());
+}
+
+QPushButton* button(QWidget* window, const char* name) {
+    auto* b = window->findChild<QPushButton*>(QString::fromLatin1(name));
+    if (b == nullptr) qFatal("no button %s", name);
+    return b;
+}
+
+}  // namespace
+
+class HelpTest : public QObject {
+    Q_OBJECT
+private slots:
+    void instructionTextTopToBottom();
+    void instructionClosesOnABackgroundClick();
+    void instructionClosesOnOk();
+    void instructionIsModalAndCentred();
+    void disclaimerIsAPlainMessageWithTheApplicationTitle();
+    void readmeIsWrittenWhenMissingAndOpenedThroughTheShell();
+    void existingReadmeIsKept();
+    void webSiteOpensThroughTheShell();
+    void aboutWindowTextsAndButtons();
+    void aboutIsABorderlessChildAtTheTopLeft();
+};
+
+void HelpTest::instructionTextTopToBottom() {
+    FakeMainWindow main;
+    Instruction window(main);
+    const QStringList expected = {
+        "How To Do A Fixed Rate or Biweekly Loan Calculation",
+        "1. Select \"Fixed Rate\" or \"Biweekly\" in the Loan Type box.",
+        "2. Input Amount of Loan, Starting Interest Rate, Starting Date, and Term.",
+        "Note: Double click in the Starting Date box will put today's date in the box.",
+        "3. Input any other information in Loan Description for you to identify the loan.",
+        "4. Do the calculation by click the <New Loan Calculation>       button.",
+        "5. You can now view amortization table by clicking a numeric button.",
+        "Note: Click anywhere below the numeric buttons brings this year's amortization table.",
+        "How to Do An Adjustable Rate Loan Calculation",
+        "1. Do the same as in a fixed rate loan calculation, but select \"Adjustable Rate\".",
+        "2. Go to the amortiztion table of a particular year by clicking a numeric button.",
+        "3. Change the interest rate.  If your monthly is different from what it calculated for you,",
+        "  you may manually input the  new monthly payment.",
+        "4. Click the <Update> button to update the loan amortization table.",
+        "How To Do A Loan With Extra Payments",
+        "1. Go to the amortization table of a particular year by clicking a numeric button.",
+        "2. Input extra payments in the amortization table.",
+        "3. Click <Update> to update the loan amortization table.",
+        "Note: The <Update> button does not change the amortization table before the current year but set the "
+        "future interest rate and monthly payment to the same as the current year.  The \"Interest Saved\" is "
+        "calculated by comparing the interests with and without extra payments.",
+    };
+    QCOMPARE(window.lines(), expected);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quorvale Instruction"));
+
+    // Notes in colour, headings on grey, the tool's picture beside its line.
+    auto labelWith = [&](const QString& text) -> QLabel* {
+        for (QLabel* l : window.findChildren<QLabel*>())
+            if (l->text() == text) return l;
+        return nullptr;
+    };
+    QLabel* blueNote = labelWith(expected[3]);
+    QLabel* redNote = labelWith(expected.back());
+    QLabel* heading = labelWith(expected[0]);
+    QVERIFY(blueNote && redNote && heading);
+    QCOMPARE(blueNote->palette().color(QPalette::WindowText), QColor(Qt::blue));
+    QCOMPARE(redNote->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QVERIFY(heading->autoFillBackground());
+    QCOMPARE(heading->frameShape(), QFrame::Box);
+    auto* picture = window.findChild<QLabel*>("NewLoanPicture");
+    QVERIFY(picture != nullptr);
+    QVERIFY(!picture->pixmap().isNull());
+    QVERIFY(window.font().bold());
+
+    // Everything fits the window.
+    window.show();
+    for (QLabel* l : window.findChildren<QLabel*>()) QVERIFY2(window.rect().contains(l->geometry()), qPrintable(l->text()));
+    QVERIFY(window.rect().contains(button(&window, "Command1")->geometry()));
+}
+
+void HelpTest::instructionClosesOnABackgroundClick() {
+    FakeMainWindow main;
+    WindowHooks hooks;
+    installHelpWindows(main, hooks);
+    bool sawIt = false;
+    QTimer::singleShot(0, [&] {
+        auto* window = qobject_cast<Instruction*>(QApplication::activeModalWidget());
+        if (window == nullptr) return;
+        sawIt = true;
+        // A click on empty background near the bottom left corner.
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(3, window->height() - 3));
+    });
+    QElapsedTimer clock;
+    clock.start();
+    hooks.showInstruction();   // returns once the window has closed
+    QVERIFY(sawIt);
+    QVERIFY(clock.elapsed() < 10000);
+    QVERIFY(QApplication::activeModalWidget() == nullptr);
+}
+
+void HelpTest::instructionClosesOnOk() {
+    FakeMainWindow main;
+    Instruction window(main);
+    QTimer::singleShot(0, [&] { QTest::mouseClick(button(&window, "Command1"), Qt::LeftButton); });
+    QCOMPARE(window.exec(), int(QDialog::Accepted));
+    QCOMPARE(button(&window, "Command1")->text(), QStringLiteral("OK"));
+}
+
+void HelpTest::instructionIsModalAndCentred() {
+    FakeMainWindow main;
+    main.testPlatform.setScreenSizeTwips({1024 * 15, 768 * 15});
+    Instruction window(main);
+    QVERIFY(window.isModal());
+    QVERIFY(window.width() >= twips(8610));
+    QVERIFY(window.height() >= twips(5910));
+    QCOMPARE(window.pos(), QPoint((1024 - window.width()) / 2, (768 - window.height()) / 2));
+    QCOMPARE(window.palette().color(QPalette::Window), QColor(Qt::white));
+}
+
+void HelpTest::disclaimerIsAPlainMessageWithTheApplicationTitle() {
+    FakeMainWindow main;
+    WindowHooks hooks;
+    installHelpWindows(main, hooks);
+    hooks.showDisclaimer();
+    QCOMPARE(main.testPlatform.messages().size(), 1);
+    const auto& call = main.testPlatform.messages().front();
+    QCOMPARE(call.text, disclaimerText());
+    QCOMPARE(call.buttons, MessageButtons::Ok);
+    QCOMPARE(call.title, kApplicationTitle);
+    QVERIFY(call.text.contains("estimates"));
+    QVERIFY(call.text.contains("not financial advice"));
+    QVERIFY(call.text.contains("lender"));
+}
+
+void HelpTest::readmeIsWrittenWhenMissingAndOpenedThroughTheShell() {
+    FakeMainWindow main;
+    WindowHooks hooks;
+    installHelpWindows(main, hooks);
+    QVERIFY(!QFile::exists(readmePath(main)));
+    hooks.openReadme();
+    QCOMPARE(main.testPlatform.shellOpens(), QList<QUrl>{QUrl::fromLocalFile(readmePath(main))});
+    QFile readme(readmePath(main));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    const QByteArray text = readme.readAll();
+    QCOMPARE(text, builtInReadme());
+    for (const char* part : {"Fixed Rate", "Adjustable Rate", "Biweekly", "workfile.dat", "workfile.bak", "quorva.lst",
+                             ".qvr", "QUORVALE_HOME"})
+        QVERIFY2(text.contains(part), part);
+    QVERIFY(main.testPlatform.messages().isEmpty());
+}
+
+void HelpTest::existingReadmeIsKept() {
+    FakeMainWindow main;
+    {
+        QFile own(readmePath(main));
+        QVERIFY(own.open(QIODevice::WriteOnly));
+        own.write("the user's own notes\n");
+    }
+    openReadme(main);
+    QFile readme(readmePath(main));
+    QVERIFY(readme.open(QIODevice::ReadOnly));
+    QCOMPARE(readme.readAll(), QByteArray("the user's own notes\n"));
+    QCOMPARE(main.testPlatform.shellOpens().size(), 1);
+}
+
+void HelpTest::webSiteOpensThroughTheShell() {
+    FakeMainWindow main;
+    WindowHooks hooks;
+    installHelpWindows(main, hooks);
+    hooks.openWebSite();
+    QCOMPARE(main.testPlatform.shellOpens().size(), 1);
+    QCOMPARE(main.testPlatform.shellOpens().front(), QUrl::fromUserInput(webSiteAddress()));
+    QVERIFY(main.testPlatform.shellOpens().front().isValid());
+    QCOMPARE(webSiteButtonText(), QStringLiteral("Visit Our Web Site: ") + webSiteAddress());
+}
+
+void HelpTest::aboutWindowTextsAndButtons() {
+    FakeMainWindow main;
+    frmInfo about(main);
+    const auto labels = about.findChildren<QLabel*>();
+    QStringList texts;
+    for (QLabel* l : labels) texts << l->text();
+    QVERIFY(texts.contains("Quorvale 98 (32-bit)"));
+    QVERIFY(texts.contains("Version 5.0 (Nov.10, 1997)"));
+    QCOMPARE(about.findChild<QLabel*>("Title")->font().pointSizeF(), 18.0);
+    QCOMPARE(about.findChild<QLabel*>("Version")->font().pointSizeF(), 13.5);
+    QCOMPARE(about.findChild<QLabel*>("Title")->palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(button(&about, "Command3")->text(), webSiteButtonText());
+    QCOMPARE(button(&about, "Command5")->text(), QStringLiteral("More Info"));
+    QCOMPARE(button(&about, "Command2")->text(), QStringLiteral("&Disclaimer"));
+    QCOMPARE(button(&about, "Command1")->text(), QStringLiteral("&OK"));
+    QVERIFY(button(&about, "Command1")->font().bold());
+
+    QTest::mouseClick(button(&about, "Command3"), Qt::LeftButton);
+    QTest::mouseClick(button(&about, "Command5"), Qt::LeftButton);
+    QCOMPARE(main.testPlatform.shellOpens(),
+             (QList<QUrl>{QUrl::fromUserInput(webSiteAddress()), QUrl::fromLocalFile(readmePath(main))}));
+    QTest::mouseClick(button(&about, "Command2"), Qt::LeftButton);
+    QCOMPARE(main.testPlatform.messageTexts(), QStringList{disclaimerText()});
+}
+
+void HelpTest::aboutIsABorderlessChildAtTheTopLeft() {
+    FakeMainWindow main;
+    main.area().resize(800, 600);
+    main.area().show();
+    WindowHooks hooks;
+    installHelpWindows(main, hooks);
+    hooks.showAbout();
+    QCOMPARE(main.area().subWindowList().size(), 1);
+    QMdiSubWindow* sub = main.area().subWindowList().front();
+    QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(sub->pos(), QPoint(0, 0));
+    QCOMPARE(sub->size(), QSize(twips(9495), twips(5205)));
+    auto* about = sub->findChild<frmInfo*>();
+    QVERIFY(about != nullptr);
+    QCOMPARE(about->palette().color(QPalette::Window), QColor(Qt::white));
+    // The web button stretches across above the other three.
+    QPushButton* web = button(about, "Command3");
+    for (const char* name : {"Command5", "Command2", "Command1"}) {
+        QVERIFY(button(about, name)->geometry().top() > web->geometry().bottom());
+        QVERIFY(about->rect().contains(button(about, name)->geometry()));
+    }
+    QVERIFY(web->width() > about->width() / 2);
+
+    hooks.showAbout();   // an open one comes to the front, no second window
+    QCOMPARE(main.area().subWindowList().size(), 1);
+
+    QPointer<QMdiSubWindow> guarded = sub;
+    QTest::mouseClick(button(about, "Command1"), Qt::LeftButton);
+    QTRY_VERIFY(guarded == nullptr);
+    QCOMPARE(main.area().subWindowList().size(), 0);
+}
+
+QTEST_MAIN(HelpTest)
+#include "HelpTest.moc"

@@ -1,0 +1,27 @@
+#include "report/ReportWindows.h"
+
+#include "mainwindow/MainWindowAccess.h"
+#include "report/frmPrint.h"
+
+#include <QPointer>
+#include <memory>
+
+namespace quorvale {
+
+void installReportWindows(MainWindowAccess& main, WindowHooks& hooks) {
+    // The one dialog, while it is open; it fills its lists when it opens.
+    auto open = std::make_shared<QPointer<frmPrint>>();
+    hooks.showPrintDialog = [&main, open] {
+        if (!*open) {
+            auto* dialog = new frmPrint(main, main.mainWidget());
+            dialog->setAttribute(Qt::WA_DeleteOnClose);
+            *open = dialog;
+        }
+        (*open)->show();
+        (*open)->raise();
+        (*open)->activateWindow();
+    };
+    hooks.printerSetup = [&main] { main.platform().printerSetup(main.mainWidget(), main.printer()); };
+}
+
+}  // namespace quorvale

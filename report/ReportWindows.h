@@ -1,0 +1,14 @@
+#pragma once
+// Registers the print dialog and Printer Setup with the main window.
+
+namespace quorvale {
+
+class MainWindowAccess;
+struct WindowHooks;
+
+// Print (menu, toolbar) shows frmPrint modeless, or brings the one already
+// open to the front; Printer Setup (menu, toolbar) shows the system's setup
+// dialog for the printer the reports use. `main` must outlive the hooks.
+void installReportWindows(MainWindowAccess& main, WindowHooks& hooks);
+
+}  // namespace quorvale

@@ -1,0 +1,194 @@
+#include "report/frmPrint.h"
+
+#include "mainwindow/MainWindowAccess.h"
+#include "report/ReportPrinter.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPushButton>
+
+namespace quorvale {
+
+namespace {
+
+const QString kCaption = QStringLiteral("Print Loan Amortization Table");
+const QString kEntireByAnniversary = QStringLiteral("Print Entire Loan Based on Anniversary Year");
+const QString kEntireByCalendar = QStringLiteral("Print Entire Loan Based on Calendar Year");
+const QString kSpecificAnniversary = QStringLiteral("Print A Specific Anniversary Year");
+const QString kSpecificCalendar = QStringLiteral("Print A Specific Calendar Year");
+const QString kPrintFailed = QStringLiteral("The report could not be printed on the chosen printer.");
+
+QFont buttonFont(const char* family, qreal points) {
+    QFont font(QString::fromLatin1(family));
+    font.setPointSizeF(points);
+    font.setBold(true);
+    return font;
+}
+
+void placeTwips(QWidget* widget, int left, int top, int width, int height) {
+    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+Date engineDate(const QDate& d) {
+    return Date{std::chrono::year{d.year()}, std::chrono::month{static_cast<unsigned>(d.month())},
+                std::chrono::day{static_cast<unsigned>(d.day())}};
+}
+
+QStringList toStringList(const std::vector<std::string>& items) {
+    QStringList out;
+    out.reserve(static_cast<qsizetype>(items.size()));
+    for (const std::string& s : items) out.append(QString::fromStdString(s));
+    return out;
+}
+
+}  // namespace
+
+frmPrint::frmPrint(MainWindowAccess& main, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::CustomizeWindowHint),
+      main_(main) {
+    setObjectName(QStringLiteral("frmPrint"));
+    setWindowTitle(kCaption);
+    setModal(false);
+    setFixedSize(twips(kWidthTwips), twips(kHeightTwips));
+    buildControls();
+    fillYearLists();
+    placeBesideMainWindow();
+}
+
+void frmPrint::buildControls() {
+    struct Button {
+        QPushButton*& member;
+        const char* name;
+        QString caption;
+        int left, top, width;
+        qreal points;
+    };
+    const Button buttons[] = {
+        {Command2_, "Command2", kEntireByAnniversary, 360, 360, 5175, 9.75},
+        {Command3_, "Command3", kEntireByCalendar, 360, 1080, 5175, 9.75},
+        {Command5_, "Command5", kSpecificAnniversary, 360, 1800, 3735, 9.75},
+        {Command4_, "Command4", kSpecificCalendar, 360, 2520, 3735, 9.75},
+        {Command6_, "Command6", QStringLiteral("Printer Setup"), 360, 3240, 2415, 12},
+        {Command1_, "Command1", QStringLiteral("Cancel"), 3120, 3240, 2415, 12},
+        {preview_, "Preview", QStringLiteral("Preview"), 360, 3960, 5175, 12},
+    };
+    for (const Button& b : buttons) {
+        b.member = new QPushButton(b.caption, this);
+        b.member->setObjectName(QString::fromLatin1(b.name));
+        b.member->setFont(buttonFont("MS Sans Serif", b.points));
+        b.member->setAutoDefault(false);
+        placeTwips(b.member, b.left, b.top, b.width, 615);
+    }
+    QPalette grey = Command1_->palette();
+    grey.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
+    Command1_->setPalette(grey);
+
+    auto yearBox = [this](const char* name, int top) {
+        auto* box = new QComboBox(this);
+        box->setObjectName(QString::fromLatin1(name));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        box->setFont(buttonFont("Arial", 18));
+        box->setMaxVisibleItems(12);
+        placeTwips(box, 4200, top, 1335, 555);
+        return box;
+    };
+    CAYear_ = yearBox("CAYear", 1800);
+    CYear_ = yearBox("CYear", 2520);
+
+    connect(Command2_, &QPushButton::clicked, this, [this] { printReport(ReportKind::EntireLoanByAnniversaryYear); });
+    connect(Command3_, &QPushButton::clicked, this, [this] { printReport(ReportKind::EntireLoanByCalendarYear); });
+    connect(Command5_, &QPushButton::clicked, this, [this] { printReport(ReportKind::AnniversaryYear); });
+    connect(Command4_, &QPushButton::clicked, this, [this] { printReport(ReportKind::CalendarYear); });
+    connect(Command6_, &QPushButton::clicked, this, &frmPrint::printerSetup);
+    connect(Command1_, &QPushButton::clicked, this, &frmPrint::close);
+
+    // Preview offers the four reports by their button captions.
+    auto* menu = new QMenu(preview_);
+    menu->setObjectName(QStringLiteral("PreviewMenu"));
+    const std::pair<QString, ReportKind> reports[] = {
+        {kEntireByAnniversary, ReportKind::EntireLoanByAnniversaryYear},
+        {kEntireByCalendar, ReportKind::EntireLoanByCalendarYear},
+        {kSpecificAnniversary, ReportKind::AnniversaryYear},
+        {kSpecificCalendar, ReportKind::CalendarYear},
+    };
+    for (const auto& [caption, kind] : reports) {
+        QAction* action = menu->addAction(caption);
+        connect(action, &QAction::triggered, this, [this, kind = kind] { previewReport(kind); });
+    }
+    preview_->setMenu(menu);
+}
+
+void frmPrint::fillYearLists() {
+    const ReportYearLists lists = reportYearLists(main_.inputs(), main_.yearOrMonthCaption().toStdString(),
+                                                  engineDate(main_.platform().today()), main_.locale());
+    CAYear_->addItems(toStringList(lists.anniversaryYears));
+    CYear_->addItems(toStringList(lists.calendarYears));
+    CAYear_->setEditText(QStringLiteral("1"));
+    CYear_->setEditText(QString::fromStdString(lists.calendarYearText));
+}
+
+void frmPrint::placeBesideMainWindow() {
+    QWidget* mainWidget = main_.mainWidget();
+    if (!mainWidget) return;
+    move(mainWidget->frameGeometry().topLeft() + QPoint(twips(1700), twips(2460)));
+}
+
+QPushButton* frmPrint::command(int index) const {
+    switch (index) {
+    case 1: return Command1_;
+    case 2: return Command2_;
+    case 3: return Command3_;
+    case 4: return Command4_;
+    case 5: return Command5_;
+    case 6: return Command6_;
+    default: return nullptr;
+    }
+}
+
+ReportStream frmPrint::currentReport(ReportKind kind) const {
+    ReportRequest request;
+    request.kind = kind;
+    request.shownKind = main_.inputs().kind;
+    if (kind == ReportKind::AnniversaryYear) request.yearText = CAYear_->currentText().toStdString();
+    if (kind == ReportKind::CalendarYear) request.yearText = CYear_->currentText().toStdString();
+    return buildReportFromWorkFile(main_.programFolder().readWorkFile(), request, main_.locale());
+}
+
+void frmPrint::printReport(ReportKind kind) {
+    Platform& platform = main_.platform();
+    QPrinter& printer = main_.printer();
+    if (!platform.printDialog(this, printer)) return;
+    platform.setBusyPointer(true);
+    const bool printed = quorvale::printReport(printer, currentReport(kind));
+    platform.setBusyPointer(false);
+    if (!printed) platform.message(this, kPrintFailed, MessageButtons::Ok);
+    close();
+}
+
+void frmPrint::previewReport(ReportKind kind) {
+    QPrinter& printer = main_.printer();
+    printer.setPageOrientation(QPageLayout::Portrait);
+    main_.platform().setBusyPointer(true);
+    const ReportStream stream = currentReport(kind);
+    auto* dialog = new QPrintPreviewDialog(&printer, this);
+    dialog->setObjectName(QStringLiteral("ReportPreview"));
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(kCaption);
+    connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
+            [stream](QPrinter* target) { quorvale::printReport(*target, stream); });
+    dialog->resize(twips(9600), twips(7200));
+    dialog->show();
+    main_.platform().setBusyPointer(false);
+}
+
+void frmPrint::printerSetup() {
+    // Any failure of the setup dialog is ignored here.
+    main_.platform().printerSetup(this, main_.printer());
+}
+
+}  // namespace quorvale

@@ -1,0 +1,728 @@
+// The printed reports: placement on the printer, the PDF a user gets, the
+// print dialog frmPrint and the command line's report.
+
+#include "engine/NewLoan.h"
+#include "engine/Report.h"
+#include "mainwindow/MainWindowAccess.h"
+#include "mainwindow/TestPlatform.h"
+#include "report/ReportPdf.h"
+#include "report/ReportPrinter.h"
+#include "report/ReportWindows.h"
+#include "report/frmPrint.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+namespace quorvale {
+namespace {
+
+MainInputs loanInputs(const char* term, const char* kind = "Fixed Rate", bool years = true) {
+    MainInputs in;
+    in.loanName = "Home";
+    in.amount = "100000";
+    in.rate = "7.5";
+    in.term = term;
+    in.start = "11/10/1997";
+    in.kind = kind;
+    in.unitYears = years;
+    return in;
+}
+
+// The loan file New Loan Calculation writes for the inputs.
+std::string loanFileBytes(const MainInputs& in) {
+    auto result = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year{1997}, std::chrono::month{11}, std::chrono::day{10}});
+    if (!std::holds_alternative<NewLoan>(result)) qFatal("the test loan does not compute");
+    return writeLoanFile(std::get<NewLoan>(result).file);
+}
+
+ReportStream reportOf(const MainInputs& in, ReportKind kind, std::string year = {}) {
+    return buildReportFromWorkFile(loanFileBytes(in), {kind, in.kind, std::move(year)}, LocaleRules());
+}
+
+QString tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
+
+QString run(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+int pdfPages(const QString& pdf) {
+    const QString info = run(tool("pdfinfo"), {pdf});
+    const auto m = QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(info);
+    return m.hasMatch() ? m.captured(1).toInt() : -1;
+}
+
+struct Word {
+    int page;
+    double xMin, yMin, xMax;
+    QString text;
+};
+
+// The words of a PDF with their positions in points (pdftotext -bbox).
+QList<Word> pdfWords(const QString& pdf) {
+    const QString html = run(tool("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    QList<Word> words;
+    int page = 0;
+    static const QRegularExpression re(QStringLiteral(
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        if (m.captured(0).startsWith(QStringLiteral("<page"))) {
+            ++page;
+            continue;
+        }
+        words.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
+                      m.captured(4).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
+    }
+    return words;
+}
+
+// The printer a user has when no printer is installed: Qt's PDF output.
+void usePdf(QPrinter& printer, const QString& file, QPageSize::PageSizeId size = QPageSize::Letter) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setPageSize(QPageSize(size));
+}
+
+// What a window may use of the main window, with a scripted platform.
+class FakeMain final : public MainWindowAccess {
+public:
+    explicit FakeMain(const QString& folder) : folder_(std::filesystem::path(folder.toStdString())) {}
+
+    TestPlatform testPlatform;
+    MainInputs in = loanInputs("30");
+    QString caption = QStringLiteral("Years");
+    QWidget window;
+    QPrinter pdfPrinter{QPrinter::HighResolution};
+
+    Platform& platform() override { return testPlatform; }
+    ProgramFolder& programFolder() override { return folder_; }
+    const LocaleRules& locale() const override { return locale_; }
+    QWidget* mainWidget() override { return &window; }
+    QMdiArea* childArea() override { return nullptr; }
+    QPrinter& printer() override { return pdfPrinter; }
+    MainInputs inputs() const override { return in; }
+    QString yearOrMonthCaption() const override { return caption; }
+    int termCount() const override { return 360; }
+    void selectLoanType(const QString&) override {}
+    void reloadInputsFromWorkFile() override {}
+    void enableYearButtons() override {}
+    bool undoAvailable() const override { return false; }
+    void setUndoAvailable(bool) override {}
+    bool updatePending() const override { return false; }
+    void setUpdatePending(bool) override {}
+    bool newLoanAllowed() const override { return true; }
+    void setNewLoanAllowed(bool) override {}
+
+    void writeWorkFile(const MainInputs& loan) {
+        QFile f(QString::fromStdString(folder_.workFile().string()));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        const std::string bytes = loanFileBytes(loan);
+        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    }
+
+private:
+    ProgramFolder folder_;
+    LocaleRules locale_;
+};
+
+}  // namespace
+
+// ---- the report on the printer ----------------------------------------------
+
+class ReportPrinterTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QVERIFY(dir_.isValid());
+    }
+
+    void arialIsAMetricCompatibleFace() {
+        QCOMPARE(QFontInfo(reportFont({})).family(), QStringLiteral("Liberation Sans"));
+    }
+
+    void itemsSitAtTheirCharacterColumns() {
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")));
+        const ReportStream stream = reportOf(loanInputs("30"), ReportKind::EntireLoanByAnniversaryYear);
+        const PlacedReport placed = layoutReport(stream, printer, printer.pageRect(QPrinter::DevicePixel).height());
+        QCOMPARE(placed.pages.size(), std::size_t(8));
+        const qreal regular = reportColumnWidth(QFontMetricsF(reportFont({"Arial", 10, false}), &printer));
+        const qreal bold = reportColumnWidth(QFontMetricsF(reportFont({"Arial", 10, true}), &printer));
+        const qreal title = reportColumnWidth(QFontMetricsF(reportFont({"Arial", 12, true}), &printer));
+        auto xOf = [&placed](const QString& text, std::size_t page = 0) {
+            for (const PlacedText& item : placed.pages[page])
+                if (item.text == text) return item.baseline.x();
+            return -1.0;
+        };
+        QCOMPARE(xOf(QStringLiteral("page ")), 119 * regular);
+        QCOMPARE(xOf(QStringLiteral("page "), 7), 119 * regular);
+        QCOMPARE(xOf(QStringLiteral("Quorvale: Loan Amortization Based on Anniversary Year")), 17 * title);
+        QCOMPARE(xOf(QStringLiteral("Balance")), 106 * bold);
+        QCOMPARE(xOf(QStringLiteral("MonthlyPay")), 49 * bold);
+        QCOMPARE(xOf(QStringLiteral("$99,925.79")), 114 * regular);
+        QCOMPARE(xOf(QStringLiteral("12/10/1997")), 24 * regular);
+        QCOMPARE(xOf(QStringLiteral("Year  1  Total")), 5 * bold);
+        QCOMPARE(xOf(QStringLiteral("$8,390.57")), 49 * bold);
+        // The page number follows "page " on the same baseline.
+        const auto& first = placed.pages[0];
+        QCOMPARE(first[1].text, QStringLiteral(" 1 "));
+        QCOMPARE(first[1].baseline.y(), first[0].baseline.y());
+        QCOMPARE(first[1].baseline.x(), first[0].baseline.x() + first[0].width);
+        qInfo("column width at 10 pt: regular %.3f pt, bold %.3f pt",
+              regular * 72 / printer.resolution(), bold * 72 / printer.resolution());
+    }
+
+    void anItemWhoseColumnIsPassedGoesToTheNextLine() {
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")));
+        ReportStream s;
+        s.push_back({ReportOp::Kind::Text, 1, std::string(40, 'W'), {}});
+        s.push_back({ReportOp::Kind::Text, 20, "next", {}});
+        const PlacedReport placed = layoutReport(s, printer, 1e9);
+        const qreal w = reportColumnWidth(QFontMetricsF(reportFont({}), &printer));
+        QCOMPARE(placed.pages[0][1].baseline.x(), 19 * w);
+        QVERIFY(placed.pages[0][1].baseline.y() > placed.pages[0][0].baseline.y());
+    }
+
+    void theWidestReportFitsLetterAndA4Portrait_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("amount");
+        QTest::addRow("Letter") << int(QPageSize::Letter) << QStringLiteral("100000");
+        QTest::addRow("A4") << int(QPageSize::A4) << QStringLiteral("100000");
+        QTest::addRow("Letter, $9,999,999") << int(QPageSize::Letter) << QStringLiteral("9999999");
+        QTest::addRow("A4, $9,999,999") << int(QPageSize::A4) << QStringLiteral("9999999");
+    }
+    void theWidestReportFitsLetterAndA4Portrait() {
+        QFETCH(int, size);
+        QFETCH(QString, amount);
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")), QPageSize::PageSizeId(size));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        MainInputs in = loanInputs("30");
+        in.amount = amount.toStdString();
+        const QRectF area = printer.pageRect(QPrinter::DevicePixel);
+        qreal widest = 0;
+        for (const auto kind : {ReportKind::EntireLoanByAnniversaryYear, ReportKind::EntireLoanByCalendarYear})
+            widest = std::max(widest, layoutReport(reportOf(in, kind), printer, area.height()).rightEdge);
+        const qreal toPoints = 72.0 / printer.resolution();
+        qInfo("widest line %.1f pt of %.1f pt", widest * toPoints, area.width() * toPoints);
+        QVERIFY(widest <= area.width());
+    }
+
+    void aTwentyYearLoanEndsOnPageFive_data() {
+        QTest::addColumn<int>("size");
+        QTest::addRow("Letter") << int(QPageSize::Letter);
+        QTest::addRow("A4") << int(QPageSize::A4);
+    }
+    void aTwentyYearLoanEndsOnPageFive() {
+        QFETCH(int, size);
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")), QPageSize::PageSizeId(size));
+        const ReportStream s = reportOf(loanInputs("20"), ReportKind::EntireLoanByAnniversaryYear);
+        const PlacedReport placed = layoutReport(s, printer, printer.pageRect(QPrinter::DevicePixel).height());
+        QCOMPARE(placed.pages.size(), std::size_t(5));
+        QVERIFY(placed.pages.back().back().text.startsWith(QStringLiteral("Total Payment:  $")));
+    }
+
+    void aFullPageContinuesOnTheNextWithItsNumber() {
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")));
+        ReportStream s;
+        for (int i = 0; i < 150; ++i) {
+            s.push_back({ReportOp::Kind::Text, 1, "line " + std::to_string(i), {}});
+            s.push_back({ReportOp::Kind::EndLine, 0, {}, {}});
+        }
+        s.push_back({ReportOp::Kind::PageNumber, 10, {}, {}});
+        const qreal height = printer.pageRect(QPrinter::DevicePixel).height();
+        const PlacedReport placed = layoutReport(s, printer, height);
+        QCOMPARE(placed.pages.size(), std::size_t(3));
+        for (const auto& page : placed.pages)
+            for (const PlacedText& item : page) QVERIFY(item.baseline.y() < height);
+        QCOMPARE(placed.pages[2].back().text, QStringLiteral(" 3 "));
+    }
+
+    void thePdfShowsTheColumnsLinedUp() {
+        if (tool("pdftotext").isEmpty() || tool("pdfinfo").isEmpty()) QSKIP("poppler-utils are not installed");
+        const QString pdf = dir_.filePath(QStringLiteral("thirty.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, pdf);
+        QVERIFY(printReport(printer, reportOf(loanInputs("30"), ReportKind::EntireLoanByAnniversaryYear)));
+        QCOMPARE(pdfPages(pdf), 8);
+
+        const QString text = run(tool("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        QCOMPARE(text.count(QLatin1Char('\f')), 8);
+        QVERIFY(text.contains(QStringLiteral("Quorvale: Loan Amortization Based on Anniversary Year")));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("Year +30 +Total +\\$8,390\\.57"))));
+        QVERIFY(text.contains(QRegularExpression(
+            QStringLiteral("\n +1 +1 +12/10/1997 +7\\.5 % +\\$699\\.21 +\\$625\\.00 +\\$74\\.21 +\\$0\\.00 +\\$99,925\\.79\n"))));
+        QVERIFY(text.contains(QStringLiteral("Total Interest Payment:")));
+
+        // Every row's date, amounts and balance start at the same x on every page.
+        const QList<Word> words = pdfWords(pdf);
+        QSet<QPair<int, double>> loanBlockLines;   // the starting date is no row
+        for (const Word& w : words)
+            if (w.text == QStringLiteral("Starting")) loanBlockLines.insert({w.page, w.yMin});
+        QMap<int, QList<double>> dates;   // by page
+        for (const Word& w : words) {
+            if (QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(w.text).hasMatch() &&
+                !loanBlockLines.contains({w.page, w.yMin}))
+                dates[w.page].append(w.xMin);
+        }
+        double leftMargin = 0;
+        {
+            QPrinter p(QPrinter::HighResolution);
+            usePdf(p, pdf);
+            leftMargin = p.pageLayout().paintRect(QPageLayout::Point).left();
+        }
+        const double w = reportColumnWidth(QFontMetricsF(reportFont({"Arial", 10, false}), &printer)) * 72.0 /
+                         printer.resolution();
+        int rows = 0;
+        for (auto it = dates.cbegin(); it != dates.cend(); ++it) {
+            for (double x : it.value()) {
+                QVERIFY2(std::abs(x - (leftMargin + 24 * w)) < 0.2, qPrintable(QString::number(x)));
+                ++rows;
+            }
+        }
+        QCOMPARE(rows, 360);
+        // The balance of each row: the last word of its line, at column 115.
+        QMap<QPair<int, int>, Word> lastOnLine;
+        for (const Word& word : words) {
+            const QPair<int, int> key(word.page, int(std::lround(word.yMin * 10)));
+            if (!lastOnLine.contains(key) || lastOnLine[key].xMin < word.xMin) lastOnLine[key] = word;
+        }
+        int aligned = 0;
+        for (const Word& word : lastOnLine) {
+            if (!word.text.startsWith(QLatin1Char('$')) || word.xMin < leftMargin + 100 * w) continue;
+            QVERIFY2(std::abs(word.xMin - (leftMargin + 114 * w)) < 0.2, qPrintable(word.text));
+            ++aligned;
+        }
+        QCOMPARE(aligned, 360);
+        // Nothing runs past the printable area of a Letter page.
+        for (const Word& word : words) QVERIFY2(word.xMax <= 612 - 10 + 0.5, qPrintable(word.text));
+    }
+
+    void aReportTooWideForThePageIsScaledDown() {
+        if (tool("pdftotext").isEmpty()) QSKIP("poppler-utils are not installed");
+        const QString pdf = dir_.filePath(QStringLiteral("wide.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, pdf, QPageSize::A4);
+        printer.setPageMargins(QMarginsF(72, 72, 72, 72), QPageLayout::Point);
+        QVERIFY(printReport(printer, reportOf(loanInputs("30"), ReportKind::EntireLoanByAnniversaryYear)));
+        double right = 0;
+        for (const Word& w : pdfWords(pdf)) right = std::max(right, w.xMax);
+        QVERIFY2(right <= 595 - 72 + 0.5, qPrintable(QString::number(right)));
+        QVERIFY(right > 595 - 72 - 20);
+    }
+
+    void aPrinterThatCannotStartReportsFailure() {
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("no/such/folder/out.pdf")));
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QVERIFY(!printReport(printer, reportOf(loanInputs("30"), ReportKind::AnniversaryYear, "1")));
+    }
+
+    void writeReportPdfReplacesTheFileWhole() {
+        const QString target = dir_.filePath(QStringLiteral("whole.pdf"));
+        QFile::remove(target);
+        const ReportStream s = reportOf(loanInputs("20"), ReportKind::EntireLoanByAnniversaryYear);
+        QCOMPARE(QString::fromStdString(writeReportPdf(s, target.toStdString())), QString());
+        QVERIFY(QFile::exists(target));
+        if (!tool("pdfinfo").isEmpty()) QCOMPARE(pdfPages(target), 5);
+        const QString error =
+            QString::fromStdString(writeReportPdf(s, dir_.filePath(QStringLiteral("none/x.pdf")).toStdString()));
+        QVERIFY(error.contains(QStringLiteral("none")));
+        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral(".quorvale-report-*")}, QDir::Hidden | QDir::Files),
+                 QStringList());
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// ---- frmPrint -------------------------------------------------------------------
+
+class FrmPrintTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        dir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir_->isValid());
+        main_ = std::make_unique<FakeMain>(dir_->path());
+        main_->writeWorkFile(main_->in);
+        usePdf(main_->pdfPrinter, pdfPath());
+    }
+    void cleanup() {
+        main_.reset();
+        dir_.reset();
+    }
+
+    void controlsAndCaptions() {
+        frmPrint w(*main_);
+        QCOMPARE(w.windowTitle(), QStringLiteral("Print Loan Amortization Table"));
+        const QStringList captions = {QStringLiteral("Cancel"),
+                                      QStringLiteral("Print Entire Loan Based on Anniversary Year"),
+                                      QStringLiteral("Print Entire Loan Based on Calendar Year"),
+                                      QStringLiteral("Print A Specific Calendar Year"),
+                                      QStringLiteral("Print A Specific Anniversary Year"),
+                                      QStringLiteral("Printer Setup")};
+        for (int i = 1; i <= 6; ++i) {
+            QPushButton* b = w.findChild<QPushButton*>(QStringLiteral("Command%1").arg(i));
+            QVERIFY(b);
+            QCOMPARE(b, w.command(i));
+            QCOMPARE(b->text(), captions[i - 1]);
+            QVERIFY(b->font().bold());
+        }
+        QCOMPARE(w.command(2)->geometry(), QRect(twips(360), twips(360), twips(5175), twips(615)));
+        QCOMPARE(w.command(1)->geometry(), QRect(twips(3120), twips(3240), twips(2415), twips(615)));
+        auto* ca = w.findChild<QComboBox*>(QStringLiteral("CAYear"));
+        auto* cy = w.findChild<QComboBox*>(QStringLiteral("CYear"));
+        QVERIFY(ca && cy && ca->isEditable() && cy->isEditable());
+        QCOMPARE(ca->font().pointSizeF(), 18.0);
+        QCOMPARE(ca->geometry(), QRect(twips(4200), twips(1800), twips(1335), twips(555)));
+        QVERIFY(w.previewButton()->menu());
+        QCOMPARE(w.previewButton()->menu()->actions().size(), 4);
+        QCOMPARE(w.size(), QSize(twips(frmPrint::kWidthTwips), twips(frmPrint::kHeightTwips)));
+    }
+
+    void yearListsFromTheInputs_data() {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("years");
+        QTest::addRow("30 years") << "30" << "Years" << "Fixed Rate" << 30;
+        QTest::addRow("7.5 years") << "7.5" << "Years" << "Fixed Rate" << 7;
+        QTest::addRow("180 months") << "180" << "Months" << "Adjustable Rate" << 15;
+        QTest::addRow("181 months") << "181" << "Months" << "Fixed Rate" << 16;
+        QTest::addRow("780 biweeks") << "780" << "Months" << "Biweekly" << 30;
+    }
+    void yearListsFromTheInputs() {
+        QFETCH(QString, term);
+        QFETCH(QString, caption);
+        QFETCH(QString, kind);
+        QFETCH(int, years);
+        main_->in.term = term.toStdString();
+        main_->in.kind = kind.toStdString();
+        main_->caption = caption;
+        main_->testPlatform.setToday(QDate(2003, 5, 1));
+        frmPrint w(*main_);
+        QComboBox* ca = w.anniversaryYearBox();
+        QComboBox* cy = w.calendarYearBox();
+        QCOMPARE(ca->count(), years);
+        QCOMPARE(cy->count(), years + 1);
+        QCOMPARE(ca->currentText(), QStringLiteral("1"));
+        QCOMPARE(cy->currentText(), QStringLiteral("2003"));
+        QCOMPARE(ca->itemText(years - 1), QString::number(years));
+        QCOMPARE(cy->itemText(0), QStringLiteral("1997"));
+        QCOMPARE(cy->itemText(years), QString::number(1997 + years));
+    }
+
+    void unreadableInputsFillNothing_data() {
+        QTest::addColumn<QString>("term");
+        QTest::addColumn<QString>("start");
+        QTest::addRow("empty term") << "" << "11/10/1997";
+        QTest::addRow("initial date box") << "30" << "mm/dd/yyyy";
+        QTest::addRow("letters") << "thirty" << "someday";
+    }
+    void unreadableInputsFillNothing() {
+        QFETCH(QString, term);
+        QFETCH(QString, start);
+        main_->in.term = term.toStdString();
+        main_->in.start = start.toStdString();
+        frmPrint w(*main_);
+        QCOMPARE(w.anniversaryYearBox()->count(), 0);
+        QCOMPARE(w.calendarYearBox()->count(), 0);
+        QCOMPARE(w.anniversaryYearBox()->currentText(), QStringLiteral("1"));
+        QCOMPARE(w.calendarYearBox()->currentText(), QStringLiteral("1997"));
+    }
+
+    void cancellingThePrintDialogPrintsNothing() {
+        auto w = openDialog();
+        QTest::mouseClick(w->command(2), Qt::LeftButton);
+        QCOMPARE(main_->testPlatform.printDialogs(), 1);
+        QVERIFY(!QFile::exists(pdfPath()));
+        QVERIFY(w->isVisible());
+        QVERIFY(main_->testPlatform.busyHistory().isEmpty());
+        QVERIFY(main_->testPlatform.messages().isEmpty());
+    }
+
+    void eachButtonPrintsItsReportAndCloses_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("pages");
+        QTest::addColumn<QString>("expected");
+        QTest::addRow("Command2") << 2 << "" << 8 << "Quorvale: Loan Amortization Based on Anniversary Year";
+        QTest::addRow("Command3") << 3 << "" << 8 << "Quorvale: Loan Amortization Based on Calendar Year";
+        QTest::addRow("Command5") << 5 << "8" << 1 << "Loan Payments for Year 8";
+        QTest::addRow("Command4") << 4 << "2001" << 1 << "Loan Payments for Year 2001";
+    }
+    void eachButtonPrintsItsReportAndCloses() {
+        QFETCH(int, button);
+        QFETCH(QString, typed);
+        QFETCH(int, pages);
+        QFETCH(QString, expected);
+        auto w = openDialog();
+        if (button == 5) w->anniversaryYearBox()->setEditText(typed);
+        if (button == 4) w->calendarYearBox()->setEditText(typed);
+        main_->testPlatform.queuePrintDialog(true);
+        QTest::mouseClick(w->command(button), Qt::LeftButton);
+        QCOMPARE(main_->testPlatform.busyHistory(), (QList<bool>{true, false}));
+        QVERIFY(main_->testPlatform.messages().isEmpty());
+        QTRY_VERIFY(w.isNull());   // closed and deleted
+        QVERIFY(QFile::exists(pdfPath()));
+        if (tool("pdftotext").isEmpty()) return;
+        QCOMPARE(pdfPages(pdfPath()), pages);
+        const QString text = run(tool("pdftotext"), {QStringLiteral("-layout"), pdfPath(), QStringLiteral("-")});
+        QVERIFY2(text.contains(expected), qPrintable(text.left(400)));
+        if (button == 5) QVERIFY(text.contains(QRegularExpression(QStringLiteral("Year +8 +Total"))));
+        if (button == 4) QVERIFY(text.contains(QRegularExpression(QStringLiteral("2001 +Total"))));
+    }
+
+    void aYearTypedBeyondTheListIsPrinted() {
+        main_->in = loanInputs("7.5");
+        main_->writeWorkFile(main_->in);
+        auto w = openDialog();
+        QCOMPARE(w->anniversaryYearBox()->count(), 7);
+        w->anniversaryYearBox()->setEditText(QStringLiteral("8"));
+        const std::string text = renderReportText(w->currentReport(ReportKind::AnniversaryYear));
+        QVERIFY(text.find("Year  8  Total") != std::string::npos);
+    }
+
+    void theLayoutFollowsTheLoanTypeShown() {
+        auto w = openDialog();
+        main_->in.kind = "Biweekly";
+        const std::string text = renderReportText(w->currentReport(ReportKind::EntireLoanByAnniversaryYear));
+        QVERIFY(text.find("BiweeklyPay") != std::string::npos);
+        QVERIFY(text.find("Loan Type:  Fixed Rate") != std::string::npos);
+    }
+
+    void withoutAWorkFileThereIsNothingToPrint() {
+        QVERIFY(QFile::remove(QDir(dir_->path()).filePath(QStringLiteral("workfile.dat"))));
+        auto w = openDialog();
+        main_->testPlatform.queuePrintDialog(true);
+        QTest::mouseClick(w->command(3), Qt::LeftButton);
+        QTRY_VERIFY(w.isNull());
+        if (tool("pdftotext").isEmpty()) return;
+        QCOMPARE(pdfPages(pdfPath()), 1);
+        const QString text = run(tool("pdftotext"), {pdfPath(), QStringLiteral("-")});
+        QVERIFY(text.contains(QStringLiteral("Nothing to print")));
+    }
+
+    void aPrinterFailureIsReportedAndTheDialogCloses() {
+        main_->pdfPrinter.setOutputFileName(QDir(dir_->path()).filePath(QStringLiteral("missing/out.pdf")));
+        auto w = openDialog();
+        main_->testPlatform.queuePrintDialog(true);
+        QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
+        QTest::mouseClick(w->command(2), Qt::LeftButton);
+        QCOMPARE(main_->testPlatform.messageTexts(),
+                 QStringList{QStringLiteral("The report could not be printed on the chosen printer.")});
+        QCOMPARE(main_->testPlatform.busyHistory(), (QList<bool>{true, false}));
+        QTRY_VERIFY(w.isNull());
+    }
+
+    void cancelClosesWithoutPrinting() {
+        auto w = openDialog();
+        QTest::mouseClick(w->command(1), Qt::LeftButton);
+        QTRY_VERIFY(w.isNull());
+        QCOMPARE(main_->testPlatform.printDialogs(), 0);
+        QVERIFY(!QFile::exists(pdfPath()));
+    }
+
+    void printerSetupIgnoresItsOutcome() {
+        auto w = openDialog();
+        main_->testPlatform.queuePrinterSetup(false);
+        QTest::mouseClick(w->command(6), Qt::LeftButton);
+        main_->testPlatform.queuePrinterSetup(true);
+        QTest::mouseClick(w->command(6), Qt::LeftButton);
+        QCOMPARE(main_->testPlatform.printerSetups(), 2);
+        QVERIFY(w->isVisible());
+        QVERIFY(main_->testPlatform.messages().isEmpty());
+    }
+
+    void previewShowsTheChosenReport() {
+        auto w = openDialog();
+        const QList<QAction*> actions = w->previewButton()->menu()->actions();
+        QCOMPARE(actions[0]->text(), QStringLiteral("Print Entire Loan Based on Anniversary Year"));
+        actions[0]->trigger();
+        auto* preview = w->findChild<QPrintPreviewDialog*>(QStringLiteral("ReportPreview"));
+        QVERIFY(preview);
+        QTRY_VERIFY(preview->isVisible());
+        auto* widget = preview->findChild<QPrintPreviewWidget*>();
+        QVERIFY(widget);
+        QTRY_COMPARE(widget->pageCount(), 8);
+        preview->close();
+        QVERIFY(w->isVisible());   // the dialog stays for printing
+        QCOMPARE(main_->testPlatform.printDialogs(), 0);
+        QVERIFY(!QFile::exists(pdfPath()));
+    }
+
+    void installedHooksOpenOneDialogAndPrinterSetup() {
+        main_->window.move(200, 100);
+        main_->window.show();
+        WindowHooks hooks;
+        installReportWindows(*main_, hooks);
+        QVERIFY(hooks.showPrintDialog && hooks.printerSetup);
+        hooks.showPrintDialog();
+        hooks.showPrintDialog();
+        const QList<frmPrint*> open = main_->window.findChildren<frmPrint*>();
+        QCOMPARE(open.size(), 1);
+        QVERIFY(open[0]->isVisible());
+        QCOMPARE(open[0]->pos(), main_->window.frameGeometry().topLeft() + QPoint(twips(1700), twips(2460)));
+        hooks.printerSetup();
+        QCOMPARE(main_->testPlatform.printerSetups(), 1);
+        QPointer<frmPrint> first = open[0];
+        first->close();
+        QTRY_VERIFY(first.isNull());
+        hooks.showPrintDialog();
+        QCOMPARE(main_->window.findChildren<frmPrint*>().size(), 1);
+    }
+
+private:
+    QString pdfPath() const { return QDir(dir_->path()).filePath(QStringLiteral("report.pdf")); }
+
+    QPointer<frmPrint> openDialog() {
+        auto* w = new frmPrint(*main_, &main_->window);
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        return w;
+    }
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<FakeMain> main_;
+};
+
+// ---- quorvale-cli report -----------------------------------------------------------
+
+class ReportCommandTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        loan_ = dir_.filePath(QStringLiteral("home.qvr"));
+        QFile f(loan_);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray::fromStdString(loanFileBytes(loanInputs("30"))));
+    }
+
+    void textReportOnStandardOutput() {
+        const Result r = cli({QStringLiteral("report"), loan_, QStringLiteral("--by"), QStringLiteral("anniversary")});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out.count(QLatin1Char('\f')), 7);
+        QCOMPARE(r.out, QString::fromStdString(renderReportText(
+                            reportOf(loanInputs("30"), ReportKind::EntireLoanByAnniversaryYear))));
+        const Result year = cli({QStringLiteral("report"), loan_, QStringLiteral("--by"), QStringLiteral("calendar"),
+                                 QStringLiteral("--year"), QStringLiteral("1997")});
+        QCOMPARE(year.code, 0);
+        QVERIFY(year.out.contains(QStringLiteral("1997   Total")));
+    }
+
+    void pdfReport() {
+        const QString pdf = dir_.filePath(QStringLiteral("home.pdf"));
+        const Result r = cli({QStringLiteral("report"), loan_, QStringLiteral("--by"), QStringLiteral("calendar"),
+                              QStringLiteral("--pdf"), pdf});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, QString());
+        QCOMPARE(r.out, QString());
+        QVERIFY(QFile::exists(pdf));
+        if (!tool("pdfinfo").isEmpty()) QCOMPARE(pdfPages(pdf), 8);
+        QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral(".quorvale-report-*")}, QDir::Hidden | QDir::Files),
+                 QStringList());
+    }
+
+    void errors_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("message");
+        const QString missing = QStringLiteral("/nonexistent/loan.qvr");
+        QTest::addRow("no --by") << QStringList{"report", "LOAN"} << 1 << "--by";
+        QTest::addRow("bad --by") << QStringList{"report", "LOAN", "--by", "weekly"} << 1 << "weekly";
+        QTest::addRow("year not a number") << QStringList{"report", "LOAN", "--by", "calendar", "--year", "x"} << 1
+                                           << "--year";
+        QTest::addRow("missing file") << QStringList{"report", missing, "--by", "anniversary"} << 2 << missing;
+        QTest::addRow("not a loan file") << QStringList{"report", "JUNK", "--by", "anniversary"} << 2
+                                         << "not a valid Loan File";
+        QTest::addRow("year beyond the loan") << QStringList{"report", "LOAN", "--by", "anniversary", "--year", "31"}
+                                              << 2 << "no payment in loan year 31";
+        QTest::addRow("calendar year without payments")
+            << QStringList{"report", "LOAN", "--by", "calendar", "--year", "1990"} << 2
+            << "no payment in calendar year 1990";
+        QTest::addRow("pdf folder missing")
+            << QStringList{"report", "LOAN", "--by", "anniversary", "--pdf", "/nonexistent/out.pdf"} << 2
+            << "/nonexistent";
+    }
+    void errors() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, message);
+        const QString junk = dir_.filePath(QStringLiteral("junk.qvr"));
+        QFile j(junk);
+        QVERIFY(j.open(QIODevice::WriteOnly));
+        j.write("hello\r\n");
+        j.close();
+        args.replaceInStrings(QStringLiteral("LOAN"), loan_).replaceInStrings(QStringLiteral("JUNK"), junk);
+        const Result r = cli(args);
+        QCOMPARE(r.code, code);
+        QCOMPARE(r.out, QString());
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(r.err.count(QLatin1Char('\n')), 1);
+    }
+
+private:
+    struct Result {
+        int code = -1;
+        QString out, err;
+    };
+    static Result cli(const QStringList& args) {
+        QProcess p;
+        p.start(QStringLiteral(QUORVALE_CLI), args);
+        p.waitForFinished(60000);
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QTemporaryDir dir_;
+    QString loan_;
+};
+
+}  // namespace quorvale
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int failures = 0;
+    {
+        quorvale::ReportPrinterTest t;
+        failures += QTest::qExec(&t, argc, argv);
+    }
+    {
+        quorvale::FrmPrintTest t;
+        failures += QTest::qExec(&t, argc, argv);
+    }
+    {
+        quorvale::ReportCommandTest t;
+        failures += QTest::qExec(&t, argc, argv);
+    }
+    return failures == 0 ? 0 : 1;
+}
+
+#include "ReportTest.moc"
