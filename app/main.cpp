@@ -10,7 +10,7 @@
 #include "mainwindow/QtPlatform.h"
 #include "mainwindow/ToolbarIcons.h"
 #include "report/ReportWindows.h"
-#include "report/ReportWindows.h"
+#include "yearview/YearViews.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -45,9 +45,9 @@ int main(int argc, char* argv[]) {
     //   installChartWindows(mainWindow, hooks);
     //   installCalculators(mainWindow, hooks);
     //   installHelp(mainWindow, hooks);
+    quorvale::installYearViews(mainWindow, hooks);
     quorvale::installCalculatorWindows(mainWindow, hooks);
     quorvale::installHelpWindows(mainWindow, hooks);
-    quorvale::installReportWindows(mainWindow, hooks);
     quorvale::installReportWindows(mainWindow, hooks);
     // ---- end of the layers' hooks -------------------------------------------
 
