@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quorvale;
 
-struct Run {
+struct CliRun {
     int code = -1;
     std::string out;
     std::string err;
@@ -34,10 +34,10 @@ protected:
 
     fs::path path(const std::string& name) const { return dir_ / name; }
 
-    Run run(const std::string& args) const {
+    CliRun run(const std::string& args) const {
         const fs::path errFile = dir_ / "stderr.txt";
         const std::string command = std::string(QUORVALE_CLI) + " " + args + " 2>" + errFile.string();
-        Run r;
+        CliRun r;
         FILE* pipe = ::popen(command.c_str(), "r");
         std::array<char, 4096> buf{};
         std::size_t n = 0;
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(CliTest, NewWritesTheExampleLoan) {
-    const Run r = run(newHome());
+    const CliRun r = run(newHome());
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out.substr(0, 22), "\"Loan Name: \",\"Home\"\r\n");
     EXPECT_NE(r.out.find("\"Year 1\",\"Payment 1\",#1997-12-10#,7.5,699.2145,625,74.2145,0,99925.7855\r\n"),
@@ -94,7 +94,7 @@ TEST_F(CliTest, BadInputSaysWhichFieldAndWritesNothing) {
         {"new --amount 100000 --rate 7.5 --term 40000 --unit months --start 11/10/1997", "32767"},
     };
     for (const auto& c : cases) {
-        const Run r = run(std::string(c.args) + " -o " + path("out.qvr").string());
+        const CliRun r = run(std::string(c.args) + " -o " + path("out.qvr").string());
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
@@ -105,7 +105,7 @@ TEST_F(CliTest, BadInputSaysWhichFieldAndWritesNothing) {
     EXPECT_EQ(run(newHome("--kind weekly")).code, 1);
     EXPECT_EQ(run("show " + path("missing.qvr").string()).code, 2);
     std::ofstream(path("junk.qvr")) << "not a loan";
-    const Run junk = run("show " + path("junk.qvr").string());
+    const CliRun junk = run("show " + path("junk.qvr").string());
     EXPECT_EQ(junk.code, 2);
     EXPECT_NE(junk.err.find("not a valid Loan File"), std::string::npos);
 }
@@ -113,7 +113,7 @@ TEST_F(CliTest, BadInputSaysWhichFieldAndWritesNothing) {
 TEST_F(CliTest, UpdateTypesIntoTheYearWindow) {
     const fs::path home = path("home.qvr");
     ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);
-    const Run r = run("update " + home.string() + " --year 3 --extra 25=10000");
+    const CliRun r = run("update " + home.string() + " --year 3 --extra 25=10000");
     ASSERT_EQ(r.code, 0) << r.err;
     const LoanFile updated = read(home);
     ASSERT_FALSE(updated.records.empty());
@@ -125,7 +125,7 @@ TEST_F(CliTest, UpdateTypesIntoTheYearWindow) {
 
     // Errors: a payment outside the year, the fixed rate, a year past the payoff.
     EXPECT_EQ(run("update " + home.string() + " --year 3 --extra 40=5").code, 2);
-    const Run rate = run("update " + home.string() + " --year 3 --rate 6");
+    const CliRun rate = run("update " + home.string() + " --year 3 --rate 6");
     EXPECT_EQ(rate.code, 2);
     EXPECT_NE(rate.err.find("disabled"), std::string::npos);
     EXPECT_EQ(run("update " + home.string() + " --year 30").code, 2);
@@ -158,7 +158,7 @@ TEST_F(CliTest, AdjustableRateChangeRecomputesThePayment) {
 TEST_F(CliTest, ShowAsJsonCsvAndOneYear) {
     const fs::path home = path("home.qvr");
     ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);
-    const Run json = run("show " + home.string() + " --json");
+    const CliRun json = run("show " + home.string() + " --json");
     ASSERT_EQ(json.code, 0) << json.err;
     const auto j = nlohmann::json::parse(json.out);
     EXPECT_EQ(j["header"]["kind"], "Fixed Rate");
@@ -168,26 +168,31 @@ TEST_F(CliTest, ShowAsJsonCsvAndOneYear) {
     EXPECT_EQ(j["records"][359]["balance"].dump(), "0.0083");
     EXPECT_EQ(j["summary"]["totalInterest"].dump(), "151715.6");
 
-    const Run csv = run("show " + home.string() + " --csv");
+    const CliRun csv = run("show " + home.string() + " --csv");
     ASSERT_EQ(csv.code, 0);
     EXPECT_EQ(std::count(csv.out.begin(), csv.out.end(), '\n'), 361);
     EXPECT_NE(csv.out.find("\r\n1,1,1997-12-10,7.5,699.2145,625,74.2145,0,99925.7855\r\n"), std::string::npos);
 
-    const Run year = run("show " + home.string() + " --year 3");
+    const CliRun year = run("show " + home.string() + " --year 3");
     ASSERT_EQ(year.code, 0) << year.err;
     EXPECT_NE(year.out.find("Your Loan Will Be Paid Off In Year 30 (Nov. 2027)"), std::string::npos);
     EXPECT_NE(year.out.find("$699.21"), std::string::npos);
     EXPECT_NE(year.out.find("$151,715.60"), std::string::npos);
-    EXPECT_EQ(run("show " + home.string() + " --year 31").code, 2);
+    // The year after the last payment shows the paid-off presentation, as the window does.
+    const CliRun after = run("show " + home.string() + " --year 31");
+    EXPECT_EQ(after.code, 0);
+    EXPECT_NE(after.out.find("Your Loan Has Been Paid in Year  30"), std::string::npos);
+    EXPECT_EQ(run("show " + home.string() + " --year 32").code, 2);
+    EXPECT_EQ(run("update " + home.string() + " --year 31").code, 2);
 }
 
 TEST_F(CliTest, ConvertsAnOlderLayoutInPlace) {
-    const Run made = run(newHome());
+    const CliRun made = run(newHome());
     std::string old = made.out;
     old.erase(old.find("\"Loan Type: \""), std::string("\"Loan Type: \",\"Fixed Rate\"\r\n").size());
     old.erase(old.find("\"*****\""));
     { std::ofstream(path("old.dat"), std::ios::binary) << old; }
-    const Run r = run("convert " + path("old.dat").string());
+    const CliRun r = run("convert " + path("old.dat").string());
     ASSERT_EQ(r.code, 0) << r.err;
     const LoanFile f = read(path("old.dat"));
     EXPECT_EQ(f.header.kind, "Fixed Rate");
