@@ -26,10 +26,13 @@ bool isLoanKind(std::string_view kind) {
 
 // The amount without currency sign or separators, with a zero before the point.
 std::string plainAmountText(Money amount) {
-    std::string text = amount.fileText();
-    if (text.rfind(".", 0) == 0) text.insert(0, "0");
-    else if (text.rfind("-.", 0) == 0) text.insert(1, "0");
-    return text;
+    const std::string text = amount.fileText();
+    const bool negative = text.front() == '-';
+    const std::string_view digits = std::string_view(text).substr(negative ? 1 : 0);
+    std::string out(negative ? "-" : "");
+    if (digits.front() == '.') out += '0';
+    out += digits;
+    return out;
 }
 
 std::optional<int> wholeCount(double value) {

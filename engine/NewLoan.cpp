@@ -16,7 +16,14 @@ InputError fieldError(std::string_view field, std::string message) {
     return InputError{std::string(field), std::move(message)};
 }
 
-std::string quotedText(std::string_view typed) { return "\"" + std::string(typed) + "\""; }
+std::string quotedText(std::string_view typed) {
+    std::string out;
+    out.reserve(typed.size() + 2);
+    out += '"';
+    out += typed;
+    out += '"';
+    return out;
+}
 
 std::string notANumber(std::string_view field, std::string_view typed) {
     return "The " + std::string(field) + " " + quotedText(typed) + " is not a number.";
