@@ -8,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <unistd.h>
 
 namespace {
@@ -30,9 +31,14 @@ MainInputs loanInputs(const char* term, bool years, const char* kind) {
     return in;
 }
 
-// Writes through fsync are the disk's speed, not ours: keep them out unless asked.
+// Writes through fsync are the disk's speed, not ours: this one leaves them out.
 class NoFlushFileSystem : public FileSystem {
 public:
+    Status writeAndFlush(const path& file, std::string_view bytes) override {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return out ? Status::success() : Status::failure("write failed");
+    }
     void flushFolder(const path&) override {}
 };
 
@@ -58,9 +64,10 @@ BENCHMARK(BM_NewLoanMonthly)->Arg(120)->Arg(360)->Arg(1200)->Arg(12000)->Complex
 void BM_NewLoanBiweekly(benchmark::State& state) { computeOnly(state, "Biweekly", false); }
 BENCHMARK(BM_NewLoanBiweekly)->Arg(260)->Arg(780)->Arg(2600)->Arg(26000)->Complexity(benchmark::oN);
 
+template <class Fs>
 void withFileWrite(benchmark::State& state, const char* kind) {
     const auto dir = scratchFolder();
-    FileSystem fs;
+    Fs fs;
     ProgramFolder folder(dir, fs);
     const MainInputs in = loanInputs("30", true, kind);
     for (auto _ : state) {
@@ -70,10 +77,14 @@ void withFileWrite(benchmark::State& state, const char* kind) {
     }
     std::filesystem::remove_all(dir);
 }
-void BM_NewLoanWithFileWrite30YearMonthly(benchmark::State& state) { withFileWrite(state, "Fixed Rate"); }
-void BM_NewLoanWithFileWrite30YearBiweekly(benchmark::State& state) { withFileWrite(state, "Biweekly"); }
+void BM_NewLoanWithFileWrite30YearMonthly(benchmark::State& s) { withFileWrite<FileSystem>(s, "Fixed Rate"); }
+void BM_NewLoanWithFileWrite30YearBiweekly(benchmark::State& s) { withFileWrite<FileSystem>(s, "Biweekly"); }
+void BM_NewLoanWithFileWriteNoFlush30YearMonthly(benchmark::State& s) { withFileWrite<NoFlushFileSystem>(s, "Fixed Rate"); }
+void BM_NewLoanWithFileWriteNoFlush30YearBiweekly(benchmark::State& s) { withFileWrite<NoFlushFileSystem>(s, "Biweekly"); }
 BENCHMARK(BM_NewLoanWithFileWrite30YearMonthly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewLoanWithFileWrite30YearBiweekly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewLoanWithFileWriteNoFlush30YearMonthly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewLoanWithFileWriteNoFlush30YearBiweekly)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateYear3WithExtra(benchmark::State& state) {
     const MainInputs in = loanInputs("30", true, "Fixed Rate");
