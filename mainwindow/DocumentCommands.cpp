@@ -6,7 +6,9 @@
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace quorvale {
@@ -31,6 +33,9 @@ FileDialogRequest DocumentCommands::dialogRequest(const QString& title, const QS
     request.filter = QStringLiteral("Loan File (*.qvr *.QVR);;Old Loan File (*.dat)");
     request.defaultSuffix = QStringLiteral("qvr");
     request.selectedFile = selectedFile;
+    // The dialog starts in the loan file's folder, else in the home folder.
+    const QFileInfo file(selectedFile);
+    request.directory = file.isAbsolute() && file.dir().exists() ? file.absolutePath() : QDir::homePath();
     return request;
 }
 

@@ -78,6 +78,7 @@ MDIForm1::MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale
     setUpdatePending(false);
     setNewLoanAllowed(true);
     keepFixedSize();
+    panel_->loanType()->setFocus();   // the first control of the focus order
     qApp->installEventFilter(new MenuShortcutsFirst(this));
 }
 
