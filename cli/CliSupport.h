@@ -41,3 +41,5 @@ void addUpdateCommand(CLI::App& app);
 void addShowCommand(CLI::App& app);
 void addConvertCommand(CLI::App& app);
 void addReportCommand(CLI::App& app);
+void addCalcCommand(CLI::App& app);
+void addPrequalCommand(CLI::App& app);

@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
     addShowCommand(app);
     addConvertCommand(app);
     addReportCommand(app);
+    addCalcCommand(app);
+    addPrequalCommand(app);
     // Further subcommands register here.
 
     try {
