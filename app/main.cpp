@@ -54,6 +54,8 @@ int main(int argc, char* argv[]) {
     // Commands whose windows no layer has registered say so.
     quorvale::fillEmptyHooksWithPlaceholders(hooks, mainWindow);
 
+    QObject::connect(&mainWindow, &quorvale::MDIForm1::exitAccepted, &app, &QCoreApplication::quit,
+                     Qt::QueuedConnection);
     mainWindow.runStartUp(loanFileArgument(argc, argv));
     mainWindow.show();
     return app.exec();

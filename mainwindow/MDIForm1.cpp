@@ -242,10 +242,12 @@ void MDIForm1::setNewLoanAllowed(bool on) {
 // ---- window events -------------------------------------------------------------
 
 void MDIForm1::closeEvent(QCloseEvent* event) {
-    if (documents_->exit())
-        event->accept();
-    else
+    if (!documents_->exit()) {
         event->ignore();
+        return;
+    }
+    event->accept();
+    emit exitAccepted();
 }
 
 // The outer size stays 9600 x 7200 twips; the frame's share is known once the

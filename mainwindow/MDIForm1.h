@@ -90,6 +90,11 @@ public:
     QAction* newLoanAction() override { return actions_.mNewLoan; }
     WindowHooks* windowHooks() override { return &hooks_; }
 
+signals:
+    // Exit has run to its end: the program ends (app/main.cpp quits on it,
+    // also when separate windows are still open).
+    void exitAccepted();
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
