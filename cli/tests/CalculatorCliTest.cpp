@@ -1,0 +1,117 @@
+// quorvale-cli calc and prequal: the texts the calculator windows show.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+struct CliRun {
+    int code = -1;
+    std::string out;
+};
+
+// Runs the command line with standard error folded into the output.
+CliRun cli(const std::string& args) {
+    const std::string command = std::string(QUORVALE_CLI) + " " + args + " 2>&1";
+    CliRun r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n = 0;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int status = ::pclose(pipe);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+TEST(CalcCommand, PrintsWhatTheSolvedBoxReceives) {
+    const struct {
+        const char* args;
+        const char* out;
+    } cases[] = {
+        {"--rate 8 --amount 100000 --years 30", "733.76\n"},
+        {"--rate 8 --amount 100000 --payment 733.76", "30.00 Years or\n360.01 Months\n"},
+        {"--rate 8 --amount 100000 --payment 600", "Your Minimum Monthly Payment Is $666.67\n"},
+        {"--rate 8 --months 360 --payment 733.76", "99,999.38\n"},
+        {"--rate 8 --years 30 --payment 733.76", "99,999.38\n"},
+        {"--rate 8 --amount '$99,999.38' --years 30", "733.76\n"},
+        {"--rate 8 --amount -100000 --years 30", "(733.76)\n"},
+        {"--rate 0 --amount 100000 --payment 1000", "8.33 Years or\n100.00 Months\n"},
+        {"--rate 0 --amount 120000 --years 10", "1,000.00\n"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = cli(std::string("calc ") + c.args);
+        EXPECT_EQ(r.code, 0) << c.args << "\n" << r.out;
+        EXPECT_EQ(r.out, c.out) << c.args;
+    }
+}
+
+TEST(CalcCommand, RefusesWhatCannotBeSolved) {
+    const struct {
+        const char* args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"--rate 8 --amount 100000 --years 30 --payment 700", 1, "exactly two"},
+        {"--rate 8 --amount 100000", 1, "exactly two"},
+        {"--amount 100000 --years 30", 1, "--rate"},
+        {"--rate 8 --years 30 --months 360 --amount 1", 1, "excludes"},
+        {"--rate eight --amount 100000 --years 30", 2, "\"eight\" is not a number"},
+        {"--rate 8 --amount 100000 --years 0", 2, "cannot be computed"},
+        {"--rate 8 --amount 100000 --payment 0", 2, "cannot be computed"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = cli(std::string("calc ") + c.args);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+    }
+}
+
+TEST(PrequalCommand, PrintsEachResultAsTheWindowShowsIt) {
+    const CliRun r = cli("prequal --gross 5000 --years 30 --rate 8");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out,
+              "TotalIncome=$1,650.00\nTotalDebts=$0.00\nMonthlyMortgage=$1,650.00\nMonthlyPrincipleInterest=$1,320.00\n"
+              "MaxHomeLoan=$179,894.00\nMDP=$9,468.11\n");
+
+    const CliRun car = cli("prequal --gross 5000 --auto 300 --years 30 --rate 8");
+    EXPECT_NE(car.out.find("MonthlyMortgage=$1,350.00\nMonthlyPrincipleInterest=$1,080.00\nMaxHomeLoan=$147,186.00\n"),
+              std::string::npos)
+        << car.out;
+
+    const CliRun all = cli("prequal --gross 3000 --other 1500 --additional 500.50 --auto 100 --card 50.25 "
+                        "--other-loans 25 --years 15.5 --rate 8");
+    EXPECT_NE(all.out.find("TotalIncome=$1,650.17\nTotalDebts=$175.25\n"), std::string::npos) << all.out;
+
+    const CliRun free = cli("prequal --gross 5000 --years 30 --rate 0");
+    EXPECT_NE(free.out.find("MaxHomeLoan=$475,200.00\n"), std::string::npos) << free.out;
+}
+
+TEST(PrequalCommand, DownPaymentIsConfirmedAsOnLeavingTheBox) {
+    const CliRun at = cli("prequal --gross 5000 --years 30 --rate 8 --down '$9,468.11'");
+    EXPECT_EQ(at.code, 0);
+    EXPECT_NE(at.out.find("\nAffordHouseCost=$189,362.11\n"), std::string::npos) << at.out;
+    EXPECT_EQ(at.out.find("DownPayEx"), std::string::npos);
+
+    const CliRun below = cli("prequal --gross 5000 --years 30 --rate 8 --down 9000");
+    EXPECT_EQ(below.code, 0);
+    EXPECT_NE(below.out.find("\nDownPayEx=Your down payment should be at least $9,468.11\n"), std::string::npos)
+        << below.out;
+    EXPECT_EQ(below.out.find("AffordHouseCost"), std::string::npos);
+}
+
+TEST(PrequalCommand, RefusesWhatIsNotANumber) {
+    for (const char* args : {"--gross abc --years 30 --rate 8", "--gross 5000 --card 1x --years 30 --rate 8",
+                             "--gross 5000 --years thirty --rate 8", "--gross 5000 --years 30 --rate 8 --down lots"}) {
+        const CliRun r = cli(std::string("prequal ") + args);
+        EXPECT_EQ(r.code, 2) << args;
+        EXPECT_NE(r.out.find("is not a"), std::string::npos) << args << "\n" << r.out;
+    }
+    EXPECT_EQ(cli("prequal --gross 5000 --years 30").code, 1);   // the rate is required
+}
+
+}  // namespace
