@@ -20,10 +20,11 @@ const QString kBiweeks = QStringLiteral("Biweeks");
 const QString kMonths = QStringLiteral("Months");
 const QString kYears = QStringLiteral("Years");
 
+// Blue text while enabled; a disabled control keeps the grey of the style.
 QPalette blueTextPalette(QPalette palette) {
-    palette.setColor(QPalette::Text, Qt::blue);
-    palette.setColor(QPalette::ButtonText, Qt::blue);
-    palette.setColor(QPalette::WindowText, Qt::blue);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(group, role, Qt::blue);
     return palette;
 }
 
