@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace quorvale {
 
 namespace {
@@ -70,8 +72,9 @@ Instruction::Instruction(MainWindowAccess& access, QWidget* parent)
     all->addStretch(1);
     all->addWidget(Command1, 0, Qt::AlignHCenter);
 
-    const QSize needed = sizeHint();
-    setFixedSize(std::max(twips(kWidthTwips), needed.width()), std::max(twips(kHeightTwips), needed.height()));
+    // The given size, or taller when the wrapped text needs more at that width.
+    const int w = std::max(twips(kWidthTwips), minimumSizeHint().width());
+    setFixedSize(w, std::max(twips(kHeightTwips), all->totalHeightForWidth(w)));
     const QSize screen = access.platform().screenSizeTwips();
     move((screen.width() - width() * 15) / 2 / 15, (screen.height() - height() * 15) / 2 / 15);
 }
@@ -87,6 +90,7 @@ QLabel* Instruction::addLine(const QString& text) {
 QLabel* Instruction::addHeading(const QString& text) {
     QLabel* label = addLine(text);
     label->setFrameShape(QFrame::Box);
+    label->setFrameShadow(QFrame::Plain);
     label->setAutoFillBackground(true);
     QPalette grey = label->palette();
     grey.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xC0));
