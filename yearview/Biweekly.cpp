@@ -40,6 +40,8 @@ const YearViewLayout& Biweekly::layout() {
         L.rows = kBiweeklyRows;
         L.width = 9540;
         L.height = kVisibleHeight;
+        L.visibleWidth = 9415;    // the right edge of VScroll1
+        L.visibleHeight = kVisibleHeight;
         L.title = QStringLiteral("Biweekly Yearly Details");
         const TwipColumn columns[6] = {{45, 600}, {675, 1155}, {1860, 1095}, {2985, 1095}, {4110, 1100}, {5235, 1455}};
         std::copy(std::begin(columns), std::end(columns), L.columns);

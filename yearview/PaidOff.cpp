@@ -11,7 +11,6 @@ namespace quorvale {
 PaidOff::PaidOff(const QString& text, std::function<void()> onClick, QWidget* parent)
     : QWidget(parent), onClick_(std::move(onClick)) {
     setObjectName(QStringLiteral("PaidOff"));
-    setFixedSize(twips(9660), twips(5190));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
@@ -28,9 +27,17 @@ PaidOff::PaidOff(const QString& text, std::function<void()> onClick, QWidget* pa
     label_->adjustSize();   // sizes itself to its text
     // A click on the label is a click on the notice.
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // Designed 9660 x 5190 twips, white on the white child area: it ends a
+    // little beyond its label so that the area needs no scroll bars.
+    setFixedSize(std::min(visibleSize().width(), twips(9660)), std::min(visibleSize().height(), twips(5190)));
 }
 
 QString PaidOff::text() const { return label_->text(); }
+
+QSize PaidOff::visibleSize() const {
+    const QRect r = label_->geometry();
+    return {r.right() + 1 + twips(120), r.bottom() + 1 + twips(120)};
+}
 
 void PaidOff::mousePressEvent(QMouseEvent* event) { event->accept(); }
 

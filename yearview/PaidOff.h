@@ -16,6 +16,8 @@ class PaidOff final : public QWidget {
 public:
     PaidOff(const QString& text, std::function<void()> onClick, QWidget* parent = nullptr);
     QString text() const;
+    // The part that must stay visible: up to the label's lower right corner.
+    QSize visibleSize() const;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -43,13 +43,18 @@ YearView::YearView(MainWindowAccess& access, YearViewHost& host, const YearViewL
     : QWidget(parent), access_(access), host_(host), layout_(layout) {
     setFont(msSansSerif(8.25, true));
     setColours(this, palette().color(QPalette::Base), palette().color(QPalette::Text));
-    setFixedSize(twips(layout.width), twips(layout.height));
+    // White on the white child area, the designed margin beyond the visible
+    // controls (and the default button nobody sees) would only bring scroll bars.
+    setFixedSize(twips(layout.visibleWidth), twips(layout.visibleHeight));
     setWindowTitle(layout.title);
     setFocusPolicy(Qt::StrongFocus);
     installEventFilter(this);
 }
 
 YearView::~YearView() { retire(); }
+
+QSize YearView::designSize() const { return {twips(layout_.width), twips(layout_.height)}; }
+QSize YearView::visibleSize() const { return {twips(layout_.visibleWidth), twips(layout_.visibleHeight)}; }
 
 const LocaleRules& YearView::locale() const { return access_.locale(); }
 

@@ -52,6 +52,10 @@ struct YearViewLayout {
     int rows = kMonthlyRows;
     int width = 0;
     int height = 0;
+    // The part that holds visible controls: the window's size. The rest of the
+    // designed size is white margin and the default button nobody sees.
+    int visibleWidth = 0;
+    int visibleHeight = 0;
     QString title;                      // the window's caption before opening
     TwipColumn columns[6];              // n1, d1, t1, p1, e1, r1
     int firstRowTop = 900;
@@ -89,6 +93,9 @@ public:
     QString firstPaymentNumberText() const;
     int paymentsBefore() const { return paymentsBefore_; }
     int rowCount() const { return layout_.rows; }
+    // The window's size as designed, and the part of it that must stay visible (pixels).
+    QSize designSize() const;
+    QSize visibleSize() const;
 
     void setUndoEnabled(bool on);
     void setUpdateEnabled(bool on);

@@ -197,7 +197,10 @@ private slots:
     void placesColoursAndFonts() {
         Program p;
         YearView* v = p.view();
-        QCOMPARE(v->size(), QSize(twips(9615), twips(6165)));
+        QCOMPARE(v->designSize(), QSize(twips(9615), twips(6165)));
+        QCOMPARE(v->size(), QSize(twips(9480), twips(4750)));   // the visible part
+        QVERIFY(!p.window().childArea()->horizontalScrollBar()->isVisible());
+        QVERIFY(!p.window().childArea()->verticalScrollBar()->isVisible());
         QCOMPARE(p.box("e1(3)")->geometry(), QRect(twips(4185), twips(900 + 3 * 285), twips(1180), twips(285)));
         QCOMPARE(v->findChild<QLabel*>("RPrinciple")->geometry(),
                  QRect(twips(5400), twips(4360), twips(1575), twips(345)));
@@ -214,7 +217,6 @@ private slots:
         QCOMPARE(saved->font().family(), QStringLiteral("Arial"));
         QCOMPARE(saved->font().pointSizeF(), 12.0);
 
-        p.window().panel()->loanType();
         Program b(biweeklyLoan());
         YearView* w = b.view();
         QVERIFY(qobject_cast<Biweekly*>(w));
@@ -280,7 +282,9 @@ private slots:
         QCOMPARE(p.notice()->text(), QStringLiteral("Your Loan Has Been Paid Off In Year %1,  %2")
                                          .arg(lastYear)
                                          .arg(QString::fromStdString(LocaleRules().longDate(f.records.back().date))));
-        QCOMPARE(p.notice()->size(), QSize(twips(9660), twips(5190)));
+        QVERIFY(p.notice()->width() <= twips(9660));
+        QVERIFY(p.notice()->findChild<QLabel*>("LabPaidOff")->geometry().right() < p.notice()->width());
+        QCOMPARE(p.notice()->findChild<QLabel*>("LabPaidOff")->pos(), QPoint(twips(2235), twips(1680)));
         QVERIFY(!p.toolbar("NewLoan")->isEnabled());   // navigation keeps New loan off
 
         // Button 1 never shows the notice; a click on the notice runs This Year (year 1 here).
