@@ -2,6 +2,7 @@
 // lets every layer register its windows, and runs the start-up sequence.
 
 #include "calculators/CalculatorWindows.h"
+#include "charts/ChartWindows.h"
 #include "engine/FileSet.h"
 #include "help/HelpCommands.h"
 #include "mainwindow/DocumentCommands.h"
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
     quorvale::installCalculatorWindows(mainWindow, hooks);
     quorvale::installHelpWindows(mainWindow, hooks);
     quorvale::installReportWindows(mainWindow, hooks);
+    quorvale::installChartWindows(mainWindow, hooks);
     // ---- end of the layers' hooks -------------------------------------------
 
     // Commands whose windows no layer has registered say so.

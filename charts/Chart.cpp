@@ -12,7 +12,6 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QToolTip>
 #include <QValueAxis>
 
 namespace quorvale {
@@ -26,6 +25,8 @@ const QString kWithoutName = QStringLiteral("Without Any Early Payment");
 constexpr int kWidth = 10500, kHeight = 5130;
 // The chart leaves the top to the vertical axis title and the bottom to the horizontal one.
 constexpr int kChartTop = 26, kChartBottom = 54;
+// The plot ends short of the part in view.
+constexpr int kChartRight = 700 - (kVisibleRight - 5);
 
 QList<QPointF> linePoints(const std::vector<Money>& series) {
     QList<QPointF> points;
@@ -90,12 +91,12 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height) {
 Chart::Chart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName(QStringLiteral("Chart"));
     setWindowTitle(QStringLiteral("Mortgage Chart"));
-    setFixedSize(twips(kWidth), twips(kHeight));
+    resize(twips(kWidth), twips(kHeight));
     values_ = mortgageChartSeries(main_.programFolder().readWorkFile(), main_.inputs(), main_.locale());
 
     canvas_ = new QWidget(this);
     canvas_->setObjectName(QStringLiteral("ChartCanvas"));
-    canvas_->setGeometry(rect());
+    canvas_->setFixedSize(size());
     canvas_->setAutoFillBackground(true);
     QPalette white = canvas_->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -122,7 +123,7 @@ void Chart::buildChart() {
     chart_->legend()->hide();
     chart_->setBackgroundRoundness(0);
     chart_->layout()->setContentsMargins(0, 0, 0, 0);
-    chart_->setMargins(QMargins(6, kChartTop, 14, kChartBottom));
+    chart_->setMargins(QMargins(6, kChartTop, kChartRight, kChartBottom));
     chart_->setLocalizeNumbers(true);
     chart_->setLocale(axisLocale(main_.locale()));
 
@@ -176,6 +177,8 @@ void Chart::buildChart() {
     view_->setGeometry(canvas_->rect());
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
+
+    tip_ = new ChartTip(canvas_);
 }
 
 void Chart::buildTitles() {
@@ -212,24 +215,26 @@ QString Chart::hoverText(int paymentNumber) const {
     return lines.join(QLatin1Char('\n'));
 }
 
-void Chart::showTipAt(const QPoint& viewportPos, const QPoint& globalPos) {
+void Chart::showTipAt(const QPoint& viewportPos) {
     const QPointF inChart = chart_->mapFromScene(view_->mapToScene(viewportPos));
     QString text;
     if (chart_->plotArea().contains(inChart)) {
         const QPointF value = chart_->mapToValue(inChart, actualLine_);
         text = hoverText(qRound(value.x()));
     }
-    if (text.isEmpty()) QToolTip::hideText();
-    else QToolTip::showText(globalPos, text, view_->viewport());
+    if (text.isEmpty()) {
+        tip_->hide();
+        return;
+    }
+    tip_->showNear(view_->viewport()->mapTo(canvas_, viewportPos), text);
 }
 
 bool Chart::eventFilter(QObject* watched, QEvent* event) {
     if (view_ && watched == view_->viewport()) {
         if (event->type() == QEvent::MouseMove) {
-            const auto* move = static_cast<QMouseEvent*>(event);
-            showTipAt(move->position().toPoint(), move->globalPosition().toPoint());
+            showTipAt(static_cast<QMouseEvent*>(event)->position().toPoint());
         } else if (event->type() == QEvent::Leave) {
-            QToolTip::hideText();
+            tip_->hide();
         }
     }
     return QWidget::eventFilter(watched, event);

@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace quorvale {
 
+class ChartTip;
 class MainWindowAccess;
 
 class Chart : public QWidget {
@@ -28,7 +29,7 @@ public:
     QLineSeries* withoutEarlyLine() const { return withoutEarlyLine_; }
     // What the chart, its titles and legend look like, without the "X" button.
     QWidget* canvas() const { return canvas_; }
-    // The tip shown while the pointer is over the given payment.
+    // The text shown while the pointer is over the given payment.
     QString hoverText(int paymentNumber) const;
 
 protected:
@@ -38,7 +39,7 @@ private:
     void buildChart();
     void buildTitles();
     void buildLegend();
-    void showTipAt(const QPoint& viewportPos, const QPoint& globalPos);
+    void showTipAt(const QPoint& viewportPos);
     QString principalText(const std::vector<Money>& series, int paymentNumber) const;
 
     MainWindowAccess& main_;
@@ -48,6 +49,7 @@ private:
     QChart* chart_ = nullptr;
     QLineSeries* actualLine_ = nullptr;
     QLineSeries* withoutEarlyLine_ = nullptr;
+    ChartTip* tip_ = nullptr;
     QPushButton* close_ = nullptr;
 };
 

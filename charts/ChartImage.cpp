@@ -12,6 +12,7 @@
 #include <QSvgGenerator>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace quorvale {
@@ -81,6 +82,25 @@ void addImageSaveActions(MainWindowAccess& main, QWidget* canvas, const QString&
     canvas->addAction(png);
     canvas->addAction(svg);
     canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
+}
+
+ChartTip::ChartTip(QWidget* canvas) : QLabel(canvas) {
+    setObjectName(QStringLiteral("HoverTip"));
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; padding: 3px; }"));
+    hide();
+}
+
+void ChartTip::showNear(const QPoint& pointer, const QString& text) {
+    setText(text);
+    adjustSize();
+    QWidget* canvas = parentWidget();
+    QPoint at = pointer + QPoint(14, 14);
+    if (at.x() + width() > std::min(canvas->width(), kVisibleRight)) at.setX(pointer.x() - 14 - width());
+    if (at.y() + height() > canvas->height()) at.setY(pointer.y() - 14 - height());
+    move(at);
+    raise();
+    show();
 }
 
 QFont chartFont(const QString& family, qreal points, bool bold) {

@@ -45,7 +45,10 @@ void showChart(MainWindowAccess& main, bool rebuild) {
     sub->setObjectName(window->objectName() + QStringLiteral("Window"));
     sub->setWindowTitle(window->windowTitle());
     sub->setContentsMargins(0, 0, 0, 0);
-    sub->resize(window->size());
+    // The windows are wider than the main window's child area; what lies
+    // beyond its right edge is margin, cut off rather than scrolled to.
+    const QSize room = area->viewport()->size();
+    sub->resize(room.isEmpty() ? window->size() : window->size().boundedTo(room));
     sub->move(0, 0);
     sub->show();
     area->setActiveSubWindow(sub);

@@ -13,7 +13,6 @@
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
-#include <QToolTip>
 #include <QCursor>
 #include <QValueAxis>
 
@@ -44,9 +43,11 @@ const QString kSavedCaption = QStringLiteral("Interest Saved: ");
 const QColor kSavedColour = Qt::green;
 
 // The chart keeps clear of the button row above, the interest saved box below
-// and, while shown, the legend on the left (pixels from the window's edges).
-const QMargins kBesideLegend(292, 52, 18, 182);
-const QMargins kWithoutLegend(18, 52, 18, 182);
+// and, while shown, the legend on the left (pixels from the window's edges);
+// it ends at the "X" button's right edge, as the main window's child area is
+// narrower than this window.
+const QMargins kBesideLegend(292, 52, 672 - kVisibleRight, 182);
+const QMargins kWithoutLegend(18, 52, 672 - kVisibleRight, 182);
 
 QLocale axisLocale(const LocaleRules& rules) {
     switch (rules.settings().thousandsSeparator) {
@@ -84,12 +85,12 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height) {
 SumChart::SumChart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName(QStringLiteral("SumChart"));
     setWindowTitle(QStringLiteral("Mortgage Summary"));
-    setFixedSize(twips(kWidth), twips(kHeight));
+    resize(twips(kWidth), twips(kHeight));
     values_ = summaryChartValues(main_.programFolder().readWorkFile());
 
     canvas_ = new QWidget(this);
     canvas_->setObjectName(QStringLiteral("SumChartCanvas"));
-    canvas_->setGeometry(rect());
+    canvas_->setFixedSize(size());
     canvas_->setAutoFillBackground(true);
     QPalette white = canvas_->palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -97,6 +98,7 @@ SumChart::SumChart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), m
 
     buildChart();
     buildLegend();
+    tip_ = new ChartTip(canvas_);
     fill();
     placeChart();
     addImageSaveActions(main_, canvas_, windowTitle());
@@ -148,10 +150,10 @@ void SumChart::buildChart() {
     chart_->addSeries(bars_);
     connect(bars_, &QBarSeries::hovered, this, [this](bool over, int index, QBarSet* set) {
         if (over && index >= 0 && index < set->count()) {
-            const auto amount = Money::fromDouble(set->at(index));
-            QToolTip::showText(QCursor::pos(), set->label() + QStringLiteral(": ") + currency(amount.value_or(Money{})), view_);
+            const auto amount = Money::fromDouble(set->at(index)).value_or(Money{});
+            tip_->showNear(canvas_->mapFromGlobal(QCursor::pos()), set->label() + QStringLiteral(": ") + currency(amount));
         } else {
-            QToolTip::hideText();
+            tip_->hide();
         }
     });
 

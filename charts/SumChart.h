@@ -14,6 +14,7 @@ class QPushButton;
 
 namespace quorvale {
 
+class ChartTip;
 class MainWindowAccess;
 
 class SumChart : public QWidget {
@@ -49,6 +50,7 @@ private:
     QLabel* saved_ = nullptr;  // Text1
     QPushButton* toggle_ = nullptr;
     QPushButton* close_ = nullptr;
+    ChartTip* tip_ = nullptr;
 };
 
 }  // namespace quorvale

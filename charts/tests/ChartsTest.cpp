@@ -18,7 +18,6 @@
 #include <QLineSeries>
 #include <QMdiSubWindow>
 #include <QPushButton>
-#include <QToolTip>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -83,6 +82,7 @@ private slots:
     void legendButtonHidesAndShowsTheLegend();
     void menuBringsToTheFrontAndToolbarRebuilds();
     void closeButtonsAndCloseChartsCloseTheWindows();
+    void chartsFitTheMainWindowsChildArea();
     void chartsSaveAsPngAndSvg();
     void failedSaveSaysWhy();
     void biweeklyChartOpensQuickly();
@@ -211,8 +211,13 @@ void ChartsTest::hoverShowsThePaymentAndBothPrincipals() {
     QMouseEvent move(QEvent::MouseMove, QPointF(target), QPointF(view->viewport()->mapToGlobal(target)), Qt::NoButton,
                      Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(view->viewport(), &move);
-    QTRY_VERIFY(QToolTip::isVisible());
-    QVERIFY2(QToolTip::text().startsWith(QStringLiteral("Payment 120\n")), qPrintable(QToolTip::text()));
+    auto* tip = chart.findChild<QLabel*>("HoverTip");
+    QVERIFY(tip->isVisible());
+    QVERIFY2(tip->text().startsWith(QStringLiteral("Payment 120\n")), qPrintable(tip->text()));
+    QVERIFY(tip->geometry().right() <= 627);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view->viewport(), &leave);
+    QVERIFY(!tip->isVisible());
 }
 
 void ChartsTest::summaryChartLegendOfTheExampleLoan() {
@@ -244,6 +249,11 @@ void ChartsTest::summaryChartLegendOfTheExampleLoan() {
     QCOMPARE(background(sum.findChild<QLabel*>("Text9")), QColor(Qt::magenta));
     QCOMPARE(background(sum.findChild<QLabel*>("Text1")), QColor(Qt::green));
     QVERIFY(valueAxis(sum.chart(), Qt::Vertical)->max() >= 251715.6);
+    // Pointing at a bar names it with its amount.
+    emit sum.bars()->hovered(true, 0, sets[3]);
+    QCOMPARE(sum.findChild<QLabel*>("HoverTip")->text(), QStringLiteral("Interest Payment: $151,715.60"));
+    emit sum.bars()->hovered(false, 0, sets[3]);
+    QVERIFY(sum.findChild<QLabel*>("HoverTip")->isHidden());
 
     // A loan with early payments states what they saved.
     testloans::Loan early;
@@ -370,6 +380,30 @@ void ChartsTest::closeButtonsAndCloseChartsCloseTheWindows() {
     main.hooks().closeCharts();
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
     main.hooks().closeCharts();   // nothing open: nothing happens
+}
+
+void ChartsTest::chartsFitTheMainWindowsChildArea() {
+    FakeMainWindow main;
+    main.resizeChildArea(QSize(640, 352));   // the child area of the main window's fixed size
+    installChartWindows(main, main.hooks());
+    openExampleLoan(main);
+    main.hooks().showMortgageChart(false);
+    main.hooks().showSummaryChart(false);
+    const QSize room = main.childArea()->viewport()->size();
+    for (QMdiSubWindow* sub : main.childArea()->subWindowList()) {
+        QVERIFY(room.width() >= sub->width() && room.height() >= sub->height());
+        QCOMPARE(sub->pos(), QPoint(0, 0));
+    }
+    // Nothing that matters lies beyond the "X" button, which is in view.
+    Chart* chart = openWindow<Chart>(main);
+    SumChart* sum = openWindow<SumChart>(main);
+    for (QWidget* w : {static_cast<QWidget*>(chart), static_cast<QWidget*>(sum)}) {
+        QVERIFY(w->findChild<QPushButton*>("Command1")->geometry().right() < room.width());
+    }
+    QTRY_VERIFY(chart->chart()->plotArea().right() <= 627);
+    QVERIFY(chart->chart()->plotArea().width() > 500);
+    QTRY_VERIFY(sum->chart()->plotArea().right() <= 627);
+    QVERIFY(sum->findChild<QLabel*>("Text1")->geometry().bottom() < room.height());
 }
 
 void ChartsTest::chartsSaveAsPngAndSvg() {

@@ -20,6 +20,7 @@ public:
         area_.show();
     }
 
+    void resizeChildArea(const QSize& size) { area_.resize(size); }
     void setInputs(MainInputs inputs) { inputs_ = std::move(inputs); }
     void writeWorkFile(const std::string& bytes) { folder_.replaceWorkFile(bytes); }
     void deleteWorkFile() { folder_.deleteWorkFile(); }
