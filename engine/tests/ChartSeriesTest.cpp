@@ -1,4 +1,5 @@
 #include "engine/ChartSeries.h"
+#include "engine/NewLoan.h"
 
 #include <gtest/gtest.h>
 
@@ -214,6 +215,43 @@ TEST(MortgageChartSeries, BiweeklyTermsInBiweeksAndFractionalYears) {
         const auto s = mortgageChartSeries(bytes(monthlyWorkFile({})), inputs("Biweekly", c.term, c.years), kLocale);
         EXPECT_EQ(s.withoutEarly.size(), c.values) << c.name;
         EXPECT_EQ(s.pointCount, c.points) << c.name;
+    }
+}
+
+// Without early payments the line without them is the new schedule itself,
+// for every kind of term the new loan calculation accepts.
+TEST(MortgageChartSeries, LineWithoutEarlyPaymentsIsTheNewSchedule) {
+    struct Case {
+        const char* kind;
+        const char* term;
+        bool years;
+        const char* rate;
+    };
+    const Case cases[] = {
+        {"Fixed Rate", "30", true, "7.5"},    {"Fixed Rate", "15.5", true, "7.37"}, {"Fixed Rate", "180", false, "6"},
+        {"Fixed Rate", "10", true, "0"},      {"Biweekly", "30", true, "7.5"},      {"Biweekly", "15.5", true, "8.125"},
+        {"Biweekly", "365", false, "7.5"},    {"Biweekly", "100", false, "7.5"},    {"Biweekly", "5", true, "0"},
+        {"Adjustable Rate", "30", true, "7.5"},
+    };
+    for (const Case& c : cases) {
+        MainInputs in = inputs(c.kind, c.term, c.years, "$123,456.78", c.rate);
+        in.start = "01/31/2000";
+        const auto made = newLoanCalculation(in, kLocale, std::chrono::year{2024} / 1 / 1);
+        ASSERT_TRUE(std::holds_alternative<NewLoan>(made)) << c.kind << " " << c.term;
+        const LoanFile& file = std::get<NewLoan>(made).file;
+        const auto chart = mortgageChartSeries(writeLoanFile(file), in, kLocale);
+        std::vector<Money> balances{file.header.amount};
+        for (const PaymentRecord& r : file.records) balances.push_back(r.balance);
+        const std::string name = std::string(c.kind) + " " + c.term + (c.years ? " years" : "") + " at " + c.rate;
+        EXPECT_EQ(chart.pointCount, static_cast<int>(balances.size())) << name;
+        if (std::string_view(c.kind) == kinds::kAdjustable) {
+            // Recomputed each year from unrounded payments: the same line within cents.
+            ASSERT_EQ(chart.withoutEarly.size(), balances.size()) << name;
+            for (std::size_t i = 0; i < balances.size(); ++i)
+                EXPECT_NEAR(chart.withoutEarly[i].toDouble(), balances[i].toDouble(), 0.05) << name << " point " << i;
+        } else {
+            EXPECT_EQ(chart.withoutEarly, balances) << name;
+        }
     }
 }
 
