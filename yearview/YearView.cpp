@@ -381,7 +381,7 @@ void YearView::runPaging(PagingKey key) {
     case PagingAction::Kind::Nothing: return;
     case PagingAction::Kind::Scroll: setScrollValue(action.scroll); return;
     case PagingAction::Kind::Reopen: host_.reopenYearView(action.paymentsBefore, action.scroll); return;
-    case PagingAction::Kind::ThisYear: host_.runThisYear(); return;
+    case PagingAction::Kind::ThisYear: host_.closeAndRunThisYear(); return;
     }
 }
 

@@ -147,6 +147,11 @@ void YearViews::reopenYearView(int paymentsBefore, int scroll) {
     openYearView(readWorkFile(), paymentsBefore, scroll);
 }
 
+void YearViews::closeAndRunThisYear() {
+    closeAll();
+    showThisYear();
+}
+
 void YearViews::closeYearView() {
     closeAll();
     access_.setNewLoanAllowed(true);

@@ -47,6 +47,7 @@ public:
     // YearViewHost
     void reopenYearView(int paymentsBefore, int scroll) override;
     void runThisYear() override { showThisYear(); }
+    void closeAndRunThisYear() override;
     void runUpdate() override { update(); }
     void runUndo() override { undo(); }
     void closeYearView() override;

@@ -55,11 +55,21 @@ MainInputs inputsOf(const LoanSetup& setup) {
     return in;
 }
 
+// The real file system, with a rename of the undo copy that can be refused.
+class RefusingFileSystem : public FileSystem {
+public:
+    bool refuseUndoRename = false;
+    Status rename(const path& from, const path& to) override {
+        if (refuseUndoRename && from.filename() == "workfile.bak") return Status::failure("The disk refused the rename.");
+        return FileSystem::rename(from, to);
+    }
+};
+
 // One main window with its program folder, as the program builds it.
 class Program {
 public:
     explicit Program(const LoanSetup& setup = {}, const QDate& today = QDate(1997, 11, 10))
-        : folder_(toPath(dir_.path())) {
+        : folder_(toPath(dir_.path()), fs_) {
         platform_.setToday(today);
         window_ = std::make_unique<MDIForm1>(platform_, folder_);
         installYearViews(*window_, window_->hooks());
@@ -78,6 +88,7 @@ public:
     }
 
     MDIForm1& window() { return *window_; }
+    RefusingFileSystem& fs() { return fs_; }
     TestPlatform& platform() { return platform_; }
     ProgramFolder& folder() { return folder_; }
     LoanFile workFile() const {
@@ -120,6 +131,7 @@ public:
 
 private:
     QTemporaryDir dir_;
+    RefusingFileSystem fs_;
     ProgramFolder folder_;
     TestPlatform platform_;
     LocaleRules locale_;
@@ -163,7 +175,9 @@ private slots:
 
     void yearThreeShowsTheEnginesRecords() {
         Program p;
+        p.platform().clearRecords();
         p.clickYear(3);
+        QCOMPARE(p.platform().busyHistory(), (QList<bool>{true, false}));
         const LoanFile f = p.workFile();
         QCOMPARE(p.view()->windowTitle(), QStringLiteral("Year  3"));
         QCOMPARE(p.text("YearBar"), QStringLiteral("Year  3 --- Your Loan Will Be Paid Off In Year 30 (Nov. 2027)"));
@@ -641,6 +655,28 @@ private slots:
         QCOMPARE(*p.folder().readWorkFile(), bytes);
         QCOMPARE(p.text("e1(1)"), QStringLiteral("250"));
         QVERIFY(!p.platform().isBusy());
+    }
+
+    void undoThatCannotRenameSaysSoAndKeepsBothFiles() {
+        Program p;
+        p.clickYear(2);
+        p.box("e1(0)")->setText(QStringLiteral("5000"));
+        p.button("Command2")->click();
+        Program::settle();
+        const std::string updated = *p.folder().readWorkFile();
+        p.fs().refuseUndoRename = true;
+        p.button("Command4")->click();
+        Program::settle();
+        QCOMPARE(p.platform().messageTexts(), QStringList{QStringLiteral("The disk refused the rename.")});
+        QCOMPARE(*p.folder().readWorkFile(), updated);   // the work file is whole
+        QVERIFY(p.folder().hasUndoCopy());
+        QVERIFY(p.toolbar("Undo1")->isEnabled());        // the copy is still there to restore
+        QCOMPARE(p.text("e1(0)"), QStringLiteral("$5,000.00"));
+        p.fs().refuseUndoRename = false;
+        p.button("Command4")->click();
+        Program::settle();
+        QCOMPARE(p.text("e1(0)"), QStringLiteral("$0.00"));
+        QVERIFY(!p.toolbar("Undo1")->isEnabled());
     }
 
     void undoAfterCloseReloadsTheInputs() {
