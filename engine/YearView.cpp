@@ -1,9 +1,9 @@
 #include "engine/YearView.h"
 
 #include "engine/Rounding.h"
+#include "engine/ScheduleMath.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorvale {
 
@@ -185,14 +185,19 @@ std::optional<Money> yearPayment(const LoanFile& file, std::string_view firstPay
 
     const float r = locale.parseRate(rateText).value_or(before->rate);
     const long long n = *months - q;
-    if (n <= 0 || r == 0.0f) return std::nullopt;
-    const auto rate = Money::fromDouble(static_cast<double>(r));
-    if (!rate) return std::nullopt;
-    const double balanceTimesRate = before->balance.times(*rate).toDouble();
-    const float growth = 1.0f + r / 1200.0f;   // single precision, as the schedule computes it
-    const double denominator = 1.0 - 1.0 / std::pow(static_cast<double>(growth), static_cast<double>(n));
-    if (denominator == 0.0) return std::nullopt;
-    return Money::fromDouble(balanceTimesRate / 1200.0 / denominator);
+    if (n <= 0) return std::nullopt;
+    try {
+        // The adjustable update's payment: single-precision growth, B x R as Money.
+        const float growth = 1.0f + r / 1200.0f;
+        if (growth == 1.0f) return before->balance.dividedBy(n);   // no interest: the balance spread evenly
+        const double interest =
+            schedule::product(before->balance, schedule::rateToMoney(r)).toDouble() / schedule::kMonthlyDivisor;
+        const auto payment = schedule::annuityPayment(interest, static_cast<double>(growth), static_cast<double>(n));
+        if (!payment) return std::nullopt;
+        return Money::fromDouble(*payment);
+    } catch (const schedule::AmountOverflow&) {
+        return std::nullopt;
+    }
 }
 
 // ---- input boxes -------------------------------------------------------------

@@ -109,9 +109,10 @@ YearViewModel emptyYearView(int rowCount);
 // (B x r / 1200) / (1 - 1 / (1 + r/1200)^n) rounded to Money, with B the
 // balance before the year, r the rate text (the record's rate when it does not
 // read), n = N - q the payments left (N from the main window's term). In year 1
-// the first record's payment, unchanged. Empty when it cannot be computed (no
-// record before the year, a zero rate, no payments left): the window then
-// keeps the payment it shows.
+// the first record's payment, unchanged. Without interest the balance spread
+// evenly over the payments left, as the adjustable update pays it. Empty when
+// it cannot be computed (no record before the year, no payments left, an
+// amount beyond Money): the window then keeps the payment it shows.
 std::optional<Money> yearPayment(const LoanFile& file, std::string_view firstPaymentNumberText,
                                  std::string_view rateText, const MainInputs& main, const LocaleRules& locale);
 

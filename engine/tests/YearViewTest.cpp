@@ -284,7 +284,7 @@ TEST(YearPayment, LaterYearsAmortiseTheBalanceOverThePaymentsLeft) {
 
 TEST(YearPayment, UndefinedCasesKeepThePayment) {
     const LoanFile f = thirtyYearLoan();
-    EXPECT_EQ(yearPayment(f, " 25", "0", thirtyYears(), kUs), std::nullopt);         // zero rate
+    EXPECT_EQ(yearPayment(f, " 25", "0", thirtyYears(), kUs), f.records[23].balance.dividedBy(336));   // no interest
     MainInputs two;
     two.term = "2";
     EXPECT_EQ(yearPayment(f, " 25", "7.5", two, kUs), std::nullopt);                 // no payments left
