@@ -19,24 +19,31 @@ namespace quorvale {
 
 namespace {
 
+// The picture is what is in view: the white margin beyond it is left out.
+QRect pictureRect(const QWidget* canvas) {
+    return QRect(0, 0, std::min(canvas->width(), kVisibleRight + 8), canvas->height());
+}
+
 QByteArray pngBytes(QWidget* canvas) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    canvas->grab().toImage().save(&buffer, "PNG");
+    canvas->grab(pictureRect(canvas)).toImage().save(&buffer, "PNG");
     return bytes;
 }
 
 QByteArray svgBytes(QWidget* canvas) {
+    const QRect area = pictureRect(canvas);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
-    svg.setSize(canvas->size());
-    svg.setViewBox(QRect(QPoint(0, 0), canvas->size()));
+    svg.setResolution(canvas->logicalDpiX());
+    svg.setSize(area.size());
+    svg.setViewBox(area);
     svg.setTitle(canvas->window()->windowTitle());
     QPainter painter(&svg);
-    canvas->render(&painter);
+    canvas->render(&painter, QPoint(), QRegion(area));
     painter.end();
     return bytes;
 }

@@ -424,7 +424,7 @@ void ChartsTest::chartsSaveAsPngAndSvg() {
     QCOMPARE(main.testPlatform().fileDialogs().size(), 2);
     QCOMPARE(main.testPlatform().fileDialogs()[0].request.defaultSuffix, QStringLiteral("png"));
     const QImage image(png + ".png");
-    QCOMPARE(image.size(), chart.size());
+    QCOMPARE(image.size(), QSize(635, chart.height()));   // what is in view of the main window
     QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
     // The legend's red line is in the picture.
     const QRect line1 = chart.findChild<QWidget*>("Line1")->geometry().translated(
