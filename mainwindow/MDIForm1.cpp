@@ -282,7 +282,9 @@ bool MDIForm1::event(QEvent* event) {
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == childArea_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         // A click on the bare child area: left runs This Year, right shows the mortgage chart.
+        // Clicks that a child window left unhandled pass up to the viewport too: not bare.
         const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (childArea_->viewport()->childAt(mouse->position().toPoint()) != nullptr) return false;
         if (mouse->button() == Qt::LeftButton) runHook(hooks_.showThisYear);
         if (mouse->button() == Qt::RightButton) runHook(hooks_.showMortgageChart, false);
         return false;
