@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <ostream>
 
 namespace quorvale {
 
@@ -109,5 +110,7 @@ std::string Money::fileText() const {
     }
     return out;
 }
+
+std::ostream& operator<<(std::ostream& out, Money value) { return out << value.fileText(); }
 
 }  // namespace quorvale

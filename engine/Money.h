@@ -3,6 +3,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,9 @@ private:
     constexpr explicit Money(std::int64_t units) : units_(units) {}
     std::int64_t units_ = 0;
 };
+
+// The file form, so that test failures and logs show amounts readably.
+std::ostream& operator<<(std::ostream& out, Money value);
 
 // The quotient n / d of two integers rounded to the nearest, halves to even.
 std::int64_t divideHalfEven(__int128 n, std::int64_t d);
