@@ -38,6 +38,7 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 	$(MAKE) check-sanitize
+	$(MAKE) fuzz-run FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
 # The engine and the command line once more under AddressSanitizer and UBSan.
 check-sanitize: deps
@@ -55,22 +56,34 @@ clean:
 
 # Fuzzing with libFuzzer (clang). `make fuzz` builds the targets; `make fuzz-run`
 # runs each for FUZZ_SECONDS (make test does this briefly); `make fuzz-long` for long.
+# Each run starts from seeds the engine writes (every kind and unit, paid off,
+# old layout), the committed corpus and the regression inputs; a crash or hang
+# leaves its input in $(FUZZ_BUILD)/crash-* (make it a regression file).
 FUZZ_SECONDS ?= 15
+TEST_FUZZ_SECONDS ?= 15
+# Short inputs run three times as often; a loan of a few years fits.
+FUZZ_MAX_LEN ?= 8192
 FUZZ_BUILD := $(BUILD)-fuzz
 FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*Fuzz.cpp)))
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVALE_BUILD_FUZZ=ON -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_TESTS=OFF
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target ,$(FUZZ_TARGETS))
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target ,$(FUZZ_TARGETS) quorvale_fuzz_seeds)
 
 fuzz-run: fuzz
-	@set -e; for t in $(FUZZ_TARGETS); do \
+	@set -e; rm -rf $(FUZZ_BUILD)/seeds; $(FUZZ_BUILD)/fuzz/quorvale_fuzz_seeds $(FUZZ_BUILD)/seeds; \
+	for t in $(FUZZ_TARGETS); do \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
-	  seeds=""; [ -d fuzz/corpus/$$t ] && seeds=fuzz/corpus/$$t; \
+	  regressions=tests/data/fuzz-regressions/$$(echo $$t | sed 's/Fuzz$$//' | tr A-Z a-z); \
+	  dirs="$(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/seeds/$$t"; \
+	  for d in fuzz/corpus/$$t $$regressions; do [ -d $$d ] && dirs="$$dirs $$d"; done; \
 	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=65536 -timeout=10 -rss_limit_mb=2048 \
-	    -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 $(FUZZ_BUILD)/corpus/$$t $$seeds 2>&1 | grep -E 'stat::number_of_executed_units|cov:|ERROR|SUMMARY' | tail -3; \
-	  test $${PIPESTATUS[0]} -eq 0; \
+	  log=$(FUZZ_BUILD)/$$t.log; \
+	  if ! $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=10 -rss_limit_mb=2048 \
+	      -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 $$dirs >$$log 2>&1; then \
+	    grep -E -A30 'ERROR|SUMMARY|Test unit written' $$log | head -60; exit 1; fi; \
+	  grep -E '^#[0-9]+[[:space:]]+DONE' $$log | sed "s/^/  $$t: /"; \
+	  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' $$log | sed "s/^/  $$t: /"; \
 	done
 
 fuzz-long:

@@ -29,7 +29,7 @@ std::string isoDateText(Date date) {
     return buf;
 }
 
-std::optional<Date> parseIsoDate(std::string_view text) {
+std::optional<Date> parseIsoDate(std::string_view text, int maxYearDigits) {
     // yyyy-mm-dd, with one or two digits allowed for month and day.
     int parts[3] = {0, 0, 0};
     int count[3] = {0, 0, 0};
@@ -38,13 +38,14 @@ std::optional<Date> parseIsoDate(std::string_view text) {
         if (c == '-') {
             if (++field > 2) return std::nullopt;
         } else if (c >= '0' && c <= '9') {
-            if (++count[field] > (field == 0 ? 4 : 2)) return std::nullopt;
+            if (++count[field] > (field == 0 ? maxYearDigits : 2)) return std::nullopt;
             parts[field] = parts[field] * 10 + (c - '0');
         } else {
             return std::nullopt;
         }
     }
-    if (field != 2 || count[0] != 4 || count[1] == 0 || count[2] == 0) return std::nullopt;
+    if (field != 2 || count[0] < 4 || count[1] == 0 || count[2] == 0) return std::nullopt;
+    if (parts[0] < 1 || parts[0] > static_cast<int>(year::max())) return std::nullopt;
     const Date d{year(parts[0]), month(static_cast<unsigned>(parts[1])), day(static_cast<unsigned>(parts[2]))};
     if (!d.ok()) return std::nullopt;
     return d;

@@ -25,8 +25,10 @@ inline Date monthlyPaymentDate(Date start, int paymentNumber) { return addMonths
 inline Date nextMonthlyDateChained(Date previous) { return addMonths(previous, 1); }
 inline Date biweeklyPaymentDate(Date start, int paymentNumber) { return addDays(start, 14 * paymentNumber); }
 
-// "yyyy-mm-dd" as the loan file writes dates between number signs.
+// "yyyy-mm-dd" as the loan file writes dates between number signs. Years
+// run from 1; a schedule that reaches past the year 9999 writes its later
+// dates with five digits, which the file reader accepts (maxYearDigits 5).
 std::string isoDateText(Date date);
-std::optional<Date> parseIsoDate(std::string_view text);
+std::optional<Date> parseIsoDate(std::string_view text, int maxYearDigits = 4);
 
 }  // namespace quorvale

@@ -34,7 +34,11 @@ fs::path scratchNameFor(const fs::path& target) {
 std::optional<std::string> FileSystem::readAll(const path& file) const {
     std::ifstream in(file, std::ios::binary);
     if (!in) return std::nullopt;
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // In blocks rather than character by character: the work file is read on
+    // every navigation and can hold tens of thousands of records.
+    std::string bytes;
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
     if (in.bad()) return std::nullopt;
     return bytes;
 }

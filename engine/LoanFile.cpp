@@ -279,7 +279,7 @@ public:
     std::optional<Date> date(const char* what) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto d = item->kind == Item::Kind::Date ? parseIsoDate(item->text) : std::nullopt;
+        auto d = item->kind == Item::Kind::Date ? parseIsoDate(item->text, 5) : std::nullopt;
         if (!d) error = std::string("The ") + what + " \"" + item->text.substr(0, 60) + "\" is not a date.";
         return d;
     }

@@ -1,33 +1,69 @@
-// Inputs that once broke a fuzz target, kept so they stay fixed.
+// Inputs that once broke a fuzz target, replayed through the same checks the
+// targets run (FuzzChecks.h), so that they stay fixed.
 #include "engine/LoanFile.h"
+#include "engine/NewLoan.h"
+#include "engine/tests/FuzzChecks.h"
+#include "engine/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 
 namespace quorvale {
 namespace {
 
-std::string slurp(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+namespace fs = std::filesystem;
+
+// The file being replayed, for the failure message.
+std::string& current() {
+    static std::string name;
+    return name;
 }
 
-TEST(FuzzRegressions, LoanFilesWriteBackToWhatTheyRead) {
-    const std::filesystem::path folder = std::filesystem::path(QUORVALE_TEST_DATA) / "fuzz-regressions" / "loanfile";
+void recordFailure(const char* what) { ADD_FAILURE() << current() << ": " << what; }
+
+int replayFolder(const char* name, void (*check)(std::string_view, fuzzchecks::Fail)) {
+    const fs::path folder = fs::path(QUORVALE_TEST_DATA) / "fuzz-regressions" / name;
     int seen = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
         ++seen;
-        const auto read = readLoanFile(slurp(entry.path()));
-        const auto* file = std::get_if<LoanFile>(&read);
-        if (!file) continue;
-        const std::string written = writeLoanFile(*file);
-        const auto again = readLoanFile(written);
-        ASSERT_TRUE(std::holds_alternative<LoanFile>(again)) << entry.path();
-        EXPECT_EQ(writeLoanFile(std::get<LoanFile>(again)), written) << entry.path();
+        current() = entry.path().filename().string();
+        check(faults::slurp(entry.path()), recordFailure);
     }
-    EXPECT_GT(seen, 0);
+    return seen;
+}
+
+TEST(FuzzRegressions, LoanFileInputs) { EXPECT_GT(replayFolder("loanfile", fuzzchecks::loanFile), 0); }
+
+TEST(FuzzRegressions, LocaleInputs) { EXPECT_GT(replayFolder("locale", fuzzchecks::localeText), 0); }
+
+// A loan whose payments run past the year 9999 writes five-digit years; its
+// file must read back, or the program could not open what it saved.
+TEST(FuzzRegressions, ScheduleRunningPastTheYear9999ReadsBack) {
+    MainInputs in;
+    in.amount = "1000";
+    in.rate = "5";
+    in.term = "1";
+    in.start = "06/30/9999";
+    in.kind = "Fixed Rate";
+    const auto made = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year(2026), std::chrono::month(12),
+                                                                 std::chrono::day(20)});
+    ASSERT_TRUE(std::holds_alternative<NewLoan>(made));
+    const std::string bytes = writeLoanFile(std::get<NewLoan>(made).file);
+    ASSERT_NE(bytes.find("#10000-06-30#"), std::string::npos);
+    const auto read = readLoanFile(bytes);
+    ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
+    EXPECT_EQ(writeLoanFile(std::get<LoanFile>(read)), bytes);
+}
+
+// Year 0 is no date: the ISO form and the short form agree on it.
+TEST(FuzzRegressions, YearZeroIsNoDate) {
+    EXPECT_FALSE(parseIsoDate("0000-05-01"));
+    EXPECT_FALSE(LocaleRules().parseDate("0000-5-1", Date{std::chrono::year(2026), std::chrono::month(1),
+                                                          std::chrono::day(1)}));
+    EXPECT_FALSE(readLoanFile("\"Loan Name: \",\"\"\r\n\"Amount of Loan ($): \",1\r\n\"Initial Interest Rate (%): \",1\r\n"
+                              "\"Months in Loan: \",1\r\n\"Loan Starting Date: \",#0000-01-01#\r\n")
+                     .index() == 0);
 }
 
 }  // namespace

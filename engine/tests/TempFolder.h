@@ -11,9 +11,8 @@ namespace quorvale::faults {
 
 class TempFolder {
 public:
-    TempFolder() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("quorvale-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
+    explicit TempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
+        path_ = base / ("quorvale-test-" + std::to_string(::getpid()) + "-" + std::to_string(counter()++));
         std::filesystem::create_directories(path_);
     }
     ~TempFolder() {
@@ -32,6 +31,14 @@ private:
     }
     std::filesystem::path path_;
 };
+
+// A folder in memory where the system has one (tests that write many files
+// measure the program, not the disk), else the temporary folder.
+inline std::filesystem::path memoryBackedBase() {
+    std::error_code ec;
+    if (std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0) return "/dev/shm";
+    return std::filesystem::temp_directory_path();
+}
 
 inline std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

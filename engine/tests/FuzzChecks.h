@@ -1,0 +1,171 @@
+#pragma once
+// What the fuzz targets do with one input, shared with the regression test
+// that replays the inputs they once failed on. A broken property calls
+// `fail` (the fuzz targets trap, the test records a failure).
+//
+// Loan file bytes go through everything the windows do with a work file: the
+// header check, the conversion of the older layout, the year navigation, the
+// yearly view with its payment, the summary values, the charts and the
+// reports, and an update of a year. Whatever is accepted or produced must
+// write back to bytes that read as the same file.
+//
+// Texts go through the number and date readers under United States settings
+// and under settings with other separators, currency signs and date orders.
+
+#include "engine/ChartSeries.h"
+#include "engine/Convert.h"
+#include "engine/HeaderInputs.h"
+#include "engine/LoanFile.h"
+#include "engine/LocaleRules.h"
+#include "engine/Report.h"
+#include "engine/Update.h"
+#include "engine/YearView.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <random>
+#include <string_view>
+
+namespace quorvale::fuzzchecks {
+
+using Fail = void (*)(const char* what);
+
+namespace detail {
+
+inline const LocaleRules& us() {
+    static const LocaleRules rules;
+    return rules;
+}
+
+inline Date today() { return Date{std::chrono::year(2026), std::chrono::month(12), std::chrono::day(20)}; }
+
+// The file must survive a second write and read unchanged.
+inline void expectStableWriting(const LoanFile& file, Fail fail) {
+    const std::string written = writeLoanFile(file);
+    const auto again = readLoanFile(written);
+    const auto* second = std::get_if<LoanFile>(&again);
+    if (!second) return fail("a written file does not read back");
+    if (writeLoanFile(*second) != written) fail("a file read back writes other bytes");
+}
+
+// The window's texts at opening, with some extra payments typed in.
+inline YearWindowInputs typedWindow(const YearViewModel& view, int rows, std::minstd_rand& pick) {
+    YearWindowInputs w;
+    w.firstPaymentNumber = view.rows.empty() ? std::string() : view.rows.front().number;
+    w.remainingPrincipal = view.remainingPrincipal;
+    w.rate = view.rate;
+    w.payment = view.payment;
+    for (const auto& row : view.rows) w.extras.push_back(row.extra);
+    w.extras.resize(static_cast<std::size_t>(rows));
+    static const char* const kTyped[] = {"$1,000.00", "50", "", "x", "-25", "$999,999,999.99", "0.0001"};
+    for (auto& extra : w.extras)
+        if (pick() % 4 == 0) extra = kTyped[pick() % std::size(kTyped)];
+    if (pick() % 3 == 0) w.rate = std::to_string(pick() % 31);
+    if (pick() % 3 == 0)
+        w.payment = us().currency(Money::fromUnits(static_cast<std::int64_t>(pick() % 100'000'000)));
+    return w;
+}
+
+inline void exerciseYear(const LoanFile& file, const MainInputs& main, int year, std::minstd_rand& pick,
+                         Fail fail) {
+    const int perYear = paymentsPerYear(file.header.kind);
+    const int rows = isBiweeklyKind(file.header.kind) ? kBiweeklyRows : kMonthlyRows;
+    const YearNavigation nav = navigateToYear(file, paymentsBeforeYear(year, perYear), us());
+    if (nav.paidOff) {
+        (void)paidOffNoticeText(nav);
+        return;
+    }
+    const YearViewModel view = openYearView(file, nav.paymentsBefore, rows, us());
+    (void)view.firstPaymentNumber();
+    if (!view.rows.empty()) (void)yearPayment(file, view.rows.front().number, view.rate, main, us());
+    if (pick() % 2 != 0) return;
+    const YearWindowInputs window = typedWindow(view, rows, pick);
+    const UpdateResult updated = updateSchedule(file, main, window, us(), today());
+    if (const auto* result = std::get_if<LoanFile>(&updated)) expectStableWriting(*result, fail);
+}
+
+inline void exerciseWindows(const LoanFile& file, const MainInputs& main, std::minstd_rand& pick, Fail fail) {
+    const int last = lastYearNumber(file);
+    for (int year : {1, 2, last, last + 1, 1 + static_cast<int>(pick() % 40)})
+        if (year >= 1) exerciseYear(file, main, year, pick, fail);
+    (void)mortgageChartSeries(writeLoanFile(file), main, us());
+    ReportRequest request;
+    request.shownKind = main.kind;
+    request.kind = static_cast<ReportKind>(pick() % 4);
+    request.yearText = std::to_string(pick() % 40);
+    (void)renderReportText(buildReport(file, request, us()));
+}
+
+inline const std::array<LocaleRules, 3>& allRules() {
+    static const std::array<LocaleRules, 3> rules = {
+        LocaleRules(),
+        LocaleRules(LocaleSettings{',', '.', "\xE2\x82\xAC", DateOrder::DayMonthYear, '.'}),
+        LocaleRules(LocaleSettings{',', ' ', "kr", DateOrder::YearMonthDay, '-'}),
+    };
+    return rules;
+}
+
+inline void exerciseLocale(const LocaleRules& rules, std::string_view text, Fail fail) {
+    const auto number = rules.parseNumber(text);
+    const auto money = rules.parseMoney(text);
+    if (money && !number) fail("an amount that is not a number");
+    if (money) {
+        // The display form of an amount reads back as the amount rounded to cents.
+        const auto back = rules.parseMoney(rules.currency(*money));
+        if (!back || back->units() != money->centsHalfAwayFromZero() * 100)
+            fail("the currency form does not read back");
+    }
+    (void)rules.parseRate(text);
+    const Date now = today();
+    if (const auto date = rules.parseDate(text, now)) {
+        if (!date->ok()) fail("a date read that does not exist");
+        // The short date form reads back as the same date.
+        if (rules.parseDate(rules.shortDate(*date), now) != date) fail("the short date form does not read back");
+        (void)rules.longDate(*date);
+        (void)rules.mmddyyyy(*date);
+        (void)rules.monthYear(*date);
+    }
+}
+
+}  // namespace detail
+
+inline void loanFile(std::string_view bytes, Fail fail) {
+    using namespace detail;
+    std::minstd_rand pick(static_cast<std::uint_fast32_t>(std::hash<std::string_view>{}(bytes)));
+
+    // What start-up, Open and the summary chart read before anything else.
+    const std::optional<std::string> workFile{std::string(bytes)};
+    const HeaderInputs header = readHeaderInputs(workFile, us());
+    (void)readHeaderInputs(workFile, us(), AmountForm::Plain);
+    MainInputs main;
+    applyHeaderInputs(header, main);
+    (void)summaryChartValues(workFile);
+
+    const auto read = readLoanFile(bytes);
+    const auto* file = std::get_if<LoanFile>(&read);
+    if (!file) return;
+    for (const auto& r : file->records) {
+        (void)r.year();
+        (void)r.number();
+    }
+    expectStableWriting(*file, fail);
+
+    if (file->header.isOldLayout()) {
+        const auto converted = convertOldLayout(*file);
+        const auto* loan = std::get_if<ConvertedLoan>(&converted);
+        if (!loan) return;
+        if (loan->file.header.isOldLayout() || !loan->file.summary) return fail("a conversion left the old layout");
+        expectStableWriting(loan->file, fail);
+        main.kind = loan->kind;
+        exerciseWindows(loan->file, main, pick, fail);
+        return;
+    }
+    exerciseWindows(*file, main, pick, fail);
+}
+
+inline void localeText(std::string_view text, Fail fail) {
+    for (const LocaleRules& rules : detail::allRules()) detail::exerciseLocale(rules, text, fail);
+}
+
+}  // namespace quorvale::fuzzchecks
