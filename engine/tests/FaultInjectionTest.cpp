@@ -2,7 +2,11 @@
 // each primitive call it makes: afterwards each file holds its previous or its
 // new content, whole, and a failure says what failed.
 
+#include "engine/Convert.h"
 #include "engine/FileSet.h"
+#include "engine/NewLoan.h"
+#include "engine/Update.h"
+#include "engine/YearView.h"
 #include "engine/tests/FailingFileSystem.h"
 #include "engine/tests/FaultScenarios.h"
 #include "engine/tests/TempFolder.h"
@@ -55,6 +59,90 @@ TEST(FaultInjection, FileSetReplacementsLeaveOldOrNewContentAtEveryFault) {
     for (const Scenario& scenario : fileSetScenarios()) faults::exerciseScenario(scenario, tally);
     std::cout << "[ faults   ] file set: " << tally.summary() << "\n";
     EXPECT_GT(tally.injected, 50);
+}
+
+const LocaleRules kUs;
+const Date kToday{std::chrono::year(2026), std::chrono::month(12), std::chrono::day(20)};
+
+MainInputs twoYearLoan(const char* amount) {
+    MainInputs in;
+    in.loanFileName = "/loans/Home.qvr";
+    in.loanName = "Home";
+    in.amount = amount;
+    in.rate = "7.5";
+    in.term = "2";
+    in.start = "01/31/2024";
+    in.kind = "Fixed Rate";
+    return in;
+}
+
+NewLoan computed(const MainInputs& in) { return std::get<NewLoan>(newLoanCalculation(in, kUs, kToday)); }
+
+// The window on year 2 of the loan with an extra payment of 500 with its first payment.
+YearWindowInputs yearTwoWithExtra(const LoanFile& loan) {
+    const YearViewModel view = openYearView(loan, 12, kMonthlyRows, kUs);
+    YearWindowInputs w;
+    w.firstPaymentNumber = view.rows.front().number;
+    w.remainingPrincipal = view.remainingPrincipal;
+    w.rate = view.rate;
+    w.payment = view.payment;
+    w.extras.assign(kMonthlyRows, "");
+    w.extras[0] = "$500.00";
+    return w;
+}
+
+Outcome outcomeOf(const UpdateResult& result) {
+    if (const auto* e = std::get_if<InputError>(&result)) return Outcome::failure(e->message);
+    if (std::holds_alternative<NothingToUpdate>(result)) return Outcome::failure("nothing to update");
+    return Outcome::success();
+}
+
+std::vector<Scenario> commandScenarios() {
+    const MainInputs panel = twoYearLoan("$100,000.00");
+    const NewLoan before = computed(twoYearLoan("$80,000.00"));
+    const NewLoan loan = computed(panel);
+    const std::string older = writeLoanFile(before.file);
+    const std::string current = writeLoanFile(loan.file);
+    const YearWindowInputs window = yearTwoWithExtra(loan.file);
+    const std::string updated =
+        writeLoanFile(std::get<LoanFile>(updateSchedule(loan.file, panel, window, kUs, kToday)));
+    LoanFile oldLayout = loan.file;
+    oldLayout.header.typeLabel.clear();
+    oldLayout.header.kind.clear();
+    oldLayout.summary.reset();
+    const std::string oldBytes = writeLoanFile(oldLayout);
+    const std::string converted = writeLoanFile(std::get<ConvertedLoan>(convertOldLayout(oldLayout)).file);
+
+    std::vector<Scenario> all;
+    all.push_back({"New Loan Calculation",
+                   {{"workfile.dat", older, current},
+                    {"workfile.bak", "older still", older},
+                    {"quorva.lst", "\"/loans/Old.qvr\",100,200\r\n", "\"/loans/Home.qvr\"\r\n"}},
+                   [loan, panel](ProgramFolder& f) { return Outcome::of(writeNewLoan(f, loan, panel.loanFileName)); },
+                   // After a crash between the work file and the list file, computing
+                   // again keeps the new loan as the undo copy: rightly so.
+                   /*primary=*/2, /*timeFrom=*/std::nullopt, /*repeatable=*/false});
+    all.push_back({"Update",
+                   {{"workfile.dat", current, updated}, {"workfile.bak", older, current}},
+                   [panel, window](ProgramFolder& f) { return outcomeOf(runUpdate(f, panel, window, kUs, kToday)); }});
+    all.push_back({"conversion of an old loan file",
+                   {{"workfile.dat", oldBytes, converted},
+                    {"loans/Old.qvr", oldBytes, converted},
+                    {"workfile.bak", older, older}},
+                   [](ProgramFolder& f) {
+                       const auto run = runConversion(f, (f.folder() / "loans" / "Old.qvr").string());
+                       if (const auto* e = std::get_if<InputError>(&run)) return Outcome::failure(e->message);
+                       return Outcome::of(std::get<ConversionRun>(run).loanFileCopy);
+                   },
+                   /*primary=*/1, /*timeFrom=*/"workfile.dat", /*repeatable=*/false});
+    return all;
+}
+
+TEST(FaultInjection, CommandsLeaveOldOrNewContentAtEveryFault) {
+    faults::Tally tally;
+    for (const Scenario& scenario : commandScenarios()) faults::exerciseScenario(scenario, tally);
+    std::cout << "[ faults   ] commands: " << tally.summary() << "\n";
+    EXPECT_GT(tally.injected, 30);
 }
 
 TEST(FaultInjection, UndoCopyThatCannotBeReadIsReportedAsSuch) {

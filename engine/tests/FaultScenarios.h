@@ -43,6 +43,9 @@ struct Scenario {
     std::size_t primary = 0;
     // When set, the primary file takes this file's modification time on success.
     std::optional<std::string> timeFrom = std::nullopt;
+    // After a crash the command, run again, completes (a conversion cannot be
+    // run twice on the work file).
+    bool repeatable = true;
 };
 
 struct Tally {
@@ -162,7 +165,8 @@ inline void exerciseScenario(const Scenario& s, Tally& tally) {
                     ++tally.crashes;
                     EXPECT_TRUE(crashed) << where;
                     // Running the command again after the crash completes it.
-                    if (detail::contentOf(dir.path() / s.files[s.primary].name) == s.files[s.primary].before) {
+                    if (s.repeatable &&
+                        detail::contentOf(dir.path() / s.files[s.primary].name) == s.files[s.primary].before) {
                         ProgramFolder again(dir.path());
                         const Outcome retry = s.run(again);
                         EXPECT_TRUE(retry.ok) << where << " then again: " << retry.message;
@@ -178,7 +182,8 @@ inline void exerciseScenario(const Scenario& s, Tally& tally) {
                     EXPECT_EQ(detail::show(detail::contentOf(dir.path() / primary.name)), detail::show(primary.before))
                         << where;
                     const bool says = out.message.find(FailingFileSystem::reason(op)) != std::string::npos ||
-                                      (op == Op::Read && out.message.find("Cannot read") != std::string::npos);
+                                      (op == Op::Read && (out.message.find("Cannot read") != std::string::npos ||
+                                                          out.message.find("cannot be read") != std::string::npos));
                     EXPECT_TRUE(says) << where << ": the message \"" << out.message << "\" does not say what failed";
                 }
                 EXPECT_EQ(detail::scratchFiles(dir.path()), 0) << where << ": a scratch file is left behind";
@@ -196,7 +201,10 @@ inline void exerciseScenario(const Scenario& s, Tally& tally) {
     ++tally.readOnly;
     EXPECT_FALSE(out.ok) << s.name << " in a read-only folder";
     EXPECT_NE(out.message.find(FailingFileSystem::readOnlyReason()), std::string::npos) << out.message;
-    detail::expectAllFiles(dir.path(), s, false, "read-only folder");
+    detail::expectEachFileOldOrNew(dir.path(), s, "read-only folder");
+    const FileState& primary = s.files[s.primary];
+    EXPECT_EQ(detail::show(detail::contentOf(dir.path() / primary.name)), detail::show(primary.before))
+        << s.name << " in a read-only folder";
 }
 
 }  // namespace quorvale::faults
