@@ -4,7 +4,7 @@
 #include "calculators/CalculatorWindows.h"
 #include "calculators/MaxLoan.h"
 #include "calculators/frmLoan.h"
-#include "calculators/tests/FakeMainWindow.h"
+#include "mainwindow/testing/FakeMainWindow.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 #include "charts/Chart.h"
 #include "charts/ChartWindows.h"
 #include "charts/SumChart.h"
-#include "FakeMainWindow.h"
 #include "TestLoans.h"
+#include "mainwindow/testing/FakeMainWindow.h"
 
 #include <QAbstractBarSeries>
 #include <QApplication>
@@ -27,6 +27,12 @@ using namespace quorvale;
 
 namespace {
 
+// The main window with its child area in view, as large as at start.
+class ChartsMainWindow : public FakeMainWindow {
+public:
+    ChartsMainWindow() { showChildArea({1000, 700}); }
+};
+
 MainInputs inputsFor(const std::string& kind, const std::string& term = "30", bool years = true) {
     MainInputs in;
     in.loanName = "Home";
@@ -42,7 +48,7 @@ MainInputs inputsFor(const std::string& kind, const std::string& term = "30", bo
 // The example loan: 100,000 dollars at 7.5 percent for 30 years, fixed.
 void openExampleLoan(FakeMainWindow& main) {
     main.writeWorkFile(testloans::workFileBytes({}));
-    main.setInputs(inputsFor("Fixed Rate"));
+    main.in = inputsFor("Fixed Rate");
 }
 
 template <class Window>
@@ -90,11 +96,11 @@ private slots:
 };
 
 void ChartsTest::mortgageChartDrawsBothLinesWithTheirLegend() {
-    FakeMainWindow main;
+    ChartsMainWindow main;
     testloans::Loan early;
     early.extras[133] = Money::fromWhole(80000);   // paid off in year 12
     main.writeWorkFile(testloans::workFileBytes(early));
-    main.setInputs(inputsFor("Fixed Rate"));
+    main.in = inputsFor("Fixed Rate");
     Chart chart(main);
 
     QCOMPARE(chart.windowTitle(), QStringLiteral("Mortgage Chart"));
@@ -153,12 +159,12 @@ void ChartsTest::mortgageChartAxesFollowThePointCount() {
     QFETCH(int, payments);
     QFETCH(int, labelEvery);
     QFETCH(int, minorTicks);
-    FakeMainWindow main;
+    ChartsMainWindow main;
     testloans::Loan loan;
     loan.kind = kind.toStdString();
     loan.payments = payments;
     main.writeWorkFile(testloans::workFileBytes(loan));
-    main.setInputs(inputsFor(loan.kind, term.toStdString()));
+    main.in = inputsFor(loan.kind, term.toStdString());
     Chart chart(main);
     QValueAxis* x = valueAxis(chart.chart(), Qt::Horizontal);
     QValueAxis* y = valueAxis(chart.chart(), Qt::Vertical);
@@ -174,24 +180,24 @@ void ChartsTest::mortgageChartAxesFollowThePointCount() {
 }
 
 void ChartsTest::mortgageChartWithoutLoanIsEmpty() {
-    FakeMainWindow main;
-    main.setInputs(inputsFor("Fixed Rate"));
+    ChartsMainWindow main;
+    main.in = inputsFor("Fixed Rate");
     Chart chart(main);
     chart.show();
     QCOMPARE(chart.actualLine()->count(), 0);
     QCOMPARE(chart.withoutEarlyLine()->count(), 0);
     QVERIFY(chart.hoverText(1).isEmpty());
-    QVERIFY(main.testPlatform().messages().isEmpty());
+    QVERIFY(main.testPlatform.messages().isEmpty());
     // The window itself is all there.
     QCOMPARE(chart.findChild<QLabel*>("Label1")->text(), QStringLiteral("Without Any Early Payment"));
 }
 
 void ChartsTest::hoverShowsThePaymentAndBothPrincipals() {
-    FakeMainWindow main;
+    ChartsMainWindow main;
     testloans::Loan early;
     early.extras[133] = Money::fromWhole(80000);
     main.writeWorkFile(testloans::workFileBytes(early));
-    main.setInputs(inputsFor("Fixed Rate"));
+    main.in = inputsFor("Fixed Rate");
     Chart chart(main);
     QCOMPARE(chart.hoverText(1), QStringLiteral("Payment 1\nActural Remaining Principle: $99,925.79\n"
                                                 "Without Any Early Payment: $99,925.79"));
@@ -221,7 +227,7 @@ void ChartsTest::hoverShowsThePaymentAndBothPrincipals() {
 }
 
 void ChartsTest::summaryChartLegendOfTheExampleLoan() {
-    FakeMainWindow main;
+    ChartsMainWindow main;
     openExampleLoan(main);
     SumChart sum(main);
     QCOMPARE(sum.windowTitle(), QStringLiteral("Mortgage Summary"));
@@ -265,7 +271,7 @@ void ChartsTest::summaryChartLegendOfTheExampleLoan() {
 }
 
 void ChartsTest::summaryChartWithoutLoanKeepsTheBareCaptions() {
-    FakeMainWindow main;
+    ChartsMainWindow main;
     SumChart sum(main);
     QCOMPARE(sum.findChild<QLabel*>("Text6")->text(), QStringLiteral("Principle\n"));
     QCOMPARE(sum.findChild<QLabel*>("Text7")->text(), QStringLiteral("Total Payment without Early Payment\n"));
@@ -273,11 +279,11 @@ void ChartsTest::summaryChartWithoutLoanKeepsTheBareCaptions() {
     QCOMPARE(sum.findChild<QLabel*>("Text9")->text(), QStringLiteral("Interest Payment\n"));
     QCOMPARE(sum.findChild<QLabel*>("Text1")->text(), QStringLiteral("Interest Saved: "));
     for (QBarSet* set : sum.bars()->barSets()) QCOMPARE(set->count(), 0);
-    QVERIFY(main.testPlatform().messages().isEmpty());
+    QVERIFY(main.testPlatform.messages().isEmpty());
 }
 
 void ChartsTest::legendButtonHidesAndShowsTheLegend() {
-    FakeMainWindow main;
+    ChartsMainWindow main;
     openExampleLoan(main);
     SumChart sum(main);
     sum.show();
@@ -314,12 +320,12 @@ void ChartsTest::legendButtonHidesAndShowsTheLegend() {
 }
 
 void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
-    FakeMainWindow main;
-    installChartWindows(main, main.hooks());
-    QVERIFY(main.hooks().showMortgageChart && main.hooks().showSummaryChart && main.hooks().closeCharts);
+    ChartsMainWindow main;
+    installChartWindows(main, main.hooks);
+    QVERIFY(main.hooks.showMortgageChart && main.hooks.showSummaryChart && main.hooks.closeCharts);
     openExampleLoan(main);
 
-    main.hooks().showMortgageChart(false);
+    main.hooks.showMortgageChart(false);
     QPointer<Chart> first = openWindow<Chart>(main);
     QVERIFY(first);
     QMdiSubWindow* sub = openWindows<Chart>(main).first();
@@ -327,7 +333,7 @@ void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
     QCOMPARE(sub->size(), QSize(700, 342));
     QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint);
 
-    main.hooks().showSummaryChart(false);
+    main.hooks.showSummaryChart(false);
     QCOMPARE(main.childArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("SumChart"));
 
     // The schedule changes behind the charts' back (as no command does without closing them).
@@ -336,14 +342,14 @@ void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
     main.writeWorkFile(testloans::workFileBytes(early));
 
     // Menu: the open chart comes to the front as it was.
-    main.hooks().showMortgageChart(false);
+    main.hooks.showMortgageChart(false);
     QCOMPARE(openWindows<Chart>(main).size(), 1);
     QCOMPARE(openWindow<Chart>(main), first.data());
     QCOMPARE(main.childArea()->activeSubWindow()->widget(), first.data());
     QCOMPARE(first->actualLine()->count(), 361);
 
     // Toolbar: closed and drawn afresh.
-    main.hooks().showMortgageChart(true);
+    main.hooks.showMortgageChart(true);
     QVERIFY(!first);
     QCOMPARE(openWindows<Chart>(main).size(), 1);
     Chart* rebuilt = openWindow<Chart>(main);
@@ -353,10 +359,10 @@ void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
     // The same for the summary chart.
     QPointer<SumChart> sum = openWindow<SumChart>(main);
     sum->toggleLegend();
-    main.hooks().showSummaryChart(false);
+    main.hooks.showSummaryChart(false);
     QCOMPARE(openWindow<SumChart>(main), sum.data());
     QVERIFY(!sum->legendVisible());
-    main.hooks().showSummaryChart(true);
+    main.hooks.showSummaryChart(true);
     QVERIFY(!sum);
     SumChart* fresh = openWindow<SumChart>(main);
     QVERIFY(fresh->legendVisible());
@@ -364,31 +370,31 @@ void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
 }
 
 void ChartsTest::closeButtonsAndCloseChartsCloseTheWindows() {
-    FakeMainWindow main;
-    installChartWindows(main, main.hooks());
+    ChartsMainWindow main;
+    installChartWindows(main, main.hooks);
     openExampleLoan(main);
-    main.hooks().showMortgageChart(false);
-    main.hooks().showSummaryChart(false);
+    main.hooks.showMortgageChart(false);
+    main.hooks.showSummaryChart(false);
     QTest::mouseClick(openWindow<Chart>(main)->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     QTRY_COMPARE(openWindows<Chart>(main).size(), 0);
     QCOMPARE(openWindows<SumChart>(main).size(), 1);
     QTest::mouseClick(openWindow<SumChart>(main)->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     QTRY_COMPARE(openWindows<SumChart>(main).size(), 0);
 
-    main.hooks().showMortgageChart(false);
-    main.hooks().showSummaryChart(true);
-    main.hooks().closeCharts();
+    main.hooks.showMortgageChart(false);
+    main.hooks.showSummaryChart(true);
+    main.hooks.closeCharts();
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
-    main.hooks().closeCharts();   // nothing open: nothing happens
+    main.hooks.closeCharts();   // nothing open: nothing happens
 }
 
 void ChartsTest::chartsFitTheMainWindowsChildArea() {
-    FakeMainWindow main;
-    main.resizeChildArea(QSize(640, 352));   // the child area of the main window's fixed size
-    installChartWindows(main, main.hooks());
+    ChartsMainWindow main;
+    main.area().resize(QSize(640, 352));   // the child area of the main window's fixed size
+    installChartWindows(main, main.hooks);
     openExampleLoan(main);
-    main.hooks().showMortgageChart(false);
-    main.hooks().showSummaryChart(false);
+    main.hooks.showMortgageChart(false);
+    main.hooks.showSummaryChart(false);
     const QSize room = main.childArea()->viewport()->size();
     for (QMdiSubWindow* sub : main.childArea()->subWindowList()) {
         QVERIFY(room.width() >= sub->width() && room.height() >= sub->height());
@@ -407,7 +413,7 @@ void ChartsTest::chartsFitTheMainWindowsChildArea() {
 }
 
 void ChartsTest::chartsSaveAsPngAndSvg() {
-    FakeMainWindow main;
+    ChartsMainWindow main;
     openExampleLoan(main);
     Chart chart(main);
     SumChart sum(main);
@@ -415,14 +421,14 @@ void ChartsTest::chartsSaveAsPngAndSvg() {
     sum.show();
     const QString png = main.folderPath() + "/chart";   // the suffix is added
     const QString svg = main.folderPath() + "/summary.svg";
-    main.testPlatform().queueSaveFile(png);
-    main.testPlatform().queueSaveFile(svg);
+    main.testPlatform.queueSaveFile(png);
+    main.testPlatform.queueSaveFile(svg);
     chart.canvas()->findChild<QAction*>("SaveAsPng")->trigger();
     sum.canvas()->findChild<QAction*>("SaveAsSvg")->trigger();
-    QVERIFY(main.testPlatform().messages().isEmpty());
+    QVERIFY(main.testPlatform.messages().isEmpty());
 
-    QCOMPARE(main.testPlatform().fileDialogs().size(), 2);
-    QCOMPARE(main.testPlatform().fileDialogs()[0].request.defaultSuffix, QStringLiteral("png"));
+    QCOMPARE(main.testPlatform.fileDialogs().size(), 2);
+    QCOMPARE(main.testPlatform.fileDialogs()[0].request.defaultSuffix, QStringLiteral("png"));
     const QImage image(png + ".png");
     QCOMPARE(image.size(), QSize(635, chart.height()));   // what is in view of the main window
     QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
@@ -444,18 +450,18 @@ void ChartsTest::chartsSaveAsPngAndSvg() {
 }
 
 void ChartsTest::failedSaveSaysWhy() {
-    FakeMainWindow main;
+    ChartsMainWindow main;
     openExampleLoan(main);
     Chart chart(main);
-    main.testPlatform().queueSaveFile(main.folderPath() + "/no such folder/chart.png");
+    main.testPlatform.queueSaveFile(main.folderPath() + "/no such folder/chart.png");
     chart.canvas()->findChild<QAction*>("SaveAsPng")->trigger();
-    const QStringList texts = main.testPlatform().messageTexts();
+    const QStringList texts = main.testPlatform.messageTexts();
     QCOMPARE(texts.size(), 1);
     QVERIFY2(texts[0].startsWith("The chart could not be saved to '" + main.folderPath() + "/no such folder/chart.png'"),
              qPrintable(texts[0]));
     // Cancelling the dialog saves nothing and says nothing.
     chart.canvas()->findChild<QAction*>("SaveAsSvg")->trigger();
-    QCOMPARE(main.testPlatform().messages().size(), 1);
+    QCOMPARE(main.testPlatform.messages().size(), 1);
 }
 
 namespace {
@@ -466,21 +472,21 @@ void openBiweeklyLoan(FakeMainWindow& main) {
     loan.kind = "Biweekly";
     loan.payments = 780;
     main.writeWorkFile(testloans::workFileBytes(loan));
-    main.setInputs(inputsFor("Biweekly"));
-    installChartWindows(main, main.hooks());
+    main.in = inputsFor("Biweekly");
+    installChartWindows(main, main.hooks);
 }
 
 // Opening as the toolbar does: reading the work file, computing both lines,
 // building the window and drawing it for the first time.
 void openAndDraw(FakeMainWindow& main) {
-    main.hooks().showMortgageChart(true);
+    main.hooks.showMortgageChart(true);
     openWindow<Chart>(main)->grab();
 }
 
 }  // namespace
 
 void ChartsTest::biweeklyChartOpensQuickly() {
-    FakeMainWindow main;
+    ChartsMainWindow main;
     openBiweeklyLoan(main);
     openAndDraw(main);   // the first chart of the process loads fonts and the chart theme
     QCOMPARE(openWindow<Chart>(main)->withoutEarlyLine()->count(), 781);
@@ -498,7 +504,7 @@ void ChartsTest::biweeklyChartOpensQuickly() {
 }
 
 void ChartsTest::benchmarkBiweeklyChart() {
-    FakeMainWindow main;
+    ChartsMainWindow main;
     openBiweeklyLoan(main);
     openAndDraw(main);
     QBENCHMARK {

@@ -4,7 +4,7 @@
 #include "help/HelpCommands.h"
 #include "help/Instruction.h"
 #include "help/frmInfo.h"
-#include "help/tests/FakeMainWindow.h"
+#include "mainwindow/testing/FakeMainWindow.h"
 #include "mainwindow/CommandActions.h"
 
 #include <QApplication>
@@ -223,8 +223,7 @@ void HelpTest::aboutWindowTextsAndButtons() {
 
 void HelpTest::aboutIsABorderlessChildAtTheTopLeft() {
     FakeMainWindow main;
-    main.area().resize(800, 600);
-    main.area().show();
+    main.showChildArea({800, 600});
     WindowHooks hooks;
     installHelpWindows(main, hooks);
     hooks.showAbout();

@@ -5,6 +5,7 @@
 #include "engine/Report.h"
 #include "mainwindow/MainWindowAccess.h"
 #include "mainwindow/TestPlatform.h"
+#include "mainwindow/testing/FakeMainWindow.h"
 #include "report/ReportPdf.h"
 #include "report/ReportPrinter.h"
 #include "report/ReportWindows.h"
@@ -103,48 +104,6 @@ void usePdf(QPrinter& printer, const QString& file, QPageSize::PageSizeId size =
     printer.setOutputFileName(file);
     printer.setPageSize(QPageSize(size));
 }
-
-// What a window may use of the main window, with a scripted platform.
-class FakeMain final : public MainWindowAccess {
-public:
-    explicit FakeMain(const QString& folder) : folder_(std::filesystem::path(folder.toStdString())) {}
-
-    TestPlatform testPlatform;
-    MainInputs in = loanInputs("30");
-    QString caption = QStringLiteral("Years");
-    QWidget window;
-    QPrinter pdfPrinter{QPrinter::HighResolution};
-
-    Platform& platform() override { return testPlatform; }
-    ProgramFolder& programFolder() override { return folder_; }
-    const LocaleRules& locale() const override { return locale_; }
-    QWidget* mainWidget() override { return &window; }
-    QMdiArea* childArea() override { return nullptr; }
-    QPrinter& printer() override { return pdfPrinter; }
-    MainInputs inputs() const override { return in; }
-    QString yearOrMonthCaption() const override { return caption; }
-    int termCount() const override { return 360; }
-    void selectLoanType(const QString&) override {}
-    void reloadInputsFromWorkFile() override {}
-    void enableYearButtons() override {}
-    bool undoAvailable() const override { return false; }
-    void setUndoAvailable(bool) override {}
-    bool updatePending() const override { return false; }
-    void setUpdatePending(bool) override {}
-    bool newLoanAllowed() const override { return true; }
-    void setNewLoanAllowed(bool) override {}
-
-    void writeWorkFile(const MainInputs& loan) {
-        QFile f(QString::fromStdString(folder_.workFile().string()));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        const std::string bytes = loanFileBytes(loan);
-        f.write(bytes.data(), static_cast<qint64>(bytes.size()));
-    }
-
-private:
-    ProgramFolder folder_;
-    LocaleRules locale_;
-};
 
 }  // namespace
 
@@ -369,9 +328,10 @@ private slots:
     void init() {
         dir_ = std::make_unique<QTemporaryDir>();
         QVERIFY(dir_->isValid());
-        main_ = std::make_unique<FakeMain>(dir_->path());
-        main_->writeWorkFile(main_->in);
-        usePdf(main_->pdfPrinter, pdfPath());
+        main_ = std::make_unique<FakeMainWindow>(dir_->path());
+        main_->in = loanInputs("30");
+        main_->writeWorkFile(loanFileBytes(main_->in));
+        usePdf(main_->printer(), pdfPath());
     }
     void cleanup() {
         main_.reset();
@@ -501,7 +461,7 @@ private slots:
 
     void aYearTypedBeyondTheListIsPrinted() {
         main_->in = loanInputs("7.5");
-        main_->writeWorkFile(main_->in);
+        main_->writeWorkFile(loanFileBytes(main_->in));
         auto w = openDialog();
         QCOMPARE(w->anniversaryYearBox()->count(), 7);
         w->anniversaryYearBox()->setEditText(QStringLiteral("8"));
@@ -530,7 +490,7 @@ private slots:
     }
 
     void aPrinterFailureIsReportedAndTheDialogCloses() {
-        main_->pdfPrinter.setOutputFileName(QDir(dir_->path()).filePath(QStringLiteral("missing/out.pdf")));
+        main_->printer().setOutputFileName(QDir(dir_->path()).filePath(QStringLiteral("missing/out.pdf")));
         auto w = openDialog();
         main_->testPlatform.queuePrintDialog(true);
         QTest::ignoreMessage(QtWarningMsg, "QPainter::begin(): Returned false");
@@ -609,7 +569,7 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> dir_;
-    std::unique_ptr<FakeMain> main_;
+    std::unique_ptr<FakeMainWindow> main_;
 };
 
 // ---- quorvale-cli report -----------------------------------------------------------

@@ -1,0 +1,35 @@
+#include "mainwindow/testing/FakeMainWindow.h"
+
+#include <QPrinter>
+
+namespace quorvale {
+
+namespace {
+
+std::filesystem::path toPath(const QString& folder) { return std::filesystem::path(folder.toStdU16String()); }
+
+}  // namespace
+
+FakeMainWindow::FakeMainWindow() : dir_(std::in_place), folderPath_(dir_->path()), folder_(toPath(folderPath_)) {}
+
+FakeMainWindow::FakeMainWindow(const QString& folder) : folderPath_(folder), folder_(toPath(folder)) {}
+
+FakeMainWindow::~FakeMainWindow() = default;
+
+void FakeMainWindow::showChildArea(const QSize& size) {
+    area_.resize(size);
+    area_.show();
+}
+
+void FakeMainWindow::writeWorkFile(const std::string& bytes) {
+    if (!folder_.replaceWorkFile(bytes)) qFatal("the test could not write the work file");
+}
+
+void FakeMainWindow::deleteWorkFile() { folder_.deleteWorkFile(); }
+
+QPrinter& FakeMainWindow::printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    return *printer_;
+}
+
+}  // namespace quorvale
