@@ -1,15 +1,15 @@
 #include "charts/Chart.h"
 
 #include "charts/ChartImage.h"
+#include "charts/ChartParts.h"
+#include "mainwindow/Fonts.h"
 #include "mainwindow/MainWindowAccess.h"
 
 #include <QChart>
 #include <QChartView>
 #include <QEvent>
-#include <QGraphicsLayout>
 #include <QLabel>
 #include <QLineSeries>
-#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QValueAxis>
@@ -33,19 +33,6 @@ QList<QPointF> linePoints(const std::vector<Money>& series) {
     points.reserve(static_cast<qsizetype>(series.size()));
     for (std::size_t i = 0; i < series.size(); ++i) points.append(QPointF(double(i), series[i].toDouble()));
     return points;
-}
-
-// Qt formats the axis numbers; group them as the program's locale does.
-QLocale axisLocale(const LocaleRules& rules) {
-    switch (rules.settings().thousandsSeparator) {
-    case ',': return QLocale(QLocale::English, QLocale::UnitedStates);
-    case '.': return QLocale(QLocale::German, QLocale::Germany);
-    default: {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::OmitGroupSeparator);
-        return c;
-    }
-    }
 }
 
 QLabel* axisTitle(QWidget* parent, const char* name, const QString& text, const QColor& colour) {
@@ -82,10 +69,6 @@ QLabel* legendLabel(QWidget* parent, const char* name, const QString& text, cons
     return label;
 }
 
-void placeTwips(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
 }  // namespace
 
 Chart::Chart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), main_(main) {
@@ -94,43 +77,24 @@ Chart::Chart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), main_(m
     resize(twips(kWidth), twips(kHeight));
     values_ = mortgageChartSeries(main_.programFolder().readWorkFile(), main_.inputs(), main_.locale());
 
-    canvas_ = new QWidget(this);
-    canvas_->setObjectName(QStringLiteral("ChartCanvas"));
-    canvas_->setFixedSize(size());
-    canvas_->setAutoFillBackground(true);
-    QPalette white = canvas_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    canvas_->setPalette(white);
+    canvas_ = addWhiteCanvas(this, "ChartCanvas");
 
     buildChart();
     buildTitles();
     buildLegend();
     addImageSaveActions(main_, canvas_, windowTitle());
 
-    close_ = new QPushButton(QStringLiteral("X"), this);
-    close_->setObjectName(QStringLiteral("Command1"));
-    close_->setFont(chartFont(QStringLiteral("MS Sans Serif"), 9.75));
-    close_->setStyleSheet(QStringLiteral("padding: 0px;"));
-    placeTwips(close_, 9100, 0, 300, 255);
-    connect(close_, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-        else close();
-    });
+    close_ = addCloseButton(this);
 }
 
 void Chart::buildChart() {
-    chart_ = new QChart();
-    chart_->legend()->hide();
-    chart_->setBackgroundRoundness(0);
-    chart_->layout()->setContentsMargins(0, 0, 0, 0);
+    chart_ = newChart(main_.locale());
     chart_->setMargins(QMargins(6, kChartTop, kChartRight, kChartBottom));
-    chart_->setLocalizeNumbers(true);
-    chart_->setLocale(axisLocale(main_.locale()));
 
     auto* x = new QValueAxis(chart_);
     auto* y = new QValueAxis(chart_);
     x->setLabelFormat(QStringLiteral("%.0f"));
-    y->setLabelFormat(QString::fromStdString(main_.locale().settings().currencySymbol) + QStringLiteral("%.0f"));
+    y->setLabelFormat(dollarAxisFormat(main_.locale()));
     x->setTickType(QValueAxis::TicksDynamic);
     y->setTickType(QValueAxis::TicksDynamic);
     x->setTickAnchor(0);
@@ -170,11 +134,7 @@ void Chart::buildChart() {
         y->setLabelsBrush(Qt::transparent);
     }
 
-    view_ = new QChartView(chart_, canvas_);
-    view_->setObjectName(QStringLiteral("Graph1"));
-    view_->setRenderHint(QPainter::Antialiasing);
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setGeometry(canvas_->rect());
+    view_ = addChartView(chart_, canvas_, "Graph1");
     view_->viewport()->setMouseTracking(true);
     view_->viewport()->installEventFilter(this);
 

@@ -1,5 +1,6 @@
 #include "charts/ChartImage.h"
 
+#include "charts/ChartParts.h"
 #include "mainwindow/MainWindowAccess.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QWidget>
 
 #include <algorithm>
-#include <cmath>
 
 namespace quorvale {
 
@@ -89,42 +89,6 @@ void addImageSaveActions(MainWindowAccess& main, QWidget* canvas, const QString&
     canvas->addAction(png);
     canvas->addAction(svg);
     canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
-}
-
-ChartTip::ChartTip(QWidget* canvas) : QLabel(canvas) {
-    setObjectName(QStringLiteral("HoverTip"));
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; padding: 3px; }"));
-    hide();
-}
-
-void ChartTip::showNear(const QPoint& pointer, const QString& text) {
-    setText(text);
-    adjustSize();
-    QWidget* canvas = parentWidget();
-    QPoint at = pointer + QPoint(14, 14);
-    if (at.x() + width() > std::min(canvas->width(), kVisibleRight)) at.setX(pointer.x() - 14 - width());
-    if (at.y() + height() > canvas->height()) at.setY(pointer.y() - 14 - height());
-    move(at);
-    raise();
-    show();
-}
-
-QFont chartFont(const QString& family, qreal points, bool bold) {
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
-double niceAxisStep(double top) {
-    if (!(top > 0) || !std::isfinite(top)) return 1;
-    const double raw = top / 5;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-        if (factor * magnitude >= raw * (1 - 1e-9)) return factor * magnitude;
-    }
-    return 10 * magnitude;
 }
 
 }  // namespace quorvale

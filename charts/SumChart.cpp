@@ -1,6 +1,8 @@
 #include "charts/SumChart.h"
 
 #include "charts/ChartImage.h"
+#include "charts/ChartParts.h"
+#include "mainwindow/Fonts.h"
 #include "mainwindow/MainWindowAccess.h"
 
 #include <QBarCategoryAxis>
@@ -8,9 +10,7 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QGraphicsLayout>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QShortcut>
 #include <QCursor>
@@ -49,18 +49,6 @@ const QColor kSavedColour = Qt::green;
 const QMargins kBesideLegend(292, 52, 672 - kVisibleRight, 182);
 const QMargins kWithoutLegend(18, 52, 672 - kVisibleRight, 182);
 
-QLocale axisLocale(const LocaleRules& rules) {
-    switch (rules.settings().thousandsSeparator) {
-    case ',': return QLocale(QLocale::English, QLocale::UnitedStates);
-    case '.': return QLocale(QLocale::German, QLocale::Germany);
-    default: {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::OmitGroupSeparator);
-        return c;
-    }
-    }
-}
-
 QLabel* textBox(QWidget* parent, const char* name, const QString& text, const QColor& background,
                 const QColor& colour, const QFont& font) {
     auto* box = new QLabel(text, parent);
@@ -76,10 +64,6 @@ QLabel* textBox(QWidget* parent, const char* name, const QString& text, const QC
     return box;
 }
 
-void placeTwips(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
 }  // namespace
 
 SumChart::SumChart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), main_(main) {
@@ -88,13 +72,7 @@ SumChart::SumChart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), m
     resize(twips(kWidth), twips(kHeight));
     values_ = summaryChartValues(main_.programFolder().readWorkFile());
 
-    canvas_ = new QWidget(this);
-    canvas_->setObjectName(QStringLiteral("SumChartCanvas"));
-    canvas_->setFixedSize(size());
-    canvas_->setAutoFillBackground(true);
-    QPalette white = canvas_->palette();
-    white.setColor(QPalette::Window, Qt::white);
-    canvas_->setPalette(white);
+    canvas_ = addWhiteCanvas(this, "SumChartCanvas");
 
     buildChart();
     buildLegend();
@@ -116,24 +94,11 @@ SumChart::SumChart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), m
         connect(enter, &QShortcut::activated, toggle_, &QPushButton::click);
     }
 
-    close_ = new QPushButton(QStringLiteral("X"), this);
-    close_->setObjectName(QStringLiteral("Command1"));
-    close_->setFont(chartFont(QStringLiteral("MS Sans Serif"), 9.75));
-    close_->setStyleSheet(QStringLiteral("padding: 0px;"));
-    placeTwips(close_, 9100, 0, 300, 255);
-    connect(close_, &QPushButton::clicked, this, [this] {
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget())) sub->close();
-        else close();
-    });
+    close_ = addCloseButton(this);
 }
 
 void SumChart::buildChart() {
-    chart_ = new QChart();
-    chart_->legend()->hide();
-    chart_->setBackgroundRoundness(0);
-    chart_->layout()->setContentsMargins(0, 0, 0, 0);
-    chart_->setLocalizeNumbers(true);
-    chart_->setLocale(axisLocale(main_.locale()));
+    chart_ = newChart(main_.locale());
 
     bars_ = new QBarSeries(chart_);
     bars_->setBarWidth(0.8);
@@ -162,7 +127,7 @@ void SumChart::buildChart() {
     categories->setLabelsVisible(false);
     categories->setGridLineVisible(false);
     auto* amounts = new QValueAxis(chart_);
-    amounts->setLabelFormat(QString::fromStdString(main_.locale().settings().currencySymbol) + QStringLiteral("%.0f"));
+    amounts->setLabelFormat(dollarAxisFormat(main_.locale()));
     amounts->setTickType(QValueAxis::TicksDynamic);
     amounts->setTickAnchor(0);
     chart_->addAxis(categories, Qt::AlignBottom);
@@ -170,11 +135,7 @@ void SumChart::buildChart() {
     bars_->attachAxis(categories);
     bars_->attachAxis(amounts);
 
-    view_ = new QChartView(chart_, canvas_);
-    view_->setObjectName(QStringLiteral("SumChart1"));
-    view_->setRenderHint(QPainter::Antialiasing);
-    view_->setFrameShape(QFrame::NoFrame);
-    view_->setGeometry(canvas_->rect());
+    view_ = addChartView(chart_, canvas_, "SumChart1");
 }
 
 void SumChart::buildLegend() {
