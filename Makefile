@@ -15,7 +15,7 @@ DEB_PACKAGES := build-essential cmake pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test check-sanitize bench fuzz fuzz-run fuzz-long clean
+.PHONY: deps configure build run test check-sanitize bench fuzz fuzz-run fuzz-long fuzz-coverage clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -52,7 +52,7 @@ bench: deps
 	$(BUILD)-bench/bench/quorvale_bench
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-fuzz-cov
 
 # Fuzzing with libFuzzer (clang). `make fuzz` builds the targets; `make fuzz-run`
 # runs each for FUZZ_SECONDS (make test does this briefly); `make fuzz-long` for long.
@@ -88,3 +88,18 @@ fuzz-run: fuzz
 
 fuzz-long:
 	$(MAKE) fuzz-run FUZZ_SECONDS=$${FUZZ_SECONDS:-600}
+
+# Line and branch coverage of the engine reached by the corpus fuzz-run grew
+# (needs llvm-cov and llvm-profdata: the Debian package llvm).
+fuzz-coverage: deps
+	@command -v llvm-cov >/dev/null && command -v llvm-profdata >/dev/null || { echo "fuzz-coverage needs the Debian package llvm"; exit 1; }
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD)-cov -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVALE_BUILD_FUZZ=ON -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_TESTS=OFF \
+	  "-DCMAKE_CXX_FLAGS=-fprofile-instr-generate -fcoverage-mapping" "-DCMAKE_EXE_LINKER_FLAGS=-fprofile-instr-generate"
+	cmake --build $(FUZZ_BUILD)-cov -j $(JOBS) $(addprefix --target ,$(FUZZ_TARGETS))
+	@set -e; for t in $(FUZZ_TARGETS); do \
+	  regressions=tests/data/fuzz-regressions/$$(echo $$t | sed 's/Fuzz$$//' | tr A-Z a-z); \
+	  dirs=""; for d in $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/seeds/$$t fuzz/corpus/$$t $$regressions; do [ -d $$d ] && dirs="$$dirs $$d"; done; \
+	  LLVM_PROFILE_FILE=$(FUZZ_BUILD)-cov/$$t.profraw $(FUZZ_BUILD)-cov/fuzz/$$t -runs=0 -max_len=$(FUZZ_MAX_LEN) $$dirs >/dev/null 2>&1; \
+	  llvm-profdata merge -sparse $(FUZZ_BUILD)-cov/$$t.profraw -o $(FUZZ_BUILD)-cov/$$t.profdata; \
+	  echo "$$t:"; llvm-cov report $(FUZZ_BUILD)-cov/fuzz/$$t -instr-profile=$(FUZZ_BUILD)-cov/$$t.profdata engine/*.cpp; \
+	done
