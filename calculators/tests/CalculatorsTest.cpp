@@ -51,6 +51,22 @@ QList<QWidget*> openWindows(const char* name) {
 
 QString labelText(QWidget* window, const char* name) { return child<QLabel>(window, name)->text(); }
 
+// A calculator window on a main window of its own, shown and active.
+template <class Window>
+struct Shown {
+    FakeMainWindow main;
+    Window window{main};
+    Shown() { showActive(&window); }
+};
+
+// Types the four boxes of the loan calculator; an empty text leaves the box empty.
+void typeLoan(frmLoan& window, const QString& amount, const QString& rate, const QString& term, const QString& payment) {
+    typeInto(window.amountBox(), amount);
+    typeInto(window.rateBox(), rate);
+    typeInto(window.termBox(), term);
+    typeInto(window.paymentBox(), payment);
+}
+
 }  // namespace
 
 class CalculatorsTest : public QObject {
@@ -100,14 +116,10 @@ void CalculatorsTest::loanCalculatorSolvesEachBox() {
     QFETCH(bool, months);
     QFETCH(QString, solvedBox);
     QFETCH(QString, solved);
-    FakeMainWindow main;
-    frmLoan window(main);
-    showActive(&window);
+    Shown<frmLoan> shown;
+    frmLoan& window = shown.window;
     if (months) child<QRadioButton>(&window, "OptionMonth")->click();
-    typeInto(window.amountBox(), amount);
-    typeInto(window.rateBox(), rate);
-    typeInto(window.termBox(), term);
-    typeInto(window.paymentBox(), payment);
+    typeLoan(window, amount, rate, term, payment);
     QTest::mouseClick(child<QPushButton>(&window, "Command2"), Qt::LeftButton);
     const QString got =
         solvedBox == "M" ? window.paymentBox()->text() : window.amountBox()->text();
@@ -118,12 +130,9 @@ void CalculatorsTest::loanCalculatorSolvesEachBox() {
 }
 
 void CalculatorsTest::termResultClearsTheOptionsAndIsReadAsMonthsNext() {
-    FakeMainWindow main;
-    frmLoan window(main);
-    showActive(&window);
-    typeInto(window.amountBox(), "100000");
-    typeInto(window.rateBox(), "8");
-    typeInto(window.paymentBox(), "733.76");
+    Shown<frmLoan> shown;
+    frmLoan& window = shown.window;
+    typeLoan(window, "100000", "8", "", "733.76");
     window.calculate();
     QCOMPARE(window.termBox()->toPlainText(), QStringLiteral("30.00 Years or\n360.01 Months"));
     QCOMPARE(window.termBox()->document()->blockCount(), 2);
@@ -146,12 +155,9 @@ void CalculatorsTest::termResultClearsTheOptionsAndIsReadAsMonthsNext() {
 }
 
 void CalculatorsTest::unpayableLoanShowsTheMinimumPayment() {
-    FakeMainWindow main;
-    frmLoan window(main);
-    showActive(&window);
-    typeInto(window.amountBox(), "100000");
-    typeInto(window.rateBox(), "8");
-    typeInto(window.paymentBox(), "600");
+    Shown<frmLoan> shown;
+    frmLoan& window = shown.window;
+    typeLoan(window, "100000", "8", "", "600");
     window.calculate();
     QCOMPARE(window.termBox()->toPlainText(), QStringLiteral("Your Minimum Monthly Payment Is $666.67"));
     QCOMPARE(window.termFrame()->title(), QStringLiteral("Unpayable Loan !!!"));
@@ -172,29 +178,24 @@ void CalculatorsTest::failuresComputeNothingButTheFocusMoves() {
         {"100000", "eight", "30", ""},     // not a number
     };
     for (const auto& c : cases) {
-        FakeMainWindow main;
-        frmLoan window(main);
-        showActive(&window);
-        typeInto(window.amountBox(), c.amount);
-        typeInto(window.rateBox(), c.rate);
-        typeInto(window.termBox(), c.term);
-        typeInto(window.paymentBox(), c.payment);
-        main.testPlatform.clearRecords();
+        Shown<frmLoan> shown;
+        frmLoan& window = shown.window;
+        typeLoan(window, c.amount, c.rate, c.term, c.payment);
+        shown.main.testPlatform.clearRecords();
         QTest::mouseClick(child<QPushButton>(&window, "Command2"), Qt::LeftButton);
         QCOMPARE(window.amountBox()->text(), QString::fromLatin1(c.amount));
         QCOMPARE(window.termBox()->toPlainText(), QString::fromLatin1(c.term));
         QCOMPARE(window.paymentBox()->text(), QString::fromLatin1(c.payment));
         QCOMPARE(window.termFrame()->title(), QStringLiteral("Years In Loan"));
-        QCOMPARE(main.testPlatform.sentKeys().size(), 1);
-        QCOMPARE(main.testPlatform.sentKeys().front().key, Qt::Key_Tab);
-        QVERIFY(main.testPlatform.messages().isEmpty());
+        QCOMPARE(shown.main.testPlatform.sentKeys().size(), 1);
+        QCOMPARE(shown.main.testPlatform.sentKeys().front().key, Qt::Key_Tab);
+        QVERIFY(shown.main.testPlatform.messages().isEmpty());
     }
 }
 
 void CalculatorsTest::optionCaptionsAndClear() {
-    FakeMainWindow main;
-    frmLoan window(main);
-    showActive(&window);
+    Shown<frmLoan> shown;
+    frmLoan& window = shown.window;
     auto* years = child<QRadioButton>(&window, "OptionYear");
     auto* months = child<QRadioButton>(&window, "OptionMonth");
     QVERIFY(years->isChecked());
@@ -206,10 +207,7 @@ void CalculatorsTest::optionCaptionsAndClear() {
     QTest::mouseClick(months, Qt::LeftButton);
 
     // Clear with an option set keeps it and its caption.
-    typeInto(window.amountBox(), "1");
-    typeInto(window.rateBox(), "2");
-    typeInto(window.termBox(), "3");
-    typeInto(window.paymentBox(), "4");
+    typeLoan(window, "1", "2", "3", "4");
     QTest::mouseClick(child<QPushButton>(&window, "Command1"), Qt::LeftButton);
     QCOMPARE(window.amountBox()->text(), QString());
     QCOMPARE(window.rateBox()->text(), QString());
@@ -220,9 +218,7 @@ void CalculatorsTest::optionCaptionsAndClear() {
     QCOMPARE(QApplication::focusWidget(), window.amountBox());
 
     // After a term result Clear brings back the Years option.
-    typeInto(window.amountBox(), "100000");
-    typeInto(window.rateBox(), "8");
-    typeInto(window.paymentBox(), "600");
+    typeLoan(window, "100000", "8", "", "600");
     window.calculate();
     window.clearBoxes();
     QVERIFY(years->isChecked());
@@ -240,9 +236,8 @@ void CalculatorsTest::optionCaptionsAndClear() {
 }
 
 void CalculatorsTest::enterPressesCalculateAndTheFocusMovesOn() {
-    FakeMainWindow main;
-    frmLoan window(main);
-    showActive(&window);
+    Shown<frmLoan> shown;
+    frmLoan& window = shown.window;
     typeInto(window.amountBox(), "100000");
     typeInto(window.rateBox(), "8");
     typeInto(window.termBox(), "30");
@@ -304,9 +299,8 @@ void CalculatorsTest::showingAgainRaisesTheSameWindow() {
 }
 
 void CalculatorsTest::prequalifierTypingShowsTheResults() {
-    FakeMainWindow main;
-    MaxLoan window(main);
-    showActive(&window);
+    Shown<MaxLoan> shown;
+    MaxLoan& window = shown.window;
     typeInto(window.box(PrequalInput::GrossSalary), "5000");
     typeInto(window.box(PrequalInput::Years), "30");
     typeInto(window.box(PrequalInput::Rate), "8");
@@ -332,13 +326,12 @@ void CalculatorsTest::prequalifierTypingShowsTheResults() {
     // A rate of 0: the payments without interest.
     typeInto(window.box(PrequalInput::Rate), "0");
     QCOMPARE(labelText(&window, "MaxHomeLoan"), QStringLiteral("$194,400.00"));   // 1080 x 180
-    QCOMPARE(main.testPlatform.beeps(), 0);
+    QCOMPARE(shown.main.testPlatform.beeps(), 0);
 }
 
 void CalculatorsTest::prequalifierRewritesIncomeAsCurrencyOnLeaving() {
-    FakeMainWindow main;
-    MaxLoan window(main);
-    showActive(&window);
+    Shown<MaxLoan> shown;
+    MaxLoan& window = shown.window;
     typeInto(window.box(PrequalInput::GrossSalary), "5000");
     QTest::keyClick(window.box(PrequalInput::GrossSalary), Qt::Key_Tab);
     QCOMPARE(window.box(PrequalInput::GrossSalary)->text(), QStringLiteral("$5,000.00"));
@@ -354,9 +347,8 @@ void CalculatorsTest::prequalifierRewritesIncomeAsCurrencyOnLeaving() {
 }
 
 void CalculatorsTest::downPaymentBelowAndAtTheMinimum() {
-    FakeMainWindow main;
-    MaxLoan window(main);
-    showActive(&window);
+    Shown<MaxLoan> shown;
+    MaxLoan& window = shown.window;
     auto* downPayEx = child<QLabel>(&window, "DownPayEx");
     QVERIFY(downPayEx->isHidden());
     typeInto(window.box(PrequalInput::GrossSalary), "5000");
@@ -364,7 +356,7 @@ void CalculatorsTest::downPaymentBelowAndAtTheMinimum() {
     typeInto(window.box(PrequalInput::Rate), "8");
     typeInto(window.box(PrequalInput::DownPayment), "9000");
     window.box(PrequalInput::GrossSalary)->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(main.testPlatform.beeps(), 1);
+    QCOMPARE(shown.main.testPlatform.beeps(), 1);
     QVERIFY(downPayEx->isVisible());
     QCOMPARE(downPayEx->text(), QStringLiteral("Your down payment should be at least $9,468.11"));
     QCOMPARE(downPayEx->palette().color(QPalette::WindowText), QColor(Qt::red));
@@ -374,7 +366,7 @@ void CalculatorsTest::downPaymentBelowAndAtTheMinimum() {
     typeInto(window.box(PrequalInput::DownPayment), "9468.11");
     QVERIFY(downPayEx->isHidden());
     window.box(PrequalInput::GrossSalary)->setFocus(Qt::TabFocusReason);
-    QCOMPARE(main.testPlatform.beeps(), 1);
+    QCOMPARE(shown.main.testPlatform.beeps(), 1);
     QVERIFY(downPayEx->isHidden());
     QCOMPARE(window.box(PrequalInput::DownPayment)->text(), QStringLiteral("$9,468.11"));
     QCOMPARE(labelText(&window, "AffordHouseCost"), QStringLiteral("$189,362.11"));
@@ -393,20 +385,19 @@ void CalculatorsTest::downPaymentBelowAndAtTheMinimum() {
 }
 
 void CalculatorsTest::nonNumberBeepsAndEmptiesTheRunningTotals() {
-    FakeMainWindow main;
-    MaxLoan window(main);
-    showActive(&window);
+    Shown<MaxLoan> shown;
+    MaxLoan& window = shown.window;
     typeInto(window.box(PrequalInput::GrossSalary), "5000");
     typeInto(window.box(PrequalInput::Years), "30");
     typeInto(window.box(PrequalInput::Rate), "8");
     typeInto(window.box(PrequalInput::OtherLoanPayment), "x");
-    QCOMPARE(main.testPlatform.beeps(), 1);
+    QCOMPARE(shown.main.testPlatform.beeps(), 1);
     for (const char* name : {"TotalIncome", "TotalDebts", "MonthlyMortgage", "MonthlyPrincipleInterest"})
         QCOMPARE(labelText(&window, name), QString());
     QCOMPARE(labelText(&window, "MaxHomeLoan"), QStringLiteral("$179,894.00"));
     window.box(PrequalInput::Years)->setFocus(Qt::TabFocusReason);
     QCOMPARE(window.box(PrequalInput::OtherLoanPayment)->text(), QStringLiteral("x"));
-    QVERIFY(main.testPlatform.messages().isEmpty());
+    QVERIFY(shown.main.testPlatform.messages().isEmpty());
 
     // Debts above the share: negative results in brackets.
     typeInto(window.box(PrequalInput::OtherLoanPayment), "2000");
@@ -416,9 +407,8 @@ void CalculatorsTest::nonNumberBeepsAndEmptiesTheRunningTotals() {
 }
 
 void CalculatorsTest::helpToggle() {
-    FakeMainWindow main;
-    MaxLoan window(main);
-    showActive(&window);
+    Shown<MaxLoan> shown;
+    MaxLoan& window = shown.window;
     auto* toggle = child<QPushButton>(&window, "Command1");
     const QStringList hints = {"before tax and other deductions", "rentals, investments, etc.",
                                "2-3% of average monthly balance", "student loans, installment debts,...",
@@ -442,9 +432,8 @@ void CalculatorsTest::helpToggle() {
 }
 
 void CalculatorsTest::clearLeavesEverythingEmpty() {
-    FakeMainWindow main;
-    MaxLoan window(main);
-    showActive(&window);
+    Shown<MaxLoan> shown;
+    MaxLoan& window = shown.window;
     window.toggleHelp();
     typeInto(window.box(PrequalInput::GrossSalary), "5000");
     typeInto(window.box(PrequalInput::CreditCardPayment), "100");
@@ -465,13 +454,12 @@ void CalculatorsTest::clearLeavesEverythingEmpty() {
 }
 
 void CalculatorsTest::enterMovesOnInThePrequalifier() {
-    FakeMainWindow main;
-    MaxLoan window(main);
-    showActive(&window);
+    Shown<MaxLoan> shown;
+    MaxLoan& window = shown.window;
     typeInto(window.box(PrequalInput::GrossSalary), "5000");
     QTest::keyClick(window.box(PrequalInput::GrossSalary), Qt::Key_Return);
-    QCOMPARE(main.testPlatform.sentKeys().size(), 1);
-    QCOMPARE(main.testPlatform.sentKeys().front().key, Qt::Key_Tab);
+    QCOMPARE(shown.main.testPlatform.sentKeys().size(), 1);
+    QCOMPARE(shown.main.testPlatform.sentKeys().front().key, Qt::Key_Tab);
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), window.box(PrequalInput::OtherSalary));
     QCOMPARE(window.box(PrequalInput::GrossSalary)->text(), QStringLiteral("$5,000.00"));
