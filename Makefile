@@ -15,7 +15,7 @@ DEB_PACKAGES := build-essential cmake pkg-config \
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test check-sanitize bench fuzz fuzz-run fuzz-long fuzz-coverage clean
+.PHONY: deps configure build run test check-sanitize bench bench-gui fuzz fuzz-run fuzz-long fuzz-coverage clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -51,8 +51,14 @@ bench: deps
 	cmake --build $(BUILD)-bench -j $(JOBS) --target quorvale_bench
 	$(BUILD)-bench/bench/quorvale_bench
 
+# Start-up, memory, year change and update of the real program, offscreen.
+bench-gui: deps
+	cmake -S . -B $(BUILD)-bench-gui -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BUILD_BENCH=ON -DQUORVALE_BUILD_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-bench-gui -j $(JOBS) --target quorvale quorvale-cli quorvale_startup_probe
+	python3 bench/startup.py $(BUILD)-bench-gui
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-fuzz $(BUILD)-fuzz-cov
+	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-bench-gui $(BUILD)-fuzz $(BUILD)-fuzz-cov
 
 # Fuzzing with libFuzzer (clang). `make fuzz` builds the targets; `make fuzz-run`
 # runs each for FUZZ_SECONDS (make test does this briefly); `make fuzz-long` for long.

@@ -1,0 +1,115 @@
+#!/usr/bin/env python3
+"""Start-up, memory, year change and update times of the real `quorvale`.
+
+Runs the program offscreen with the probe (libquorvale_startup_probe.so)
+preloaded, in a fresh program folder each time: empty, and holding a 30-year
+loan whose current year is shown at start-up. Reports medians and maxima and
+compares them with the targets.
+
+    bench/startup.py BUILD_DIR [--runs N]
+
+BUILD_DIR holds app/quorvale, cli/quorvale-cli and bench/libquorvale_startup_probe.so
+(make bench-gui builds them in Release).
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+TARGETS = {"startup_ms": 300.0, "peak_mb": 100.0, "year_change_ms": 20.0, "update_ms": 20.0}
+
+
+def make_loan(cli, folder, kind):
+    loan = os.path.join(folder, "Home.qvr")
+    # Started in 2010: at start-up, This Year shows a year in the middle of the loan.
+    subprocess.run([cli, "new", "--amount", "$150,000.00", "--rate", "6.25", "--term", "30", "--kind", kind,
+                    "--start", "03/15/2010", "--name", "Home", "-o", loan], check=True)
+    shutil.copyfile(loan, os.path.join(folder, "workfile.dat"))
+    shutil.copystat(loan, os.path.join(folder, "workfile.dat"))
+    with open(os.path.join(folder, "quorva.lst"), "wb") as f:
+        f.write(('"%s"\r\n' % loan).encode())
+
+
+def run_once(build, base, mode, kind):
+    home = tempfile.mkdtemp(dir=base)
+    runtime = os.path.join(home, "xdg")
+    os.mkdir(runtime, 0o700)
+    if kind:
+        make_loan(os.path.join(build, "cli", "quorvale-cli"), home, kind)
+    out = os.path.join(home, "probe.txt")
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime, QUORVALE_HOME=home,
+               QUORVALE_PROBE=mode, QUORVALE_PROBE_OUT=out,
+               LD_PRELOAD=os.path.join(build, "bench", "libquorvale_startup_probe.so"))
+    started = time.monotonic() * 1000.0
+    proc = subprocess.Popen([os.path.join(build, "app", "quorvale")], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 60
+    while True:
+        pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
+        if pid:
+            break
+        if time.monotonic() > deadline:
+            proc.kill()
+            raise SystemExit("quorvale did not finish within 60 s (a message box?)")
+        time.sleep(0.002)
+    figures = {"peak_mb": usage.ru_maxrss / 1024.0, "year_change_ms": [], "update_ms": []}
+    with open(out) as f:
+        for line in f:
+            key, value = line.split()
+            if key == "shown_ms":
+                figures["startup_ms"] = float(value) - started
+            elif key in ("year_change_ms", "update_ms"):
+                figures[key].append(float(value))
+            else:
+                figures[key] = value
+    shutil.rmtree(home)
+    return figures
+
+
+def describe(name, values, target):
+    med, top = statistics.median(values), max(values)
+    verdict = "ok" if top < target else "MISSED"
+    return "%-62s median %7.1f  max %7.1f  (target < %g: %s, %d samples)" % (name, med, top, target, verdict,
+                                                                           len(values))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--runs", type=int, default=10)
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    base = tempfile.mkdtemp(prefix="quorvale-startup-")
+    missed = False
+    try:
+        lines = []
+        for label, kind in (("empty", None), ("30-year loan, This Year shown", "fixed")):
+            runs = [run_once(build, base, "start", kind) for _ in range(args.runs)]
+            if kind and not all(r.get("year_view_shown") == "1" for r in runs):
+                raise SystemExit("This Year did not show the yearly window at start-up")
+            for key, name in (("startup_ms", "start-up to main window shown, ms"), ("peak_mb", "peak memory, MB")):
+                values = [r[key] for r in runs]
+                lines.append(describe("%s (%s)" % (name, label), values, TARGETS[key]))
+                missed |= max(values) >= TARGETS[key]
+        for kind in ("fixed", "adjustable", "biweekly"):
+            nav = [run_once(build, base, "navigate", kind) for _ in range(max(1, args.runs // 3))]
+            for key, name in (("year_change_ms", "year change (year button), ms"), ("update_ms", "update of a year, ms")):
+                values = [v for r in nav for v in r[key]]
+                if not values:
+                    raise SystemExit("no %s measured for a %s loan" % (key, kind))
+                lines.append(describe("%s (%s, 30 years)" % (name, kind), values, TARGETS[key]))
+                missed |= max(values) >= TARGETS[key]
+            lines.append(describe("peak memory, MB (%s, 60 year changes, 10 updates)" % kind,
+                                  [r["peak_mb"] for r in nav], TARGETS["peak_mb"]))
+        print("\n".join(lines))
+    finally:
+        shutil.rmtree(base, ignore_errors=True)
+    return 1 if missed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
