@@ -24,6 +24,28 @@ QRect pictureRect(const QWidget* canvas) {
     return QRect(0, 0, std::min(canvas->width(), kVisibleRight + 8), canvas->height());
 }
 
+// The figures under the pointer are not part of the chart: while the picture
+// is taken, the tip is hidden.
+class TipsHidden {
+public:
+    explicit TipsHidden(QWidget* canvas) {
+        for (QWidget* tip : canvas->findChildren<QWidget*>(QString::fromLatin1(kChartTipName))) {
+            if (tip->isVisible()) {
+                tip->hide();
+                hidden_.append(tip);
+            }
+        }
+    }
+    ~TipsHidden() {
+        for (QWidget* tip : hidden_) tip->show();
+    }
+    TipsHidden(const TipsHidden&) = delete;
+    TipsHidden& operator=(const TipsHidden&) = delete;
+
+private:
+    QList<QWidget*> hidden_;
+};
+
 QByteArray pngBytes(QWidget* canvas) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -69,7 +91,10 @@ void saveImage(MainWindowAccess& main, QWidget* canvas, const QString& defaultNa
 }  // namespace
 
 QString writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format) {
-    const QByteArray bytes = format == ImageFormat::Png ? pngBytes(canvas) : svgBytes(canvas);
+    const QByteArray bytes = [&] {
+        const TipsHidden tips(canvas);
+        return format == ImageFormat::Png ? pngBytes(canvas) : svgBytes(canvas);
+    }();
     if (bytes.isEmpty()) return QStringLiteral("the picture could not be made.");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();

@@ -88,7 +88,7 @@ QPushButton* addCloseButton(QWidget* window) {
 }
 
 ChartTip::ChartTip(QWidget* canvas) : QLabel(canvas) {
-    setObjectName(QStringLiteral("HoverTip"));
+    setObjectName(QString::fromLatin1(kChartTipName));
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; padding: 3px; }"));
     hide();

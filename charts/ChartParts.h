@@ -42,6 +42,8 @@ QPushButton* addCloseButton(QWidget* window);
 
 // The figures under the pointer: a label inside the window rather than a tool
 // tip, whose own window would take the pointer from the chart and hide it again.
+// Its object name is kChartTipName.
+inline constexpr char kChartTipName[] = "HoverTip";
 class ChartTip : public QLabel {
 public:
     explicit ChartTip(QWidget* canvas);

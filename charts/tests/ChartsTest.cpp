@@ -1,5 +1,7 @@
 // The mortgage chart and the summary chart as the user opens and sees them.
 #include "charts/Chart.h"
+#include "charts/ChartImage.h"
+#include "charts/ChartParts.h"
 #include "charts/ChartWindows.h"
 #include "charts/SumChart.h"
 #include "TestLoans.h"
@@ -91,6 +93,7 @@ private slots:
     void chartsFitTheMainWindowsChildArea();
     void chartsSaveAsPngAndSvg();
     void failedSaveSaysWhy();
+    void savedPictureLeavesOutTheHoverTip();
     void biweeklyChartOpensQuickly();
     void benchmarkBiweeklyChart();
 };
@@ -462,6 +465,32 @@ void ChartsTest::failedSaveSaysWhy() {
     // Cancelling the dialog saves nothing and says nothing.
     chart.canvas()->findChild<QAction*>("SaveAsSvg")->trigger();
     QCOMPARE(main.testPlatform.messages().size(), 1);
+}
+
+void ChartsTest::savedPictureLeavesOutTheHoverTip() {
+    ChartsMainWindow main;
+    openExampleLoan(main);
+    Chart chart(main);
+    SumChart sum(main);
+    chart.show();
+    sum.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QVERIFY(QTest::qWaitForWindowExposed(&sum));
+    for (QWidget* canvas : {chart.canvas(), sum.canvas()}) {
+        const QString name = canvas->objectName();
+        const QString clean = main.folderPath() + "/" + name + "-clean.png";
+        const QString hovered = main.folderPath() + "/" + name + "-hovered.png";
+        QCOMPARE(writeWidgetImage(canvas, clean, ImageFormat::Png), QString());
+
+        // The pointer rests over the chart, then the right button saves it.
+        auto* tip = static_cast<ChartTip*>(canvas->findChild<QLabel*>("HoverTip"));
+        tip->showNear(QPoint(300, 150), QStringLiteral("Payment 120\nActural Remaining Principle: $1.00"));
+        main.testPlatform.queueSaveFile(hovered);
+        canvas->findChild<QAction*>("SaveAsPng")->trigger();
+        QVERIFY(main.testPlatform.messages().isEmpty());
+        QVERIFY2(QImage(hovered) == QImage(clean), qPrintable(name));
+        QVERIFY(tip->isVisible());   // still there while the pointer is
+    }
 }
 
 namespace {
