@@ -39,6 +39,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(arial(12));
     b->setMinimumHeight(b->sizeHint().height() + 8);
+    b->setAutoDefault(true);   // Enter presses the button that has the focus
     return b;
 }
 
@@ -82,6 +83,11 @@ frmInfo::frmInfo(MainWindowAccess& access, QWidget* parent) : QWidget(parent), a
     all->addLayout(row);
 
     setFixedSize(twips(kWidthTwips), twips(kHeightTwips));
+}
+
+void frmInfo::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    Command1->setFocus(Qt::OtherFocusReason);
 }
 
 void frmInfo::closeWindow() {

@@ -20,6 +20,10 @@ public:
     // OK (Command1): closes the window, with its child-window frame when it has one.
     void closeWindow();
 
+protected:
+    // OK has the focus when the window opens.
+    void showEvent(QShowEvent* event) override;
+
 private:
     MainWindowAccess& access_;
     QLabel* Title = nullptr;

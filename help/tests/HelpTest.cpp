@@ -44,6 +44,7 @@ private slots:
     void webSiteOpensThroughTheShell();
     void aboutWindowTextsAndButtons();
     void aboutIsABorderlessChildAtTheTopLeft();
+    void aboutOpensWithOkReadyForEnter();
 };
 
 void HelpTest::instructionTextTopToBottom() {
@@ -250,6 +251,33 @@ void HelpTest::aboutIsABorderlessChildAtTheTopLeft() {
     QTest::mouseClick(button(about, "Command1"), Qt::LeftButton);
     QTRY_VERIFY(guarded == nullptr);
     QCOMPARE(main.area().subWindowList().size(), 0);
+}
+
+void HelpTest::aboutOpensWithOkReadyForEnter() {
+    FakeMainWindow main;
+    main.showChildArea({800, 600});
+    main.area().activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&main.area()));
+    installHelpWindows(main, main.hooks);
+    main.hooks.showAbout();
+    QCOMPARE(main.area().subWindowList().size(), 1);
+    QPointer<QMdiSubWindow> sub = main.area().subWindowList().front();
+    QPushButton* ok = button(sub->widget(), "Command1");
+    QVERIFY(ok->isDefault());
+    QTRY_COMPARE(QApplication::focusWidget(), ok);
+
+    // Enter presses the button that has the focus: OK closes the window.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_VERIFY(sub == nullptr);
+
+    // Moved on to Disclaimer, Enter shows the disclaimer instead.
+    main.hooks.showAbout();
+    sub = main.area().subWindowList().front();
+    QPushButton* disclaimer = button(sub->widget(), "Command2");
+    disclaimer->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(disclaimer, Qt::Key_Return);
+    QCOMPARE(main.testPlatform.messageTexts(), QStringList{disclaimerText()});
+    QVERIFY(sub != nullptr);
 }
 
 QTEST_MAIN(HelpTest)
