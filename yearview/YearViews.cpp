@@ -38,6 +38,12 @@ int paymentsBeforeShown(const YearView* view, const LocaleRules& locale) {
     return q && *q > 0 && *q < 1'000'000 ? static_cast<int>(*q) : 0;
 }
 
+// Both headers describe the same loan: the undo copy was made by an update of it.
+bool sameLoan(const LoanHeader& a, const LoanHeader& b) {
+    return a.name == b.name && a.amount == b.amount && a.rate == b.rate && a.termLabel == b.termLabel &&
+           a.term == b.term && a.start == b.start && a.kind == b.kind;
+}
+
 }  // namespace
 
 YearViews::YearViews(MainWindowAccess& access, WindowHooks& hooks, QObject* parent)
@@ -206,8 +212,7 @@ void YearViews::undo() {
         // No yearly window: the inputs and the year buttons come from the restored file.
         access_.disableYearButtons();
         const Status restored = folder.restoreUndoCopy();
-        access_.setInputsFromHeader(readHeaderInputs(folder.readWorkFile(), access_.locale(), AmountForm::Plain));
-        access_.enableYearButtons();
+        loadInputsFromWorkFile();
         if (!restored) {
             access_.setUndoAvailable(folder.hasUndoCopy());
             failed(restored.error);
@@ -217,14 +222,32 @@ void YearViews::undo() {
 
     // A yearly window (or the notice that replaced it): the same year again.
     BusyPointer busy(access_.platform());
-    const int before = paymentsBeforeShown(yearView(), access_.locale());
+    const YearView* shown = yearView();
+    int before = paymentsBeforeShown(shown, access_.locale());
+    const int shownPerYear = shown ? shown->rowCount() : kMonthlyRows;
+    const auto replaced = readWorkFile();
     const Status restored = folder.restoreUndoCopy();
     closeAll();
-    openYearView(readWorkFile(), before, 0);
+    auto file = readWorkFile();
+    if (file && !(replaced && sameLoan(replaced->header, file->header))) {
+        // The copy holds the loan before a New Loan Calculation: the inputs and
+        // the year buttons follow it, and its own kind of window shows the same
+        // loan year, so that an update reads the loan it shows.
+        access_.disableYearButtons();
+        loadInputsFromWorkFile();
+        before = paymentsBeforeYear(before / shownPerYear + 1, paymentsPerYear(access_.inputs().kind));
+    }
+    openYearView(std::move(file), before, 0);
     if (!restored) {
         access_.setUndoAvailable(folder.hasUndoCopy());
         failed(restored.error);
     }
+}
+
+void YearViews::loadInputsFromWorkFile() {
+    access_.setInputsFromHeader(
+        readHeaderInputs(access_.programFolder().readWorkFile(), access_.locale(), AmountForm::Plain));
+    access_.enableYearButtons();
 }
 
 // ---- installation ------------------------------------------------------------

@@ -62,6 +62,8 @@ private:
     QMdiSubWindow* addChild(QWidget* window);
     void closeAll();
     void failed(const std::string& message);
+    // Undo: the inputs (the amount as plain text) and the year buttons from the restored work file.
+    void loadInputsFromWorkFile();
 
     MainWindowAccess& access_;
     WindowHooks& hooks_;

@@ -715,6 +715,67 @@ private slots:
         QCOMPARE(p.workFile().records.size(), 360u);
     }
 
+    // Undo of a New Loan Calculation while a year of the new loan is shown:
+    // the previous loan comes back whole, in the window of its own kind.
+    void undoOfANewLoanWithAYearShownBringsThePreviousLoanBack_data() {
+        QTest::addColumn<QString>("newKind");
+        QTest::addColumn<QString>("newTerm");
+        QTest::newRow("monthly loan replaced by a biweekly one") << "Biweekly" << "30";
+        QTest::newRow("30-year loan replaced by a 15-year one") << "Fixed Rate" << "15";
+    }
+    void undoOfANewLoanWithAYearShownBringsThePreviousLoanBack() {
+        QFETCH(QString, newKind);
+        QFETCH(QString, newTerm);
+        Program p;   // 30 years, "Fixed Rate"
+        const std::string previous = *p.folder().readWorkFile();
+        p.button("Command3")->click();
+        Program::settle();
+        InputPanel* panel = p.window().panel();
+        panel->selectLoanType(newKind);
+        panel->term()->setText(newTerm);
+        p.window().newLoanCalculation();
+        Program::settle();
+        p.clickYear(3);
+        QVERIFY(p.view());
+        QVERIFY(!panel->yearButton(30)->isEnabled() || newKind == QStringLiteral("Biweekly"));
+
+        p.button("Command4")->click();
+        Program::settle();
+        QCOMPARE(*p.folder().readWorkFile(), previous);
+        QVERIFY(qobject_cast<YearItem*>(p.view()));
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));   // year 3 of the monthly loan
+        QCOMPARE(p.text("YearBar"), QStringLiteral("Year  3 --- Your Loan Will Be Paid Off In Year 30 (Nov. 2027)"));
+        QCOMPARE(panel->loanType()->currentText(), QStringLiteral("Fixed Rate"));
+        QCOMPARE(panel->term()->text(), QStringLiteral("30"));
+        QVERIFY(panel->yearButton(30)->isEnabled());
+        QVERIFY(!p.toolbar("Undo1")->isEnabled());
+        QVERIFY(!p.button("Command4")->isEnabled());
+
+        // An update now recomputes the previous loan, in its own dates and kind.
+        p.box("e1(0)")->setText(QStringLiteral("10000"));
+        p.button("Command2")->click();
+        Program::settle();
+        const LoanFile updated = p.workFile();
+        QCOMPARE(updated.header.kind, std::string("Fixed Rate"));
+        QCOMPARE(updated.records.back().number(), 273);
+        for (std::size_t i = 1; i < updated.records.size(); ++i)
+            QVERIFY(updated.records[i - 1].date < updated.records[i].date);
+    }
+
+    void undoOfAnUpdateLeavesTheInputsAsTheyAre() {
+        Program p;
+        p.clickYear(3);
+        InputPanel* panel = p.window().panel();
+        const QString amount = panel->amount()->text();
+        p.box("e1(0)")->setText(QStringLiteral("10000"));
+        p.button("Command2")->click();
+        Program::settle();
+        p.button("Command4")->click();
+        Program::settle();
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
+        QCOMPARE(panel->amount()->text(), amount);   // "$100,000.00", not reloaded
+    }
+
     void undoWhileTheNoticeIsShownOpensYearOne() {
         LoanSetup setup;
         setup.term = QStringLiteral("15");
