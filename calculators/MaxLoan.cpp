@@ -81,8 +81,10 @@ QLabel* MaxLoan::addResult(const char* name) {
     label->setFrameShape(QFrame::Panel);
     label->setFrameShadow(QFrame::Sunken);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("($9,999,999.99)")) + 8);
-    label->setMinimumHeight(fontMetrics().height() + 6);
+    // As wide as the widest amount it may show, with its frame and indent.
+    label->setText(QStringLiteral("($999,999,999.99)"));
+    label->setMinimumSize(label->sizeHint().width() + 4, fontMetrics().height() + 6);
+    label->clear();
     label->setAutoFillBackground(true);
     QPalette white = label->palette();
     white.setColor(QPalette::Window, Qt::white);

@@ -4,6 +4,7 @@
 #include "calculators/CalculatorWindows.h"
 #include "calculators/MaxLoan.h"
 #include "calculators/frmLoan.h"
+#include "mainwindow/Fonts.h"
 #include "mainwindow/testing/FakeMainWindow.h"
 
 #include <QApplication>
@@ -72,6 +73,7 @@ void typeLoan(frmLoan& window, const QString& amount, const QString& rate, const
 class CalculatorsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { installFontSubstitutes(); }   // the faces the program uses
     void loanCalculatorSolvesEachBox_data();
     void loanCalculatorSolvesEachBox();
     void termResultClearsTheOptionsAndIsReadAsMonthsNext();
@@ -89,6 +91,7 @@ private slots:
     void helpToggle();
     void clearLeavesEverythingEmpty();
     void enterMovesOnInThePrequalifier();
+    void largeResultsFitTheirLabels();
 };
 
 void CalculatorsTest::loanCalculatorSolvesEachBox_data() {
@@ -467,6 +470,25 @@ void CalculatorsTest::enterMovesOnInThePrequalifier() {
     auto* hidden = child<QPushButton>(&window, "Command2");
     QVERIFY(!window.rect().intersects(hidden->geometry()));
     QVERIFY(hidden->isDefault());
+}
+
+void CalculatorsTest::largeResultsFitTheirLabels() {
+    Shown<MaxLoan> shown;
+    MaxLoan& window = shown.window;
+    typeInto(window.box(PrequalInput::GrossSalary), "10000000");
+    typeInto(window.box(PrequalInput::OtherLoanPayment), "100");
+    typeInto(window.box(PrequalInput::Years), "30");
+    typeInto(window.box(PrequalInput::Rate), "8");
+    typeInto(window.box(PrequalInput::DownPayment), "20000000");
+    window.box(PrequalInput::GrossSalary)->setFocus(Qt::TabFocusReason);
+    QCOMPARE(labelText(&window, "AffordHouseCost"), QStringLiteral("$379,777,430.00"));   // as quorvale-cli prequal says
+    for (const char* name : {"TotalIncome", "TotalDebts", "MonthlyMortgage", "MonthlyPrincipleInterest", "MaxHomeLoan",
+                             "MDP", "AffordHouseCost"}) {
+        auto* label = child<QLabel>(&window, name);
+        QVERIFY2(!label->text().isEmpty(), name);
+        // The text with the label's frame and indent.
+        QVERIFY2(label->sizeHint().width() <= label->width(), name);
+    }
 }
 
 QTEST_MAIN(CalculatorsTest)
