@@ -40,11 +40,17 @@ test: build
 	$(MAKE) check-sanitize
 	$(MAKE) fuzz-run FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
 
-# The engine and the command line once more under AddressSanitizer and UBSan.
+# Everything once more under AddressSanitizer (with leak detection) and UBSan:
+# the engine, the command line, the window tests and a session of the program.
+# Leaks inside Qt's own libraries only are listed in tests/lsan-qt.supp.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-qt.supp:print_suppressions=0 \
+  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 check-sanitize: deps
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_BUILD_GUI=OFF $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_BUILD_GUI=ON -DQUORVALE_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD)-asan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(SANITIZER_ENV) bench/sanitized-session.sh $(BUILD)-asan
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BUILD_BENCH=ON -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_TESTS=OFF
