@@ -60,6 +60,17 @@ struct Shown {
     Shown() { showActive(&window); }
 };
 
+// The prequalifier's example: gross salary 5000, nothing else, 30 years at 8 percent.
+void typeExampleHousehold(MaxLoan& window) {
+    typeInto(window.box(PrequalInput::GrossSalary), "5000");
+    typeInto(window.box(PrequalInput::Years), "30");
+    typeInto(window.box(PrequalInput::Rate), "8");
+}
+
+// The seven result labels of the prequalifier.
+const char* const kResultLabels[] = {"TotalIncome", "TotalDebts", "MonthlyMortgage", "MonthlyPrincipleInterest",
+                                     "MaxHomeLoan", "MDP", "AffordHouseCost"};
+
 // Types the four boxes of the loan calculator; an empty text leaves the box empty.
 void typeLoan(frmLoan& window, const QString& amount, const QString& rate, const QString& term, const QString& payment) {
     typeInto(window.amountBox(), amount);
@@ -304,9 +315,7 @@ void CalculatorsTest::showingAgainRaisesTheSameWindow() {
 void CalculatorsTest::prequalifierTypingShowsTheResults() {
     Shown<MaxLoan> shown;
     MaxLoan& window = shown.window;
-    typeInto(window.box(PrequalInput::GrossSalary), "5000");
-    typeInto(window.box(PrequalInput::Years), "30");
-    typeInto(window.box(PrequalInput::Rate), "8");
+    typeExampleHousehold(window);
     QCOMPARE(labelText(&window, "TotalIncome"), QStringLiteral("$1,650.00"));
     QCOMPARE(labelText(&window, "TotalDebts"), QStringLiteral("$0.00"));
     QCOMPARE(labelText(&window, "MonthlyMortgage"), QStringLiteral("$1,650.00"));
@@ -354,9 +363,7 @@ void CalculatorsTest::downPaymentBelowAndAtTheMinimum() {
     MaxLoan& window = shown.window;
     auto* downPayEx = child<QLabel>(&window, "DownPayEx");
     QVERIFY(downPayEx->isHidden());
-    typeInto(window.box(PrequalInput::GrossSalary), "5000");
-    typeInto(window.box(PrequalInput::Years), "30");
-    typeInto(window.box(PrequalInput::Rate), "8");
+    typeExampleHousehold(window);
     typeInto(window.box(PrequalInput::DownPayment), "9000");
     window.box(PrequalInput::GrossSalary)->setFocus(Qt::MouseFocusReason);
     QCOMPARE(shown.main.testPlatform.beeps(), 1);
@@ -390,9 +397,7 @@ void CalculatorsTest::downPaymentBelowAndAtTheMinimum() {
 void CalculatorsTest::nonNumberBeepsAndEmptiesTheRunningTotals() {
     Shown<MaxLoan> shown;
     MaxLoan& window = shown.window;
-    typeInto(window.box(PrequalInput::GrossSalary), "5000");
-    typeInto(window.box(PrequalInput::Years), "30");
-    typeInto(window.box(PrequalInput::Rate), "8");
+    typeExampleHousehold(window);
     typeInto(window.box(PrequalInput::OtherLoanPayment), "x");
     QCOMPARE(shown.main.testPlatform.beeps(), 1);
     for (const char* name : {"TotalIncome", "TotalDebts", "MonthlyMortgage", "MonthlyPrincipleInterest"})
@@ -447,8 +452,7 @@ void CalculatorsTest::clearLeavesEverythingEmpty() {
     QTest::mouseClick(child<QPushButton>(&window, "Clear"), Qt::LeftButton);
     for (std::size_t k = 0; k < kPrequalInputCount; ++k)
         QCOMPARE(window.box(static_cast<PrequalInput>(k))->text(), QString());
-    for (const char* name : {"TotalIncome", "TotalDebts", "MonthlyMortgage", "MonthlyPrincipleInterest", "MaxHomeLoan",
-                             "MDP", "AffordHouseCost"})
+    for (const char* name : kResultLabels)
         QCOMPARE(labelText(&window, name), QString());
     QVERIFY(child<QLabel>(&window, "DownPayEx")->isHidden());
     QCOMPARE(QApplication::focusWidget(), window.box(PrequalInput::GrossSalary));
@@ -482,8 +486,7 @@ void CalculatorsTest::largeResultsFitTheirLabels() {
     typeInto(window.box(PrequalInput::DownPayment), "20000000");
     window.box(PrequalInput::GrossSalary)->setFocus(Qt::TabFocusReason);
     QCOMPARE(labelText(&window, "AffordHouseCost"), QStringLiteral("$379,777,430.00"));   // as quorvale-cli prequal says
-    for (const char* name : {"TotalIncome", "TotalDebts", "MonthlyMortgage", "MonthlyPrincipleInterest", "MaxHomeLoan",
-                             "MDP", "AffordHouseCost"}) {
+    for (const char* name : kResultLabels) {
         auto* label = child<QLabel>(&window, name);
         QVERIFY2(!label->text().isEmpty(), name);
         // The text with the label's frame and indent.
