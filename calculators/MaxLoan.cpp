@@ -1,7 +1,6 @@
 #include "calculators/MaxLoan.h"
 
 #include "calculators/WindowPlacement.h"
-#include "mainwindow/Fonts.h"
 #include "mainwindow/InputAids.h"
 #include "mainwindow/MainWindowAccess.h"
 
@@ -55,11 +54,7 @@ MaxLoan::MaxLoan(MainWindowAccess& access, QWidget* parent)
     : QDialog(parent, fixedDialogFlags()),
       access_(access),
       model_(access.locale(), [&access] { access.platform().beep(); }) {
-    setObjectName(QStringLiteral("MaxLoan"));
-    setWindowTitle(QStringLiteral("Loan Prequalifier"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setFont(msSansSerif(8.25, false));
+    setUpCalculatorWindow(this, "MaxLoan", QStringLiteral("Loan Prequalifier"));
     buildControls();
     placeControls();
     fixSizeAtLeast(this, sizeHint().width(), sizeHint().height());

@@ -1,5 +1,8 @@
 #include "calculators/WindowPlacement.h"
 
+#include "mainwindow/Fonts.h"
+
+#include <QDialog>
 #include <QLayout>
 #include <QWidget>
 
@@ -10,6 +13,14 @@ namespace quorvale {
 Qt::WindowFlags fixedDialogFlags() {
     return Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
            Qt::MSWindowsFixedSizeDialogHint;
+}
+
+void setUpCalculatorWindow(QDialog* window, const char* name, const QString& caption) {
+    window->setObjectName(QString::fromLatin1(name));
+    window->setWindowTitle(caption);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setModal(false);
+    window->setFont(msSansSerif(8.25, false));
 }
 
 void fixSizeAtLeast(QWidget* window, int width, int height) {

@@ -2,7 +2,6 @@
 
 #include "calculators/WindowPlacement.h"
 #include "engine/LoanCalculator.h"
-#include "mainwindow/Fonts.h"
 #include "mainwindow/InputAids.h"
 #include "mainwindow/MainWindowAccess.h"
 
@@ -34,11 +33,7 @@ QLineEdit* numberBox(QWidget* parent, const char* name) {
 
 frmLoan::frmLoan(MainWindowAccess& access, QWidget* parent)
     : QDialog(parent, fixedDialogFlags()), access_(access) {
-    setObjectName(QStringLiteral("frmLoan"));
-    setWindowTitle(QStringLiteral("Loan Calculator"));
-    setAttribute(Qt::WA_DeleteOnClose);
-    setModal(false);
-    setFont(msSansSerif(8.25, false));
+    setUpCalculatorWindow(this, "frmLoan", QStringLiteral("Loan Calculator"));
     buildControls();
     placeControls();
     fixSizeAtLeast(this, twips(kWidthTwips), twips(kHeightTwips));
