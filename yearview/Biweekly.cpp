@@ -118,10 +118,22 @@ PaymentSpread Biweekly::paymentSpread() const {
     return YearView::paymentSpread();
 }
 
+// The Page keys that bring the row into view. One key is not always enough
+// (Shift+Tab from MPay reaches row 25 with the rows at their top), so the keys
+// go on while the row would still lie under a strip; only scrolling keys are sent.
 void Biweekly::extraBoxFocused(int row) {
     if (loading()) return;
-    for (const PagingKey key : keysToRevealRow(row, scrollValue()))
-        access().platform().sendKey(key == PagingKey::PageDown ? Qt::Key_PageDown : Qt::Key_PageUp);
+    int scroll = scrollValue();
+    for (int round = 0; round < 3; ++round) {
+        const std::vector<PagingKey> keys = keysToRevealRow(row, scroll);
+        if (keys.empty()) return;
+        for (const PagingKey key : keys) {
+            const PagingAction action = biweeklyPaging(key, scroll, pagingState(), locale());
+            if (action.kind != PagingAction::Kind::Scroll) return;
+            access().platform().sendKey(key == PagingKey::PageDown ? Qt::Key_PageDown : Qt::Key_PageUp);
+            scroll = action.scroll;
+        }
+    }
 }
 
 void Biweekly::focusFirstField() {

@@ -573,6 +573,21 @@ private slots:
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));   // the year stays
     }
 
+    // Shift+Tab from MPay lands on the last row while the rows are at their
+    // top: one Page Down would leave it under the totals strip.
+    void biweeklyFocusOnTheLastRowFromTheTopShowsIt() {
+        Program p(biweeklyLoan());
+        QCOMPARE(p.view()->scrollValue(), 0);
+        p.box("MPay")->setFocus();
+        Program::settle();
+        p.key(Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), p.box("e1(25)"));
+        QCOMPARE(p.view()->scrollValue(), 4000);
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));   // the year stays
+        QWidget* strip = p.view()->findChild<QWidget*>("Picture3");
+        QVERIFY(p.box("e1(25)")->mapTo(p.view(), QPoint(0, p.box("e1(25)")->height())).y() <= strip->y());
+    }
+
     // ---- Update and Undo -----------------------------------------------------
 
     void monthlyUpdateThenUndo() {
