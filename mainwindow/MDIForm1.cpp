@@ -101,6 +101,8 @@ void MDIForm1::buildWindow() {
     childArea_->setObjectName(QStringLiteral("ChildArea"));
     childArea_->setBackground(Qt::white);
     childArea_->setFrameShape(QFrame::NoFrame);
+    // Closing a child window brings back the one that was active before it.
+    childArea_->setActivationOrder(QMdiArea::ActivationHistoryOrder);
     childArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     childArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     childArea_->viewport()->installEventFilter(this);

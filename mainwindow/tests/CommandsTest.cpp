@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
@@ -21,6 +22,7 @@ private slots:
     void menusInOrder();
     void toolbarButtonsInOrder();
     void thisYearRunsAtOnceFromTheMenuBar();
+    void closingAChildWindowReturnsToTheOneActiveBefore();
     void hooksOfTheOtherLayers();
     void shortcutsWinOverTheTextBoxes();
     void newLoanCalculationWritesTheExampleFile();
@@ -119,6 +121,29 @@ void CommandsTest::thisYearRunsAtOnceFromTheMenuBar() {
     f.child<QAction>("MThisYear")->trigger();
     f.child<QToolButton>("ThisYear")->click();
     QCOMPARE(runs, 2);
+}
+
+void CommandsTest::closingAChildWindowReturnsToTheOneActiveBefore() {
+    MainWindowFixture f;
+    f.showActive();
+    QMdiArea* area = f.window->childArea();
+    auto open = [area](const char* name) {
+        auto* content = new QWidget;
+        content->setObjectName(QString::fromLatin1(name));
+        QMdiSubWindow* sub = area->addSubWindow(content);
+        sub->setAttribute(Qt::WA_DeleteOnClose);
+        sub->show();
+        area->setActiveSubWindow(sub);
+        return sub;
+    };
+    open("table");
+    open("chart");
+    QMdiSubWindow* summary = open("summary");
+    summary->close();
+    settle();
+    // The chart was active before the summary, not the table created first.
+    QVERIFY(area->activeSubWindow() != nullptr);
+    QCOMPARE(area->activeSubWindow()->widget()->objectName(), QStringLiteral("chart"));
 }
 
 void CommandsTest::hooksOfTheOtherLayers() {
