@@ -25,7 +25,14 @@ std::string quotedText(std::string_view typed) {
     return out;
 }
 
+bool isBlank(std::string_view typed) { return typed.find_first_not_of(" \t") == std::string_view::npos; }
+
+std::string isEmpty(std::string_view field, std::string_view what) {
+    return "The " + std::string(field) + " is empty: type " + std::string(what) + ".";
+}
+
 std::string notANumber(std::string_view field, std::string_view typed) {
+    if (isBlank(typed)) return isEmpty(field, "a number");
     return "The " + std::string(field) + " " + quotedText(typed) + " is not a number.";
 }
 
@@ -107,6 +114,8 @@ std::variant<TermCounts, InputError> readTerm(std::string_view typed, TermUnit u
 
 std::variant<Date, InputError> readStart(std::string_view typed, const LocaleRules& rules, Date today) {
     const auto date = rules.parseDate(typed, today);
+    if (!date && isBlank(typed))
+        return fieldError(fields::kStart, isEmpty(fields::kStart, "a date such as " + rules.shortDate(today)));
     if (!date)
         return fieldError(fields::kStart, "The " + std::string(fields::kStart) + " " + quotedText(typed) +
                                               " is not a date (for example " + rules.shortDate(today) + ").");

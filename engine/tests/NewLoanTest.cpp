@@ -237,7 +237,7 @@ TEST_P(NewLoanRejects, NamesTheFieldAndQuotesTheText) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, NewLoanRejects,
     ::testing::Values(
-        BadInput{"EmptyAmount", with([](MainInputs& i) { i.amount = ""; }), fields::kAmount, "\"\""},
+        BadInput{"EmptyAmount", with([](MainInputs& i) { i.amount = ""; }), fields::kAmount, "is empty"},
         BadInput{"LetterAmount", with([](MainInputs& i) { i.amount = "12a"; }), fields::kAmount, "\"12a\""},
         BadInput{"ZeroAmount", with([](MainInputs& i) { i.amount = "$0.00"; }), fields::kAmount, "\"$0.00\""},
         BadInput{"NegativeAmount", with([](MainInputs& i) { i.amount = "($5.00)"; }), fields::kAmount, "($5.00)"},
@@ -246,7 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"LetterRate", with([](MainInputs& i) { i.rate = "7,5%"; }), fields::kRate, "\"7,5%\""},
         BadInput{"LonePoint", with([](MainInputs& i) { i.rate = "."; }), fields::kRate, "\".\""},
         BadInput{"NegativeRate", with([](MainInputs& i) { i.rate = "-1"; }), fields::kRate, "\"-1\""},
-        BadInput{"EmptyTerm", with([](MainInputs& i) { i.term = ""; }), fields::kTerm, "\"\""},
+        BadInput{"EmptyTerm", with([](MainInputs& i) { i.term = ""; }), fields::kTerm, "is empty"},
+        BadInput{"EmptyDate", with([](MainInputs& i) { i.start = " "; }), fields::kStart, "is empty: type a date"},
         BadInput{"ZeroTerm", with([](MainInputs& i) { i.term = "0"; }), fields::kTerm, "\"0\""},
         BadInput{"NegativeTerm", with([](MainInputs& i) { i.term = "-30"; }), fields::kTerm, "\"-30\""},
         BadInput{"TermWithoutPayment", with([](MainInputs& i) { i.term = "0.01"; }), fields::kTerm, "\"0.01\""},
