@@ -106,6 +106,11 @@ void writeLoanSeeds(const fs::path& dir) {
         if (!isBiweeklyKind(c.main.kind)) save(dir / (base + "-old.dat"), writeLoanFile(oldLayoutOf(changed)));
         written += 4;
     }
+    // An old file without a single payment: nothing to convert.
+    LoanFile empty = std::get<NewLoan>(newLoanCalculation(cases[0].main, kUs, kToday)).file;
+    empty.records.clear();
+    save(dir / "old-without-payments.dat", writeLoanFile(oldLayoutOf(empty)));
+    ++written;
     std::cout << written << " loan file seeds in " << dir << "\n";
 }
 

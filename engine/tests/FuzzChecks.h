@@ -86,6 +86,13 @@ inline void exerciseYear(const LoanFile& file, const MainInputs& main, int year,
 }
 
 inline void exerciseWindows(const LoanFile& file, const MainInputs& main, std::minstd_rand& pick, Fail fail) {
+    // This Year, as start-up and F12 run it.
+    const int perYear = paymentsPerYear(file.header.kind);
+    const int rows = isBiweeklyKind(file.header.kind) ? kBiweeklyRows : kMonthlyRows;
+    if (const auto before = thisYearPaymentsBefore(file.header.start, today(), perYear)) {
+        const YearNavigation nav = navigateToYear(file, *before, us());
+        if (!nav.paidOff) (void)openYearView(file, nav.paymentsBefore, rows, us());
+    }
     const int last = lastYearNumber(file);
     for (int year : {1, 2, last, last + 1, 1 + static_cast<int>(pick() % 40)})
         if (year >= 1) exerciseYear(file, main, year, pick, fail);
