@@ -35,6 +35,7 @@ int main(int argc, char* argv[]) {
 
     quorvale::ProgramFolder folder(
         quorvale::ProgramFolder::locate(quorvale::toPath(QCoreApplication::applicationDirPath())));
+    folder.removeStaleScratchFiles();   // left by a write that was killed halfway
     quorvale::QtPlatform platform;
     quorvale::MDIForm1 mainWindow(platform, folder);
     quorvale::WindowHooks& hooks = mainWindow.hooks();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <csignal>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -28,6 +29,21 @@ fs::path scratchNameFor(const fs::path& target) {
     return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
                                    std::to_string(rng() % 1000000000ULL) + ".part");
 }
+
+// The process id in a scratch name, or 0 when the name is not one of ours.
+pid_t scratchOwner(const std::string& name) {
+    if (name.size() < 7 || name.front() != '.' || name.substr(name.size() - 5) != ".part") return 0;
+    const std::string middle = name.substr(0, name.size() - 5);   // ".<name>.<pid>.<n>"
+    const auto lastDot = middle.rfind('.');
+    if (lastDot == std::string::npos || lastDot == 0) return 0;
+    const auto pidDot = middle.rfind('.', lastDot - 1);
+    if (pidDot == std::string::npos || pidDot == 0) return 0;
+    const std::string pid = middle.substr(pidDot + 1, lastDot - pidDot - 1);
+    if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos || pid.size() > 9) return 0;
+    return static_cast<pid_t>(std::stol(pid));
+}
+
+bool processRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
@@ -205,6 +221,17 @@ Status ProgramFolder::restoreUndoCopy() {
 }
 
 Status ProgramFolder::deleteWorkFile() { return fs_->remove(workFile()); }
+
+int ProgramFolder::removeStaleScratchFiles() {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
+        const pid_t owner = scratchOwner(entry.path().filename().string());
+        if (owner <= 0 || owner == ::getpid() || processRunning(owner)) continue;
+        if (fs_->remove(entry.path())) ++removed;
+    }
+    return removed;
+}
 
 ListFileContent ProgramFolder::readList() const {
     const auto bytes = fs_->readAll(listFile());

@@ -93,6 +93,11 @@ public:
     Status saveWorkFileTo(const std::filesystem::path& loanFile) { return copyKeepingTime(*fs_, workFile(), loanFile); }
     Status openLoanFile(const std::filesystem::path& loanFile) { return copyKeepingTime(*fs_, loanFile, workFile()); }
 
+    // Removes the scratch files that a replacement killed mid-write left in
+    // the folder (".<name>.<pid>.<n>.part" of a process no longer running).
+    // Returns how many were removed.
+    int removeStaleScratchFiles();
+
     ListFileContent readList() const;
     Status writeList(const ListFileContent& content);
 

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace quorvale {
 namespace {
@@ -86,6 +88,28 @@ TEST(FileSet, CopyKeepsTimeAndFailsCleanlyOnAReadOnlyFolder) {
         EXPECT_NE(st.error.find("x.qvr"), std::string::npos);
     }
     EXPECT_FALSE(copyKeepingTime(realFileSystem(), dir.path() / "missing", dir.path() / "y"));
+}
+
+TEST(FileSet, StaleScratchFilesOfAKilledWriteAreRemoved) {
+    TempFolder dir;
+    ProgramFolder folder(dir.path());
+    ASSERT_TRUE(folder.replaceWorkFile("loan"));
+    // A process that has ended: its scratch file is stale.
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const auto touch = [&dir](const std::string& name) { std::ofstream(dir.path() / name) << "half"; };
+    const std::string stale = ".workfile.dat." + std::to_string(child) + ".17.part";
+    const std::string ours = ".workfile.dat." + std::to_string(::getpid()) + ".18.part";
+    touch(stale);
+    touch(ours);
+    touch("notes.part");
+    touch(".x.part");
+    EXPECT_EQ(folder.removeStaleScratchFiles(), 1);
+    EXPECT_FALSE(fs::exists(dir.path() / stale));
+    for (const char* kept : {"workfile.dat", "notes.part", ".x.part"}) EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
+    EXPECT_TRUE(fs::exists(dir.path() / ours));
 }
 
 TEST(FileSet, ListFile) {
