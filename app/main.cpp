@@ -40,19 +40,12 @@ int main(int argc, char* argv[]) {
     quorvale::MDIForm1 mainWindow(platform, folder);
     quorvale::WindowHooks& hooks = mainWindow.hooks();
 
-    // ---- The windows of the other layers register their hooks here --------
-    // One include above and one call here per layer, for example:
-    //   installYearViews(mainWindow, hooks);
-    //   installReport(mainWindow, hooks);
-    //   installChartWindows(mainWindow, hooks);
-    //   installCalculators(mainWindow, hooks);
-    //   installHelp(mainWindow, hooks);
+    // The windows of the layers above the main window register their hooks.
     quorvale::installYearViews(mainWindow, hooks);
     quorvale::installCalculatorWindows(mainWindow, hooks);
     quorvale::installHelpWindows(mainWindow, hooks);
     quorvale::installReportWindows(mainWindow, hooks);
     quorvale::installChartWindows(mainWindow, hooks);
-    // ---- end of the layers' hooks -------------------------------------------
 
     // Commands whose windows no layer has registered say so.
     quorvale::fillEmptyHooksWithPlaceholders(hooks, mainWindow);
