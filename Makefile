@@ -11,7 +11,7 @@ DEB_PACKAGES := build-essential cmake pkg-config \
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6svg6-dev libqt6opengl6-dev \
   fonts-liberation fontconfig \
   libcli11-dev nlohmann-json3-dev \
-  xvfb xauth xdotool imagemagick poppler-utils
+  xvfb xauth xdotool imagemagick poppler-utils python3
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
