@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 DEB_PACKAGES := build-essential cmake pkg-config \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev llvm \
-  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6svg6-dev libqt6opengl6-dev \
+  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
   fonts-liberation fontconfig \
   libcli11-dev nlohmann-json3-dev \
   xvfb xauth xdotool imagemagick poppler-utils python3
