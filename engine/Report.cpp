@@ -470,7 +470,7 @@ ReportYearLists reportYearLists(const MainInputs& inputs, std::string_view yearO
     std::optional<double> years;
     if (yearOrMonthCaption == "Years") years = *term;
     else if (!isBiweeklyKind(inputs.kind)) years = integerPart((*term + 11) / 12);
-    else years = raiseToWhole(*term * 14 / 365);
+    else years = raiseToWhole(*term / 26);   // the schedule's 26 payments a year
     if (!years) return lists;
 
     const int startYear = calendarYear(*start);

@@ -56,7 +56,9 @@ void CaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 int yearButtonsToEnable(int termCount, bool countedInBiweeks) {
-    const double years = countedInBiweeks ? std::ceil(termCount * 14.0 / 365.0) : std::ceil(termCount / 12.0);
+    // A loan counted in biweeks has 26 payments a year, as its schedule does:
+    // 14/365 of the count would leave out the year of payment 365 or 391.
+    const double years = countedInBiweeks ? std::ceil(termCount / 26.0) : std::ceil(termCount / 12.0);
     if (years <= 0) return 0;
     return years > InputPanel::kYearButtons ? InputPanel::kYearButtons : static_cast<int>(years);
 }

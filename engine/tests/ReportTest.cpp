@@ -683,7 +683,7 @@ TEST(ReportYearLists, FilledFromTheTermAndStartingDate) {
         {"30", "Years", "Fixed Rate", 30},   {"7.5", "Years", "Fixed Rate", 7},
         {"360", "Months", "Fixed Rate", 30}, {"186", "Months", "Adjustable Rate", 16},
         {"181", "Months", "Fixed Rate", 16}, {"780", "Months", "Biweekly", 30},
-        {"390", "Months", "Biweekly", 15},   {"391", "Months", "Biweekly", 15},
+        {"390", "Months", "Biweekly", 15},   {"391", "Months", "Biweekly", 16}, {"365", "Months", "Biweekly", 15},
         {"392", "Months", "Biweekly", 16},   {"0", "Years", "Fixed Rate", 0},
     };
     for (const Case& c : cases) {

@@ -207,6 +207,8 @@ void InputPanelTest::fillInputsFromHeader_data() {
     QTest::newRow("180 months") << QByteArray("\"Months in Loan: \",180") << "Fixed Rate" << "180" << 180 << false << 15;
     QTest::newRow("780 biweeks") << QByteArray("\"Biweeks in Loan: \",780") << "Biweekly" << "780" << 780 << false << 30;
     QTest::newRow("390 biweeks") << QByteArray("\"Biweeks in Loan: \",390") << "Biweekly" << "390" << 390 << false << 15;
+    // Payment 365 lies in year 15 of the schedule (26 payments a year).
+    QTest::newRow("365 biweeks") << QByteArray("\"Biweeks in Loan: \",365") << "Biweekly" << "365" << 365 << false << 15;
 }
 
 void InputPanelTest::fillInputsFromHeader() {
