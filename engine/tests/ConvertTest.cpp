@@ -87,6 +87,42 @@ TEST(Convert, ShortenedOldLoanShowsTheInterestSaved) {
     EXPECT_EQ(ft(c.file.summary->interestSaved), "41284.5379");
 }
 
+// Rates that change within a loan year: each year's payment without
+// prepayments is taken at the rate of its first record, while the balance
+// without prepayments earns every record's own rate.
+struct RateChange {
+    const char* name;
+    int from, to;      // payments carrying the other rate
+    float rate;
+    const char* withoutPrepayments;
+    const char* interestSaved;
+};
+
+class ConvertRateChange : public ::testing::TestWithParam<RateChange> {};
+
+TEST_P(ConvertRateChange, TotalWithoutPrepaymentsFollowsEachRecordsRate) {
+    const RateChange& c = GetParam();
+    LoanFile file = oldLayout(newLoan(homeLoan()).file);
+    for (int k = c.from; k <= c.to; ++k) file.records[static_cast<std::size_t>(k - 1)].rate = c.rate;
+    const ConvertedLoan result = converted(readBack(writeLoanFile(file)));
+    EXPECT_EQ(result.kind, "Adjustable Rate");
+    ASSERT_TRUE(result.file.summary);
+    EXPECT_EQ(ft(result.file.summary->totalInterest), "151717.2283");
+    EXPECT_EQ(ft(result.file.summary->withoutPrepayments), c.withoutPrepayments);
+    EXPECT_EQ(ft(result.file.summary->interestSaved), c.interestSaved);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Convert, ConvertRateChange,
+    ::testing::Values(
+        // From the seventh payment of year 3 on (year 3 still pays at 7.5).
+        RateChange{"FromMidYear3", 31, 360, 8.25f, "268532.5608", "16815.3325"},
+        // One record within year 9 moves only the balance.
+        RateChange{"OneRecordWithinAYear", 100, 100, 6.1f, "251498.0556", "0"},
+        // The first record of year 11 sets that year's payment alone.
+        RateChange{"FirstRecordOfAYear", 121, 121, 9.0f, "251009.1732", "0"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Convert, OldFileWithoutRecordsIsRejected) {
     LoanFile file = oldLayout(newLoan(homeLoan()).file);
     file.records.clear();

@@ -328,6 +328,20 @@ TEST_F(AdjustableUpdate, ZeroRateSpreadsTheBalance) {
     EXPECT_LT(std::abs(f.records.back().balance.toDouble()), 0.02);
 }
 
+// A schedule whose rate changed within year 3 (an old file converted):
+// the summary takes each loan year at the rate of its first record, for the
+// payment and for the balance without prepayments alike.
+TEST_F(AdjustableUpdate, SummaryTakesEachYearAtItsFirstRecordsRate) {
+    for (std::size_t i = 30; i < loan.records.size(); ++i) loan.records[i].rate = 8.25f;
+    const LoanFile f = updated(loan, main, window(109, "$699.21", 12, "8.25"));
+    ASSERT_EQ(f.records.size(), 360u);
+    expectChained(f, 12);
+    EXPECT_EQ(ft(payment(f, 121).payment), "745.3769");
+    EXPECT_EQ(recordLine(f.records.back()),
+              std::string(R"("Year 30","Payment 360",#2027-11-10#,8.25,745.3887,5.0899,740.2988,0,.0498)") + "\r\n");
+    expectSummary(f, "162796.8098", "262796.8098", "267604.5924", "4807.7826");
+}
+
 class BiweeklyUpdate : public ::testing::Test {
 protected:
     MainInputs main = homeLoan("Biweekly");
