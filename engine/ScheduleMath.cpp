@@ -91,6 +91,16 @@ std::optional<double> annuityPayment(double interestOfOnePeriod, double growth, 
     return payment;
 }
 
+std::optional<Money> adjustablePayment(Money balance, float rate, std::int64_t left) {
+    if (left <= 0) return std::nullopt;
+    const float growth = 1.0f + rate / 1200.0f;
+    if (growth == 1.0f) return balance.dividedBy(left);
+    const double interest = product(balance, rateToMoney(rate)).toDouble() / kMonthlyDivisor;
+    const auto payment = annuityPayment(interest, static_cast<double>(growth), static_cast<double>(left));
+    if (!payment) return std::nullopt;
+    return Money::fromDouble(*payment);
+}
+
 Money wholeCentsTimes(Money payment, std::int64_t count) {
     // Whole cents C, then count × C / 100 dollars = count × C × 100 units.
     return timesCount(timesCount(Money::fromUnits(payment.wholeCents()), count), 100);

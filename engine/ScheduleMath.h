@@ -64,6 +64,12 @@ PaymentRecord makeRecord(int year, int number, Date date, float rate, const Paym
 // the result is not finite.
 std::optional<double> annuityPayment(double interestOfOnePeriod, double growth, double periods);
 
+// The adjustable-rate payment that clears the balance over `left` monthly
+// payments at rate R: (B·R as Money, as a double) / 1200 / (1 − g^−left), with
+// g = 1 + R/1200 in single precision. A rate of 0 spreads the balance evenly.
+// Empty when no payments are left or the result cannot be held.
+std::optional<Money> adjustablePayment(Money balance, float rate, std::int64_t left);
+
 // count × (whole cents of the payment) / 100, exactly.
 Money wholeCentsTimes(Money payment, std::int64_t count);
 

@@ -185,20 +185,6 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
     return records;
 }
 
-// The adjustable payment that clears the balance over the payments left at
-// rate R: (B·R rounded, as a double) / 1200 / (1 − g^−m), g = 1 + R/1200 in
-// single precision. A rate of 0 spreads the balance evenly; with no payments
-// left, or where the result cannot be held, the payment in force stays.
-Money adjustedPayment(Money balance, float rate, Money inForce, int left) {
-    if (left <= 0) return inForce;
-    const float growth = 1.0f + rate / 1200.0f;
-    if (growth == 1.0f) return balance.dividedBy(left);
-    const double interest = schedule::product(balance, schedule::rateToMoney(rate)).toDouble() / 1200;
-    const auto m = schedule::annuityPayment(interest, static_cast<double>(growth), left);
-    if (!m) return inForce;
-    return Money::fromDouble(*m).value_or(inForce);
-}
-
 bool isFixedRate(const MainInputs& main) { return main.kind == kinds::kFixed; }
 
 // The header's term as Algorithm 14 reads it: payments n' and years y'.
@@ -322,7 +308,7 @@ UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const Ye
         plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
     else
         plan.paymentAfterYear = [rate](Money b, Money inForce, int left) {
-            return adjustedPayment(b, rate, inForce, left);
+            return schedule::adjustablePayment(b, rate, left).value_or(inForce);
         };
 
     try {

@@ -184,17 +184,8 @@ std::optional<Money> yearPayment(const LoanFile& file, std::string_view firstPay
     if (!before || !months) return std::nullopt;
 
     const float r = locale.parseRate(rateText).value_or(before->rate);
-    const long long n = *months - q;
-    if (n <= 0) return std::nullopt;
     try {
-        // The adjustable update's payment: single-precision growth, B x R as Money.
-        const float growth = 1.0f + r / 1200.0f;
-        if (growth == 1.0f) return before->balance.dividedBy(n);   // no interest: the balance spread evenly
-        const double interest =
-            schedule::product(before->balance, schedule::rateToMoney(r)).toDouble() / schedule::kMonthlyDivisor;
-        const auto payment = schedule::annuityPayment(interest, static_cast<double>(growth), static_cast<double>(n));
-        if (!payment) return std::nullopt;
-        return Money::fromDouble(*payment);
+        return schedule::adjustablePayment(before->balance, r, *months - q);
     } catch (const schedule::AmountOverflow&) {
         return std::nullopt;
     }
