@@ -18,16 +18,6 @@ std::string kindOf(const LoanFile& old) {
     return std::string(kinds::kFixed);
 }
 
-struct OldTermCounts {
-    double payments = 0;   // n'
-    double years = 0;      // y'
-};
-
-OldTermCounts countsOf(const LoanHeader& h) {
-    if (h.unit() == TermUnit::Years) return {12 * h.term, h.term};
-    return {h.term, h.term / 12};
-}
-
 // The first payment of the last loan year times n'; exact when n' is whole.
 Money fixedRateWithoutPrepayments(const std::vector<PaymentRecord>& records, double payments) {
     const std::size_t lastYearStart = (records.size() - 1) / 12 * 12;
@@ -51,7 +41,7 @@ std::variant<ConvertedLoan, InputError> convertOldLayout(const LoanFile& old) {
     file.header.kind = converted.kind;
     file.records = old.records;
     try {
-        const OldTermCounts counts = countsOf(old.header);
+        const schedule::HeaderTerm counts = schedule::headerTerm(old.header);
         const auto totals = schedule::groupedTotals(old.records, old.header.amount, counts.payments, counts.years,
                                                     schedule::GroupRate::EachRecord);
         Money without = totals.withoutPrepayments;

@@ -116,6 +116,11 @@ LoanSummary summaryOf(Money totalInterest, Money amount, Money withoutPrepayment
     return s;
 }
 
+HeaderTerm headerTerm(const LoanHeader& header) {
+    if (header.unit() == TermUnit::Years) return {12 * header.term, header.term};
+    return {header.term, header.term / 12};
+}
+
 GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amount, double paymentsInTerm,
                             double yearsInTerm, GroupRate groupRate) {
     GroupedTotals totals;

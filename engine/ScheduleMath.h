@@ -78,6 +78,14 @@ Money wholeCentsTimes(Money payment, std::int64_t count);
 // exceeds 0.5, otherwise 0.
 LoanSummary summaryOf(Money totalInterest, Money amount, Money withoutPrepayments);
 
+// A header's term as the summary totals count it: payments n' and years y',
+// unrounded (a term in months is n' months and n' / 12 years).
+struct HeaderTerm {
+    double payments = 0;
+    double years = 0;
+};
+HeaderTerm headerTerm(const LoanHeader& header);
+
 // Which rate the balance without prepayments earns within a loan year.
 enum class GroupRate { FirstOfYear, EachRecord };
 

@@ -187,20 +187,9 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
 
 bool isFixedRate(const MainInputs& main) { return main.kind == kinds::kFixed; }
 
-// The header's term as Algorithm 14 reads it: payments n' and years y'.
-struct SummaryTerm {
-    double payments = 0;
-    double years = 0;
-};
-
-SummaryTerm summaryTerm(const LoanHeader& h) {
-    if (h.unit() == TermUnit::Years) return {12 * h.term, h.term};
-    return {h.term, h.term / 12};
-}
-
 LoanSummary monthlySummary(const LoanTerms& terms, const LoanHeader& header,
                            const std::vector<PaymentRecord>& records, bool fixedRate) {
-    const SummaryTerm st = summaryTerm(header);
+    const schedule::HeaderTerm st = schedule::headerTerm(header);
     const auto totals =
         schedule::groupedTotals(records, terms.amount, st.payments, st.years, schedule::GroupRate::FirstOfYear);
     Money without = totals.withoutPrepayments;
