@@ -2,6 +2,7 @@
 
 #include "engine/Rounding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -87,11 +88,7 @@ public:
         op.text = std::move(text);
         ops_.push_back(std::move(op));
     }
-    void pageNumber() {
-        ReportOp op;
-        op.kind = Kind::PageNumber;
-        ops_.push_back(std::move(op));
-    }
+    void pageNumber() { simple(Kind::PageNumber); }
     void endLine() { simple(Kind::EndLine); }
     void blankLines(int n) {
         for (int i = 0; i < n; ++i) simple(Kind::BlankLine);
@@ -112,6 +109,32 @@ private:
     ReportStream ops_;
     ReportFont current_;
 };
+
+// The first page's head of a whole-loan report: the page number, then the
+// title in 12 pt bold.
+void wholeLoanHead(StreamWriter& out, std::string_view title) {
+    out.font(10, false);
+    out.text(col::kPageNumber, "page ");
+    out.pageNumber();
+    out.endLine();
+    out.blankLines(3);
+    out.font(12, true);
+    out.line(col::kWholeLoanTitle, std::string(title));
+}
+
+// The head of a single-year report: the title in 12 pt bold between blank lines.
+void singleYearTitle(StreamWriter& out) {
+    out.font(10, false);
+    out.blankLines(2);
+    out.font(12, true);
+    out.blankLines(4);
+    out.line(col::kSingleYearTitle, std::string(kSingleYearTitle));
+    out.blankLines(2);
+}
+
+bool inSelectedYear(const PaymentRecord& r, int year, bool byCalendarYear) {
+    return byCalendarYear ? calendarYear(r.date) == year : tagYear(r.yearTag) == year;
+}
 
 // Builds one report of a loan; the records are read in file order through `next_`.
 class ReportBuilder {
@@ -216,13 +239,7 @@ private:
 
     // ---- the whole-loan reports ----------------------------------------------
     void firstPageHead(std::string_view title) {
-        out_.font(10, false);
-        out_.text(col::kPageNumber, "page ");
-        out_.pageNumber();
-        out_.endLine();
-        out_.blankLines(3);
-        out_.font(12, true);
-        out_.line(col::kWholeLoanTitle, std::string(title));
+        wholeLoanHead(out_, title);
         out_.size(10);
     }
 
@@ -271,20 +288,11 @@ private:
 
     // ---- the single-year reports ----------------------------------------------
     void singleYearHead() {
-        out_.font(10, false);
-        out_.blankLines(2);
-        out_.font(12, true);
-        out_.blankLines(4);
-        out_.line(col::kSingleYearTitle, std::string(kSingleYearTitle));
-        out_.blankLines(2);
+        singleYearTitle(out_);
         out_.size(18);
         out_.line(col::kSingleYearLine, std::string(kSingleYearLine) + request_.yearText);
         out_.blankLines(1);
         out_.size(10);
-    }
-
-    bool inSelectedYear(const PaymentRecord& r, int year, bool byCalendarYear) const {
-        return byCalendarYear ? calendarYear(r.date) == year : tagYear(r.yearTag) == year;
     }
 
     void singleYear(bool byCalendarYear) {
@@ -367,12 +375,9 @@ bool reportYearHasPayments(const LoanFile& loan, const ReportRequest& request, c
     if (isWholeLoan(request.kind)) return !loan.records.empty();
     const std::optional<int> year = selectedReportYear(request.yearText, locale);
     if (!year) return false;
-    for (const PaymentRecord& r : loan.records) {
-        const bool match = request.kind == ReportKind::CalendarYear ? calendarYear(r.date) == *year
-                                                                    : tagYear(r.yearTag) == *year;
-        if (match) return true;
-    }
-    return false;
+    const bool byCalendarYear = request.kind == ReportKind::CalendarYear;
+    return std::any_of(loan.records.begin(), loan.records.end(),
+                       [&](const PaymentRecord& r) { return inSelectedYear(r, *year, byCalendarYear); });
 }
 
 ReportStream buildReport(const LoanFile& loan, const ReportRequest& request, const LocaleRules& locale) {
@@ -382,24 +387,10 @@ ReportStream buildReport(const LoanFile& loan, const ReportRequest& request, con
 ReportStream buildNothingToPrintReport(const ReportRequest& request) {
     StreamWriter out;
     out.font(10, true);
-    if (isWholeLoan(request.kind)) {
-        out.font(10, false);
-        out.text(col::kPageNumber, "page ");
-        out.pageNumber();
-        out.endLine();
-        out.blankLines(3);
-        out.font(12, true);
-        out.line(col::kWholeLoanTitle, std::string(request.kind == ReportKind::EntireLoanByCalendarYear
-                                                       ? kCalendarTitle
-                                                       : kAnniversaryTitle));
-    } else {
-        out.font(10, false);
-        out.blankLines(2);
-        out.font(12, true);
-        out.blankLines(4);
-        out.line(col::kSingleYearTitle, std::string(kSingleYearTitle));
-        out.blankLines(2);
-    }
+    if (isWholeLoan(request.kind))
+        wholeLoanHead(out, request.kind == ReportKind::EntireLoanByCalendarYear ? kCalendarTitle : kAnniversaryTitle);
+    else
+        singleYearTitle(out);
     out.font(10, true);
     out.blankLines(1);
     out.line(col::kBlock, std::string(kNoLoanToPrint));
