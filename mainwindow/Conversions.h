@@ -14,11 +14,6 @@ inline Date toEngineDate(const QDate& date) {
                 std::chrono::day{static_cast<unsigned>(date.day())}};
 }
 
-inline QDate toQDate(Date date) {
-    return QDate(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-                 static_cast<int>(static_cast<unsigned>(date.day())));
-}
-
 inline QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 inline std::string toUtf8(const QString& text) { return text.toStdString(); }
 

@@ -56,7 +56,6 @@ public:
     InputPanel* panel() const { return panel_; }
     StatusPanels* statusPanels() const { return status_; }
     QToolBar* toolbar() const { return toolbar_; }
-    const CommandActions& commandActions() const { return actions_; }
     // The action behind a toolbar key ("NewLoan"), or null.
     QAction* toolbarAction(const QString& key) const;
 
