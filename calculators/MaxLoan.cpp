@@ -1,6 +1,7 @@
 #include "calculators/MaxLoan.h"
 
 #include "calculators/WindowPlacement.h"
+#include "mainwindow/Fonts.h"
 #include "mainwindow/InputAids.h"
 #include "mainwindow/MainWindowAccess.h"
 

@@ -31,10 +31,4 @@ void fixSizeAtLeast(QWidget* window, int width, int height) {
     window->setFixedSize(w, std::max(height, needed));
 }
 
-void centreOnScreenTwips(QWidget* window, QSize screenTwips) {
-    const int left = (screenTwips.width() - window->width() * 15) / 2;
-    const int top = (screenTwips.height() - window->height() * 15) / 2;
-    window->move(left / 15, top / 15);
-}
-
 }  // namespace quorvale

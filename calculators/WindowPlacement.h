@@ -1,7 +1,6 @@
 #pragma once
 // Frame and placement of the calculators' separate windows.
 
-#include <QSize>
 #include <Qt>
 
 class QDialog;
@@ -18,7 +17,5 @@ void setUpCalculatorWindow(QDialog* window, const char* name, const QString& cap
 // Fixes the window at the given size in pixels, or larger when its contents
 // need more (the height their width needs, for wrapped text).
 void fixSizeAtLeast(QWidget* window, int width, int height);
-// left = (screen width - window width) / 2, top likewise, from the screen size in twips.
-void centreOnScreenTwips(QWidget* window, QSize screenTwips);
 
 }  // namespace quorvale

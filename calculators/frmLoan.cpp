@@ -2,6 +2,7 @@
 
 #include "calculators/WindowPlacement.h"
 #include "engine/LoanCalculator.h"
+#include "mainwindow/Fonts.h"
 #include "mainwindow/InputAids.h"
 #include "mainwindow/MainWindowAccess.h"
 

@@ -75,8 +75,7 @@ Instruction::Instruction(MainWindowAccess& access, QWidget* parent)
     // The given size, or taller when the wrapped text needs more at that width.
     const int w = std::max(twips(kWidthTwips), minimumSizeHint().width());
     setFixedSize(w, std::max(twips(kHeightTwips), all->totalHeightForWidth(w)));
-    const QSize screen = access.platform().screenSizeTwips();
-    move((screen.width() - width() * 15) / 2 / 15, (screen.height() - height() * 15) / 2 / 15);
+    centreOnScreenTwips(this, access.platform().screenSizeTwips());
 }
 
 QLabel* Instruction::addLine(const QString& text) {

@@ -25,4 +25,10 @@ void placeTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
 }
 
+void centreOnScreenTwips(QWidget* window, QSize screenTwips) {
+    const int left = (screenTwips.width() - window->width() * 15) / 2;
+    const int top = (screenTwips.height() - window->height() * 15) / 2;
+    window->move(left / 15, top / 15);
+}
+
 }  // namespace quorvale

@@ -2,6 +2,7 @@
 // The faces the windows ask for, mapped to installed ones.
 
 #include <QFont>
+#include <QSize>
 
 class QWidget;
 
@@ -16,5 +17,9 @@ QFont msSansSerif(qreal points, bool bold);
 
 // Places a child at a rectangle given in twips.
 void placeTwips(QWidget* widget, int left, int top, int width, int height);
+
+// Moves a window to the middle of a screen whose size is given in twips:
+// left = (screen width - window width) / 2, top likewise.
+void centreOnScreenTwips(QWidget* window, QSize screenTwips);
 
 }  // namespace quorvale
