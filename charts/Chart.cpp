@@ -39,7 +39,7 @@ QLabel* axisTitle(QWidget* parent, const char* name, const QString& text, const 
     auto* title = new QLabel(text, parent);
     title->setObjectName(QString::fromLatin1(name));
     title->setAlignment(Qt::AlignCenter);
-    title->setFont(chartFont(QStringLiteral("Arial"), 14.25));
+    title->setFont(arialFont(14.25, true));
     QPalette palette = title->palette();
     palette.setColor(QPalette::WindowText, colour);
     title->setPalette(palette);
@@ -61,7 +61,7 @@ QWidget* legendLine(QWidget* parent, const char* name, const QColor& colour, int
 QLabel* legendLabel(QWidget* parent, const char* name, const QString& text, const QColor& colour) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(chartFont(QStringLiteral("MS Sans Serif"), 8.25));
+    label->setFont(msSansSerif(8.25, true));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);

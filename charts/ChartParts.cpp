@@ -33,13 +33,6 @@ QLocale axisLocale(const LocaleRules& rules) {
 
 }  // namespace
 
-QFont chartFont(const QString& family, qreal points, bool bold) {
-    QFont font(family);
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 QWidget* addWhiteCanvas(QWidget* window, const char* name) {
     auto* canvas = new QWidget(window);
     canvas->setObjectName(QString::fromLatin1(name));
@@ -77,7 +70,7 @@ QChartView* addChartView(QChart* chart, QWidget* canvas, const char* name) {
 QPushButton* addCloseButton(QWidget* window) {
     auto* close = new QPushButton(QStringLiteral("X"), window);
     close->setObjectName(QStringLiteral("Command1"));
-    close->setFont(chartFont(QStringLiteral("MS Sans Serif"), 9.75));
+    close->setFont(msSansSerif(9.75, true));
     close->setStyleSheet(QStringLiteral("padding: 0px;"));
     placeTwips(close, 9100, 0, 300, 255);
     QObject::connect(close, &QPushButton::clicked, window, [window] {

@@ -1,5 +1,5 @@
 #pragma once
-// The pieces both chart windows are made of: fonts, colours, the white canvas, the chart and its view, the "X" button and the
+// The pieces both chart windows are made of: colours, the white canvas, the chart and its view, the "X" button and the
 // label that shows the figures under the pointer.
 
 #include <QColor>
@@ -15,8 +15,6 @@ class QWidget;
 namespace quorvale {
 
 class LocaleRules;
-
-QFont chartFont(const QString& family, qreal points, bool bold = true);
 
 inline const QColor kDarkGreen{0, 128, 0};
 

@@ -83,7 +83,7 @@ SumChart::SumChart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), m
 
     toggle_ = new QPushButton(QStringLiteral("Hide Legend"), this);
     toggle_->setObjectName(QStringLiteral("Command2"));
-    toggle_->setFont(chartFont(QStringLiteral("MS Sans Serif"), 8.25));
+    toggle_->setFont(msSansSerif(8.25, true));
     toggle_->setDefault(true);
     placeTwips(toggle_, 7560, 360, 1455, 400);
     connect(toggle_, &QPushButton::clicked, this, &SumChart::toggleLegend);
@@ -139,7 +139,7 @@ void SumChart::buildChart() {
 }
 
 void SumChart::buildLegend() {
-    const QFont legendFont = chartFont(QStringLiteral("Arial"), 9.75);
+    const QFont legendFont = arialFont(9.75, true);
     for (const LegendBox& b : kBoxes) {
         QLabel* box = textBox(canvas_, b.name, QString::fromLatin1(b.caption) + QLatin1Char('\n'), b.background, b.text,
                               legendFont);
@@ -148,7 +148,7 @@ void SumChart::buildLegend() {
     }
     QLabel* frame = textBox(canvas_, "Text2", {}, kSavedColour, Qt::blue, legendFont);
     placeTwips(frame, 5280, 3480, 3825, 540);
-    saved_ = textBox(canvas_, "Text1", kSavedCaption, kSavedColour, Qt::blue, chartFont(QStringLiteral("Arial"), 12));
+    saved_ = textBox(canvas_, "Text1", kSavedCaption, kSavedColour, Qt::blue, arialFont(12, true));
     saved_->setAlignment(Qt::AlignCenter);
     placeTwips(saved_, 5300, 3585, 3750, 375);
 }

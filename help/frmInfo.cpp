@@ -1,6 +1,7 @@
 #include "help/frmInfo.h"
 
 #include "help/HelpCommands.h"
+#include "mainwindow/Fonts.h"
 #include "mainwindow/MainWindowAccess.h"
 
 #include <QHBoxLayout>
@@ -16,17 +17,10 @@ namespace {
 constexpr int kWidthTwips = 9495;
 constexpr int kHeightTwips = 5205;
 
-QFont arial(qreal points) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
 QLabel* redTitle(const QString& text, qreal points, const char* name, QWidget* parent) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    label->setFont(arial(points));
+    label->setFont(arialFont(points, true));
     label->setAlignment(Qt::AlignHCenter);
     QPalette red = label->palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -37,7 +31,7 @@ QLabel* redTitle(const QString& text, qreal points, const char* name, QWidget* p
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
-    b->setFont(arial(12));
+    b->setFont(arialFont(12, true));
     b->setMinimumHeight(b->sizeHint().height() + 8);
     b->setAutoDefault(true);   // Enter presses the button that has the focus
     return b;

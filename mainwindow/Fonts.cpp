@@ -14,12 +14,18 @@ void installFontSubstitutes() {
         QFont::insertSubstitution(QStringLiteral("Arial"), liberation);
 }
 
-QFont msSansSerif(qreal points, bool bold) {
-    QFont font(QStringLiteral("MS Sans Serif"));
+namespace {
+QFont face(const QString& family, qreal points, bool bold) {
+    QFont font(family);
     font.setPointSizeF(points);
     font.setBold(bold);
     return font;
 }
+}  // namespace
+
+QFont msSansSerif(qreal points, bool bold) { return face(QStringLiteral("MS Sans Serif"), points, bold); }
+
+QFont arialFont(qreal points, bool bold) { return face(QStringLiteral("Arial"), points, bold); }
 
 void placeTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twips(left), twips(top), twips(width), twips(height));

@@ -14,6 +14,8 @@ void installFontSubstitutes();
 
 // "MS Sans Serif" at the given size in points (8.25 for the input panel).
 QFont msSansSerif(qreal points, bool bold);
+// "Arial" at the given size in points.
+QFont arialFont(qreal points, bool bold);
 
 // Places a child at a rectangle given in twips.
 void placeTwips(QWidget* widget, int left, int top, int width, int height);

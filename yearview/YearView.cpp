@@ -32,13 +32,6 @@ const char* const kHeaderCaptions[6] = {"Pay No.", "", "Interest Payment ", "Pri
 
 }  // namespace
 
-QFont arialFont(qreal points, bool bold) {
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(points);
-    font.setBold(bold);
-    return font;
-}
-
 YearView::YearView(MainWindowAccess& access, YearViewHost& host, const YearViewLayout& layout, QWidget* parent)
     : QWidget(parent), access_(access), host_(host), layout_(layout) {
     setFont(msSansSerif(8.25, true));

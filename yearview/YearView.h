@@ -201,6 +201,4 @@ inline const QColor kGreen{0, 255, 0};
 inline const QColor kRed{255, 0, 0};
 }  // namespace yearcolors
 
-QFont arialFont(qreal points, bool bold);
-
 }  // namespace quorvale
