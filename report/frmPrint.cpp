@@ -1,5 +1,7 @@
 #include "report/frmPrint.h"
 
+#include "mainwindow/Conversions.h"
+#include "mainwindow/Fonts.h"
 #include "mainwindow/MainWindowAccess.h"
 #include "report/ReportPrinter.h"
 
@@ -20,22 +22,6 @@ const QString kEntireByCalendar = QStringLiteral("Print Entire Loan Based on Cal
 const QString kSpecificAnniversary = QStringLiteral("Print A Specific Anniversary Year");
 const QString kSpecificCalendar = QStringLiteral("Print A Specific Calendar Year");
 const QString kPrintFailed = QStringLiteral("The report could not be printed on the chosen printer.");
-
-QFont buttonFont(const char* family, qreal points) {
-    QFont font(QString::fromLatin1(family));
-    font.setPointSizeF(points);
-    font.setBold(true);
-    return font;
-}
-
-void placeTwips(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
-Date engineDate(const QDate& d) {
-    return Date{std::chrono::year{d.year()}, std::chrono::month{static_cast<unsigned>(d.month())},
-                std::chrono::day{static_cast<unsigned>(d.day())}};
-}
 
 QStringList toStringList(const std::vector<std::string>& items) {
     QStringList out;
@@ -79,7 +65,7 @@ void frmPrint::buildControls() {
     for (const Button& b : buttons) {
         b.member = new QPushButton(b.caption, this);
         b.member->setObjectName(QString::fromLatin1(b.name));
-        b.member->setFont(buttonFont("MS Sans Serif", b.points));
+        b.member->setFont(msSansSerif(b.points, true));
         b.member->setAutoDefault(false);
         placeTwips(b.member, b.left, b.top, b.width, 615);
     }
@@ -92,7 +78,7 @@ void frmPrint::buildControls() {
         box->setObjectName(QString::fromLatin1(name));
         box->setEditable(true);
         box->setInsertPolicy(QComboBox::NoInsert);
-        box->setFont(buttonFont("Arial", 18));
+        box->setFont(arialFont(18, true));
         box->setMaxVisibleItems(12);
         placeTwips(box, 4200, top, 1335, 555);
         return box;
@@ -125,7 +111,7 @@ void frmPrint::buildControls() {
 
 void frmPrint::fillYearLists() {
     const ReportYearLists lists = reportYearLists(main_.inputs(), main_.yearOrMonthCaption().toStdString(),
-                                                  engineDate(main_.platform().today()), main_.locale());
+                                                  toEngineDate(main_.platform().today()), main_.locale());
     CAYear_->addItems(toStringList(lists.anniversaryYears));
     CYear_->addItems(toStringList(lists.calendarYears));
     CAYear_->setEditText(QStringLiteral("1"));
