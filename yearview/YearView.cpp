@@ -1,5 +1,6 @@
 #include "yearview/YearView.h"
 
+#include "mainwindow/Conversions.h"
 #include "mainwindow/Fonts.h"
 #include "mainwindow/InputAids.h"
 #include "mainwindow/MainWindowAccess.h"
@@ -15,9 +16,6 @@
 namespace quorvale {
 
 namespace {
-
-QString q(const std::string& text) { return QString::fromStdString(text); }
-std::string s(const QString& text) { return text.toStdString(); }
 
 void setColours(QWidget* w, const QColor& background, const QColor& foreground) {
     QPalette pal = w->palette();
@@ -227,25 +225,25 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
     for (int i = 0; i < layout_.rows; ++i) {
         const bool filled = i < static_cast<int>(model.rows.size());
         const YearRowTexts row = filled ? model.rows[static_cast<std::size_t>(i)] : YearRowTexts{};
-        n1_[i]->setText(q(row.number));
-        d1_[i]->setText(q(row.date));
-        t1_[i]->setText(q(row.interest));
-        p1_[i]->setText(q(row.principal));
-        e1_[i]->setText(q(row.extra));
-        r1_[i]->setText(q(row.balance));
+        n1_[i]->setText(fromUtf8(row.number));
+        d1_[i]->setText(fromUtf8(row.date));
+        t1_[i]->setText(fromUtf8(row.interest));
+        p1_[i]->setText(fromUtf8(row.principal));
+        e1_[i]->setText(fromUtf8(row.extra));
+        r1_[i]->setText(fromUtf8(row.balance));
     }
-    totalInterest_->setText(q(model.totalInterest));
-    totalPrincipal_->setText(q(model.totalPrincipal));
-    totalExtra_->setText(q(model.totalExtra));
-    rate_->setText(q(model.rate));
-    payment_->setText(q(model.payment));
-    yearBar_->setText(q(model.yearBar));
-    setWindowTitle(q(model.caption));
-    totalPaid_->setText(q(model.totalPaid));
-    remaining_->setText(q(model.remainingPrincipal));
-    entireInterest_->setText(q(model.entireInterest));
-    entirePayment1_->setText(q(model.entirePayment));
-    entireSaved_->setText(q(model.interestSaved));
+    totalInterest_->setText(fromUtf8(model.totalInterest));
+    totalPrincipal_->setText(fromUtf8(model.totalPrincipal));
+    totalExtra_->setText(fromUtf8(model.totalExtra));
+    rate_->setText(fromUtf8(model.rate));
+    payment_->setText(fromUtf8(model.payment));
+    yearBar_->setText(fromUtf8(model.yearBar));
+    setWindowTitle(fromUtf8(model.caption));
+    totalPaid_->setText(fromUtf8(model.totalPaid));
+    remaining_->setText(fromUtf8(model.remainingPrincipal));
+    entireInterest_->setText(fromUtf8(model.entireInterest));
+    entirePayment1_->setText(fromUtf8(model.entirePayment));
+    entireSaved_->setText(fromUtf8(model.interestSaved));
 
     setUpdateEnabled(false);
     setUndoEnabled(access_.undoAvailable());
@@ -263,10 +261,10 @@ void YearView::focusFirstField() { e1_[0]->setFocus(Qt::OtherFocusReason); }
 
 YearWindowInputs YearView::windowInputs() const {
     YearWindowInputs in;
-    in.firstPaymentNumber = s(n1_[0]->text());
-    in.remainingPrincipal = s(remaining_->text());
-    in.rate = s(rate_->text());
-    in.payment = s(payment_->text());
+    in.firstPaymentNumber = toUtf8(n1_[0]->text());
+    in.remainingPrincipal = toUtf8(remaining_->text());
+    in.rate = toUtf8(rate_->text());
+    in.payment = toUtf8(payment_->text());
     in.extras = extraTexts();
     return in;
 }
@@ -274,19 +272,21 @@ YearWindowInputs YearView::windowInputs() const {
 QString YearView::firstPaymentNumberText() const { return n1_[0]->text(); }
 
 PagingState YearView::pagingState() const {
-    return {s(n1_[0]->text()), s(remaining_->text()), file_ ? lastYearNumber(*file_) : 0};
+    return {toUtf8(n1_[0]->text()), toUtf8(remaining_->text()), file_ ? lastYearNumber(*file_) : 0};
 }
 
 std::vector<std::string> YearView::extraTexts() const {
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(e1_.size()));
-    for (const QLineEdit* e : e1_) texts.push_back(s(e->text()));
+    for (const QLineEdit* e : e1_) texts.push_back(toUtf8(e->text()));
     return texts;
 }
 
 void YearView::setExtraTexts(const std::vector<std::string>& texts) {
-    for (int i = 0; i < e1_.size() && i < static_cast<int>(texts.size()); ++i)
-        if (e1_[i]->text() != q(texts[static_cast<std::size_t>(i)])) e1_[i]->setText(q(texts[static_cast<std::size_t>(i)]));
+    for (int i = 0; i < e1_.size() && i < static_cast<int>(texts.size()); ++i) {
+        const QString text = fromUtf8(texts[static_cast<std::size_t>(i)]);
+        if (e1_[i]->text() != text) e1_[i]->setText(text);
+    }
 }
 
 // ---- command states ----------------------------------------------------------
@@ -380,20 +380,21 @@ void YearView::runPaging(PagingKey key) {
 
 void YearView::leaveBox(QLineEdit* box) {
     if (loading()) return;
-    const QString shown = q(currencyOnLeaving(s(box->text()), locale()));
+    const QString shown = fromUtf8(currencyOnLeaving(toUtf8(box->text()), locale()));
     if (shown != box->text()) box->setText(shown);
 }
 
 void YearView::carryForward(int row) { setExtraTexts(carryExtraForward(extraTexts(), row, locale())); }
 
 PaymentSpread YearView::paymentSpread() const {
-    return spreadPaymentDifference(s(t1_[0]->text()), s(p1_[0]->text()), s(payment_->text()), extraTexts(), locale());
+    return spreadPaymentDifference(toUtf8(t1_[0]->text()), toUtf8(p1_[0]->text()), toUtf8(payment_->text()),
+                                   extraTexts(), locale());
 }
 
 void YearView::spreadPayment() {
     const PaymentSpread spread = paymentSpread();
     setExtraTexts(spread.extras);
-    if (spread.payment && payment_->text() != q(*spread.payment)) payment_->setText(q(*spread.payment));
+    if (spread.payment && payment_->text() != fromUtf8(*spread.payment)) payment_->setText(fromUtf8(*spread.payment));
 }
 
 }  // namespace quorvale
