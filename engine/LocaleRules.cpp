@@ -12,12 +12,6 @@ namespace {
 constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
                                                      "July",    "August",   "September", "October", "November", "December"};
 
-std::string_view trimBlanks(std::string_view t) {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
-
 bool consume(std::string_view& t, std::string_view prefix) {
     if (prefix.empty() || t.substr(0, prefix.size()) != prefix) return false;
     t.remove_prefix(prefix.size());
@@ -57,6 +51,12 @@ std::string fourDigitYear(Date date) {
 }
 
 }  // namespace
+
+std::string_view trimBlanks(std::string_view t) {
+    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
+    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
+    return t;
+}
 
 std::optional<std::string> LocaleRules::normalise(std::string_view text) const {
     std::string_view t = trimBlanks(text);

@@ -11,6 +11,9 @@
 
 namespace quorvale {
 
+// The text without its leading and trailing blanks and tabs.
+std::string_view trimBlanks(std::string_view text);
+
 enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
 
 struct LocaleSettings {

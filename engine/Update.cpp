@@ -19,12 +19,6 @@ InputError fieldError(std::string_view field, std::string message) {
     return InputError{std::string(field), std::move(message)};
 }
 
-std::string_view trimmed(std::string_view t) {
-    while (!t.empty() && (t.front() == ' ' || t.front() == '\t')) t.remove_prefix(1);
-    while (!t.empty() && (t.back() == ' ' || t.back() == '\t')) t.remove_suffix(1);
-    return t;
-}
-
 // How one kind of loan steps through its payments.
 struct Cadence {
     int perYear = 12;
@@ -41,7 +35,7 @@ struct ShownYear {
 };
 
 std::variant<ShownYear, InputError> readShownYear(std::string_view caption, const Cadence& cadence) {
-    const std::string_view digits = trimmed(caption);
+    const std::string_view digits = trimBlanks(caption);
     int first = 0;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), first);
     if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || first < 1)
