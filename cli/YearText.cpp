@@ -33,11 +33,16 @@ std::string csvField(const std::string& text) {
     return out + "\"";
 }
 
+// The payment number without the blank that its tag puts before it.
+std::string withoutLeadingBlanks(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(' ');
+    return first == std::string::npos ? text : text.substr(first);
+}
+
 std::string yearCsv(const YearViewModel& v) {
     std::string out = "Pay No.,Date,Interest Payment,Principle Payment,Extra Payment,Remain Principle\r\n";
     for (const auto& r : v.rows) {
-        out += csvField(r.number.substr(r.number.find_first_not_of(' ') == std::string::npos
-                                            ? 0 : r.number.find_first_not_of(' '))) + "," + csvField(r.date) + "," +
+        out += csvField(withoutLeadingBlanks(r.number)) + "," + csvField(r.date) + "," +
                csvField(r.interest) + "," + csvField(r.principal) + "," + csvField(r.extra) + "," +
                csvField(r.balance) + "\r\n";
     }
