@@ -127,7 +127,7 @@ protected:
     QLineEdit* paymentBox() const { return payment_; }
     PagingState pagingState() const;
 
-    // A paging key: what the window does with it (Algorithms of each window).
+    // A paging key: what this kind of window does with it.
     virtual PagingAction pagingAction(PagingKey key) const = 0;
     // The payment double-click of this kind of loan.
     virtual PaymentSpread paymentSpread() const;
