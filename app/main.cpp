@@ -7,7 +7,6 @@
 #include "help/HelpCommands.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/MDIForm1.h"
-#include "mainwindow/Placeholders.h"
 #include "mainwindow/QtPlatform.h"
 #include "mainwindow/ToolbarIcons.h"
 #include "report/ReportWindows.h"
@@ -46,9 +45,6 @@ int main(int argc, char* argv[]) {
     quorvale::installHelpWindows(mainWindow, hooks);
     quorvale::installReportWindows(mainWindow, hooks);
     quorvale::installChartWindows(mainWindow, hooks);
-
-    // Commands whose windows no layer has registered say so.
-    quorvale::fillEmptyHooksWithPlaceholders(hooks, mainWindow);
 
     QObject::connect(&mainWindow, &quorvale::MDIForm1::exitAccepted, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
