@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -80,6 +81,12 @@ void installSelectAllOnFocus(QLineEdit* box) { box->installEventFilter(new Selec
 
 void installEnterClicks(QWidget* field, QAbstractButton* defaultButton) {
     field->installEventFilter(new EnterClicks(field, defaultButton));
+}
+
+bool leftForAnotherControl(const QEvent* event) {
+    if (event->type() != QEvent::FocusOut) return false;
+    const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
 }  // namespace quorvale

@@ -8,6 +8,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QEvent;
 class QLineEdit;
 class QWidget;
 
@@ -44,5 +45,9 @@ void installSelectAllOnFocus(QLineEdit* box);
 void installEnterClicks(QWidget* field, QAbstractButton* defaultButton);
 // The default button's action: one Tab to the focused control.
 inline void sendTabKey(Platform& platform) { platform.sendKey(Qt::Key_Tab); }
+
+// A box's focus went to another control of the window: a FocusOut that is not
+// a switch to another window or a menu.
+bool leftForAnotherControl(const QEvent* event);
 
 }  // namespace quorvale

@@ -316,13 +316,10 @@ bool YearView::eventFilter(QObject* watched, QEvent* event) {
         for (int i = 0; i < e1_.size(); ++i)
             if (watched == e1_[i]) extraBoxFocused(i);
         return false;
-    case QEvent::FocusOut: {
-        // Only a move to another control counts; switching to another window does not.
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+    case QEvent::FocusOut:
+        if (!leftForAnotherControl(event)) return false;
         if (auto* e = qobject_cast<QLineEdit*>(watched); e != nullptr && e != rate_) leaveBox(e);
         return false;
-    }
     case QEvent::MouseButtonDblClick:
         if (watched == payment_) {
             spreadPayment();
