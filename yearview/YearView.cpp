@@ -181,30 +181,25 @@ void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget
         connect(upd, &QAction::enabledChanged, update_, &QPushButton::setEnabled);
 
     // The edit aids of the boxes.
-    Platform& platform = access_.platform();
-    const LocaleRules& rules = access_.locale();
-    const NumericFilterOptions amounts{true, true};
-    for (int i = 0; i < e1_.size(); ++i) {
-        QLineEdit* e = e1_[i];
-        installNumericFilter(e, platform, rules, amounts);
+    auto addEditAids = [this](QLineEdit* e, NumericFilterOptions options) {
+        installNumericFilter(e, access_.platform(), access_.locale(), options);
         installSelectAllOnFocus(e);
         installEnterClicks(e, default_);
         watch(e);
+    };
+    auto markEditedOnChange = [this](QLineEdit* e) {
         connect(e, &QLineEdit::textChanged, this, [this] {
             if (!loading()) markEdited();
         });
+    };
+    const NumericFilterOptions amounts{true, true};
+    for (QLineEdit* e : e1_) {
+        addEditAids(e, amounts);
+        markEditedOnChange(e);
     }
-    installNumericFilter(payment_, platform, rules, amounts);
-    installSelectAllOnFocus(payment_);
-    installEnterClicks(payment_, default_);
-    watch(payment_);
-    connect(payment_, &QLineEdit::textChanged, this, [this] {
-        if (!loading()) markEdited();
-    });
-    installNumericFilter(rate_, platform, rules);
-    installSelectAllOnFocus(rate_);
-    installEnterClicks(rate_, default_);
-    watch(rate_);
+    addEditAids(payment_, amounts);
+    markEditedOnChange(payment_);
+    addEditAids(rate_, {});
     connect(rate_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (loading()) return;
         markEdited();
