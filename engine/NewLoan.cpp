@@ -154,7 +154,7 @@ NewLoan buildSchedule(const LoanTerms& t) {
     loan.payments = t.payments;
     loan.file.header = loanHeaderFor(t);
 
-    const int perYear = t.biweekly() ? 26 : 12;
+    const int perYear = paymentsPerYear(t.kind);
     const std::int64_t divisor = t.biweekly() ? schedule::kBiweeklyDivisor : schedule::kMonthlyDivisor;
     const Money payment = levelPayment(t);
     Money balance = t.amount;
@@ -210,7 +210,7 @@ std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& in, const Lo
     if (auto* e = std::get_if<InputError>(&counts)) return *e;
     t.termCount = static_cast<int>(std::get<TermCounts>(counts).termCount);
     t.payments = static_cast<int>(std::get<TermCounts>(counts).payments);
-    const int perYear = t.biweekly() ? 26 : 12;
+    const int perYear = paymentsPerYear(t.kind);
     t.years = (t.payments + perYear - 1) / perYear;
 
     auto start = readStart(in.start, rules, today);
