@@ -1,6 +1,7 @@
 #include "engine/ChartSeries.h"
 
 #include "engine/Rounding.h"
+#include "engine/ScheduleMath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,8 @@ namespace quorvale {
 
 namespace {
 
-constexpr int kMonthlyDivisor = 1200;
-constexpr int kBiweeklyDivisor = 2600;
+using schedule::kBiweeklyDivisor;
+using schedule::kMonthlyDivisor;
 constexpr int kBiweeksPerYear = 26;
 // Below this the adjustable series counts the loan as paid off.
 constexpr double kPaidOffThreshold = 0.1;
@@ -23,7 +24,8 @@ bool withinProductRange(Money value) {
 // The level payment of a new schedule: a·r/d / (1 − 1/(1 + r/d)^periods),
 // evaluated left to right in double precision; without interest the amount
 // in equal parts, as the new loan calculation has it.
-std::optional<Money> levelPayment(Money amount, double amountDouble, double rate, int divisor, std::int64_t periods) {
+std::optional<Money> levelPayment(Money amount, double amountDouble, double rate, std::int64_t divisor,
+                                  std::int64_t periods) {
     const double growth = 1 + rate / divisor;
     if (rate != 0 && growth != 1) {
         const double payment = amountDouble * rate / divisor / (1 - 1 / std::pow(growth, static_cast<double>(periods)));
@@ -36,13 +38,13 @@ std::optional<Money> levelPayment(Money amount, double amountDouble, double rate
 // four decimals), that product divided by 1200 or 2600, rounded to Money. The
 // quotient is exact before it is rounded: a double quotient would turn some
 // halves into near-halves and round them the other way.
-std::optional<Money> scheduleInterest(Money balance, Money rate, int divisor) {
+std::optional<Money> scheduleInterest(Money balance, Money rate, std::int64_t divisor) {
     if (!withinProductRange(balance)) return std::nullopt;
     return balance.times(rate).dividedBy(divisor);
 }
 
 // The balances of a schedule at a fixed payment: B, then B − (P − I) per payment.
-std::vector<Money> levelPaymentBalances(Money amount, Money payment, float rate, int divisor,
+std::vector<Money> levelPaymentBalances(Money amount, Money payment, float rate, std::int64_t divisor,
                                         std::int64_t payments) {
     std::vector<Money> points{amount};
     const auto rateMoney = Money::fromDouble(rate);
