@@ -4,11 +4,11 @@
 #include "engine/Rounding.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
-#include <csignal>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>

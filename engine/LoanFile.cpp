@@ -48,7 +48,6 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
-
 std::string dateItem(Date d) { return "#" + isoDateText(d) + "#"; }
 
 std::string termText(const LoanHeader& h) {
