@@ -74,12 +74,8 @@ std::optional<std::int64_t> countOf(double value) {
     return n;
 }
 
-struct TermCounts {
-    std::int64_t termCount = 0;
-    std::int64_t payments = 0;
-};
+}  // namespace
 
-// n (the term count) and N (the payments) of a term; empty beyond the 16-bit range.
 std::optional<TermCounts> termCounts(TermUnit unit, double term, bool biweekly) {
     if (unit != TermUnit::Years) {
         const auto n = countOf(term);
@@ -93,6 +89,8 @@ std::optional<TermCounts> termCounts(TermUnit unit, double term, bool biweekly) 
     if (!biweeks) return std::nullopt;
     return TermCounts{*months, *biweeks};
 }
+
+namespace {
 
 std::variant<TermCounts, InputError> readTerm(std::string_view typed, TermUnit unit, bool biweekly,
                                               const LocaleRules& rules, double& termValue) {

@@ -8,6 +8,8 @@
 #include "engine/LoanFile.h"
 #include "engine/LocaleRules.h"
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -26,6 +28,16 @@ inline constexpr std::string_view kStart = "Starting Date";
 // The work file itself, when it cannot be read or replaced.
 inline constexpr std::string_view kWorkFile = "workfile.dat";
 }  // namespace fields
+
+// n, the term count (months, or biweeks for a term in biweeks), and N, the
+// payments of a term in its unit: 12 x years for a term in years, and then
+// 26 / 12 of that for a biweekly loan, each rounded half to even. Empty
+// when either is beyond kMaxPayments.
+struct TermCounts {
+    std::int64_t termCount = 0;
+    std::int64_t payments = 0;
+};
+std::optional<TermCounts> termCounts(TermUnit unit, double term, bool biweekly);
 
 // The main window's inputs, read and checked. Also the header of an update.
 struct LoanTerms {

@@ -54,18 +54,11 @@ struct OldTerm {
 };
 
 std::variant<OldTerm, InputError> readOldTerm(const LoanHeader& h, const Cadence& cadence) {
-    std::optional<std::int64_t> n;
-    if (h.unit() == TermUnit::Years) {
-        const auto months = roundHalfEven(12 * h.term);
-        n = months;
-        if (months && cadence.perYear == 26) n = roundHalfEven(static_cast<double>(*months) * 26 / 12);
-    } else {
-        n = roundHalfEven(h.term);
-    }
-    if (!n || *n < 1 || *n > kMaxPayments)
+    const auto counts = termCounts(h.unit(), h.term, cadence.perYear == kBiweekly.perYear);
+    if (!counts || counts->payments < 1)
         return fieldError(fields::kWorkFile, "The term " + plainNumberText(h.term, 15, LeadingZero::Keep) +
                                                  " in the work file gives no valid number of payments.");
-    const int payments = static_cast<int>(*n);
+    const int payments = static_cast<int>(counts->payments);
     return OldTerm{payments, (payments + cadence.perYear - 1) / cadence.perYear};
 }
 
