@@ -150,6 +150,21 @@ bool DocumentCommands::checkLoanFile(const QString& loanFile) {
     return true;
 }
 
+bool DocumentCommands::copyIntoWorkFile(const QString& loanFile) {
+    const Status copied = window_.programFolder().openLoanFile(toPath(loanFile));
+    if (!copied)
+        window_.platform().message(
+            &window_, QStringLiteral("The file '%1' could not be opened: %2").arg(loanFile, fromUtf8(copied.error)),
+            MessageButtons::Ok);
+    return copied.ok();
+}
+
+void DocumentCommands::refuseInvalidWorkFile() {
+    window_.platform().message(&window_, kNotALoanFile, MessageButtons::Ok);
+    ProgramFolder& folder = window_.programFolder();
+    folder.fs().remove(folder.listFile());
+}
+
 void DocumentCommands::open() {
     if (loanChanged() && offerToSaveChanges() != CommandOutcome::Done) return;
     InputPanel& panel = *window_.panel();
@@ -160,26 +175,18 @@ void DocumentCommands::open() {
 
     // The chosen file is checked before it replaces the work file, so that
     // an invalid one leaves the current loan whole.
-    ProgramFolder& folder = window_.programFolder();
-    if (!checkLoanFile(chosen)) return;
-    if (const Status copied = folder.openLoanFile(toPath(chosen)); !copied) {
-        window_.platform().message(
-            &window_, QStringLiteral("The file '%1' could not be opened: %2").arg(chosen, fromUtf8(copied.error)),
-            MessageButtons::Ok);
-        return;
-    }
+    if (!checkLoanFile(chosen) || !copyIntoWorkFile(chosen)) return;
     panel.loanFileName()->setText(chosen);
     callHook(window_.hooks().closeYearViews);
     callHook(window_.hooks().closeCharts);
     window_.setNewLoanAllowed(true);
     panel.disableYearButtons();
     if (window_.fillInputsFromHeader() != HeaderState::Valid) {
-        window_.platform().message(&window_, kNotALoanFile, MessageButtons::Ok);
-        folder.fs().remove(folder.listFile());
+        refuseInvalidWorkFile();
         return;
     }
     panel.enableYearButtons();
-    folder.writeList({toUtf8(chosen), std::nullopt, std::nullopt});
+    window_.programFolder().writeList({toUtf8(chosen), std::nullopt, std::nullopt});
 }
 
 bool DocumentCommands::exit() {

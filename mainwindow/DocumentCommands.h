@@ -47,6 +47,12 @@ public:
     // header reads, and, in the older layout, one that converts. Otherwise the
     // message is shown and the answer is false.
     bool checkLoanFile(const QString& loanFile);
+    // Copies a checked loan file over the work file, keeping its time; a
+    // failure is shown with the file and the reason, and the answer is false.
+    bool copyIntoWorkFile(const QString& loanFile);
+    // The work file's header does not read: the message is shown and the list
+    // file removed, so that the next start does not name the file again.
+    void refuseInvalidWorkFile();
 
     static FileDialogRequest dialogRequest(const QString& title, const QString& selectedFile);
     static QString savePrompt(const QString& loanFile);

@@ -31,22 +31,15 @@ void MDIForm1::runStartUp(const QString& loanFileArgument) {
     // been found to be a loan file; otherwise the current loan stays.
     DocumentCommands documents(*this);
     QString loanFile = fromUtf8(list.loanFilePath);
-    if (!loanFileArgument.isEmpty() && documents.checkLoanFile(loanFileArgument)) {
-        if (const Status copied = folder_.openLoanFile(toPath(loanFileArgument)); copied)
-            loanFile = loanFileArgument;
-        else
-            platform_.message(this,
-                              QStringLiteral("The file '%1' could not be opened: %2")
-                                  .arg(loanFileArgument, fromUtf8(copied.error)),
-                              MessageButtons::Ok);
-    }
+    if (!loanFileArgument.isEmpty() && documents.checkLoanFile(loanFileArgument) &&
+        documents.copyIntoWorkFile(loanFileArgument))
+        loanFile = loanFileArgument;
 
     switch (fillInputsFromHeader()) {
     case HeaderState::Empty:
         return;
     case HeaderState::Invalid:
-        platform_.message(this, QStringLiteral("The file is not a valid Loan File."), MessageButtons::Ok);
-        folder_.fs().remove(folder_.listFile());
+        documents.refuseInvalidWorkFile();
         return;
     case HeaderState::Valid:
         break;
