@@ -38,7 +38,7 @@ frmLoan::frmLoan(MainWindowAccess& access, QWidget* parent)
     buildControls();
     placeControls();
     fixSizeAtLeast(this, twips(kWidthTwips), twips(kHeightTwips));
-    centreOnScreen();
+    centreOnScreenTwips(this, access_.platform().screenSizeTwips());
 }
 
 void frmLoan::buildControls() {
@@ -138,8 +138,6 @@ void frmLoan::placeControls() {
     body->addLayout(buttons);
     all->addLayout(body);
 }
-
-void frmLoan::centreOnScreen() { centreOnScreenTwips(this, access_.platform().screenSizeTwips()); }
 
 void frmLoan::setBothOptionsCleared() {
     // Option buttons in one frame keep one of them set; let go for a moment.

@@ -35,7 +35,6 @@ public:
 private:
     void buildControls();
     void placeControls();
-    void centreOnScreen();
     void setBothOptionsCleared();
 
     MainWindowAccess& access_;
