@@ -4,6 +4,9 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 SANITIZE ?= 0
 CMAKE_FLAGS ?=
+# Line tables only: backtraces and sanitizer reports keep their file and line,
+# and the build, most of the time make test takes, is a third faster.
+DEBUG_INFO ?= -g1
 
 DEB_PACKAGES := build-essential cmake pkg-config \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
@@ -27,7 +30,7 @@ deps:
 	fi
 
 configure: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(if $(filter 1,$(SANITIZE)),-DQUORVALE_SANITIZE=ON) $(if $(CI),-DQUORVALE_WERROR=ON) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG" $(if $(filter 1,$(SANITIZE)),-DQUORVALE_SANITIZE=ON) $(if $(CI),-DQUORVALE_WERROR=ON) $(CMAKE_FLAGS)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -47,7 +50,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_
   LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan-qt.supp:print_suppressions=0 \
   UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 check-sanitize: deps
-	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_SANITIZE=ON -DQUORVALE_BUILD_GUI=ON -DQUORVALE_BUILD_BENCH=ON $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$(DEBUG_INFO)" -DQUORVALE_SANITIZE=ON -DQUORVALE_BUILD_GUI=ON -DQUORVALE_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
 	cd $(BUILD)-asan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(SANITIZER_ENV) bench/sanitized-session.sh $(BUILD)-asan
@@ -57,11 +60,16 @@ bench: deps
 	cmake --build $(BUILD)-bench -j $(JOBS) --target quorvale_bench
 	$(BUILD)-bench/bench/quorvale_bench
 
-# Start-up, memory, year change and update of the real program, offscreen.
+# Start-up, memory, year change and update of the real program, offscreen, and
+# the window tests' benchmark slots (which skip themselves in make test).
+BENCH_GUI_ENV = QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)-bench-gui/xdg-runtime QUORVALE_BENCH=1
 bench-gui: deps
-	cmake -S . -B $(BUILD)-bench-gui -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BUILD_BENCH=ON -DQUORVALE_BUILD_TESTS=OFF $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-bench-gui -j $(JOBS) --target quorvale quorvale-cli quorvale_startup_probe
+	cmake -S . -B $(BUILD)-bench-gui -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BUILD_BENCH=ON -DQUORVALE_BUILD_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-bench-gui -j $(JOBS) --target quorvale quorvale-cli quorvale_startup_probe \
+	  quorvale_yearview_tests quorvale_charts_tests
 	python3 bench/startup.py $(BUILD)-bench-gui
+	$(BENCH_GUI_ENV) $(BUILD)-bench-gui/yearview/tests/quorvale_yearview_tests yearChangeSpeed updateSpeed
+	$(BENCH_GUI_ENV) $(BUILD)-bench-gui/charts/tests/quorvale_charts_tests benchmarkBiweeklyChart
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-bench-gui $(BUILD)-fuzz $(BUILD)-fuzz-cov

@@ -22,7 +22,7 @@ const QString kActualName = QStringLiteral("Actural Remaining Principle");
 const QString kWithoutName = QStringLiteral("Without Any Early Payment");
 
 // Window and controls, in twips.
-constexpr int kWidth = 10500, kHeight = 5130;
+constexpr int kChartWidthTwips = 10500, kChartHeightTwips = 5130;
 // The chart leaves the top to the vertical axis title and the bottom to the horizontal one.
 constexpr int kChartTop = 26, kChartBottom = 54;
 // The plot ends short of the part in view.
@@ -74,7 +74,7 @@ QLabel* legendLabel(QWidget* parent, const char* name, const QString& text, cons
 Chart::Chart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName(QStringLiteral("Chart"));
     setWindowTitle(QStringLiteral("Mortgage Chart"));
-    resize(twips(kWidth), twips(kHeight));
+    resize(twips(kChartWidthTwips), twips(kChartHeightTwips));
     values_ = mortgageChartSeries(main_.programFolder().readWorkFile(), main_.inputs(), main_.locale());
 
     canvas_ = addWhiteCanvas(this, "ChartCanvas");

@@ -22,7 +22,7 @@ namespace quorvale {
 
 namespace {
 
-constexpr int kWidth = 10080, kHeight = 6165;
+constexpr int kSumChartWidthTwips = 10080, kSumChartHeightTwips = 6165;
 
 struct LegendBox {
     const char* name;
@@ -69,7 +69,7 @@ QLabel* textBox(QWidget* parent, const char* name, const QString& text, const QC
 SumChart::SumChart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), main_(main) {
     setObjectName(QStringLiteral("SumChart"));
     setWindowTitle(QStringLiteral("Mortgage Summary"));
-    resize(twips(kWidth), twips(kHeight));
+    resize(twips(kSumChartWidthTwips), twips(kSumChartHeightTwips));
     values_ = summaryChartValues(main_.programFolder().readWorkFile());
 
     canvas_ = addWhiteCanvas(this, "SumChartCanvas");

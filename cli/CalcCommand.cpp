@@ -13,7 +13,7 @@ struct CalcOptions {
     std::string rate, amount, years, months, payment;
 };
 
-void requireNumber(const std::string& option, const std::string& text) {
+void requireNumberIfGiven(const std::string& option, const std::string& text) {
     if (!text.empty() && !cliLocale().isNumber(text)) badInput(option + ": \"" + text + "\" is not a number.");
 }
 
@@ -24,10 +24,10 @@ void runCalc(const CalcOptions& o) {
     if (missing != 1)
         usage("Give the rate and exactly two of --amount, --years (or --months) and --payment; the third is solved.");
     if (o.rate.empty()) badInput("--rate: the interest rate is needed.");
-    requireNumber("--rate", o.rate);
-    requireNumber("--amount", o.amount);
-    requireNumber(inMonths ? "--months" : "--years", term);
-    requireNumber("--payment", o.payment);
+    requireNumberIfGiven("--rate", o.rate);
+    requireNumberIfGiven("--amount", o.amount);
+    requireNumberIfGiven(inMonths ? "--months" : "--years", term);
+    requireNumberIfGiven("--payment", o.payment);
 
     const LoanCalculation calculation =
         calculateLoan({o.amount, o.rate, term, o.payment, !inMonths}, cliLocale());

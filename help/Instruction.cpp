@@ -16,8 +16,8 @@ namespace quorvale {
 
 namespace {
 
-constexpr int kWidthTwips = 8610;
-constexpr int kHeightTwips = 5910;
+constexpr int kInstructionWidthTwips = 8610;
+constexpr int kInstructionHeightTwips = 5910;
 
 }  // namespace
 
@@ -73,8 +73,8 @@ Instruction::Instruction(MainWindowAccess& access, QWidget* parent)
     all->addWidget(Command1, 0, Qt::AlignHCenter);
 
     // The given size, or taller when the wrapped text needs more at that width.
-    const int w = std::max(twips(kWidthTwips), minimumSizeHint().width());
-    setFixedSize(w, std::max(twips(kHeightTwips), all->totalHeightForWidth(w)));
+    const int w = std::max(twips(kInstructionWidthTwips), minimumSizeHint().width());
+    setFixedSize(w, std::max(twips(kInstructionHeightTwips), all->totalHeightForWidth(w)));
     centreOnScreenTwips(this, access.platform().screenSizeTwips());
 }
 

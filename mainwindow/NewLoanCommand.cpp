@@ -13,7 +13,7 @@ namespace quorvale {
 
 namespace {
 
-const QString kPromptTitle = QStringLiteral("Quorvale");
+const QString kSavePromptTitle = QStringLiteral("Quorvale");
 
 // The prompt of New Loan Calculation names the loan file of the list file.
 // Cancelled and Failed end the command with nothing changed.
@@ -23,7 +23,7 @@ CommandOutcome offerToSaveBeforeCalculation(MDIForm1& window, DocumentCommands& 
 
     const bool named = !window.panel()->loanFileName()->text().isEmpty();
     const QString text = named ? QStringLiteral("Save Changes to '%1'").arg(listed) : QStringLiteral("Save Changes ?");
-    const MessageAnswer answer = window.platform().message(&window, text, MessageButtons::YesNoCancel, kPromptTitle);
+    const MessageAnswer answer = window.platform().message(&window, text, MessageButtons::YesNoCancel, kSavePromptTitle);
     if (answer == MessageAnswer::No) return CommandOutcome::Done;
     if (answer != MessageAnswer::Yes) return CommandOutcome::Cancelled;
     if (!named) return documents.saveAs() == CommandOutcome::Failed ? CommandOutcome::Failed : CommandOutcome::Done;

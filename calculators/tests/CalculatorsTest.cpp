@@ -6,6 +6,7 @@
 #include "calculators/frmLoan.h"
 #include "mainwindow/Fonts.h"
 #include "mainwindow/testing/FakeMainWindow.h"
+#include "mainwindow/testing/TestChecks.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -28,10 +29,11 @@ T* child(QWidget* window, const char* name) {
     return found;
 }
 
-void showActive(QWidget* window) {
+bool showActive(QWidget* window) {
     window->show();
     window->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(window));
+    QUORVALE_CHECK(QTest::qWaitForWindowActive(window));
+    return true;
 }
 
 // Types into a box as a user does: focus, select all, type.
@@ -57,7 +59,7 @@ template <class Window>
 struct Shown {
     FakeMainWindow main;
     Window window{main};
-    Shown() { showActive(&window); }
+    const bool active = showActive(&window);   // every test checks it first
 };
 
 // The prequalifier's example: gross salary 5000, nothing else, 30 years at 8 percent.
@@ -131,6 +133,7 @@ void CalculatorsTest::loanCalculatorSolvesEachBox() {
     QFETCH(QString, solvedBox);
     QFETCH(QString, solved);
     Shown<frmLoan> shown;
+    QVERIFY(shown.active);
     frmLoan& window = shown.window;
     if (months) child<QRadioButton>(&window, "OptionMonth")->click();
     typeLoan(window, amount, rate, term, payment);
@@ -145,6 +148,7 @@ void CalculatorsTest::loanCalculatorSolvesEachBox() {
 
 void CalculatorsTest::termResultClearsTheOptionsAndIsReadAsMonthsNext() {
     Shown<frmLoan> shown;
+    QVERIFY(shown.active);
     frmLoan& window = shown.window;
     typeLoan(window, "100000", "8", "", "733.76");
     window.calculate();
@@ -170,6 +174,7 @@ void CalculatorsTest::termResultClearsTheOptionsAndIsReadAsMonthsNext() {
 
 void CalculatorsTest::unpayableLoanShowsTheMinimumPayment() {
     Shown<frmLoan> shown;
+    QVERIFY(shown.active);
     frmLoan& window = shown.window;
     typeLoan(window, "100000", "8", "", "600");
     window.calculate();
@@ -193,6 +198,7 @@ void CalculatorsTest::failuresComputeNothingButTheFocusMoves() {
     };
     for (const auto& c : cases) {
         Shown<frmLoan> shown;
+        QVERIFY(shown.active);
         frmLoan& window = shown.window;
         typeLoan(window, c.amount, c.rate, c.term, c.payment);
         shown.main.testPlatform.clearRecords();
@@ -209,6 +215,7 @@ void CalculatorsTest::failuresComputeNothingButTheFocusMoves() {
 
 void CalculatorsTest::optionCaptionsAndClear() {
     Shown<frmLoan> shown;
+    QVERIFY(shown.active);
     frmLoan& window = shown.window;
     auto* years = child<QRadioButton>(&window, "OptionYear");
     auto* months = child<QRadioButton>(&window, "OptionMonth");
@@ -251,6 +258,7 @@ void CalculatorsTest::optionCaptionsAndClear() {
 
 void CalculatorsTest::enterPressesCalculateAndTheFocusMovesOn() {
     Shown<frmLoan> shown;
+    QVERIFY(shown.active);
     frmLoan& window = shown.window;
     typeInto(window.amountBox(), "100000");
     typeInto(window.rateBox(), "8");
@@ -314,6 +322,7 @@ void CalculatorsTest::showingAgainRaisesTheSameWindow() {
 
 void CalculatorsTest::prequalifierTypingShowsTheResults() {
     Shown<MaxLoan> shown;
+    QVERIFY(shown.active);
     MaxLoan& window = shown.window;
     typeExampleHousehold(window);
     QCOMPARE(labelText(&window, "TotalIncome"), QStringLiteral("$1,650.00"));
@@ -343,6 +352,7 @@ void CalculatorsTest::prequalifierTypingShowsTheResults() {
 
 void CalculatorsTest::prequalifierRewritesIncomeAsCurrencyOnLeaving() {
     Shown<MaxLoan> shown;
+    QVERIFY(shown.active);
     MaxLoan& window = shown.window;
     typeInto(window.box(PrequalInput::GrossSalary), "5000");
     QTest::keyClick(window.box(PrequalInput::GrossSalary), Qt::Key_Tab);
@@ -360,6 +370,7 @@ void CalculatorsTest::prequalifierRewritesIncomeAsCurrencyOnLeaving() {
 
 void CalculatorsTest::downPaymentBelowAndAtTheMinimum() {
     Shown<MaxLoan> shown;
+    QVERIFY(shown.active);
     MaxLoan& window = shown.window;
     auto* downPayEx = child<QLabel>(&window, "DownPayEx");
     QVERIFY(downPayEx->isHidden());
@@ -396,6 +407,7 @@ void CalculatorsTest::downPaymentBelowAndAtTheMinimum() {
 
 void CalculatorsTest::nonNumberBeepsAndEmptiesTheRunningTotals() {
     Shown<MaxLoan> shown;
+    QVERIFY(shown.active);
     MaxLoan& window = shown.window;
     typeExampleHousehold(window);
     typeInto(window.box(PrequalInput::OtherLoanPayment), "x");
@@ -416,6 +428,7 @@ void CalculatorsTest::nonNumberBeepsAndEmptiesTheRunningTotals() {
 
 void CalculatorsTest::helpToggle() {
     Shown<MaxLoan> shown;
+    QVERIFY(shown.active);
     MaxLoan& window = shown.window;
     auto* toggle = child<QPushButton>(&window, "Command1");
     const QStringList hints = {"before tax and other deductions", "rentals, investments, etc.",
@@ -441,6 +454,7 @@ void CalculatorsTest::helpToggle() {
 
 void CalculatorsTest::clearLeavesEverythingEmpty() {
     Shown<MaxLoan> shown;
+    QVERIFY(shown.active);
     MaxLoan& window = shown.window;
     window.toggleHelp();
     typeInto(window.box(PrequalInput::GrossSalary), "5000");
@@ -462,6 +476,7 @@ void CalculatorsTest::clearLeavesEverythingEmpty() {
 
 void CalculatorsTest::enterMovesOnInThePrequalifier() {
     Shown<MaxLoan> shown;
+    QVERIFY(shown.active);
     MaxLoan& window = shown.window;
     typeInto(window.box(PrequalInput::GrossSalary), "5000");
     QTest::keyClick(window.box(PrequalInput::GrossSalary), Qt::Key_Return);
@@ -478,6 +493,7 @@ void CalculatorsTest::enterMovesOnInThePrequalifier() {
 
 void CalculatorsTest::largeResultsFitTheirLabels() {
     Shown<MaxLoan> shown;
+    QVERIFY(shown.active);
     MaxLoan& window = shown.window;
     typeInto(window.box(PrequalInput::GrossSalary), "10000000");
     typeInto(window.box(PrequalInput::OtherLoanPayment), "100");

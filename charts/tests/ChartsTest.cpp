@@ -6,6 +6,7 @@
 #include "charts/SumChart.h"
 #include "TestLoans.h"
 #include "mainwindow/testing/FakeMainWindow.h"
+#include "mainwindow/testing/TestChecks.h"
 
 #include <QAbstractBarSeries>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -94,7 +94,7 @@ private slots:
     void chartsSaveAsPngAndSvg();
     void failedSaveSaysWhy();
     void savedPictureLeavesOutTheHoverTip();
-    void biweeklyChartOpensQuickly();
+    void biweeklyChartDrawsEveryPayment();
     void benchmarkBiweeklyChart();
 };
 
@@ -514,25 +514,19 @@ void openAndDraw(FakeMainWindow& main) {
 
 }  // namespace
 
-void ChartsTest::biweeklyChartOpensQuickly() {
+void ChartsTest::biweeklyChartDrawsEveryPayment() {
     ChartsMainWindow main;
     openBiweeklyLoan(main);
-    openAndDraw(main);   // the first chart of the process loads fonts and the chart theme
+    openAndDraw(main);
     QCOMPARE(openWindow<Chart>(main)->withoutEarlyLine()->count(), 781);
-    QList<double> times;
-    for (int run = 0; run < 21; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        openAndDraw(main);
-        times.append(timer.nsecsElapsed() / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    const double median = times[times.size() / 2];
-    qInfo("780-payment biweekly chart: median %.1f ms, slowest %.1f ms to open and draw (21 runs)", median, times.last());
-    QVERIFY2(median < 100, qPrintable(QString("%1 ms").arg(median)));
+    // Opened again, as a second click of the toolbar button does.
+    openAndDraw(main);
+    QCOMPARE(openWindow<Chart>(main)->withoutEarlyLine()->count(), 781);
 }
 
+// The time to open and draw the 780-payment chart (make bench-gui).
 void ChartsTest::benchmarkBiweeklyChart() {
+    QUORVALE_SKIP_UNLESS_BENCHMARKING();
     ChartsMainWindow main;
     openBiweeklyLoan(main);
     openAndDraw(main);

@@ -9,15 +9,15 @@
 
 namespace {
 
-struct CliRun {
+struct CalcRun {
     int code = -1;
     std::string out;
 };
 
 // Runs the command line with standard error folded into the output.
-CliRun cli(const std::string& args) {
+CalcRun cli(const std::string& args) {
     const std::string command = std::string(QUORVALE_CLI) + " " + args + " 2>&1";
-    CliRun r;
+    CalcRun r;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return r;
     std::array<char, 4096> buf{};
@@ -44,7 +44,7 @@ TEST(CalcCommand, PrintsWhatTheSolvedBoxReceives) {
         {"--rate 0 --amount 120000 --years 10", "1,000.00\n"},
     };
     for (const auto& c : cases) {
-        const CliRun r = cli(std::string("calc ") + c.args);
+        const CalcRun r = cli(std::string("calc ") + c.args);
         EXPECT_EQ(r.code, 0) << c.args << "\n" << r.out;
         EXPECT_EQ(r.out, c.out) << c.args;
     }
@@ -65,39 +65,39 @@ TEST(CalcCommand, RefusesWhatCannotBeSolved) {
         {"--rate 8 --amount 100000 --payment 0", 2, "cannot be computed"},
     };
     for (const auto& c : cases) {
-        const CliRun r = cli(std::string("calc ") + c.args);
+        const CalcRun r = cli(std::string("calc ") + c.args);
         EXPECT_EQ(r.code, c.code) << c.args;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
     }
 }
 
 TEST(PrequalCommand, PrintsEachResultAsTheWindowShowsIt) {
-    const CliRun r = cli("prequal --gross 5000 --years 30 --rate 8");
+    const CalcRun r = cli("prequal --gross 5000 --years 30 --rate 8");
     EXPECT_EQ(r.code, 0);
     EXPECT_EQ(r.out,
               "TotalIncome=$1,650.00\nTotalDebts=$0.00\nMonthlyMortgage=$1,650.00\nMonthlyPrincipleInterest=$1,320.00\n"
               "MaxHomeLoan=$179,894.00\nMDP=$9,468.11\n");
 
-    const CliRun car = cli("prequal --gross 5000 --auto 300 --years 30 --rate 8");
+    const CalcRun car = cli("prequal --gross 5000 --auto 300 --years 30 --rate 8");
     EXPECT_NE(car.out.find("MonthlyMortgage=$1,350.00\nMonthlyPrincipleInterest=$1,080.00\nMaxHomeLoan=$147,186.00\n"),
               std::string::npos)
         << car.out;
 
-    const CliRun all = cli("prequal --gross 3000 --other 1500 --additional 500.50 --auto 100 --card 50.25 "
+    const CalcRun all = cli("prequal --gross 3000 --other 1500 --additional 500.50 --auto 100 --card 50.25 "
                         "--other-loans 25 --years 15.5 --rate 8");
     EXPECT_NE(all.out.find("TotalIncome=$1,650.17\nTotalDebts=$175.25\n"), std::string::npos) << all.out;
 
-    const CliRun free = cli("prequal --gross 5000 --years 30 --rate 0");
+    const CalcRun free = cli("prequal --gross 5000 --years 30 --rate 0");
     EXPECT_NE(free.out.find("MaxHomeLoan=$475,200.00\n"), std::string::npos) << free.out;
 }
 
 TEST(PrequalCommand, DownPaymentIsConfirmedAsOnLeavingTheBox) {
-    const CliRun at = cli("prequal --gross 5000 --years 30 --rate 8 --down '$9,468.11'");
+    const CalcRun at = cli("prequal --gross 5000 --years 30 --rate 8 --down '$9,468.11'");
     EXPECT_EQ(at.code, 0);
     EXPECT_NE(at.out.find("\nAffordHouseCost=$189,362.11\n"), std::string::npos) << at.out;
     EXPECT_EQ(at.out.find("DownPayEx"), std::string::npos);
 
-    const CliRun below = cli("prequal --gross 5000 --years 30 --rate 8 --down 9000");
+    const CalcRun below = cli("prequal --gross 5000 --years 30 --rate 8 --down 9000");
     EXPECT_EQ(below.code, 0);
     EXPECT_NE(below.out.find("\nDownPayEx=Your down payment should be at least $9,468.11\n"), std::string::npos)
         << below.out;
@@ -107,7 +107,7 @@ TEST(PrequalCommand, DownPaymentIsConfirmedAsOnLeavingTheBox) {
 TEST(PrequalCommand, RefusesWhatIsNotANumber) {
     for (const char* args : {"--gross abc --years 30 --rate 8", "--gross 5000 --card 1x --years 30 --rate 8",
                              "--gross 5000 --years thirty --rate 8", "--gross 5000 --years 30 --rate 8 --down lots"}) {
-        const CliRun r = cli(std::string("prequal ") + args);
+        const CalcRun r = cli(std::string("prequal ") + args);
         EXPECT_EQ(r.code, 2) << args;
         EXPECT_NE(r.out.find("is not a"), std::string::npos) << args << "\n" << r.out;
     }

@@ -87,20 +87,21 @@ TEST_F(KillTest, AKilledUpdateLeavesTheOldOrTheNewFileWhole) {
     ASSERT_NE(before, after);
     ASSERT_TRUE(std::holds_alternative<LoanFile>(readLoanFile(after)));
 
+    // A fixed number of kills, their moments stratified over the whole run and a
+    // little beyond, so that every stage of the update is hit however long an
+    // update takes on this machine (ten times longer under the sanitizers).
+    constexpr int kKills = 60;
     std::mt19937 rng(20261220);
-    // Kill moments spread over the whole run and a little beyond.
-    std::uniform_int_distribution<long> delay(0, runtime.count() * 11 / 10);
-    int kills = 0, killedMidway = 0, finished = 0, oldLeft = 0, newLeft = 0;
-    const auto budget = std::chrono::seconds(6);
-    const auto started = Clock::now();
-    while (kills < 300 && Clock::now() - started < budget) {
+    std::uniform_real_distribution<double> withinSlot(0.0, 1.0);
+    const double span = static_cast<double>(runtime.count()) * 1.1;
+    int killedMidway = 0, finished = 0, oldLeft = 0, newLeft = 0;
+    for (int kill = 0; kill < kKills; ++kill) {
         spit(loan, before);
         const pid_t pid = start(update);
         ASSERT_GT(pid, 0);
-        ::usleep(static_cast<useconds_t>(delay(rng)));
+        ::usleep(static_cast<useconds_t>(span * (kill + withinSlot(rng)) / kKills));
         ::kill(pid, SIGKILL);
         const int status = waitFor(pid);
-        ++kills;
         if (WIFSIGNALED(status)) ++killedMidway;
         else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++finished;
         else ADD_FAILURE() << "the update ended with status " << status;
@@ -108,20 +109,19 @@ TEST_F(KillTest, AKilledUpdateLeavesTheOldOrTheNewFileWhole) {
         const std::string now = slurp(loan);
         if (now == before) ++oldLeft;
         else if (now == after) ++newLeft;
-        else ADD_FAILURE() << "kill " << kills << ": the loan file is neither the old nor the new one (" << now.size()
+        else ADD_FAILURE() << "kill " << kill << ": the loan file is neither the old nor the new one (" << now.size()
                            << " bytes)";
-        ASSERT_TRUE(std::holds_alternative<LoanFile>(readLoanFile(now))) << "kill " << kills;
+        ASSERT_TRUE(std::holds_alternative<LoanFile>(readLoanFile(now))) << "kill " << kill;
     }
     // A killed write leaves at most its scratch file beside the loan file, never in its place.
     int scratch = 0;
     for (const auto& e : fs::directory_iterator(dir_))
         if (e.path().extension() == ".part") ++scratch;
-    std::cout << "[ kills    ] " << kills << " updates killed (" << killedMidway << " while running, " << finished
+    std::cout << "[ kills    ] " << kKills << " updates killed (" << killedMidway << " while running, " << finished
               << " had finished): " << oldLeft << " left the old file, " << newLeft << " the new one; " << scratch
               << " scratch files left; an update takes " << runtime.count() << " us\n";
-    // Under the sanitizers an update takes ten times longer: fewer kills fit.
-    EXPECT_GE(kills, 40);
-    EXPECT_GT(killedMidway, kills / 3);
+    // Nine in ten moments fall inside the run: most kills must catch it running.
+    EXPECT_GT(killedMidway, kKills / 3);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "engine/ChartSeries.h"
 #include "engine/NewLoan.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 namespace quorvale {
 namespace {
 
-Money money(std::string_view text) { return *Money::fromDecimalText(text); }
+using namespace test_values;
 
 // A monthly work file as the new loan calculation writes it, with optional
 // extra payments (the schedule then ends at the payment that clears the

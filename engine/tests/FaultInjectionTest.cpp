@@ -10,6 +10,7 @@
 #include "engine/tests/FailingFileSystem.h"
 #include "engine/tests/FaultScenarios.h"
 #include "engine/tests/TempFolder.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -56,13 +57,13 @@ std::vector<Scenario> fileSetScenarios() {
 
 TEST(FaultInjection, FileSetReplacementsLeaveOldOrNewContentAtEveryFault) {
     faults::Tally tally;
-    for (const Scenario& scenario : fileSetScenarios()) faults::exerciseScenario(scenario, tally);
+    for (const Scenario& scenario : fileSetScenarios())
+        ASSERT_NO_FATAL_FAILURE(faults::exerciseScenario(scenario, tally));
     std::cout << "[ faults   ] file set: " << tally.summary() << "\n";
     EXPECT_GT(tally.injected, 50);
 }
 
-const LocaleRules kUs;
-const Date kToday{std::chrono::year(2026), std::chrono::month(12), std::chrono::day(20)};
+using namespace test_values;
 
 MainInputs twoYearLoan(const char* amount) {
     MainInputs in;
@@ -140,7 +141,8 @@ std::vector<Scenario> commandScenarios() {
 
 TEST(FaultInjection, CommandsLeaveOldOrNewContentAtEveryFault) {
     faults::Tally tally;
-    for (const Scenario& scenario : commandScenarios()) faults::exerciseScenario(scenario, tally);
+    for (const Scenario& scenario : commandScenarios())
+        ASSERT_NO_FATAL_FAILURE(faults::exerciseScenario(scenario, tally));
     std::cout << "[ faults   ] commands: " << tally.summary() << "\n";
     EXPECT_GT(tally.injected, 30);
 }

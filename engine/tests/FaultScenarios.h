@@ -137,7 +137,7 @@ inline void exerciseScenario(const Scenario& s, Tally& tally) {
     FailingFileSystem counter;
     {
         TempFolder dir;
-        detail::prepare(dir.path(), s);
+        ASSERT_NO_FATAL_FAILURE(detail::prepare(dir.path(), s));
         ProgramFolder folder(dir.path(), counter);
         const Outcome out = s.run(folder);
         ASSERT_TRUE(out.ok) << s.name << ": " << out.message;
@@ -153,7 +153,7 @@ inline void exerciseScenario(const Scenario& s, Tally& tally) {
                                           " call " + std::to_string(k) + " of kind " +
                                           std::to_string(static_cast<int>(op));
                 TempFolder dir;
-                detail::prepare(dir.path(), s);
+                ASSERT_NO_FATAL_FAILURE(detail::prepare(dir.path(), s));
                 FailingFileSystem failing(op, k, mode);
                 ProgramFolder folder(dir.path(), failing);
                 bool crashed = false;
@@ -193,7 +193,7 @@ inline void exerciseScenario(const Scenario& s, Tally& tally) {
 
     // The folder of the file being replaced is read-only.
     TempFolder dir;
-    detail::prepare(dir.path(), s);
+    ASSERT_NO_FATAL_FAILURE(detail::prepare(dir.path(), s));
     FailingFileSystem readOnly;
     readOnly.makeReadOnly((dir.path() / s.files[s.primary].name).parent_path());
     ProgramFolder folder(dir.path(), readOnly);

@@ -1,4 +1,5 @@
 #include "engine/LoanFile.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 
 using namespace std::chrono;
 
-Money m(const char* text) { return *Money::fromDecimalText(text); }
+using namespace test_values;
 
 LoanFile exampleStart() {
     LoanFile f;

@@ -1,6 +1,7 @@
 #include "engine/Date.h"
 #include "engine/Money.h"
 #include "engine/Rounding.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@
 namespace quorvale {
 namespace {
 
-Money m(const char* text) { return *Money::fromDecimalText(text); }
+using namespace test_values;
 
 TEST(Money, FileTextDropsZerosAndTheLeadingZero) {
     const struct { const char* in; const char* out; } cases[] = {

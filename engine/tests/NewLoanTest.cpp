@@ -4,6 +4,7 @@
 #include "LoanExamples.h"
 #include "TempFolder.h"
 #include "engine/ScheduleMath.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +16,7 @@ using std::chrono::day;
 using std::chrono::month;
 using std::chrono::year;
 
-Date ymd(int y, unsigned m, unsigned d) { return Date{year(y), month(m), day(d)}; }
+using namespace test_values;
 
 // The example loan file line by line, as far as it is given: the header, the
 // first three records, the last record and the summary.

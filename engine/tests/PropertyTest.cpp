@@ -13,6 +13,7 @@
 #include "engine/YearView.h"
 #include "engine/tests/LoanInvariants.h"
 #include "engine/tests/TempFolder.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,7 @@ namespace {
 using faults::TempFolder;
 using invariants::Expectation;
 
-const LocaleRules kUs;
-const Date kToday{std::chrono::year(2026), std::chrono::month(12), std::chrono::day(20)};
+using namespace test_values;
 
 // The payments a header's term gives, as the schedule computations count them.
 int termPayments(const LoanHeader& h) {

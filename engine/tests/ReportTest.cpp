@@ -1,4 +1,5 @@
 #include "engine/Report.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 
 using namespace std::chrono;
 
-Money m(const char* text) { return *Money::fromDecimalText(text); }
+using namespace test_values;
 
 // A schedule with the file's invariants, computed plainly: level payments,
 // interest on the balance, extra principal where given, the last payment

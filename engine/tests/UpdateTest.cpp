@@ -3,6 +3,7 @@
 #include "FailingFileSystem.h"
 #include "LoanExamples.h"
 #include "TempFolder.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ using std::chrono::day;
 using std::chrono::month;
 using std::chrono::year;
 
-Date ymd(int y, unsigned m, unsigned d) { return Date{year(y), month(m), day(d)}; }
+using namespace test_values;
 
 LoanFile updated(const LoanFile& old, const MainInputs& main, const YearWindowInputs& w) {
     auto result = updateSchedule(old, main, w, us(), today());
@@ -68,7 +69,7 @@ TEST_F(MonthlyUpdate, Year3WithoutExtrasSumsTheRecordsExactly) {
         // Day 10: the chained dates of years 4 on equal the anchored ones.
         EXPECT_EQ(recordLine(f.records[i]), recordLine(loan.records[i])) << i + 1;
     }
-    expectSummary(f, "151717.2283", "251717.2283", "251717.2231", "0");
+    ASSERT_NO_FATAL_FAILURE(expectSummary(f, "151717.2283", "251717.2283", "251717.2231", "0"));
     const auto lines = linesOf(writeLoanFile(f));
     EXPECT_EQ(lines[3], R"("Years in Loan: ",30)");
     EXPECT_EQ(lines.back(), R"("Interest Saved($): ",0)");
@@ -79,11 +80,11 @@ TEST_F(MonthlyUpdate, ExtraPaymentInYear3EndsTheLoanAtPayment273) {
     w.extras[0] = "$10,000.00";
     const LoanFile f = updated(loan, main, w);
     ASSERT_EQ(f.records.size(), 273u);
-    expectChained(f, 12);
+    ASSERT_NO_FATAL_FAILURE(expectChained(f, 12));
     EXPECT_EQ(ft(payment(f, 25).extra), ft(money("10000")));
     const PaymentRecord& last = f.records.back();
     EXPECT_EQ(recordLine(last), "\"Year 23\",\"Payment 273\",#2020-08-10#,7.5,625.0129,3.8821,621.1308,0,0\r\n");
-    expectSummary(f, "100811.3569", "200811.3569", "251717.2231", "50905.8662");
+    ASSERT_NO_FATAL_FAILURE(expectSummary(f, "100811.3569", "200811.3569", "251717.2231", "50905.8662"));
 }
 
 // Year 1 takes the payment as the window shows it.
@@ -92,7 +93,7 @@ TEST_F(MonthlyUpdate, Year1WithDisplayedPaymentLeavesAResidue) {
     ASSERT_EQ(f.records.size(), 360u);
     for (const auto& r : f.records) ASSERT_EQ(ft(r.payment), ft(money("699.21"))) << r.paymentTag;
     EXPECT_EQ(ft(f.records.back().balance), ft(money("6.0731")));
-    expectSummary(f, "151721.6731", "251721.6731", "251717.2231", "0");
+    ASSERT_NO_FATAL_FAILURE(expectSummary(f, "151721.6731", "251721.6731", "251717.2231", "0"));
 }
 
 // After year 1 a fixed-rate loan keeps the exact payment in force; the
@@ -117,7 +118,7 @@ TEST_F(MonthlyUpdate, LaterYearsKeepTheirExtraPayments) {
     for (int k = 1; k <= 48; ++k) EXPECT_EQ(recordLine(payment(year5, k)), recordLine(payment(year3, k))) << k;
     EXPECT_EQ(ft(payment(year5, 60).extra), ft(money("500")));
     EXPECT_LT(year5.records.size(), year3.records.size());
-    expectChained(year5, 12);
+    ASSERT_NO_FATAL_FAILURE(expectChained(year5, 12));
 }
 
 TEST_F(MonthlyUpdate, ExtraBoxesThatAreNotNumbersCountAsNothing) {
@@ -141,7 +142,7 @@ TEST_F(MonthlyUpdate, ExtraPaymentBeyondTheBalance) {
     EXPECT_EQ(ft(last.principal), ft(before - money("200000")));
     EXPECT_EQ(ft(last.payment), ft(last.interest + last.principal));
     EXPECT_LT(last.payment, Money());
-    expectChained(f, 12);
+    ASSERT_NO_FATAL_FAILURE(expectChained(f, 12));
 }
 
 TEST_F(MonthlyUpdate, LastYearRecomputesOnlyItself) {
@@ -198,7 +199,7 @@ TEST_F(MonthlyUpdate, FractionalYearTermKeepsItsPayments) {
         EXPECT_EQ(f.records.back().year(), 16);
         EXPECT_LT(std::abs(f.records.back().balance.toDouble()), 0.01);
         EXPECT_EQ(ft(f.summary->interestSaved), ft(Money())) << f.summary->interestSaved.fileText();
-        expectChained(f, 12);
+        ASSERT_NO_FATAL_FAILURE(expectChained(f, 12));
         f = updated(f, main, window(13, "$x", 12));
     }
 }
@@ -289,7 +290,7 @@ protected:
 TEST_F(AdjustableUpdate, NewRateFromYear3) {
     const LoanFile f = updated(loan, main, window(25, "$650.00", 12, "6.5"));
     ASSERT_EQ(f.records.size(), 360u);
-    expectChained(f, 12);
+    ASSERT_NO_FATAL_FAILURE(expectChained(f, 12));
     for (int k = 1; k <= 24; ++k) ASSERT_EQ(recordLine(payment(f, k)), recordLine(payment(loan, k)));
     for (int k = 25; k <= 36; ++k) {
         EXPECT_EQ(payment(f, k).rate, 6.5f);
@@ -302,7 +303,7 @@ TEST_F(AdjustableUpdate, NewRateFromYear3) {
     EXPECT_EQ(ft(payment(f, 360).balance), "0");
     EXPECT_EQ(ft(payment(f, 360).payment), "633.3183");
     // Year 3 paid more than the level payment at 6.5 percent would have.
-    expectSummary(f, "129795.2261", "229795.2261", "230014.8792", "219.6531");
+    ASSERT_NO_FATAL_FAILURE(expectSummary(f, "129795.2261", "229795.2261", "230014.8792", "219.6531"));
 }
 
 // Extra payments in an adjustable loan lower the later payments instead of
@@ -335,11 +336,11 @@ TEST_F(AdjustableUpdate, SummaryTakesEachYearAtItsFirstRecordsRate) {
     for (std::size_t i = 30; i < loan.records.size(); ++i) loan.records[i].rate = 8.25f;
     const LoanFile f = updated(loan, main, window(109, "$699.21", 12, "8.25"));
     ASSERT_EQ(f.records.size(), 360u);
-    expectChained(f, 12);
+    ASSERT_NO_FATAL_FAILURE(expectChained(f, 12));
     EXPECT_EQ(ft(payment(f, 121).payment), "745.3769");
     EXPECT_EQ(recordLine(f.records.back()),
               std::string(R"("Year 30","Payment 360",#2027-11-10#,8.25,745.3887,5.0899,740.2988,0,.0498)") + "\r\n");
-    expectSummary(f, "162796.8098", "262796.8098", "267604.5924", "4807.7826");
+    ASSERT_NO_FATAL_FAILURE(expectSummary(f, "162796.8098", "262796.8098", "267604.5924", "4807.7826"));
 }
 
 class BiweeklyUpdate : public ::testing::Test {
@@ -353,11 +354,11 @@ TEST_F(BiweeklyUpdate, Year3WithoutExtrasTakesTheDisplayedPayment) {
     ASSERT_EQ(ft(loan.records[0].payment), "322.5705");
     const LoanFile f = updated(loan, main, window(53, "$322.57", 26));
     ASSERT_EQ(f.records.size(), 780u);
-    expectChained(f, 26);
+    ASSERT_NO_FATAL_FAILURE(expectChained(f, 26));
     for (int k = 1; k <= 52; ++k) ASSERT_EQ(ft(payment(f, k).payment), ft(money("322.5705")));
     for (int k = 53; k <= 780; ++k) ASSERT_EQ(ft(payment(f, k).payment), ft(money("322.57")));
     EXPECT_EQ(ft(f.records.back().balance), ft(money("1.3007")));
-    expectSummary(f, "151605.9267", "251605.9267", "251604.6", "0");
+    ASSERT_NO_FATAL_FAILURE(expectSummary(f, "151605.9267", "251605.9267", "251604.6", "0"));
 }
 
 TEST_F(BiweeklyUpdate, ExtraPaymentEndsTheLoanAtPayment591) {
@@ -365,12 +366,12 @@ TEST_F(BiweeklyUpdate, ExtraPaymentEndsTheLoanAtPayment591) {
     w.extras[0] = "$10,000.00";
     const LoanFile f = updated(loan, main, w);
     ASSERT_EQ(f.records.size(), 591u);
-    expectChained(f, 26);
+    ASSERT_NO_FATAL_FAILURE(expectChained(f, 26));
     const PaymentRecord& last = f.records.back();
     EXPECT_EQ(ft(last.balance), ft(Money()));
     EXPECT_EQ(ft(last.payment), ft(money("168.7233")));
     // The summary is exact Money: 51119.5507, not a double's 51119.5506999998.
-    expectSummary(f, "100485.0493", "200485.0493", "251604.6", "51119.5507");
+    ASSERT_NO_FATAL_FAILURE(expectSummary(f, "100485.0493", "200485.0493", "251604.6", "51119.5507"));
     EXPECT_EQ(linesOf(writeLoanFile(f)).back(), R"("Interest Saved($): ",51119.5507)");
 }
 

@@ -3,6 +3,7 @@
 // balance at four decimals), so that every figure is known exactly.
 
 #include "engine/YearView.h"
+#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -55,12 +56,11 @@ LoanFile makeSchedule(Money amount, float rate, int payments, int perYear, Date 
     return f;
 }
 
-Money money(std::string_view text) { return *Money::fromDecimalText(text); }
+using namespace test_values;
 
 // The loan of the file format's example: 100,000 at 7.5 % for 30 years from 11/10/1997.
 LoanFile thirtyYearLoan() { return makeSchedule(Money::fromWhole(100000), 7.5f, 360, 12, kNov10_1997, money("699.2145")); }
 
-const LocaleRules kUs;
 
 TEST(YearViewSchedule, FixtureReproducesTheFileExample) {
     const LoanFile f = thirtyYearLoan();

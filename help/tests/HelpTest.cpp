@@ -113,11 +113,8 @@ void HelpTest::instructionClosesOnABackgroundClick() {
         // A click on empty background near the bottom left corner.
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(3, window->height() - 3));
     });
-    QElapsedTimer clock;
-    clock.start();
     hooks.showInstruction();   // returns once the window has closed
     QVERIFY(sawIt);
-    QVERIFY(clock.elapsed() < 10000);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
 

@@ -88,7 +88,7 @@ void CommandsTest::menusInOrder() {
 
 void CommandsTest::toolbarButtonsInOrder() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     QStringList keys;
     QStringList tips;
     for (QAction* a : f.window->toolbar()->actions()) {
@@ -125,7 +125,7 @@ void CommandsTest::thisYearRunsAtOnceFromTheMenuBar() {
 
 void CommandsTest::closingAChildWindowReturnsToTheOneActiveBefore() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     QMdiArea* area = f.window->childArea();
     auto open = [area](const char* name) {
         auto* content = new QWidget;
@@ -148,7 +148,7 @@ void CommandsTest::closingAChildWindowReturnsToTheOneActiveBefore() {
 
 void CommandsTest::hooksOfTheOtherLayers() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     QStringList calls;
     WindowHooks& hooks = f.window->hooks();
     hooks.showMortgageChart = [&calls](bool rebuild) { calls << (rebuild ? "chart rebuilt" : "chart shown"); };
@@ -179,7 +179,7 @@ void CommandsTest::hooksOfTheOtherLayers() {
 
 void CommandsTest::shortcutsWinOverTheTextBoxes() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     f.panel().loanName()->setText(QStringLiteral("Home"));
     f.panel().loanName()->setFocus();
     settle();
@@ -196,7 +196,7 @@ void CommandsTest::shortcutsWinOverTheTextBoxes() {
 
 void CommandsTest::newLoanCalculationWritesTheExampleFile() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     f.panel().selectLoanType(QStringLiteral("Fixed Rate"));
     f.type(f.panel().loanName(), QStringLiteral("Home"));
     f.type(f.panel().amount(), QStringLiteral("100000"));
@@ -220,7 +220,7 @@ void CommandsTest::newLoanCalculationWritesTheExampleFile() {
 
 void CommandsTest::newLoanCalculationFromTheToolbarAndCtrlN() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     f.enterHomeLoan(QStringLiteral("Adjustable Rate"));
     f.panel().term()->setText(QStringLiteral("180"));
     f.panel().setUnitYears(false);
@@ -307,7 +307,7 @@ void CommandsTest::savePromptOfNewLoanCalculation() {
 
 void CommandsTest::commandStatesMoveAllTheirControls() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     auto enabled = [&f](const char* action, const char* button) {
         const bool a = f.child<QAction>(action)->isEnabled();
         const bool b = f.child<QToolButton>(button)->isEnabled();

@@ -15,11 +15,12 @@ namespace {
 QDateTime modified(const QString& path) { return QFileInfo(path).fileTime(QFileDevice::FileModificationTime); }
 
 // A computed loan that is not saved yet.
-void calculateHomeLoan(MainWindowFixture& f, const QString& loanFile = {}) {
+[[nodiscard]] bool calculateHomeLoan(MainWindowFixture& f, const QString& loanFile = {}) {
     f.enterHomeLoan();
     f.panel().loanFileName()->setText(loanFile);
     f.child<QAction>("MNewLoan")->trigger();
-    QVERIFY(f.window->undoAvailable());
+    QUORVALE_CHECK(f.window->undoAvailable());
+    return true;
 }
 
 }  // namespace
@@ -47,7 +48,7 @@ private slots:
 void DocumentsTest::saveAndOpenKeepTheModificationTime() {
     MainWindowFixture f;
     const QString loanFile = f.path("home.qvr");
-    calculateHomeLoan(f, loanFile);
+    QVERIFY(calculateHomeLoan(f, loanFile));
     f.child<QAction>("MSave")->trigger();
     QVERIFY(f.platform.fileDialogs().isEmpty());   // the name is known
     QCOMPARE(readBytes(loanFile), goldenLoanFile());
@@ -77,7 +78,7 @@ void DocumentsTest::saveAndOpenKeepTheModificationTime() {
 
 void DocumentsTest::saveWithoutANameAsksForOne() {
     MainWindowFixture f;
-    calculateHomeLoan(f);
+    QVERIFY(calculateHomeLoan(f));
     const QString chosen = f.path("chosen.qvr");
     f.platform.queueSaveFile(chosen);
     f.child<QAction>("MSave")->trigger();
@@ -92,7 +93,7 @@ void DocumentsTest::saveWithoutANameAsksForOne() {
 void DocumentsTest::saveAsCancelledCopiesNothing() {
     MainWindowFixture f;
     const QString loanFile = f.path("home.qvr");
-    calculateHomeLoan(f, loanFile);
+    QVERIFY(calculateHomeLoan(f, loanFile));
     f.child<QAction>("MSaveAS")->trigger();   // nothing queued: cancelled
     QCOMPARE(f.platform.fileDialogs().first().request.selectedFile, loanFile);
     QVERIFY(!QFile::exists(loanFile));
@@ -101,7 +102,7 @@ void DocumentsTest::saveAsCancelledCopiesNothing() {
 
 void DocumentsTest::failedCopyIsReportedAndTheLoanStaysUnsaved() {
     MainWindowFixture f;
-    calculateHomeLoan(f);
+    QVERIFY(calculateHomeLoan(f));
     int yearViewUndoDisabled = 0;
     f.window->hooks().disableYearViewUndo = [&yearViewUndoDisabled] { ++yearViewUndoDisabled; };
     const QString unreachable = f.path("no-such-folder/home.qvr");
@@ -134,7 +135,7 @@ void DocumentsTest::promptOfNew() {
     MainWindowFixture f;
     f.platform.setToday(QDate(2024, 2, 29));
     const QString loanFile = f.path("home.qvr");
-    calculateHomeLoan(f, loanFile);
+    QVERIFY(calculateHomeLoan(f, loanFile));
     int chartsClosed = 0, viewsClosed = 0, yearViewUndoDisabled = 0;
     f.window->hooks().closeCharts = [&chartsClosed] { ++chartsClosed; };
     f.window->hooks().closeYearViews = [&viewsClosed] { ++viewsClosed; };
@@ -169,7 +170,7 @@ void DocumentsTest::promptOfNew() {
 
 void DocumentsTest::newWithoutANameAsksAndGoesOnAfterACancelledDialog() {
     MainWindowFixture f;
-    calculateHomeLoan(f);
+    QVERIFY(calculateHomeLoan(f));
     f.platform.queueAnswer(MessageAnswer::Yes);
     f.child<QAction>("MNew")->trigger();   // the save dialog is cancelled
     QCOMPARE(f.platform.messageTexts(), QStringList{"Save Changes ?"});
@@ -180,7 +181,7 @@ void DocumentsTest::newWithoutANameAsksAndGoesOnAfterACancelledDialog() {
 
 void DocumentsTest::newAfterSaveAsksNothing() {
     MainWindowFixture f;
-    calculateHomeLoan(f, f.path("home.qvr"));
+    QVERIFY(calculateHomeLoan(f, f.path("home.qvr")));
     f.child<QAction>("MSave")->trigger();
     f.child<QAction>("MNew")->trigger();
     QVERIFY(f.platform.messages().isEmpty());
@@ -189,7 +190,7 @@ void DocumentsTest::newAfterSaveAsksNothing() {
 
 void DocumentsTest::openCancelledAtThePromptShowsNoDialog() {
     MainWindowFixture f;
-    calculateHomeLoan(f);
+    QVERIFY(calculateHomeLoan(f));
     f.platform.queueAnswer(MessageAnswer::Cancel);
     f.child<QAction>("MOpen")->trigger();
     QCOMPARE(f.platform.messageTexts(), QStringList{"Save Changes ?"});
@@ -210,11 +211,11 @@ void DocumentsTest::openCancelledAtTheDialogChangesNothing() {
 void DocumentsTest::openOfAnInvalidFileKeepsTheCurrentLoan() {
     MainWindowFixture f;
     const QString current = f.path("home.qvr");
-    calculateHomeLoan(f, current);
+    QVERIFY(calculateHomeLoan(f, current));
     f.child<QAction>("MSave")->trigger();
     f.folder().writeList({current.toStdString(), std::nullopt, std::nullopt});
     const QString bad = f.path("bad.qvr");
-    writeBytes(bad, QByteArray("\x00\x01garbage, not a loan\r\n", 22));
+    QVERIFY(writeBytes(bad, QByteArray("\x00\x01garbage, not a loan\r\n", 22)));
     f.platform.queueOpenFile(bad);
     f.child<QAction>("MOpen")->trigger();
     QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File."});
@@ -230,7 +231,7 @@ void DocumentsTest::openOfAnInvalidFileKeepsTheCurrentLoan() {
 void DocumentsTest::openOfAnOlderLayoutConvertsIt() {
     MainWindowFixture f;
     const QString old = f.path("home.dat");
-    writeBytes(old, oldLayoutLoanFile());
+    QVERIFY(writeBytes(old, oldLayoutLoanFile()));
     f.platform.queueOpenFile(old, QStringLiteral("Old Loan File (*.dat)"));
     f.child<QAction>("MOpen")->trigger();
     QVERIFY2(f.platform.messages().isEmpty(), qPrintable(f.platform.messageTexts().join('|')));
@@ -247,7 +248,7 @@ void DocumentsTest::openOfAnOlderLayoutConvertsIt() {
 
 void DocumentsTest::captionClickRunsOpen() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     QTest::mouseClick(f.child<QLabel>("LoanFileCaption"), Qt::LeftButton);
     QCOMPARE(f.platform.fileDialogs().size(), 1);
     QVERIFY(!f.platform.fileDialogs().first().save);
@@ -268,9 +269,9 @@ void DocumentsTest::exitPromptsOnlyWhenTimesDiffer() {
     QFETCH(int, answer);
     QFETCH(bool, ends);
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     const QString loanFile = f.path("home.qvr");
-    calculateHomeLoan(f, loanFile);
+    QVERIFY(calculateHomeLoan(f, loanFile));
     f.child<QAction>("MSave")->trigger();   // Undo off, same times
     if (differ) {
         QFile file(loanFile);

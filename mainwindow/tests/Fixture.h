@@ -6,6 +6,7 @@
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/TestPlatform.h"
+#include "mainwindow/testing/TestChecks.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -23,10 +24,11 @@ inline QByteArray readBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-inline void writeBytes(const QString& path, const QByteArray& bytes) {
+[[nodiscard]] inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
+    QUORVALE_CHECK(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QUORVALE_CHECK(file.write(bytes) == bytes.size());
+    return true;
 }
 
 // The example loan of 100,000 at 7.5 percent for 30 years from 11/10/1997.
@@ -64,10 +66,11 @@ public:
     QString workFile() const { return path(QStringLiteral("workfile.dat")); }
     QString listFile() const { return path(QStringLiteral("quorva.lst")); }
 
-    void showActive() {
+    [[nodiscard]] bool showActive() {
         window->show();
         window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QUORVALE_CHECK(QTest::qWaitForWindowActive(window.get()));
+        return true;
     }
 
     template <typename T>

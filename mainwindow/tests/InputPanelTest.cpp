@@ -79,7 +79,7 @@ void InputPanelTest::typing() {
     QFETCH(QString, typed);
     QFETCH(QString, expected);
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     QLineEdit* edit = f.edit(box);
     edit->clear();
     f.type(edit, typed);
@@ -88,7 +88,7 @@ void InputPanelTest::typing() {
 
 void InputPanelTest::pastedRunIsErasedOneCharacterAtATime() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     QLineEdit* p = f.panel().amount();
     p->setFocus();
     settle();
@@ -104,7 +104,7 @@ void InputPanelTest::pastedRunIsErasedOneCharacterAtATime() {
 
 void InputPanelTest::editingTheFormattedAmountKeepsIt() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     QLineEdit* p = f.panel().amount();
     p->setText(QStringLiteral("$150,000.00"));
     p->setFocus();
@@ -117,7 +117,7 @@ void InputPanelTest::editingTheFormattedAmountKeepsIt() {
 
 void InputPanelTest::leavingTheAmountShowsCurrency() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     QLineEdit* p = f.panel().amount();
     p->setFocus();
     settle();
@@ -132,7 +132,7 @@ void InputPanelTest::leavingTheAmountShowsCurrency() {
 
 void InputPanelTest::focusSelectsTheWholeText() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     f.panel().loanName()->setText(QStringLiteral("Home"));
     f.panel().rate()->setFocus();
     settle();
@@ -146,7 +146,7 @@ void InputPanelTest::focusSelectsTheWholeText() {
 
 void InputPanelTest::enterMovesThroughTheFocusOrder() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     const QStringList order{"LoanType", "LoanName", "p", "r", "YM", "d", "LoanFileName"};
     f.child<QWidget>(order.first())->setFocus();
     settle();
@@ -163,7 +163,7 @@ void InputPanelTest::enterMovesThroughTheFocusOrder() {
 void InputPanelTest::todaysDateByDoubleClickAndDatePanel() {
     MainWindowFixture f;
     f.platform.setToday(QDate(2001, 4, 1));
-    f.showActive();
+    QVERIFY(f.showActive());
     QLineEdit* d = f.panel().startDate();
     QTest::mouseDClick(d, Qt::LeftButton);
     QCOMPARE(d->text(), QStringLiteral("4/1/2001"));
@@ -222,7 +222,7 @@ void InputPanelTest::fillInputsFromHeader() {
     QByteArray bytes = goldenLoanFile();
     bytes.replace("\"Years in Loan: \",30", termLine);
     bytes.replace("\"Loan Type: \",\"Fixed Rate\"", "\"Loan Type: \",\"" + kind.toLatin1() + "\"");
-    writeBytes(f.workFile(), bytes);
+    QVERIFY(writeBytes(f.workFile(), bytes));
 
     QCOMPARE(f.window->fillInputsFromHeader(), HeaderState::Valid);
     InputPanel& panel = f.panel();
@@ -248,11 +248,11 @@ void InputPanelTest::fillLeavesInputsOnInvalidOrEmpty() {
     f.panel().loanName()->setText(QStringLiteral("Mine"));
     const MainInputs before = f.window->inputs();
     QCOMPARE(f.window->fillInputsFromHeader(), HeaderState::Empty);   // no work file
-    writeBytes(f.workFile(), QByteArray());
+    QVERIFY(writeBytes(f.workFile(), QByteArray()));
     QCOMPARE(f.window->fillInputsFromHeader(), HeaderState::Empty);
     QByteArray wrong = goldenLoanFile();
     wrong.replace("\"Loan Name: \"", "\"Loan Title: \"");
-    writeBytes(f.workFile(), wrong);
+    QVERIFY(writeBytes(f.workFile(), wrong));
     QCOMPARE(f.window->fillInputsFromHeader(), HeaderState::Invalid);
     const MainInputs after = f.window->inputs();
     QCOMPARE(after.loanName, before.loanName);
@@ -281,7 +281,7 @@ void InputPanelTest::initialContents() {
 
 void InputPanelTest::controlsSitAtTheirTwipPositions() {
     MainWindowFixture f;
-    f.showActive();
+    QVERIFY(f.showActive());
     InputPanel& panel = f.panel();
     // 15 twips a pixel.
     QCOMPARE(f.window->frameGeometry().size(), QSize(640, 480));

@@ -60,7 +60,7 @@ void StartUpTest::placesTheWindowFromTheListFile() {
     QFETCH(QByteArray, list);
     QFETCH(QPoint, position);
     MainWindowFixture f;
-    writeBytes(f.listFile(), list);
+    QVERIFY(writeBytes(f.listFile(), list));
     f.window->runStartUp();
     QCOMPARE(f.window->pos(), position);
 }
@@ -81,7 +81,7 @@ void StartUpTest::firstRunInAnEmptyFolder() {
 
 void StartUpTest::loadsTheWorkFileAndShowsThisYear() {
     MainWindowFixture f;
-    writeBytes(f.workFile(), goldenLoanFile());
+    QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
     f.folder().writeList({"/loans/home.qvr", 2040, 2250});
     int thisYear = 0;
     f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
@@ -100,8 +100,8 @@ void StartUpTest::argumentTakesOverTheLoanFile() {
     other.replace("\"Loan Name: \",\"Home\"", "\"Loan Name: \",\"Cabin\"");
     const QString argument = f.path("my loans/cabin.qvr");
     QDir().mkpath(f.path("my loans"));
-    writeBytes(argument, other);
-    writeBytes(f.workFile(), goldenLoanFile());
+    QVERIFY(writeBytes(argument, other));
+    QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
     f.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt});
     f.window->runStartUp(argument);
     QCOMPARE(f.panel().loanFileName()->text(), argument);
@@ -112,7 +112,7 @@ void StartUpTest::argumentTakesOverTheLoanFile() {
 
 void StartUpTest::invalidArgumentKeepsTheWorkFile() {
     MainWindowFixture f;
-    writeBytes(f.workFile(), goldenLoanFile());
+    QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
     f.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt});
     f.window->runStartUp(f.path("missing.qvr"));
     QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File."});
@@ -123,7 +123,7 @@ void StartUpTest::invalidArgumentKeepsTheWorkFile() {
 
 void StartUpTest::invalidWorkFileDeletesTheListFile() {
     MainWindowFixture f;
-    writeBytes(f.workFile(), QByteArray("\"Name: \",\"Home\"\r\n\"Amount: \",5\r\n"));
+    QVERIFY(writeBytes(f.workFile(), QByteArray("\"Name: \",\"Home\"\r\n\"Amount: \",5\r\n")));
     f.folder().writeList({"/loans/home.qvr", 2040, 2250});
     int thisYear = 0;
     f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
@@ -138,7 +138,7 @@ void StartUpTest::invalidWorkFileDeletesTheListFile() {
 
 void StartUpTest::olderLayoutWorkFileIsConverted() {
     MainWindowFixture f;
-    writeBytes(f.workFile(), oldLayoutLoanFile());
+    QVERIFY(writeBytes(f.workFile(), oldLayoutLoanFile()));
     f.window->runStartUp();
     QVERIFY(readBytes(f.workFile()).contains("\"Loan Type: \",\"Fixed Rate\"\r\n"));
     QCOMPARE(f.panel().loanType()->currentText(), QStringLiteral("Fixed Rate"));
@@ -149,8 +149,8 @@ void StartUpTest::binaryGarbageDoesNotCrash() {
     MainWindowFixture f;
     QByteArray garbage;
     for (int i = 0; i < 4096; ++i) garbage.append(char((i * 7919) % 256));
-    writeBytes(f.workFile(), garbage);
-    writeBytes(f.listFile(), garbage);
+    QVERIFY(writeBytes(f.workFile(), garbage));
+    QVERIFY(writeBytes(f.listFile(), garbage));
     f.window->runStartUp();
     QCOMPARE(f.platform.messages().size(), 1);
     QVERIFY(!f.panel().yearButton(1)->isEnabled());

@@ -9,6 +9,7 @@
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/TestPlatform.h"
+#include "mainwindow/testing/TestChecks.h"
 #include "yearview/Biweekly.h"
 #include "yearview/PaidOff.h"
 #include "yearview/YearItem.h"
@@ -16,7 +17,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -73,19 +73,11 @@ public:
         platform_.setToday(today);
         window_ = std::make_unique<MDIForm1>(platform_, folder_);
         installYearViews(*window_, window_->hooks());
-        writeLoan(setup);
-        window_->runStartUp();
-        window_->show();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_.get()));
-        settle();
+        started_ = writeLoan(setup) && start();
     }
 
-    void writeLoan(const LoanSetup& setup) {
-        const auto loan = newLoanCalculation(inputsOf(setup), locale_, toEngineDate(platform_.today()));
-        QVERIFY(std::holds_alternative<NewLoan>(loan));
-        QVERIFY(writeNewLoan(folder_, std::get<NewLoan>(loan), "").ok());
-    }
+    // Whether the loan was written and the program started; every test checks it first.
+    bool started() const { return started_; }
 
     MDIForm1& window() { return *window_; }
     RefusingFileSystem& fs() { return fs_; }
@@ -130,12 +122,29 @@ public:
     }
 
 private:
+    bool writeLoan(const LoanSetup& setup) {
+        const auto loan = newLoanCalculation(inputsOf(setup), locale_, toEngineDate(platform_.today()));
+        QUORVALE_CHECK(std::holds_alternative<NewLoan>(loan));
+        QUORVALE_CHECK(writeNewLoan(folder_, std::get<NewLoan>(loan), "").ok());
+        return true;
+    }
+
+    bool start() {
+        window_->runStartUp();
+        window_->show();
+        window_->activateWindow();
+        QUORVALE_CHECK(QTest::qWaitForWindowActive(window_.get()));
+        settle();
+        return true;
+    }
+
     QTemporaryDir dir_;
     RefusingFileSystem fs_;
     ProgramFolder folder_;
     TestPlatform platform_;
     LocaleRules locale_;
     std::unique_ptr<MDIForm1> window_;
+    bool started_ = false;
 };
 
 LoanSetup biweeklyLoan() {
@@ -158,6 +167,7 @@ private slots:
 
     void startUpShowsThisYearAndSetsTheCommandStates() {
         Program p;
+        QVERIFY(p.started());
         YearView* v = p.view();
         QVERIFY(qobject_cast<YearItem*>(v));
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
@@ -175,6 +185,7 @@ private slots:
 
     void yearThreeShowsTheEnginesRecords() {
         Program p;
+        QVERIFY(p.started());
         p.platform().clearRecords();
         p.clickYear(3);
         QCOMPARE(p.platform().busyHistory(), (QList<bool>{true, false}));
@@ -210,6 +221,7 @@ private slots:
 
     void placesColoursAndFonts() {
         Program p;
+        QVERIFY(p.started());
         YearView* v = p.view();
         QCOMPARE(v->designSize(), QSize(twips(9615), twips(6165)));
         QCOMPARE(v->size(), QSize(twips(9480), twips(4750)));   // the visible part
@@ -260,6 +272,7 @@ private slots:
         LoanSetup setup;
         setup.kind = kind;
         Program p(setup, today);
+        QVERIFY(p.started());
         if (firstPayment.isEmpty()) {
             QCOMPARE(p.view(), nullptr);
             if (kind == QLatin1String("Fixed Rate")) {
@@ -279,6 +292,7 @@ private slots:
         LoanSetup setup;
         setup.term = QStringLiteral("15");
         Program p(setup);
+        QVERIFY(p.started());
         // A large extra payment in year 3 pays the loan off in an earlier year.
         p.clickYear(3);
         p.box("e1(0)")->setText(QStringLiteral("60000"));
@@ -324,6 +338,7 @@ private slots:
         setup.term = QStringLiteral("132");
         setup.years = false;
         Program p(setup);
+        QVERIFY(p.started());
         p.window().hooks().showYear(12);   // the year after the last one
         Program::settle();
         QVERIFY(p.view());
@@ -349,6 +364,7 @@ private slots:
 
     void bareChildAreaLeftClickRunsThisYearButClicksOnTheWindowDoNot() {
         Program p;
+        QVERIFY(p.started());
         p.clickYear(5);
         // A right click on a cell stays in the window (it is not the bare area's chart click).
         int charts = 0;
@@ -379,6 +395,7 @@ private slots:
         LoanSetup setup;
         setup.kind = QStringLiteral("Adjustable Rate");
         Program p(setup);
+        QVERIFY(p.started());
         p.clickYear(3);
         QLineEdit* e = p.box("e1(2)");
         e->setFocus();
@@ -427,6 +444,7 @@ private slots:
 
     void enterMovesToTheNextField() {
         Program p;
+        QVERIFY(p.started());
         p.clickYear(2);
         p.box("e1(0)")->setFocus();
         Program::settle();
@@ -437,6 +455,7 @@ private slots:
 
     void extraPaymentCarriedForward() {
         Program p;
+        QVERIFY(p.started());
         p.clickYear(2);
         p.box("e1(3)")->setText(QStringLiteral("$100.00"));
         p.box("e1(6)")->setText(QStringLiteral("$50.00"));
@@ -451,6 +470,7 @@ private slots:
 
     void paymentDoubleClick() {
         Program p;   // year 1: $625.00 + $74.21 displayed
+        QVERIFY(p.started());
         p.box("e1(4)")->setText(QStringLiteral("$100.00"));
         p.box("MPay")->setText(QStringLiteral("$749.21"));
         QTest::mouseDClick(p.box("MPay"), Qt::LeftButton);
@@ -471,6 +491,7 @@ private slots:
 
     void closeButton() {
         Program p;
+        QVERIFY(p.started());
         p.box("e1(0)")->setText(QStringLiteral("5"));
         QVERIFY(p.toolbar("UpdateTable")->isEnabled());
         p.button("Command3")->click();
@@ -487,6 +508,7 @@ private slots:
 
     void monthlyPagingKeys() {
         Program p;
+        QVERIFY(p.started());
         p.clickYear(3);
         p.key(Qt::Key_PageDown);
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 37"));
@@ -512,6 +534,7 @@ private slots:
 
     void biweeklyScrollSteps() {
         Program p(biweeklyLoan());
+        QVERIFY(p.started());
         auto* bar = p.view()->findChild<QScrollBar*>("VScroll1");
         QCOMPARE(bar->minimum(), 0);
         QCOMPARE(bar->maximum(), 4000);
@@ -563,6 +586,7 @@ private slots:
 
     void biweeklyFocusFollowsTheRows() {
         Program p(biweeklyLoan());
+        QVERIFY(p.started());
         p.box("e1(12)")->setFocus();
         Program::settle();
         QCOMPARE(p.view()->scrollValue(), 2850);
@@ -577,6 +601,7 @@ private slots:
     // top: one Page Down would leave it under the totals strip.
     void biweeklyFocusOnTheLastRowFromTheTopShowsIt() {
         Program p(biweeklyLoan());
+        QVERIFY(p.started());
         QCOMPARE(p.view()->scrollValue(), 0);
         p.box("MPay")->setFocus();
         Program::settle();
@@ -592,6 +617,7 @@ private slots:
 
     void monthlyUpdateThenUndo() {
         Program p;
+        QVERIFY(p.started());
         p.clickYear(3);
         const QString interestBefore = p.text("t1(5)");
         // No extra payments: the summary is recomputed exactly.
@@ -642,6 +668,7 @@ private slots:
 
     void biweeklyUpdate() {
         Program p(biweeklyLoan());
+        QVERIFY(p.started());
         p.clickYear(3);
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 53"));
         QCOMPARE(p.text("MPay"), QStringLiteral("$322.57"));
@@ -660,6 +687,7 @@ private slots:
         LoanSetup setup;
         setup.kind = QStringLiteral("Adjustable Rate");
         Program p(setup);
+        QVERIFY(p.started());
         p.clickYear(2);
         p.box("IRate")->setText(QString());
         p.box("e1(1)")->setText(QStringLiteral("250"));
@@ -674,6 +702,7 @@ private slots:
 
     void undoThatCannotRenameSaysSoAndKeepsBothFiles() {
         Program p;
+        QVERIFY(p.started());
         p.clickYear(2);
         p.box("e1(0)")->setText(QStringLiteral("5000"));
         p.button("Command2")->click();
@@ -696,6 +725,7 @@ private slots:
 
     void undoAfterCloseReloadsTheInputs() {
         Program p;
+        QVERIFY(p.started());
         p.clickYear(4);
         p.box("e1(0)")->setText(QStringLiteral("5000"));
         p.button("Command2")->click();
@@ -713,6 +743,7 @@ private slots:
 
     void undoAfterANewLoanCalculation() {
         Program p;
+        QVERIFY(p.started());
         p.button("Command3")->click();
         Program::settle();
         InputPanel* panel = p.window().panel();
@@ -742,6 +773,7 @@ private slots:
         QFETCH(QString, newKind);
         QFETCH(QString, newTerm);
         Program p;   // 30 years, "Fixed Rate"
+        QVERIFY(p.started());
         const std::string previous = *p.folder().readWorkFile();
         p.button("Command3")->click();
         Program::settle();
@@ -779,6 +811,7 @@ private slots:
 
     void undoOfAnUpdateLeavesTheInputsAsTheyAre() {
         Program p;
+        QVERIFY(p.started());
         p.clickYear(3);
         InputPanel* panel = p.window().panel();
         const QString amount = panel->amount()->text();
@@ -795,6 +828,7 @@ private slots:
         LoanSetup setup;
         setup.term = QStringLiteral("15");
         Program p(setup);
+        QVERIFY(p.started());
         p.clickYear(2);
         p.box("e1(0)")->setText(QStringLiteral("90000"));
         p.button("Command2")->click();
@@ -809,7 +843,7 @@ private slots:
         QCOMPARE(p.workFile().records.size(), 180u);
     }
 
-    // ---- speed ---------------------------------------------------------------
+    // ---- speed (make bench-gui) ------------------------------------------------
 
     void yearChangeSpeed_data() {
         QTest::addColumn<bool>("biweekly");
@@ -817,8 +851,10 @@ private slots:
         QTest::newRow("biweekly") << true;
     }
     void yearChangeSpeed() {
+        QUORVALE_SKIP_UNLESS_BENCHMARKING();
         QFETCH(bool, biweekly);
         Program p(biweekly ? biweeklyLoan() : LoanSetup{});
+        QVERIFY(p.started());
         p.clickYear(10);
         bool forward = true;
         QBENCHMARK {
@@ -833,8 +869,10 @@ private slots:
 
     void updateSpeed_data() { yearChangeSpeed_data(); }
     void updateSpeed() {
+        QUORVALE_SKIP_UNLESS_BENCHMARKING();
         QFETCH(bool, biweekly);
         Program p(biweekly ? biweeklyLoan() : LoanSetup{});
+        QVERIFY(p.started());
         p.clickYear(3);
         int n = 0;
         QBENCHMARK {
