@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <variant>
+
 namespace quorvale {
 
 namespace {
@@ -127,27 +129,32 @@ void DocumentCommands::newDocument() {
     window_.programFolder().deleteWorkFile();
 }
 
-bool DocumentCommands::checkLoanFile(const QString& loanFile) {
-    const auto bytes = window_.programFolder().fs().readAll(toPath(loanFile));
-    const HeaderInputs header = readHeaderInputs(bytes, window_.locale());
-    if (header.state != HeaderState::Valid) {
-        window_.platform().message(&window_, kNotALoanFile, MessageButtons::Ok);
-        return false;
-    }
-    if (!header.oldLayout) return true;
+QString DocumentCommands::notALoanFileText(const std::string& readerMessage) {
+    // The reader's message starts with the same sentence; the reason goes on a line of its own.
+    QString reason = fromUtf8(readerMessage).trimmed();
+    if (reason.startsWith(kNotALoanFile)) reason = reason.mid(kNotALoanFile.size()).trimmed();
+    return reason.isEmpty() ? kNotALoanFile : kNotALoanFile + QLatin1Char('\n') + reason;
+}
+
+std::optional<QString> DocumentCommands::loanFileProblem(const std::optional<std::string>& bytes) {
+    if (!bytes) return notALoanFileText("The file cannot be read.");
+    const auto read = readLoanFile(*bytes);
+    if (const auto* error = std::get_if<ReadError>(&read)) return notALoanFileText(error->message);
+    const LoanFile& file = std::get<LoanFile>(read);
+    if (!file.header.isOldLayout()) return std::nullopt;
     // An older layout must convert, or the work file would hold a loan that
     // no window can read.
-    const auto old = readLoanFile(*bytes);
-    const auto* file = std::get_if<LoanFile>(&old);
-    if (file == nullptr) {
-        window_.platform().message(&window_, kNotALoanFile, MessageButtons::Ok);
-        return false;
-    }
-    if (const auto converted = convertOldLayout(*file); std::holds_alternative<InputError>(converted)) {
-        window_.platform().message(&window_, fromUtf8(std::get<InputError>(converted).message), MessageButtons::Ok);
-        return false;
-    }
-    return true;
+    if (const auto converted = convertOldLayout(file); std::holds_alternative<InputError>(converted))
+        return fromUtf8(std::get<InputError>(converted).message);
+    return std::nullopt;
+}
+
+bool DocumentCommands::checkLoanFile(const QString& loanFile) {
+    // The whole file is read, as the command line reads it, before anything is replaced.
+    const auto problem = loanFileProblem(window_.programFolder().fs().readAll(toPath(loanFile)));
+    if (!problem) return true;
+    window_.platform().message(&window_, *problem, MessageButtons::Ok);
+    return false;
 }
 
 bool DocumentCommands::copyIntoWorkFile(const QString& loanFile) {
@@ -165,6 +172,33 @@ void DocumentCommands::refuseInvalidWorkFile() {
     folder.fs().remove(folder.listFile());
 }
 
+bool DocumentCommands::setDamagedWorkFileAside() {
+    ProgramFolder& folder = window_.programFolder();
+    const auto bytes = folder.readWorkFile();
+    if (readHeaderInputs(bytes, window_.locale()).state == HeaderState::Empty) return false;   // no loan: nothing to check
+    const auto problem = loanFileProblem(bytes);
+    if (!problem) return false;
+    // Kept rather than deleted, so that what it holds can still be recovered.
+    const std::filesystem::path aside = damagedWorkFile(folder);
+    const Status kept = folder.fs().rename(folder.workFile(), aside);
+    const QString what =
+        kept ? QStringLiteral("The damaged work file is kept as '%1'; the program starts without a loan.")
+                   .arg(QFile::decodeName(aside.c_str()))
+             : QStringLiteral("The damaged work file could not be set aside: %1").arg(fromUtf8(kept.error));
+    window_.platform().message(&window_, *problem + QStringLiteral("\n\n") + what, MessageButtons::Ok);
+    // As for a work file whose header does not read: the next start names no loan file.
+    folder.fs().remove(folder.listFile());
+    return true;
+}
+
+void DocumentCommands::endUndoHistory() {
+    ProgramFolder& folder = window_.programFolder();
+    if (folder.fs().exists(folder.undoFile())) folder.fs().remove(folder.undoFile());
+    window_.setUndoAvailable(false);
+}
+
+std::filesystem::path damagedWorkFile(const ProgramFolder& folder) { return folder.folder() / "workfile.damaged"; }
+
 void DocumentCommands::open() {
     if (loanChanged() && offerToSaveChanges() != CommandOutcome::Done) return;
     InputPanel& panel = *window_.panel();
@@ -176,6 +210,8 @@ void DocumentCommands::open() {
     // The chosen file is checked before it replaces the work file, so that
     // an invalid one leaves the current loan whole.
     if (!checkLoanFile(chosen) || !copyIntoWorkFile(chosen)) return;
+    // The opened loan starts a history of its own: the undo copy belonged to the loan it replaced.
+    endUndoHistory();
     panel.loanFileName()->setText(chosen);
     callHook(window_.hooks().closeYearViews);
     callHook(window_.hooks().closeCharts);

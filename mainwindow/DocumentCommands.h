@@ -4,6 +4,8 @@
 
 #include <QString>
 #include <filesystem>
+#include <optional>
+#include <string>
 
 namespace quorvale {
 
@@ -18,6 +20,10 @@ enum class CommandOutcome {
 
 // A path typed or chosen in the window, for the file system.
 std::filesystem::path toPath(const QString& text);
+
+class ProgramFolder;
+// Where a damaged work file is kept aside at start-up.
+std::filesystem::path damagedWorkFile(const ProgramFolder& folder);
 
 class DocumentCommands {
 public:
@@ -43,9 +49,14 @@ public:
     // Save, Save As and a saving prompt: Undo is no longer available.
     void markSaved();
 
-    // A file that Open or a start-up argument may take over: a loan file whose
-    // header reads, and, in the older layout, one that converts. Otherwise the
-    // message is shown and the answer is false.
+    // "The file is not a valid Loan File." with the reader's reason on a second line.
+    static QString notALoanFileText(const std::string& readerMessage);
+    // What keeps the bytes from being taken over as the current loan (the
+    // whole file is read, and an older layout must convert), or nothing.
+    static std::optional<QString> loanFileProblem(const std::optional<std::string>& bytes);
+    // A file that Open or a start-up argument may take over: a loan file that
+    // reads to its end, and, in the older layout, one that converts. Otherwise
+    // the message is shown and the answer is false.
     bool checkLoanFile(const QString& loanFile);
     // Copies a checked loan file over the work file, keeping its time; a
     // failure is shown with the file and the reason, and the answer is false.
@@ -53,6 +64,11 @@ public:
     // The work file's header does not read: the message is shown and the list
     // file removed, so that the next start does not name the file again.
     void refuseInvalidWorkFile();
+    // Start-up: a work file that does not read to its end is renamed to
+    // "workfile.damaged" (never deleted) and the user told once; true when so.
+    bool setDamagedWorkFileAside();
+    // Open and a start-up argument: the undo copy is removed and Undo goes off.
+    void endUndoHistory();
 
     static FileDialogRequest dialogRequest(const QString& title, const QString& selectedFile);
     static QString savePrompt(const QString& loanFile);

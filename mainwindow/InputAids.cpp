@@ -16,16 +16,32 @@ class SelectAllOnFocus : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box == nullptr) return false;
+        QPointer<QLineEdit> guarded = box;
         if (event->type() == QEvent::FocusIn) {
             // Deferred, so that the mouse press that gave the focus does not
             // put the caret back where it was clicked.
-            QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
-            QTimer::singleShot(0, box, [box] {
-                if (box != nullptr && box->hasFocus()) box->setSelection(0, box->text().size());
+            QTimer::singleShot(0, box, [guarded] {
+                if (guarded != nullptr && guarded->hasFocus()) selectWholeText(guarded);
+            });
+        } else if (event->type() == QEvent::MouseButtonRelease && !box->isModified()) {
+            // A click into a text the user has not edited since it was filled
+            // selects it whole, as the focus does: typing then replaces it
+            // rather than landing before the currency sign, where the filter
+            // would take every digit back out. After the box has handled the
+            // release (a click into a selection clears it there); a selection
+            // dragged with the mouse stays.
+            QTimer::singleShot(0, box, [guarded] {
+                if (guarded != nullptr && guarded->hasFocus() && !guarded->isModified() && !guarded->hasSelectedText())
+                    selectWholeText(guarded);
             });
         }
         return false;
     }
+
+private:
+    static void selectWholeText(QLineEdit* box) { box->setSelection(0, static_cast<int>(box->text().size())); }
 };
 
 class EnterClicks : public QObject {
@@ -61,10 +77,13 @@ void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules&
         case FilterAction::Accept:
             return;
         case FilterAction::Clear:
+            // A character typed into the box is refused with a beep, so that it never goes silently.
+            if (box->hasFocus() && !text.isEmpty()) platform.beep();
             box->clear();
             return;
         case FilterAction::Backspace:
             if (box->hasFocus()) {
+                platform.beep();
                 platform.sendKey(Qt::Key_Backspace);
             } else {
                 QPointer<QLineEdit> guarded = box;

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QTimer>
@@ -74,9 +75,7 @@ MDIForm1::MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale
     documents_ = std::make_unique<DocumentCommands>(*this);
     buildWindow();
     connectCommands();
-    setUndoAvailable(false);
-    setUpdatePending(false);
-    setNewLoanAllowed(true);
+    updateActions();
     keepFixedSize();
     panel_->loanType()->setFocus();   // the first control of the focus order
     qApp->installEventFilter(new MenuShortcutsFirst(this));
@@ -106,6 +105,8 @@ void MDIForm1::buildWindow() {
     childArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     childArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     childArea_->viewport()->installEventFilter(this);
+    // A window that opens or goes may change what the commands can do.
+    connect(childArea_, &QMdiArea::subWindowActivated, this, &MDIForm1::updateActions);
     strips->addWidget(childArea_, 1);
     setCentralWidget(central);
 }
@@ -230,15 +231,28 @@ void MDIForm1::enableYearButtons() { panel_->enableYearButtons(); }
 bool MDIForm1::yearButtonEnabled(int year) const { return panel_->yearButtonEnabled(year); }
 void MDIForm1::disableYearButtons() { panel_->disableYearButtons(); }
 
-// Each state moves all its controls in one place.
-bool MDIForm1::undoAvailable() const { return actions_.mUndo->isEnabled(); }
-void MDIForm1::setUndoAvailable(bool on) { actions_.mUndo->setEnabled(on); }
-bool MDIForm1::updatePending() const { return actions_.mUpdate->isEnabled(); }
-void MDIForm1::setUpdatePending(bool on) { actions_.mUpdate->setEnabled(on); }
-bool MDIForm1::newLoanAllowed() const { return actions_.mNewLoan->isEnabled(); }
+// Each setter changes the state and then lets updateActions() move the controls.
+bool MDIForm1::undoAvailable() const { return state_.undoAvailable; }
+void MDIForm1::setUndoAvailable(bool on) {
+    state_.undoAvailable = on;
+    updateActions();
+}
+bool MDIForm1::updatePending() const { return state_.updatePending; }
+void MDIForm1::setUpdatePending(bool on) {
+    state_.updatePending = on;
+    updateActions();
+}
+bool MDIForm1::newLoanAllowed() const { return state_.newLoanAllowed; }
 void MDIForm1::setNewLoanAllowed(bool on) {
-    actions_.mNewLoan->setEnabled(on);
-    panel_->loanType()->setEnabled(on);
+    state_.newLoanAllowed = on;
+    updateActions();
+}
+
+void MDIForm1::updateActions() {
+    actions_.mUndo->setEnabled(state_.undoAvailable);
+    actions_.mUpdate->setEnabled(state_.updatePending);
+    actions_.mNewLoan->setEnabled(state_.newLoanAllowed);
+    panel_->loanType()->setEnabled(state_.newLoanAllowed);
 }
 
 // ---- window events -------------------------------------------------------------

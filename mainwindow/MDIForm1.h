@@ -25,6 +25,14 @@ class StatusPanels;
 inline constexpr int kMainWindowWidthTwips = 9600;
 inline constexpr int kMainWindowHeightTwips = 7200;
 
+// The three command states. Every control of a state is set from here by
+// updateActions(); nothing reads a state back from a control.
+struct CommandState {
+    bool undoAvailable = false;
+    bool updatePending = false;
+    bool newLoanAllowed = true;
+};
+
 class MDIForm1 : public QMainWindow, public MainWindowAccess {
     Q_OBJECT
 public:
@@ -58,6 +66,10 @@ public:
     QToolBar* toolbar() const { return toolbar_; }
     // The action behind a toolbar key ("NewLoan"), or null.
     QAction* toolbarAction(const QString& key) const;
+
+    const CommandState& commandState() const { return state_; }
+    // Sets the enabled state of every command's controls from the command state.
+    void updateActions();
 
     // The window's left and top edge in twips (as the list file keeps them).
     QPoint positionTwips() const;
@@ -112,6 +124,7 @@ private:
     LocaleRules locale_;
     WindowHooks hooks_;
     CommandActions actions_;
+    CommandState state_;
     QToolBar* toolbar_ = nullptr;
     StatusPanels* status_ = nullptr;
     InputPanel* panel_ = nullptr;

@@ -27,13 +27,18 @@ void MDIForm1::runStartUp(const QString& loanFileArgument) {
     setUndoAvailable(false);
     setUpdatePending(false);
 
-    // A loan file on the command line replaces the work file, once it has
-    // been found to be a loan file; otherwise the current loan stays.
+    // A loan file on the command line replaces the work file once it has been
+    // read to its end; otherwise the current loan stays. Taking it over ends
+    // the undo history of the loan it replaced.
     DocumentCommands documents(*this);
     QString loanFile = fromUtf8(list.loanFilePath);
     if (!loanFileArgument.isEmpty() && documents.checkLoanFile(loanFileArgument) &&
-        documents.copyIntoWorkFile(loanFileArgument))
+        documents.copyIntoWorkFile(loanFileArgument)) {
+        documents.endUndoHistory();
         loanFile = loanFileArgument;
+    }
+    // A damaged work file is kept aside and the program starts without a loan.
+    if (documents.setDamagedWorkFileAside()) return;
 
     switch (fillInputsFromHeader()) {
     case HeaderState::Empty:

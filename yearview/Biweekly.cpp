@@ -122,6 +122,7 @@ PaymentSpread Biweekly::paymentSpread() const {
 // (Shift+Tab from MPay reaches row 25 with the rows at their top), so the keys
 // go on while the row would still lie under a strip; only scrolling keys are sent.
 void Biweekly::extraBoxFocused(int row) {
+    revealing_ = -1;
     if (loading()) return;
     int scroll = scrollValue();
     for (int round = 0; round < 3; ++round) {
@@ -131,9 +132,24 @@ void Biweekly::extraBoxFocused(int row) {
             const PagingAction action = biweeklyPaging(key, scroll, pagingState(), locale());
             if (action.kind != PagingAction::Kind::Scroll) return;
             access().platform().sendKey(key == PagingKey::PageDown ? Qt::Key_PageDown : Qt::Key_PageUp);
+            revealing_ = row;
             scroll = action.scroll;
         }
     }
+}
+
+// Typing must land where the user looks: when Page Down or Page Up has moved
+// the focused row out of view, the focus goes to the first row in view. The
+// keys that bring a newly focused row into view are left to do their work.
+void Biweekly::scrolledByPaging() {
+    const int row = focusedExtraRow();
+    if (row < 0) return;
+    if (keysToRevealRow(row, scrollValue()).empty()) {
+        if (row == revealing_) revealing_ = -1;
+        return;
+    }
+    if (row == revealing_) return;
+    focusFirstField();
 }
 
 void Biweekly::focusFirstField() {

@@ -26,11 +26,14 @@ protected:
     PaymentSpread paymentSpread() const override;
     bool rateEditable() const override { return false; }
     void extraBoxFocused(int row) override;
+    void scrolledByPaging() override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:
     QWidget* rows_ = nullptr;
     QScrollBar* scroll_ = nullptr;
+    // The row whose focus sent the Page keys still under way, or -1.
+    int revealing_ = -1;
 };
 
 }  // namespace quorvale

@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace quorvale {
 
-PaidOff::PaidOff(const QString& text, std::function<void()> onClick, QWidget* parent)
+PaidOff::PaidOff(const QString& text, std::function<void()> onClick, int availableWidth, QWidget* parent)
     : QWidget(parent), onClick_(std::move(onClick)) {
     setObjectName(QStringLiteral("PaidOff"));
     QPalette pal = palette();
@@ -23,13 +25,25 @@ PaidOff::PaidOff(const QString& text, std::function<void()> onClick, QWidget* pa
     text_pal.setColor(QPalette::WindowText, Qt::blue);
     label_->setPalette(text_pal);
     label_->setAlignment(Qt::AlignCenter);
-    label_->move(twips(2235), twips(1680));
-    label_->adjustSize();   // sizes itself to its text
+    label_->setWordWrap(true);
     // A click on the label is a click on the notice.
     label_->setAttribute(Qt::WA_TransparentForMouseEvents);
-    // Designed 9660 x 5190 twips, white on the white child area: it ends a
-    // little beyond its label so that the area needs no scroll bars.
-    setFixedSize(std::min(visibleSize().width(), twips(9660)), std::min(visibleSize().height(), twips(5190)));
+    placeLabel(availableWidth > 0 ? availableWidth : twips(9660));
+}
+
+// The label takes its text's width, centred across the room there is, and
+// wraps onto more lines where one line does not fit: its whole text shows
+// for every month name and day. The notice ends a little beyond its label,
+// inside the room, so that the child area needs no scroll bars.
+void PaidOff::placeLabel(int availableWidth) {
+    const int margin = twips(120);
+    const int room = std::max(availableWidth - 2 * margin, twips(1500));
+    const int oneLine = label_->fontMetrics().horizontalAdvance(label_->text()) + 2 * label_->margin() + 2;
+    const int width = std::min(oneLine, room);
+    const int height = label_->heightForWidth(width);
+    const int left = margin + (room - width) / 2;
+    label_->setGeometry(left, twips(1680), width, height > 0 ? height : label_->sizeHint().height());
+    setFixedSize(std::min(availableWidth, std::max(twips(9660), visibleSize().width())), visibleSize().height());
 }
 
 QString PaidOff::text() const { return label_->text(); }

@@ -14,7 +14,8 @@ namespace quorvale {
 class PaidOff final : public QWidget {
     Q_OBJECT
 public:
-    PaidOff(const QString& text, std::function<void()> onClick, QWidget* parent = nullptr);
+    // `availableWidth`: the width of the child area the notice opens in (pixels).
+    PaidOff(const QString& text, std::function<void()> onClick, int availableWidth, QWidget* parent = nullptr);
     QString text() const;
     // The part that must stay visible: up to the label's lower right corner.
     QSize visibleSize() const;
@@ -24,6 +25,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    void placeLabel(int availableWidth);
+
     QLabel* label_ = nullptr;
     std::function<void()> onClick_;
 };

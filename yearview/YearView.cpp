@@ -252,6 +252,12 @@ bool YearView::rateEditable() const {
 
 void YearView::focusFirstField() { e1_[0]->setFocus(Qt::OtherFocusReason); }
 
+int YearView::focusedExtraRow() const {
+    for (int i = 0; i < e1_.size(); ++i)
+        if (e1_[i]->hasFocus()) return i;
+    return -1;
+}
+
 // ---- what others read ---------------------------------------------------------
 
 YearWindowInputs YearView::windowInputs() const {
@@ -364,7 +370,10 @@ void YearView::runPaging(PagingKey key) {
     const PagingAction action = pagingAction(key);
     switch (action.kind) {
     case PagingAction::Kind::Nothing: return;
-    case PagingAction::Kind::Scroll: setScrollValue(action.scroll); return;
+    case PagingAction::Kind::Scroll:
+        setScrollValue(action.scroll);
+        scrolledByPaging();
+        return;
     case PagingAction::Kind::Reopen: host_.reopenYearView(action.paymentsBefore, action.scroll); return;
     case PagingAction::Kind::ThisYear: host_.closeAndRunThisYear(); return;
     }

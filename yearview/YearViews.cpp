@@ -4,6 +4,7 @@
 #include "engine/Rounding.h"
 #include "engine/Update.h"
 #include "mainwindow/Conversions.h"
+#include "mainwindow/DocumentCommands.h"
 #include "mainwindow/MainWindowAccess.h"
 #include "yearview/Biweekly.h"
 #include "yearview/PaidOff.h"
@@ -56,19 +57,33 @@ PaidOff* YearViews::paidOff() const { return child_ ? qobject_cast<PaidOff*>(chi
 
 // ---- the work file -----------------------------------------------------------
 
-std::shared_ptr<const LoanFile> YearViews::readWorkFile() const {
+std::shared_ptr<const LoanFile> YearViews::readWorkFile(std::string* problem) const {
     const auto bytes = access_.programFolder().readWorkFile();
-    if (!bytes) return nullptr;
+    if (!bytes) {
+        if (problem) *problem = "There is no work file.";
+        return nullptr;
+    }
     auto read = readLoanFile(*bytes);
     if (auto* file = std::get_if<LoanFile>(&read)) return std::make_shared<const LoanFile>(std::move(*file));
+    if (problem) *problem = std::get<ReadError>(read).message;
     return nullptr;
 }
 
 std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
     closeAll();
-    auto file = readWorkFile();
-    if (file) access_.selectLoanType(QString::fromStdString(file->header.kind));
-    return file;
+    std::string problem;
+    auto file = readWorkFile(&problem);
+    if (file) {
+        access_.selectLoanType(QString::fromStdString(file->header.kind));
+        return file;
+    }
+    // A year button or This Year that shows nothing says why.
+    access_.platform().setBusyPointer(false);
+    access_.platform().message(access_.mainWidget(),
+                               QStringLiteral("The year cannot be shown: the current loan cannot be read.\n") +
+                                   DocumentCommands::notALoanFileText(problem),
+                               MessageButtons::Ok);
+    return nullptr;
 }
 
 // ---- the child windows -------------------------------------------------------
@@ -89,7 +104,11 @@ void YearViews::closeAll() {
     if (!child_) return;
     QMdiSubWindow* sub = child_;
     child_ = nullptr;
-    if (auto* view = qobject_cast<YearView*>(sub->widget())) view->retire();
+    if (auto* view = qobject_cast<YearView*>(sub->widget())) {
+        view->retire();
+        // Its edits go with it: there is nothing left to update.
+        access_.setUpdatePending(false);
+    }
     sub->hide();
     if (QMdiArea* area = access_.childArea()) area->removeSubWindow(sub);
     // Deleted once the event that closed it has been handled: a key or click
@@ -112,7 +131,9 @@ void YearViews::openYearView(std::shared_ptr<const LoanFile> file, int paymentsB
 }
 
 void YearViews::showPaidOff(const YearNavigation& navigation) {
-    auto* notice = new PaidOff(QString::fromStdString(paidOffNoticeText(navigation)), [this] { showThisYear(); });
+    QMdiArea* area = access_.childArea();
+    auto* notice = new PaidOff(QString::fromStdString(paidOffNoticeText(navigation)), [this] { showThisYear(); },
+                               area != nullptr ? area->viewport()->width() : 0);
     addChild(notice)->show();
 }
 

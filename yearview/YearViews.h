@@ -53,11 +53,13 @@ public:
     void closeYearView() override;
 
 private:
-    std::shared_ptr<const LoanFile> readWorkFile() const;
+    // The work file, read to its end; null (with the reader's message in `problem`) when it does not read.
+    std::shared_ptr<const LoanFile> readWorkFile(std::string* problem = nullptr) const;
     // Opens the window of the kind LoanType shows, after payment `paymentsBefore`.
     void openYearView(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll);
     void showPaidOff(const YearNavigation& navigation);
-    // Selects the header's kind in LoanType; false when the work file does not read.
+    // Selects the header's kind in LoanType; null, after a message that says
+    // why, when the work file does not read.
     std::shared_ptr<const LoanFile> beginNavigation();
     QMdiSubWindow* addChild(QWidget* window);
     void closeAll();

@@ -218,7 +218,8 @@ void DocumentsTest::openOfAnInvalidFileKeepsTheCurrentLoan() {
     QVERIFY(writeBytes(bad, QByteArray("\x00\x01garbage, not a loan\r\n", 22)));
     f.platform.queueOpenFile(bad);
     f.child<QAction>("MOpen")->trigger();
-    QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File."});
+    QCOMPARE(f.platform.messages().size(), 1);
+    QVERIFY(f.platform.messageTexts().first().startsWith("The file is not a valid Loan File.\nExpected \"Loan Name: \""));
     QCOMPARE(f.platform.messages().first().title, kApplicationTitle);
     QCOMPARE(f.platform.messages().first().buttons, MessageButtons::Ok);
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());

@@ -22,6 +22,10 @@ private slots:
     void argumentTakesOverTheLoanFile();
     void invalidArgumentKeepsTheWorkFile();
     void invalidWorkFileDeletesTheListFile();
+    void damagedArgumentKeepsEverything_data();
+    void damagedArgumentKeepsEverything();
+    void damagedWorkFileIsKeptAsideAndTheProgramStartsEmpty();
+    void argumentEndsTheUndoHistory();
     void olderLayoutWorkFileIsConverted();
     void binaryGarbageDoesNotCrash();
     void maximisingRestoresTheFixedSize();
@@ -115,7 +119,7 @@ void StartUpTest::invalidArgumentKeepsTheWorkFile() {
     QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
     f.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt});
     f.window->runStartUp(f.path("missing.qvr"));
-    QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File."});
+    QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File.\nThe file cannot be read."});
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
     QCOMPARE(f.panel().loanFileName()->text(), QStringLiteral("/loans/home.qvr"));
     QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
@@ -123,17 +127,91 @@ void StartUpTest::invalidArgumentKeepsTheWorkFile() {
 
 void StartUpTest::invalidWorkFileDeletesTheListFile() {
     MainWindowFixture f;
-    QVERIFY(writeBytes(f.workFile(), QByteArray("\"Name: \",\"Home\"\r\n\"Amount: \",5\r\n")));
+    const QByteArray invalid("\"Name: \",\"Home\"\r\n\"Amount: \",5\r\n");
+    QVERIFY(writeBytes(f.workFile(), invalid));
     f.folder().writeList({"/loans/home.qvr", 2040, 2250});
     int thisYear = 0;
     f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
     f.window->runStartUp();
-    QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File."});
+    QCOMPARE(f.platform.messages().size(), 1);
+    QVERIFY(f.platform.messageTexts().first().startsWith("The file is not a valid Loan File.\nExpected \"Loan Name: \""));
     QCOMPARE(f.platform.messages().first().title, kApplicationTitle);
     QVERIFY(!QFile::exists(f.listFile()));
+    QCOMPARE(readBytes(f.path("workfile.damaged")), invalid);
     QCOMPARE(f.panel().loanFileName()->text(), QString());
     QVERIFY(!f.panel().yearButton(1)->isEnabled());
     QCOMPARE(thisYear, 0);
+}
+
+// Files that the command line also refuses: the header reads, the rest does not.
+QByteArray cutShort(qsizetype keep) { return goldenLoanFile().left(keep); }
+
+void StartUpTest::damagedArgumentKeepsEverything_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("cut at 5000 bytes") << cutShort(5000) << QStringLiteral("Payment 62: The file ends early");
+    QTest::newRow("summary gone") << cutShort(goldenLoanFile().size() - 120)
+                                  << QStringLiteral("The file ends early, before the label \"Payment for the Entire");
+    QByteArray badAmount = goldenLoanFile();
+    badAmount.replace(",\"Payment 25\",", ",\"Payment 25\",#x#,");
+    QTest::newRow("a record that does not read") << badAmount << QStringLiteral("Payment 25: The payment date");
+}
+
+void StartUpTest::damagedArgumentKeepsEverything() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    MainWindowFixture f;
+    QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
+    QVERIFY(writeBytes(f.path("workfile.bak"), goldenLoanFile()));
+    f.folder().writeList({"/loans/home.qvr", 2040, 2250});
+    const QByteArray list = readBytes(f.listFile());
+    const QString argument = f.path("cut.qvr");
+    QVERIFY(writeBytes(argument, bytes));
+    int thisYear = 0;
+    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->runStartUp(argument);
+    QCOMPARE(f.platform.messages().size(), 1);
+    const QStringList lines = f.platform.messageTexts().first().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines[0], QStringLiteral("The file is not a valid Loan File."));
+    QVERIFY2(lines[1].startsWith(reason), qPrintable(lines[1]));
+    QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
+    QCOMPARE(readBytes(f.listFile()), list);
+    QVERIFY(QFile::exists(f.path("workfile.bak")));
+    QCOMPARE(f.panel().loanFileName()->text(), QStringLiteral("/loans/home.qvr"));
+    QCOMPARE(thisYear, 1);
+}
+
+void StartUpTest::damagedWorkFileIsKeptAsideAndTheProgramStartsEmpty() {
+    MainWindowFixture f;
+    const QByteArray damaged = cutShort(goldenLoanFile().size() - 120);
+    QVERIFY(writeBytes(f.workFile(), damaged));
+    f.folder().writeList({"/loans/home.qvr", 2040, 2250});
+    int thisYear = 0;
+    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->runStartUp();
+    QCOMPARE(f.platform.messages().size(), 1);
+    const QString text = f.platform.messageTexts().first();
+    QVERIFY2(text.startsWith("The file is not a valid Loan File.\nThe file ends early"), qPrintable(text));
+    QVERIFY2(text.contains("workfile.damaged"), qPrintable(text));
+    QCOMPARE(readBytes(f.path("workfile.damaged")), damaged);
+    QVERIFY(!QFile::exists(f.workFile()));
+    QCOMPARE(f.panel().loanFileName()->text(), QString());
+    QCOMPARE(f.panel().loanName()->text(), QString());
+    QVERIFY(!f.panel().yearButton(1)->isEnabled());
+    QCOMPARE(thisYear, 0);
+}
+
+void StartUpTest::argumentEndsTheUndoHistory() {
+    MainWindowFixture f;
+    QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
+    QVERIFY(writeBytes(f.path("workfile.bak"), goldenLoanFile()));
+    const QString argument = f.path("cabin.qvr");
+    QVERIFY(writeBytes(argument, goldenLoanFile()));
+    f.window->runStartUp(argument);
+    QVERIFY(f.platform.messages().isEmpty());
+    QVERIFY(!QFile::exists(f.path("workfile.bak")));
+    QVERIFY(!f.window->undoAvailable());
 }
 
 void StartUpTest::olderLayoutWorkFileIsConverted() {
