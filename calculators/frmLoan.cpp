@@ -15,7 +15,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextLayout>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quorvale {
 
@@ -106,8 +109,8 @@ void frmLoan::placeControls() {
     frameLayout->addWidget(OptionYear);
     frameLayout->addWidget(OptionMonth);
 
-    const int lineHeight = fontMetrics().lineSpacing();
-    Y->setFixedHeight(2 * lineHeight + 10);
+    fitTermBoxToText();
+    connect(Y, &QPlainTextEdit::textChanged, this, &frmLoan::fitTermBoxToText);
 
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(6);
@@ -137,6 +140,36 @@ void frmLoan::placeControls() {
     body->addLayout(boxes);
     body->addLayout(buttons);
     all->addLayout(body);
+}
+
+int frmLoan::termBoxLines() const {
+    // The lines as the box itself breaks them: its font, its wrap mode and the width inside its margins.
+    const int width = Y->viewport()->width() - 2 * static_cast<int>(Y->document()->documentMargin());
+    QTextOption option;
+    option.setWrapMode(Y->wordWrapMode());
+    int lines = 0;
+    for (const QString& paragraph : Y->toPlainText().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, Y->font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(std::max(width, 1));
+            ++lines;
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
+void frmLoan::fitTermBoxToText() {
+    const int lines = std::max(2, termBoxLines());
+    const int height = lines * QFontMetrics(Y->font()).lineSpacing() + 10;
+    if (Y->height() == height && Y->minimumHeight() == height) return;
+    Y->setFixedHeight(height);
+    if (QLayout* all = layout()) {
+        all->activate();
+        fixSizeAtLeast(this, twips(kWidthTwips), twips(kHeightTwips));
+    }
 }
 
 void frmLoan::setBothOptionsCleared() {

@@ -36,6 +36,10 @@ private:
     void buildControls();
     void placeControls();
     void setBothOptionsCleared();
+    // The term box takes as many lines as its text needs (a long minimum
+    // payment wraps onto a third line), and the window grows with it.
+    void fitTermBoxToText();
+    int termBoxLines() const;
 
     MainWindowAccess& access_;
     QLabel* Label5 = nullptr;

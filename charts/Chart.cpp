@@ -94,11 +94,8 @@ void Chart::buildChart() {
     auto* x = new QValueAxis(chart_);
     auto* y = new QValueAxis(chart_);
     x->setLabelFormat(QStringLiteral("%.0f"));
-    y->setLabelFormat(dollarAxisFormat(main_.locale()));
     x->setTickType(QValueAxis::TicksDynamic);
-    y->setTickType(QValueAxis::TicksDynamic);
     x->setTickAnchor(0);
-    y->setTickAnchor(0);
     chart_->addAxis(x, Qt::AlignBottom);
     chart_->addAxis(y, Qt::AlignLeft);
 
@@ -126,8 +123,8 @@ void Chart::buildChart() {
     x->setTickInterval(labelEvery);
     x->setMinorTickCount(tickEvery >= labelEvery ? 0 : labelEvery % tickEvery == 0 ? labelEvery / tickEvery - 1 : 1);
     const double top = values_.axisTop.toDouble() > 0 ? values_.axisTop.toDouble() : 1;
-    y->setRange(0, top);
-    y->setTickInterval(niceAxisStep(top));
+    // The top is the amount of the loan, and it is labelled.
+    setAmountAxis(y, exactTopAxis(top), main_.locale());
     // An empty chart keeps its layout: the labels are there but not seen.
     if (empty) {
         x->setLabelsBrush(Qt::transparent);

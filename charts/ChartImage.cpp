@@ -1,6 +1,8 @@
 #include "charts/ChartImage.h"
 
 #include "charts/ChartParts.h"
+#include "engine/HeaderInputs.h"
+#include "mainwindow/Fonts.h"
 #include "mainwindow/MainWindowAccess.h"
 
 #include <QAction>
@@ -46,26 +48,52 @@ private:
     QList<QWidget*> hidden_;
 };
 
-QByteArray pngBytes(QWidget* canvas) {
+// The title band above the chart in a saved picture (pixels on the screen).
+constexpr int kTitleBandHeight = 30;
+
+void paintTitleBand(QPainter& painter, int width, const QString& title) {
+    painter.fillRect(QRect(0, 0, width, kTitleBandHeight), Qt::white);
+    painter.setPen(Qt::black);
+    painter.setFont(arialFont(12, true));
+    painter.drawText(QRect(8, 0, width - 16, kTitleBandHeight), Qt::AlignCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(title, Qt::ElideMiddle, width - 16));
+}
+
+QByteArray pngBytes(QWidget* canvas, const QString& title) {
+    const QRect area = pictureRect(canvas);
+    // Drawn afresh at kPictureScale times the screen's pixels, so that the
+    // picture prints sharply; the chart and its texts are drawn, not scaled up.
+    QImage image(QSize(area.width(), area.height() + kTitleBandHeight) * kPictureScale, QImage::Format_ARGB32);
+    image.setDevicePixelRatio(kPictureScale);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        paintTitleBand(painter, area.width(), title);
+        canvas->render(&painter, QPoint(0, kTitleBandHeight), QRegion(area));
+    }
+    image.setText(QStringLiteral("Title"), title);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    canvas->grab(pictureRect(canvas)).toImage().save(&buffer, "PNG");
+    image.save(&buffer, "PNG");
     return bytes;
 }
 
-QByteArray svgBytes(QWidget* canvas) {
+QByteArray svgBytes(QWidget* canvas, const QString& title) {
     const QRect area = pictureRect(canvas);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QSvgGenerator svg;
     svg.setOutputDevice(&buffer);
     svg.setResolution(canvas->logicalDpiX());
-    svg.setSize(area.size());
-    svg.setViewBox(area);
-    svg.setTitle(canvas->window()->windowTitle());
+    svg.setSize(QSize(area.width(), area.height() + kTitleBandHeight));
+    svg.setViewBox(QRect(0, 0, area.width(), area.height() + kTitleBandHeight));
+    svg.setTitle(title);
     QPainter painter(&svg);
-    canvas->render(&painter, QPoint(), QRegion(area));
+    paintTitleBand(painter, area.width(), title);
+    canvas->render(&painter, QPoint(0, kTitleBandHeight), QRegion(area));
     painter.end();
     return bytes;
 }
@@ -81,7 +109,7 @@ void saveImage(MainWindowAccess& main, QWidget* canvas, const QString& defaultNa
     QString path = main.platform().saveFileName(canvas, request);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + request.defaultSuffix;
-    const QString error = writeWidgetImage(canvas, path, format);
+    const QString error = writeWidgetImage(canvas, path, format, pictureTitle(main, canvas->window()->windowTitle()));
     if (!error.isEmpty()) {
         main.platform().message(canvas, QStringLiteral("The chart could not be saved to '%1': %2").arg(path, error),
                                 MessageButtons::Ok);
@@ -90,10 +118,19 @@ void saveImage(MainWindowAccess& main, QWidget* canvas, const QString& defaultNa
 
 }  // namespace
 
-QString writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format) {
+QString pictureTitle(MainWindowAccess& main, const QString& caption) {
+    // The loan the chart shows: the description in the work file, else the loan file's name.
+    const HeaderInputs header = readHeaderInputs(main.programFolder().readWorkFile(), main.locale());
+    QString loan = header.loanName ? QString::fromStdString(*header.loanName).trimmed() : QString();
+    if (loan.isEmpty()) loan = QFileInfo(QString::fromStdString(main.inputs().loanFileName)).fileName();
+    return loan.isEmpty() ? caption : caption + QStringLiteral(" - ") + loan;
+}
+
+QString writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format, const QString& title) {
+    const QString shownTitle = title.isEmpty() ? canvas->window()->windowTitle() : title;
     const QByteArray bytes = [&] {
         const TipsHidden tips(canvas);
-        return format == ImageFormat::Png ? pngBytes(canvas) : svgBytes(canvas);
+        return format == ImageFormat::Png ? pngBytes(canvas, shownTitle) : svgBytes(canvas, shownTitle);
     }();
     if (bytes.isEmpty()) return QStringLiteral("the picture could not be made.");
     QSaveFile file(path);

@@ -12,9 +12,17 @@ class MainWindowAccess;
 
 enum class ImageFormat { Png, Svg };
 
-// Writes the picture of `canvas` (with its children) to `path` in one step:
-// the file is either complete or untouched. Empty on success, else the reason.
-QString writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format);
+// A PNG picture has this many pixels for each pixel on the screen.
+inline constexpr int kPictureScale = 3;
+
+// The title of a chart's picture: the window's caption and the loan's
+// description (or, without one, the loan file's name).
+QString pictureTitle(MainWindowAccess& main, const QString& caption);
+
+// Writes the picture of `canvas` (with its children) under a band with
+// `title` (the window's caption when empty) to `path` in one step: the file is
+// either complete or untouched. Empty on success, else the reason.
+QString writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format, const QString& title = {});
 
 // The two "Save as ... Image" actions of a chart, shown by a right click on
 // `canvas`. They ask for a file through the platform and report a failure in

@@ -9,6 +9,7 @@
 #include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QValueAxis>
 #include <QWidget>
 
 #include <algorithm>
@@ -54,8 +55,15 @@ QChart* newChart(const LocaleRules& rules) {
     return chart;
 }
 
-QString dollarAxisFormat(const LocaleRules& rules) {
-    return QString::fromStdString(rules.settings().currencySymbol) + QStringLiteral("%.0f");
+QString dollarAxisFormat(const LocaleRules& rules, int decimals) {
+    return QString::fromStdString(rules.settings().currencySymbol) + QStringLiteral("%.%1f").arg(decimals);
+}
+
+void setAmountAxis(QValueAxis* axis, const AxisScale& scale, const LocaleRules& rules) {
+    axis->setTickType(QValueAxis::TicksFixed);
+    axis->setRange(0, scale.top);
+    axis->setTickCount(scale.intervals + 1);
+    axis->setLabelFormat(dollarAxisFormat(rules, scale.decimals));
 }
 
 QChartView* addChartView(QChart* chart, QWidget* canvas, const char* name) {
@@ -63,6 +71,10 @@ QChartView* addChartView(QChart* chart, QWidget* canvas, const char* name) {
     view->setObjectName(QString::fromLatin1(name));
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
+    // A change of the layout (the legend hidden or shown) moves every bar and
+    // label: the whole view is drawn again, so that nothing of the earlier
+    // drawing stays behind.
+    view->setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
     view->setGeometry(canvas->rect());
     return view;
 }
@@ -85,6 +97,13 @@ ChartTip::ChartTip(QWidget* canvas) : QLabel(canvas) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; padding: 3px; }"));
     hide();
+    canvas->installEventFilter(this);
+}
+
+bool ChartTip::eventFilter(QObject* watched, QEvent* event) {
+    // The right-click menu covers the pointer: a figure left beside it would be stale.
+    if (watched == parentWidget() && event->type() == QEvent::ContextMenu) hide();
+    return QLabel::eventFilter(watched, event);
 }
 
 void ChartTip::showNear(const QPoint& pointer, const QString& text) {
@@ -97,16 +116,6 @@ void ChartTip::showNear(const QPoint& pointer, const QString& text) {
     move(at);
     raise();
     show();
-}
-
-double niceAxisStep(double top) {
-    if (!(top > 0) || !std::isfinite(top)) return 1;
-    const double raw = top / 5;
-    const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
-    for (const double factor : {1.0, 2.0, 2.5, 5.0, 10.0}) {
-        if (factor * magnitude >= raw * (1 - 1e-9)) return factor * magnitude;
-    }
-    return 10 * magnitude;
 }
 
 }  // namespace quorvale

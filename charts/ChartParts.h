@@ -2,12 +2,15 @@
 // The pieces both chart windows are made of: colours, the white canvas, the chart and its view, the "X" button and the
 // label that shows the figures under the pointer.
 
+#include "engine/AxisScale.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
 #include <QString>
 
 class QChart;
+class QValueAxis;
 class QChartView;
 class QPushButton;
 class QWidget;
@@ -29,8 +32,10 @@ QWidget* addWhiteCanvas(QWidget* window, const char* name);
 // A chart without a legend of its own or outer margins, whose axis numbers
 // are grouped as the program's locale groups them.
 QChart* newChart(const LocaleRules& rules);
-// The label format of an amount axis: the currency sign and whole dollars.
-QString dollarAxisFormat(const LocaleRules& rules);
+// The label format of an amount axis: the currency sign and the decimals its ticks need.
+QString dollarAxisFormat(const LocaleRules& rules, int decimals);
+// An amount axis from 0 to the scale's top with a labelled tick at every step, the top included.
+void setAmountAxis(QValueAxis* axis, const AxisScale& scale, const LocaleRules& rules);
 // The view of `chart`, filling `canvas`.
 QChartView* addChartView(QChart* chart, QWidget* canvas, const char* name);
 
@@ -47,9 +52,10 @@ public:
     explicit ChartTip(QWidget* canvas);
     // Shows the text beside `pointer` (canvas coordinates), inside the part in view.
     void showNear(const QPoint& pointer, const QString& text);
-};
 
-// A step of 1, 2, 2.5 or 5 times a power of ten that splits 0..top into at most five parts.
-double niceAxisStep(double top);
+protected:
+    // Hidden when the canvas opens its right-click menu.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 }  // namespace quorvale

@@ -127,9 +127,6 @@ void SumChart::buildChart() {
     categories->setLabelsVisible(false);
     categories->setGridLineVisible(false);
     auto* amounts = new QValueAxis(chart_);
-    amounts->setLabelFormat(dollarAxisFormat(main_.locale()));
-    amounts->setTickType(QValueAxis::TicksDynamic);
-    amounts->setTickAnchor(0);
     chart_->addAxis(categories, Qt::AlignBottom);
     chart_->addAxis(amounts, Qt::AlignLeft);
     bars_->attachAxis(categories);
@@ -158,8 +155,7 @@ QString SumChart::currency(Money value) const { return QString::fromStdString(ma
 void SumChart::fill() {
     auto* amounts = qobject_cast<QValueAxis*>(chart_->axes(Qt::Vertical).value(0));
     if (!values_) {
-        amounts->setRange(0, 1);
-        amounts->setTickInterval(1);
+        setAmountAxis(amounts, roundStepAxis(0), main_.locale());
         amounts->setLabelsBrush(Qt::transparent);
         return;
     }
@@ -178,9 +174,7 @@ void SumChart::fill() {
         legend_[3]->setText(QString::fromLatin1(kBoxes[3].caption) + QLatin1Char(' ') + currency(s.totalInterest));
         saved_->setText(kSavedCaption + currency(s.interestSaved));
     }
-    const double step = niceAxisStep(largest);
-    amounts->setRange(0, largest > 0 ? std::ceil(largest / step) * step : 1);
-    amounts->setTickInterval(largest > 0 ? step : 1);
+    setAmountAxis(amounts, roundStepAxis(largest), main_.locale());
 }
 
 bool SumChart::legendVisible() const { return !legend_.first()->isHidden(); }
@@ -192,6 +186,9 @@ void SumChart::toggleLegend() {
     placeChart();
 }
 
-void SumChart::placeChart() { chart_->setMargins(legendVisible() ? kBesideLegend : kWithoutLegend); }
+void SumChart::placeChart() {
+    chart_->setMargins(legendVisible() ? kBesideLegend : kWithoutLegend);
+    if (view_ != nullptr) view_->viewport()->update();
+}
 
 }  // namespace quorvale

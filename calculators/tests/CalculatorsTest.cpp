@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTextCursor>
 #include <QtTest>
 
 using namespace quorvale;
@@ -91,6 +92,8 @@ private slots:
     void loanCalculatorSolvesEachBox();
     void termResultClearsTheOptionsAndIsReadAsMonthsNext();
     void unpayableLoanShowsTheMinimumPayment();
+    void unpayableSentenceShowsWholeForEveryAmount_data();
+    void unpayableSentenceShowsWholeForEveryAmount();
     void failuresComputeNothingButTheFocusMoves();
     void optionCaptionsAndClear();
     void enterPressesCalculateAndTheFocusMovesOn();
@@ -182,6 +185,37 @@ void CalculatorsTest::unpayableLoanShowsTheMinimumPayment() {
     QCOMPARE(window.termFrame()->title(), QStringLiteral("Unpayable Loan !!!"));
     QVERIFY(!child<QRadioButton>(&window, "OptionYear")->isChecked());
     QVERIFY(!child<QRadioButton>(&window, "OptionMonth")->isChecked());
+}
+
+void CalculatorsTest::unpayableSentenceShowsWholeForEveryAmount_data() {
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addRow("100,000 at 8") << "100000" << "8";
+    QTest::addRow("2,500,000 at 12") << "2500000" << "12";
+    QTest::addRow("999,999,999 at 25") << "999999999" << "25";
+    QTest::addRow("99,999,999,999 at 99") << "99999999999" << "99";
+}
+
+void CalculatorsTest::unpayableSentenceShowsWholeForEveryAmount() {
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    Shown<frmLoan> shown;
+    frmLoan& window = shown.window;
+    typeLoan(window, amount, rate, "", "1");
+    window.calculate();
+    QPlainTextEdit* term = window.termBox();
+    QVERIFY(term->toPlainText().startsWith("Your Minimum Monthly Payment Is $"));
+    // The end of the text lies inside the box, and the box inside the window.
+    QTextCursor end(term->document());
+    end.movePosition(QTextCursor::End);
+    QVERIFY2(term->cursorRect(end).bottom() < term->viewport()->height(),
+             qPrintable(QString("%1 > %2").arg(term->cursorRect(end).bottom()).arg(term->viewport()->height())));
+    QVERIFY(term->cursorRect(end).right() <= term->viewport()->width());
+    QVERIFY(window.rect().contains(term->geometry()));
+    QVERIFY(window.rect().contains(window.findChild<QPushButton*>("Command3")->geometry()));
+    // Clear brings the box back to its two lines.
+    window.findChild<QPushButton*>("Command1")->click();
+    QCOMPARE(term->height(), 2 * QFontMetrics(term->font()).lineSpacing() + 10);
 }
 
 void CalculatorsTest::failuresComputeNothingButTheFocusMoves() {

@@ -4,6 +4,7 @@
 #include "charts/ChartParts.h"
 #include "charts/ChartWindows.h"
 #include "charts/SumChart.h"
+#include "engine/AxisScale.h"
 #include "TestLoans.h"
 #include "mainwindow/testing/FakeMainWindow.h"
 #include "mainwindow/testing/TestChecks.h"
@@ -14,12 +15,16 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMdiSubWindow>
+#include <QWindow>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -75,6 +80,29 @@ QValueAxis* valueAxis(QChart* chart, Qt::Orientation orientation) {
     return qobject_cast<QValueAxis*>(chart->axes(orientation).value(0));
 }
 
+// Lets queued repaints of the chart and its view reach the window.
+void settlePainting() {
+    for (int i = 0; i < 10; ++i) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+// What the window shows on the screen (its backing store), not a fresh drawing of it.
+QImage onScreen(QWidget* widget) {
+    QWidget* top = widget->window();
+    const QPoint at = widget->mapTo(top, QPoint(0, 0));
+    return top->windowHandle()->screen()->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+// The number of decimals in a "$%.Nf" label format.
+int formatDecimals(const QString& format) {
+    const qsizetype dot = format.indexOf(QLatin1String("%."));
+    return dot < 0 ? -1 : format.mid(dot + 2, 1).toInt();
+}
+
 }  // namespace
 
 class ChartsTest : public QObject {
@@ -88,6 +116,11 @@ private slots:
     void summaryChartLegendOfTheExampleLoan();
     void summaryChartWithoutLoanKeepsTheBareCaptions();
     void legendButtonHidesAndShowsTheLegend();
+    void legendTogglesRepaintTheWholeWindow();
+    void hoverLabelGoesWhenTheMenuOpens();
+    void amountAxesLabelTheirStepsAndTheTop_data();
+    void amountAxesLabelTheirStepsAndTheTop();
+    void pngPictureIsPrintSizedAndNamesTheLoan();
     void menuBringsToTheFrontAndToolbarRebuilds();
     void closeButtonsAndCloseChartsCloseTheWindows();
     void chartsFitTheMainWindowsChildArea();
@@ -322,6 +355,124 @@ void ChartsTest::legendButtonHidesAndShowsTheLegend() {
     QCOMPARE(button->text(), QStringLiteral("Show Legend"));
 }
 
+void ChartsTest::legendTogglesRepaintTheWholeWindow() {
+    ChartsMainWindow main;
+    openExampleLoan(main);
+    SumChart sum(main);
+    sum.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sum));
+    settlePainting();
+    auto* button = sum.findChild<QPushButton*>("Command2");
+    for (const bool legendShown : {false, true, false, true}) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        settlePainting();
+        QCOMPARE(sum.legendVisible(), legendShown);
+        // A fresh window in the same state, drawn once.
+        SumChart fresh(main);
+        if (!legendShown) fresh.toggleLegend();
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        settlePainting();
+        const QImage shown = onScreen(&sum);
+        QVERIFY(!shown.isNull());
+        const QImage redrawn = sum.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(shown == onScreen(&fresh),
+                 qPrintable(QString("legend %1: old drawing left behind").arg(legendShown ? "shown" : "hidden")));
+        QVERIFY(shown == redrawn);
+    }
+}
+
+void ChartsTest::hoverLabelGoesWhenTheMenuOpens() {
+    ChartsMainWindow main;
+    openExampleLoan(main);
+    Chart chart(main);
+    SumChart sum(main);
+    chart.show();
+    sum.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QVERIFY(QTest::qWaitForWindowExposed(&sum));
+    for (QWidget* canvas : {chart.canvas(), sum.canvas()}) {
+        auto* tip = static_cast<ChartTip*>(canvas->findChild<QLabel*>("HoverTip"));
+        tip->showNear(QPoint(300, 150), QStringLiteral("Payment 120"));
+        QVERIFY(tip->isVisible());
+        // The right button on the chart: the menu opens, and while it is open the label is gone.
+        bool hiddenWhileOpen = false;
+        bool menuOpened = false;
+        QTimer::singleShot(0, canvas, [&] {
+            QWidget* menu = QApplication::activePopupWidget();
+            menuOpened = menu != nullptr;
+            hiddenWhileOpen = !tip->isVisible();
+            if (menu) menu->close();
+        });
+        QWidget* target = canvas->childAt(300, 150);
+        QVERIFY(target != nullptr);
+        const QPoint local = target->mapFrom(canvas, QPoint(300, 150));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, target->mapToGlobal(local));
+        QCoreApplication::sendEvent(target, &event);
+        QVERIFY2(menuOpened, qPrintable(canvas->objectName()));
+        QVERIFY2(hiddenWhileOpen, qPrintable(canvas->objectName()));
+    }
+}
+
+void ChartsTest::amountAxesLabelTheirStepsAndTheTop_data() {
+    QTest::addColumn<qint64>("amount");
+    QTest::addColumn<int>("chartDecimals");
+    QTest::addRow("275,000: five steps of 55,000 up to the amount") << qint64(275000) << 0;
+    QTest::addRow("12 dollars: quarters of 3") << qint64(12) << 0;
+    QTest::addRow("7 dollars: fifths of 1.40") << qint64(7) << 1;
+}
+
+void ChartsTest::amountAxesLabelTheirStepsAndTheTop() {
+    QFETCH(qint64, amount);
+    QFETCH(int, chartDecimals);
+    ChartsMainWindow main;
+    testloans::Loan loan;
+    loan.amount = Money::fromWhole(amount);
+    main.writeWorkFile(testloans::workFileBytes(loan));
+    main.in = inputsFor("Fixed Rate");
+    main.in.amount = std::to_string(amount);
+    Chart chart(main);
+    QValueAxis* y = valueAxis(chart.chart(), Qt::Vertical);
+    QCOMPARE(y->max(), double(amount));   // the top is the amount, and a labelled tick
+    QCOMPARE(y->tickType(), QValueAxis::TicksFixed);
+    const double step = y->max() / (y->tickCount() - 1);
+    QCOMPARE(formatDecimals(y->labelFormat()), chartDecimals);
+    QVERIFY(decimalsNeeded(step) <= formatDecimals(y->labelFormat()));
+    QVERIFY(y->tickCount() >= 4 && y->tickCount() <= 7);
+
+    // The summary chart: round steps, shown with the decimals they need.
+    SumChart sum(main);
+    QValueAxis* amounts = valueAxis(sum.chart(), Qt::Vertical);
+    const double sumStep = amounts->max() / (amounts->tickCount() - 1);
+    QVERIFY(amounts->max() >= sum.values()->values()[1].toDouble());
+    QCOMPARE(formatDecimals(amounts->labelFormat()), decimalsNeeded(sumStep));
+}
+
+void ChartsTest::pngPictureIsPrintSizedAndNamesTheLoan() {
+    ChartsMainWindow main;
+    openExampleLoan(main);
+    main.in.loanFileName = "/loans/home.qvr";
+    Chart chart(main);
+    chart.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    const QString png = main.folderPath() + "/chart.png";
+    main.testPlatform.queueSaveFile(png);
+    chart.canvas()->findChild<QAction*>("SaveAsPng")->trigger();
+    QVERIFY(main.testPlatform.messages().isEmpty());
+    const QImage image(png);
+    QVERIFY2(image.width() >= 2 * 635 && image.height() >= 2 * chart.height(),
+             qPrintable(QString("%1 x %2").arg(image.width()).arg(image.height())));
+    QCOMPARE(image.text("Title"), QStringLiteral("Mortgage Chart - Home"));
+
+    // Without a description, the loan file's name.
+    LoanFile file = testloans::workFile({});
+    file.header.name.clear();
+    main.writeWorkFile(writeLoanFile(file));
+    main.testPlatform.queueSaveFile(png);
+    chart.canvas()->findChild<QAction*>("SaveAsPng")->trigger();
+    QCOMPARE(QImage(png).text("Title"), QStringLiteral("Mortgage Chart - home.qvr"));
+}
+
 void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
     ChartsMainWindow main;
     installChartWindows(main, main.hooks);
@@ -433,12 +584,15 @@ void ChartsTest::chartsSaveAsPngAndSvg() {
     QCOMPARE(main.testPlatform.fileDialogs().size(), 2);
     QCOMPARE(main.testPlatform.fileDialogs()[0].request.defaultSuffix, QStringLiteral("png"));
     const QImage image(png + ".png");
-    QCOMPARE(image.size(), QSize(635, chart.height()));   // what is in view of the main window
+    // What is in view of the main window under the title band, drawn at print scale.
+    const int band = image.height() / kPictureScale - chart.height();
+    QCOMPARE(image.size(), QSize(635, chart.height() + band) * kPictureScale);
+    QVERIFY(band > 0);
     QCOMPARE(image.pixelColor(5, 5), QColor(Qt::white));
     // The legend's red line is in the picture.
     const QRect line1 = chart.findChild<QWidget*>("Line1")->geometry().translated(
-        chart.findChild<QWidget*>("Picture1")->pos());
-    QCOMPARE(image.pixelColor(line1.center()), QColor(Qt::red));
+        chart.findChild<QWidget*>("Picture1")->pos() + QPoint(0, band));
+    QCOMPARE(image.pixelColor(line1.center() * kPictureScale), QColor(Qt::red));
 
     QFile file(svg);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -480,7 +634,8 @@ void ChartsTest::savedPictureLeavesOutTheHoverTip() {
         const QString name = canvas->objectName();
         const QString clean = main.folderPath() + "/" + name + "-clean.png";
         const QString hovered = main.folderPath() + "/" + name + "-hovered.png";
-        QCOMPARE(writeWidgetImage(canvas, clean, ImageFormat::Png), QString());
+        QCOMPARE(writeWidgetImage(canvas, clean, ImageFormat::Png, pictureTitle(main, canvas->window()->windowTitle())),
+                 QString());
 
         // The pointer rests over the chart, then the right button saves it.
         auto* tip = static_cast<ChartTip*>(canvas->findChild<QLabel*>("HoverTip"));
