@@ -109,7 +109,7 @@ void saveImage(MainWindowAccess& main, QWidget* canvas, const QString& defaultNa
     QString path = main.platform().saveFileName(canvas, request);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + request.defaultSuffix;
-    const QString error = writeWidgetImage(canvas, path, format, pictureTitle(main, canvas->window()->windowTitle()));
+    const QString error = writeWidgetImage(canvas, path, format, pictureTitle(main, defaultName));
     if (!error.isEmpty()) {
         main.platform().message(canvas, QStringLiteral("The chart could not be saved to '%1': %2").arg(path, error),
                                 MessageButtons::Ok);
@@ -127,7 +127,8 @@ QString pictureTitle(MainWindowAccess& main, const QString& caption) {
 }
 
 QString writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format, const QString& title) {
-    const QString shownTitle = title.isEmpty() ? canvas->window()->windowTitle() : title;
+    // The chart window's own caption: inside the main window, window() is the main window.
+    const QString shownTitle = !title.isEmpty() ? title : canvas->parentWidget() ? canvas->parentWidget()->windowTitle() : QString();
     const QByteArray bytes = [&] {
         const TipsHidden tips(canvas);
         return format == ImageFormat::Png ? pngBytes(canvas, shownTitle) : svgBytes(canvas, shownTitle);

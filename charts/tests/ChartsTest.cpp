@@ -452,15 +452,17 @@ void ChartsTest::pngPictureIsPrintSizedAndNamesTheLoan() {
     ChartsMainWindow main;
     openExampleLoan(main);
     main.in.loanFileName = "/loans/home.qvr";
-    Chart chart(main);
-    chart.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    // Inside the main window's child area, as the program opens it.
+    installChartWindows(main, main.hooks);
+    main.hooks.showMortgageChart(true);
+    Chart* chart = openWindow<Chart>(main);
+    QVERIFY(chart != nullptr);
     const QString png = main.folderPath() + "/chart.png";
     main.testPlatform.queueSaveFile(png);
-    chart.canvas()->findChild<QAction*>("SaveAsPng")->trigger();
+    chart->canvas()->findChild<QAction*>("SaveAsPng")->trigger();
     QVERIFY(main.testPlatform.messages().isEmpty());
     const QImage image(png);
-    QVERIFY2(image.width() >= 2 * 635 && image.height() >= 2 * chart.height(),
+    QVERIFY2(image.width() >= 2 * 635 && image.height() >= 2 * chart->height(),
              qPrintable(QString("%1 x %2").arg(image.width()).arg(image.height())));
     QCOMPARE(image.text("Title"), QStringLiteral("Mortgage Chart - Home"));
 
@@ -469,7 +471,7 @@ void ChartsTest::pngPictureIsPrintSizedAndNamesTheLoan() {
     file.header.name.clear();
     main.writeWorkFile(writeLoanFile(file));
     main.testPlatform.queueSaveFile(png);
-    chart.canvas()->findChild<QAction*>("SaveAsPng")->trigger();
+    chart->canvas()->findChild<QAction*>("SaveAsPng")->trigger();
     QCOMPARE(QImage(png).text("Title"), QStringLiteral("Mortgage Chart - home.qvr"));
 }
 
