@@ -12,36 +12,42 @@ namespace quorvale {
 
 namespace {
 
+void selectWholeText(QLineEdit* box) { box->setSelection(0, static_cast<int>(box->text().size())); }
+
 class SelectAllOnFocus : public QObject {
 public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* box = qobject_cast<QLineEdit*>(watched);
-        if (box == nullptr) return false;
-        QPointer<QLineEdit> guarded = box;
         if (event->type() == QEvent::FocusIn) {
             // Deferred, so that the mouse press that gave the focus does not
             // put the caret back where it was clicked.
-            QTimer::singleShot(0, box, [guarded] {
-                if (guarded != nullptr && guarded->hasFocus()) selectWholeText(guarded);
-            });
-        } else if (event->type() == QEvent::MouseButtonRelease && !box->isModified()) {
-            // A click into a text the user has not edited since it was filled
-            // selects it whole, as the focus does: typing then replaces it
-            // rather than landing before the currency sign, where the filter
-            // would take every digit back out. After the box has handled the
-            // release (a click into a selection clears it there); a selection
-            // dragged with the mouse stays.
-            QTimer::singleShot(0, box, [guarded] {
-                if (guarded != nullptr && guarded->hasFocus() && !guarded->isModified() && !guarded->hasSelectedText())
-                    selectWholeText(guarded);
+            QPointer<QLineEdit> box = qobject_cast<QLineEdit*>(watched);
+            QTimer::singleShot(0, box, [box] {
+                if (box != nullptr && box->hasFocus()) selectWholeText(box);
             });
         }
         return false;
     }
+};
 
-private:
-    static void selectWholeText(QLineEdit* box) { box->setSelection(0, static_cast<int>(box->text().size())); }
+// A click into a number box whose text the user has not edited since it was
+// filled selects it whole, as the focus does: typing then replaces it rather
+// than landing before the currency sign, where the filter would take every
+// digit back out. Run after the box has handled the release (a click into a
+// selection clears it there); a selection dragged with the mouse stays.
+class SelectUneditedOnClick : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box == nullptr || event->type() != QEvent::MouseButtonRelease || box->isModified()) return false;
+        QPointer<QLineEdit> guarded = box;
+        QTimer::singleShot(0, box, [guarded] {
+            if (guarded != nullptr && guarded->hasFocus() && !guarded->isModified() && !guarded->hasSelectedText())
+                selectWholeText(guarded);
+        });
+        return false;
+    }
 };
 
 class EnterClicks : public QObject {
@@ -72,6 +78,7 @@ FilterAction numericFilterAction(const QString& text, const NumericFilterOptions
 
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
                           NumericFilterOptions options) {
+    box->installEventFilter(new SelectUneditedOnClick(box));
     QObject::connect(box, &QLineEdit::textChanged, box, [box, &platform, &locale, options](const QString& text) {
         switch (numericFilterAction(text, options, locale)) {
         case FilterAction::Accept:

@@ -28,7 +28,9 @@ enum class FilterAction {
 // What the filter does with the text a box now holds.
 FilterAction numericFilterAction(const QString& text, const NumericFilterOptions& options, const LocaleRules& locale);
 
-// Runs the filter on every change of the box's text. The removal goes through
+// Runs the filter on every change of the box's text; a digit it takes back
+// out of a box the user types into is answered with a beep. A click into the
+// box while its text is as it was filled selects the whole text. The removal goes through
 // a Backspace sent by the platform to the focused box, so the change runs the
 // filter once more and a pasted run of bad characters goes one at a time. A
 // box that does not have the focus (text dropped or set by the program)
