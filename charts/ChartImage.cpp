@@ -128,7 +128,8 @@ QString pictureTitle(MainWindowAccess& main, const QString& caption) {
 
 QString writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format, const QString& title) {
     // The chart window's own caption: inside the main window, window() is the main window.
-    const QString shownTitle = !title.isEmpty() ? title : canvas->parentWidget() ? canvas->parentWidget()->windowTitle() : QString();
+    QString shownTitle = title;
+    if (shownTitle.isEmpty() && canvas->parentWidget() != nullptr) shownTitle = canvas->parentWidget()->windowTitle();
     const QByteArray bytes = [&] {
         const TipsHidden tips(canvas);
         return format == ImageFormat::Png ? pngBytes(canvas, shownTitle) : svgBytes(canvas, shownTitle);

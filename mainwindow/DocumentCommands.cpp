@@ -175,7 +175,8 @@ void DocumentCommands::refuseInvalidWorkFile() {
 bool DocumentCommands::setDamagedWorkFileAside() {
     ProgramFolder& folder = window_.programFolder();
     const auto bytes = folder.readWorkFile();
-    if (readHeaderInputs(bytes, window_.locale()).state == HeaderState::Empty) return false;   // no loan: nothing to check
+    // No loan at all: nothing to check.
+    if (readHeaderInputs(bytes, window_.locale()).state == HeaderState::Empty) return false;
     const auto problem = loanFileProblem(bytes);
     if (!problem) return false;
     // Kept rather than deleted, so that what it holds can still be recovered.

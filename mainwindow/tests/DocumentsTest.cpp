@@ -219,7 +219,8 @@ void DocumentsTest::openOfAnInvalidFileKeepsTheCurrentLoan() {
     f.platform.queueOpenFile(bad);
     f.child<QAction>("MOpen")->trigger();
     QCOMPARE(f.platform.messages().size(), 1);
-    QVERIFY(f.platform.messageTexts().first().startsWith("The file is not a valid Loan File.\nExpected \"Loan Name: \""));
+    QVERIFY(f.platform.messageTexts().first().startsWith(
+        "The file is not a valid Loan File.\nExpected \"Loan Name: \""));
     QCOMPARE(f.platform.messages().first().title, kApplicationTitle);
     QCOMPARE(f.platform.messages().first().buttons, MessageButtons::Ok);
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());

@@ -134,7 +134,8 @@ void StartUpTest::invalidWorkFileDeletesTheListFile() {
     f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
     f.window->runStartUp();
     QCOMPARE(f.platform.messages().size(), 1);
-    QVERIFY(f.platform.messageTexts().first().startsWith("The file is not a valid Loan File.\nExpected \"Loan Name: \""));
+    QVERIFY(f.platform.messageTexts().first().startsWith(
+        "The file is not a valid Loan File.\nExpected \"Loan Name: \""));
     QCOMPARE(f.platform.messages().first().title, kApplicationTitle);
     QVERIFY(!QFile::exists(f.listFile()));
     QCOMPARE(readBytes(f.path("workfile.damaged")), invalid);

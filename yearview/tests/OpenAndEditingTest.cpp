@@ -286,11 +286,24 @@ private slots:
         QVERIFY(notice->parentWidget()->geometry().right() < area->viewport()->width());
         // The whole text fits the label (wrapped where needed) and the label the notice.
         QVERIFY(label->heightForWidth(label->width()) <= label->height());
-        QVERIFY(label->fontMetrics().boundingRect(label->rect(), Qt::TextWordWrap | Qt::AlignCenter, label->text()).width() <=
-                label->width());
+        const QRect textRect =
+            label->fontMetrics().boundingRect(label->rect(), Qt::TextWordWrap | Qt::AlignCenter, label->text());
+        QVERIFY(textRect.width() <= label->width());
         QVERIFY(notice->rect().contains(label->geometry()));
         // Centred.
         QVERIFY(std::abs(label->geometry().center().x() - notice->width() / 2) <= 2);
+    }
+
+    void paidOffNoticeWrapsWhereOneLineDoesNotFit() {
+        const QString text = QStringLiteral("Your Loan Has Been Paid Off In Year 24,  September 28, 2021");
+        PaidOff notice(text, {}, 300);
+        auto* label = notice.findChild<QLabel*>("LabPaidOff");
+        const int lineHeight = label->fontMetrics().lineSpacing();
+        QVERIFY(label->height() >= 2 * lineHeight);   // two lines or more
+        QVERIFY(label->heightForWidth(label->width()) <= label->height());
+        QVERIFY(notice.width() <= 300);
+        QVERIFY(notice.rect().contains(label->geometry()));
+        QCOMPARE(notice.text(), text);
     }
 };
 
