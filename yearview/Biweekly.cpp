@@ -103,7 +103,10 @@ Biweekly::Biweekly(MainWindowAccess& access, YearViewHost& host, QWidget* parent
     scroll_->setPageStep(kBiweeklyScrollLargeStep);
     scroll_->setFocusPolicy(Qt::NoFocus);
     placeTwips(scroll_, 9160, 0, 255, 4750);
-    connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) { rows_->move(0, -twips(v)); });
+    connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) {
+        rows_->move(0, -twips(v));
+        keepFocusInView();
+    });
 }
 
 int Biweekly::scrollValue() const { return scroll_->value(); }
@@ -138,10 +141,11 @@ void Biweekly::extraBoxFocused(int row) {
     }
 }
 
-// Typing must land where the user looks: when Page Down or Page Up has moved
-// the focused row out of view, the focus goes to the first row in view. The
-// keys that bring a newly focused row into view are left to do their work.
-void Biweekly::scrolledByPaging() {
+// When Page Down, Page Up, the scroll bar or the wheel has moved the focused
+// row out of view, the focus goes to the first row in view. The keys that
+// bring a newly focused row into view are left to do their work.
+void Biweekly::keepFocusInView() {
+    if (loading()) return;
     const int row = focusedExtraRow();
     if (row < 0) return;
     if (keysToRevealRow(row, scrollValue()).empty()) {

@@ -26,7 +26,8 @@ protected:
     PaymentSpread paymentSpread() const override;
     bool rateEditable() const override { return false; }
     void extraBoxFocused(int row) override;
-    void scrolledByPaging() override;
+    // After the rows have scrolled: typing must land where the user looks.
+    void keepFocusInView();
     void wheelEvent(QWheelEvent* event) override;
 
 private:

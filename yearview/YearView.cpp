@@ -370,10 +370,7 @@ void YearView::runPaging(PagingKey key) {
     const PagingAction action = pagingAction(key);
     switch (action.kind) {
     case PagingAction::Kind::Nothing: return;
-    case PagingAction::Kind::Scroll:
-        setScrollValue(action.scroll);
-        scrolledByPaging();
-        return;
+    case PagingAction::Kind::Scroll: setScrollValue(action.scroll); return;
     case PagingAction::Kind::Reopen: host_.reopenYearView(action.paymentsBefore, action.scroll); return;
     case PagingAction::Kind::ThisYear: host_.closeAndRunThisYear(); return;
     }

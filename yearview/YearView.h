@@ -133,8 +133,6 @@ protected:
     virtual PaymentSpread paymentSpread() const;
     // An e1 box received the focus (Biweekly scrolls it into view).
     virtual void extraBoxFocused(int /*row*/) {}
-    // A paging key has scrolled the window (Biweekly keeps the focus in view).
-    virtual void scrolledByPaging() {}
     // The row of the e1 box that has the focus, or -1.
     int focusedExtraRow() const;
     // IRate can be typed into: only for loans that are neither "Fixed Rate" nor "Biweekly".

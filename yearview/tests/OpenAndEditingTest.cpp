@@ -252,6 +252,13 @@ private slots:
         QCOMPARE(p.view()->scrollValue(), 0);
         QCOMPARE(QApplication::focusWidget(), p.box("e1(3)"));   // still in view: it stays
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 105"));   // the year stayed
+
+        // The scroll bar's page step does the same.
+        auto* bar = p.view()->findChild<QScrollBar*>("VScroll1");
+        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        Program::settle();
+        QCOMPARE(p.view()->scrollValue(), 2850);
+        QCOMPARE(QApplication::focusWidget(), p.box("e1(10)"));
     }
 
     // ---- the paid-off notice --------------------------------------------------
