@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPrinter>
 #include <QTimer>
@@ -105,8 +104,6 @@ void MDIForm1::buildWindow() {
     childArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     childArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     childArea_->viewport()->installEventFilter(this);
-    // A window that opens or goes may change what the commands can do.
-    connect(childArea_, &QMdiArea::subWindowActivated, this, &MDIForm1::updateActions);
     strips->addWidget(childArea_, 1);
     setCentralWidget(central);
 }
