@@ -233,6 +233,7 @@ private slots:
 
     void biweeklyPagingKeepsTheFocusInView() {
         Program p(biweeklyLoan());
+        QVERIFY(p.started());
         p.clickYear(5);
         QCOMPARE(QApplication::focusWidget(), p.box("e1(0)"));
         p.key(Qt::Key_PageDown);
