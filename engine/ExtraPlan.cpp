@@ -338,9 +338,9 @@ std::vector<std::string> planEffectLines(const PlanResult& r, const LocaleRules&
 
     const Money saved = r.before.totalInterest - r.after.totalInterest;
     if (saved >= Money())
-        lines.push_back("The plan saves " + rules.currency(saved) + " of interest.");
+        lines.push_back("The plan lowers the interest for the entire loan by " + rules.currency(saved) + ".");
     else
-        lines.push_back("The plan costs " + rules.currency(-saved) + " more interest.");
+        lines.push_back("The plan raises the interest for the entire loan by " + rules.currency(-saved) + ".");
 
     if (r.adjustable) {
         std::string text =

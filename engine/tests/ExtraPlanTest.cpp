@@ -123,7 +123,7 @@ TEST(ExtraPlan, TwoHundredFromPayment13IsWhatTypingItInGives) {
     EXPECT_EQ(planEffectLines(r, us()),
               (std::vector<std::string>{
                   "With the plan the loan is paid off 160 months sooner, in Jul. 2014 instead of Nov. 2027.",
-                  "The plan saves $74,925.28 of interest."}));
+                  "The plan lowers the interest for the entire loan by $74,925.28."}));
 }
 
 // ---- the property: plan = typing, over generated loans and plans ---------------
