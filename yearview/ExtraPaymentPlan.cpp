@@ -219,8 +219,13 @@ bool ExtraPaymentPlan::previewPending() const { return previewTimer_->isActive()
 
 void ExtraPaymentPlan::refreshPreview() {
     previewTimer_->stop();
-    const auto result = applyPlan(loan_, planInputs(), access_.inputs(), access_.locale(),
-                                  toEngineDate(access_.platform().today()));
+    // A few milliseconds for a loan of ordinary length, a noticeable wait for
+    // one of centuries: the Update runs once for each loan year of the plan.
+    Platform& platform = access_.platform();
+    platform.setBusyPointer(true);
+    const auto result =
+        applyPlan(loan_, planInputs(), access_.inputs(), access_.locale(), toEngineDate(platform.today()));
+    platform.setBusyPointer(false);
     if (const auto* error = std::get_if<InputError>(&result)) showRefusal(*error);
     else showFigures(std::get<PlanResult>(result));
 }
