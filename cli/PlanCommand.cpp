@@ -16,8 +16,8 @@
 #include <iomanip>
 #include <sstream>
 
-namespace quorvale::cli {
-namespace {
+// Named, not anonymous: the sources are compiled in combined batches.
+namespace quorvale::cli::plan_command {
 
 struct PlanOptions {
     std::string file;
@@ -135,11 +135,10 @@ void runPlanCommand(const PlanOptions& o) {
     writeOutput({}, o.json ? comparisonJson(result, std::get<ExtraPlan>(plan), o, !o.dryRun) : comparisonText(result));
 }
 
-}  // namespace
-}  // namespace quorvale::cli
+}  // namespace quorvale::cli::plan_command
 
 void addPlanCommand(CLI::App& app) {
-    auto o = std::make_shared<quorvale::cli::PlanOptions>();
+    auto o = std::make_shared<quorvale::cli::plan_command::PlanOptions>();
     auto* sub = app.add_subcommand("plan", "Apply an extra payment plan: the same extra with every payment, once a year or once");
     sub->add_option("FILE", o->file, "Loan file (replaced atomically unless -o or --dry-run is given)")->required();
     sub->add_option("--amount", o->amount, "The extra principal of each payment of the plan")->required();
@@ -157,5 +156,5 @@ void addPlanCommand(CLI::App& app) {
     sub->add_flag("--dry-run", o->dryRun, "Only show the schedule now and with the plan; write nothing");
     sub->add_flag("--json", o->json, "The comparison as JSON");
     sub->add_option("-o,--output", o->output, "Write the result here instead of replacing FILE");
-    sub->callback([o] { quorvale::cli::runPlanCommand(*o); });
+    sub->callback([o] { quorvale::cli::plan_command::runPlanCommand(*o); });
 }

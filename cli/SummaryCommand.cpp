@@ -11,8 +11,8 @@
 #include <iomanip>
 #include <sstream>
 
-namespace quorvale::cli {
-namespace {
+// Named, not anonymous: the sources are compiled in combined batches.
+namespace quorvale::cli::summary_command {
 
 struct SummaryOptions {
     std::string file;
@@ -58,11 +58,10 @@ void runSummary(const SummaryOptions& o) {
     else writeOutput({}, totalsText(rows, by));
 }
 
-}  // namespace
-}  // namespace quorvale::cli
+}  // namespace quorvale::cli::summary_command
 
 void addSummaryCommand(CLI::App& app) {
-    auto o = std::make_shared<quorvale::cli::SummaryOptions>();
+    auto o = std::make_shared<quorvale::cli::summary_command::SummaryOptions>();
     auto* sub = app.add_subcommand("summary", "Yearly totals of interest, principal, extra and balance (for taxes)");
     sub->add_option("FILE", o->file, "Loan file")->required();
     sub->add_option("--by", o->by, "Calendar years (as a tax return asks) or loan (anniversary) years")
@@ -70,5 +69,5 @@ void addSummaryCommand(CLI::App& app) {
         ->check(CLI::IsMember({"calendar", "anniversary"}));
     auto* csv = sub->add_flag("--csv", o->csv, "CSV output, one row per year");
     sub->add_flag("--json", o->json, "JSON output")->excludes(csv);
-    sub->callback([o] { quorvale::cli::runSummary(*o); });
+    sub->callback([o] { quorvale::cli::summary_command::runSummary(*o); });
 }

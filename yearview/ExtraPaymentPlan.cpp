@@ -24,7 +24,8 @@
 
 namespace quorvale {
 
-namespace {
+// Named, not anonymous: the sources are compiled in combined batches.
+namespace plan_dialog {
 
 QLabel* figure(QWidget* parent, const char* name) {
     auto* label = new QLabel(parent);
@@ -45,7 +46,11 @@ QString differenceText(int monthsSooner) {
     return QStringLiteral("no change");
 }
 
-}  // namespace
+}  // namespace plan_dialog
+
+using plan_dialog::differenceText;
+using plan_dialog::figure;
+using plan_dialog::payoffText;
 
 ExtraPaymentPlan::ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent)
     : QDialog(parent), access_(access), hooks_(hooks), loan_(std::move(loan)) {
@@ -276,7 +281,7 @@ void ExtraPaymentPlan::apply() {
 
 // ---- installation ------------------------------------------------------------
 
-namespace {
+namespace plan_dialog {
 
 std::optional<LoanFile> readWorkFile(MainWindowAccess& access) {
     const auto bytes = access.programFolder().readWorkFile();
@@ -292,13 +297,13 @@ void workFileUnreadable(MainWindowAccess& access) {
                               MessageButtons::Ok);
 }
 
-}  // namespace
+}  // namespace plan_dialog
 
 void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks) {
     hooks.showExtraPaymentPlan = [&access, &hooks] {
-        auto loan = readWorkFile(access);
+        auto loan = plan_dialog::readWorkFile(access);
         if (!loan) {
-            workFileUnreadable(access);
+            plan_dialog::workFileUnreadable(access);
             return;
         }
         auto* dialog = new ExtraPaymentPlan(access, hooks, std::move(*loan), access.mainWidget());
@@ -313,9 +318,9 @@ void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks) {
             (*totals)->activateWindow();
             return;
         }
-        auto loan = readWorkFile(access);
+        auto loan = plan_dialog::readWorkFile(access);
         if (!loan) {
-            workFileUnreadable(access);
+            plan_dialog::workFileUnreadable(access);
             return;
         }
         auto* window = new YearlyTotals(access, std::move(*loan), access.mainWidget());

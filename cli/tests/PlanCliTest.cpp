@@ -12,7 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-namespace {
+// A namespace of its own: the test sources are compiled in combined batches.
+namespace plan_cli_test {
 
 namespace fs = std::filesystem;
 using namespace quorvale;
@@ -136,4 +137,4 @@ TEST_F(PlanCli, SummaryByCalendarYearAsTextCsvAndJson) {
     EXPECT_EQ(run("summary " + path("missing.qvr").string() + " --by calendar").code, 2);
 }
 
-}  // namespace
+}  // namespace plan_cli_test

@@ -16,7 +16,8 @@
 #include <set>
 
 namespace quorvale {
-namespace {
+// Named, not anonymous: the sources are compiled in combined batches.
+namespace extra_plan_test {
 
 using namespace examples;
 
@@ -396,5 +397,5 @@ TEST(ExtraPlan, RunPlanKeepsTheFileBeforeThePlanAsTheUndoCopy) {
     EXPECT_EQ(*folder.fs().readAll(folder.undoFile()), before);
 }
 
-}  // namespace
+}  // namespace extra_plan_test
 }  // namespace quorvale

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 namespace quorvale {
-namespace {
+// Named, not anonymous: the sources are compiled in combined batches.
+namespace yearly_totals_test {
 
 using namespace examples;
 
@@ -71,5 +72,5 @@ TEST(YearlyTotals, CsvIsExactAndTheClipboardTextFollowsTheLocale) {
               "1998\t12\t7456,05\t934,53\t-0,01\t8390,57\t99065,47\n");
 }
 
-}  // namespace
+}  // namespace yearly_totals_test
 }  // namespace quorvale
