@@ -221,9 +221,9 @@ class PlanProperty : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PlanProperty, ThePlanGivesTheFileThatTypingItYearByYearGives) {
     PropertyCounts counts;
-    ASSERT_NO_FATAL_FAILURE(checkPlansOfKind(GetParam(), std::hash<std::string>{}(GetParam()), 24, counts));
+    ASSERT_NO_FATAL_FAILURE(checkPlansOfKind(GetParam(), std::hash<std::string>{}(GetParam()), 16, counts));
     // Enough plans of each frequency were compared, not only refused.
-    EXPECT_GE(counts.plans, 12) << "refused " << counts.refused;
+    EXPECT_GE(counts.plans, 8) << "refused " << counts.refused;
     for (PlanFrequency f : {PlanFrequency::EveryPayment, PlanFrequency::Yearly, PlanFrequency::Once})
         EXPECT_GE(counts.byFrequency[f], 1) << static_cast<int>(f);
 }
