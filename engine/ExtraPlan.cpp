@@ -290,6 +290,7 @@ std::variant<PlanResult, InputError> applyPlan(const LoanFile& workFile, const E
                                                   std::to_string(list.front()) + ".");
 
     const int paymentAfter = paymentsBeforeYear(lastYear + 1, perYear) + 1;
+    result.yearAfterPlan = lastYear + 1;
     result.before = figuresOf(workFile, paymentAfter);
     result.after = figuresOf(current, paymentAfter);
     result.extrasWritten = static_cast<int>(
@@ -346,7 +347,8 @@ std::vector<std::string> planEffectLines(const PlanResult& r, const LocaleRules&
         std::string text =
             "On an adjustable-rate loan extra payments lower the later payments rather than shorten the loan";
         if (r.before.paymentAfterPlan && r.after.paymentAfterPlan)
-            text += ": the payment after the plan goes from " + rules.currency(*r.before.paymentAfterPlan) + " to " +
+            text += ": the payment of loan year " + std::to_string(r.yearAfterPlan) + " goes from " +
+                    rules.currency(*r.before.paymentAfterPlan) + " to " +
                     rules.currency(*r.after.paymentAfterPlan);
         lines.push_back(text + ".");
     }

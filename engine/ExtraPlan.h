@@ -110,6 +110,7 @@ struct PlanResult {
     int yearsUpdated = 0;    // the window's Update ran once for each of these loan years
     int extrasWritten = 0;   // plan payments that lie within the new schedule
     bool adjustable = false; // extras lower the later payments instead of shortening the loan
+    int yearAfterPlan = 0;   // the loan year whose payment paymentAfterPlan is
 };
 
 // The plan applied: for each loan year that holds a plan payment, from the

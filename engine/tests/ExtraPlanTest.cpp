@@ -310,7 +310,8 @@ TEST(ExtraPlan, AnAdjustableLoanLowersItsLaterPayments) {
     const auto lines = planEffectLines(r, us());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "The loan is still paid off in Nov. 2027.");
-    EXPECT_NE(lines[2].find("lower the later payments"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[2], "On an adjustable-rate loan extra payments lower the later payments rather than shorten the "
+                        "loan: the payment of loan year 3 goes from $699.21 to $661.04.");   // a pin of this run
 }
 
 // ---- refusals ----------------------------------------------------------------
