@@ -10,6 +10,7 @@
 #include "mainwindow/QtPlatform.h"
 #include "mainwindow/ToolbarIcons.h"
 #include "report/ReportWindows.h"
+#include "yearview/ExtraPaymentPlan.h"
 #include "yearview/YearViews.h"
 
 #include <QApplication>
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
     quorvale::installHelpWindows(mainWindow, hooks);
     quorvale::installReportWindows(mainWindow, hooks);
     quorvale::installChartWindows(mainWindow, hooks);
+    quorvale::installPlanWindows(mainWindow, hooks);   // after the charts: it extends closeCharts
 
     QObject::connect(&mainWindow, &quorvale::MDIForm1::exitAccepted, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

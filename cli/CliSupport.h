@@ -43,3 +43,5 @@ void addConvertCommand(CLI::App& app);
 void addReportCommand(CLI::App& app);
 void addCalcCommand(CLI::App& app);
 void addPrequalCommand(CLI::App& app);
+void addPlanCommand(CLI::App& app);
+void addSummaryCommand(CLI::App& app);

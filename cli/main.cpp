@@ -15,6 +15,8 @@ int main(int argc, char** argv) {
     addReportCommand(app);
     addCalcCommand(app);
     addPrequalCommand(app);
+    addPlanCommand(app);
+    addSummaryCommand(app);
     // Further subcommands register here.
 
     try {

@@ -75,6 +75,8 @@ CommandActions createCommandActions(QObject* owner) {
                        QStringLiteral("Loan Prequalifier - Estimate Loan You May Qualify"));
     a.loanChart = makeAction(owner, "Loanchart", QStringLiteral("Loan Chart"));
     a.sumChart1 = makeAction(owner, "SumChart1", QStringLiteral("Summary Chart"));
+    a.mExtraPlan = makeAction(owner, "MExtraPlan", QStringLiteral("Extra Payment Plan\u2026"));
+    a.mYearlyTotals = makeAction(owner, "MYearlyTotals", QStringLiteral("Yearly Totals\u2026"));
 
     a.mThisYear = makeAction(owner, "MThisYear", QStringLiteral("&This-Year"), {},
                              QStringLiteral("This Year's Amortization Table"));
@@ -112,11 +114,11 @@ void buildMenus(QMenuBar* bar, const CommandActions& a) {
     file->addAction(a.mExit);
 
     QMenu* calculate = menu("MCalculate", QStringLiteral("&Calculate"));
-    calculate->addActions({a.mNewLoan, a.mUpdate, a.mUndo});
+    calculate->addActions({a.mNewLoan, a.mUpdate, a.mUndo, a.mExtraPlan});
     calculate->addSeparator();
     calculate->addActions({a.mLoanCal, a.cml});
     calculate->addSeparator();
-    calculate->addActions({a.loanChart, a.sumChart1});
+    calculate->addActions({a.loanChart, a.sumChart1, a.mYearlyTotals});
 
     bar->addAction(a.mThisYear);   // runs at once; no menu opens
 

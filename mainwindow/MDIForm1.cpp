@@ -16,6 +16,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QPrinter>
 #include <QTimer>
 #include <QToolBar>
@@ -142,6 +143,8 @@ void MDIForm1::connectCommands() {
     hook(a.sumChart1, &WindowHooks::showSummaryChart, false);
     hook(a.chart, &WindowHooks::showMortgageChart, true);
     hook(a.sumChart, &WindowHooks::showSummaryChart, true);
+    hook(a.mExtraPlan, &WindowHooks::showExtraPaymentPlan);
+    hook(a.mYearlyTotals, &WindowHooks::showYearlyTotals);
     hook(a.mThisYear, &WindowHooks::showThisYear);
     hook(a.thisYear, &WindowHooks::showThisYear);
     hook(a.mInstruction, &WindowHooks::showInstruction);
@@ -151,6 +154,10 @@ void MDIForm1::connectCommands() {
     hook(a.readme, &WindowHooks::openReadme);
     hook(a.mAbout, &WindowHooks::showAbout);
 
+    // The commands on the loaded schedule follow year button 1, which is
+    // enabled exactly while a loan is loaded.
+    panel_->yearButton(1)->installEventFilter(this);
+    syncLoadedLoanCommands();
     connect(panel_, &InputPanel::yearButtonClicked, this, [this](int year) { runHook(hooks_.showYear, year); });
     connect(panel_, &InputPanel::loanFileCaptionClicked, this, &MDIForm1::openDocument);
     connect(status_, &StatusPanels::panelClicked, this, [this](const QString& key) {
@@ -292,7 +299,14 @@ bool MDIForm1::event(QEvent* event) {
     return handled;
 }
 
+void MDIForm1::syncLoadedLoanCommands() {
+    const bool loaded = panel_->yearButton(1)->isEnabled();
+    actions_.mExtraPlan->setEnabled(loaded);
+    actions_.mYearlyTotals->setEnabled(loaded);
+}
+
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == panel_->yearButton(1) && event->type() == QEvent::EnabledChange) syncLoadedLoanCommands();
     if (watched == childArea_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         // A click on the bare child area: left runs This Year, right shows the mortgage chart.
         // Clicks that a child window left unhandled pass up to the viewport too: not bare.

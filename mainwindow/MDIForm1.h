@@ -118,6 +118,7 @@ private:
     QWidget* buildTopStrip();
     void connectCommands();
     void keepFixedSize();
+    void syncLoadedLoanCommands();
 
     Platform& platform_;
     ProgramFolder& folder_;

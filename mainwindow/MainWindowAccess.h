@@ -89,6 +89,9 @@ struct WindowHooks {
     std::function<void()> undo;                      // Undo
     std::function<void()> closeYearViews;            // New, Open: close YearItem/Biweekly/PaidOff
     std::function<void()> disableYearViewUndo;       // Save, Save As, save prompts: the window's Undo button
+    // Extra payment plans and yearly totals.
+    std::function<void()> showExtraPaymentPlan;
+    std::function<void()> showYearlyTotals;
 };
 
 }  // namespace quorvale

@@ -51,6 +51,8 @@ void CommandsTest::menuEntries_data() {
     QTest::newRow("CML") << "CML" << "Loan Prequalifier" << QKeySequence("Ctrl+M");
     QTest::newRow("Loanchart") << "Loanchart" << "Loan Chart" << QKeySequence();
     QTest::newRow("SumChart1") << "SumChart1" << "Summary Chart" << QKeySequence();
+    QTest::newRow("MExtraPlan") << "MExtraPlan" << QStringLiteral("Extra Payment Plan\u2026") << QKeySequence();
+    QTest::newRow("MYearlyTotals") << "MYearlyTotals" << QStringLiteral("Yearly Totals\u2026") << QKeySequence();
     QTest::newRow("MThisYear") << "MThisYear" << "&This-Year" << QKeySequence();
     QTest::newRow("MInstruction") << "MInstruction" << "Instruction" << QKeySequence("F1");
     QTest::newRow("MDisclaimer") << "MDisclaimer" << "Disclaimer" << QKeySequence();
@@ -81,7 +83,8 @@ void CommandsTest::menusInOrder() {
     };
     QCOMPARE(entries("MFile"), (QStringList{"MNew", "MOpen", "MSave", "MSaveAS", "-", "MPrintSetup", "MPrint", "-", "MExit"}));
     QCOMPARE(entries("MCalculate"),
-             (QStringList{"MNewLoan", "MUpdate", "MUndo", "-", "MLoanCal", "CML", "-", "Loanchart", "SumChart1"}));
+             (QStringList{"MNewLoan", "MUpdate", "MUndo", "MExtraPlan", "-", "MLoanCal", "CML", "-", "Loanchart",
+                          "SumChart1", "MYearlyTotals"}));
     QCOMPARE(entries("MHelp"), (QStringList{"MInstruction", "-", "MDisclaimer", "VWWW", "Readme", "MAbout"}));
     QVERIFY(f.child<QAction>("MThisYear")->menu() == nullptr);
 }

@@ -1,0 +1,23 @@
+#include "cli/PanelInputs.h"
+
+#include "cli/CliSupport.h"
+#include "engine/Convert.h"
+#include "engine/HeaderInputs.h"
+
+namespace quorvale::cli {
+
+LoanFile inCurrentLayout(LoanFile loan) {
+    if (!loan.header.isOldLayout()) return loan;
+    auto converted = convertOldLayout(loan);
+    if (auto* error = std::get_if<InputError>(&converted)) badInput(error->message);
+    return std::move(std::get<ConvertedLoan>(converted).file);
+}
+
+MainInputs panelFor(const LoanFile& loan) {
+    MainInputs main;
+    applyHeaderInputs(readHeaderInputs(writeLoanFile(loan), cliLocale()), main);
+    main.kind = loan.header.kind;
+    return main;
+}
+
+}  // namespace quorvale::cli

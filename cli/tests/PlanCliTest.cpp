@@ -1,0 +1,140 @@
+// quorvale-cli plan and summary, run as a user runs them.
+
+#include "engine/LoanFile.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// A namespace of its own: the test sources are compiled in combined batches.
+namespace plan_cli_test {
+
+namespace fs = std::filesystem;
+using namespace quorvale;
+
+struct CliRun {
+    int code = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class PlanCli : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("quorvale-plan-cli-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+        ASSERT_EQ(run("new --amount 100000 --rate 7.5 --term 30 --start 11/10/1997 --name Home -o " + home()).code, 0);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    std::string home() const { return (dir_ / "home.qvr").string(); }
+    fs::path path(const std::string& name) const { return dir_ / name; }
+
+    CliRun run(const std::string& args) const {
+        const fs::path errFile = dir_ / "stderr.txt";
+        const std::string command = std::string(QUORVALE_CLI) + " " + args + " 2>" + errFile.string();
+        CliRun r;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::array<char, 4096> buf{};
+        std::size_t n = 0;
+        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+        const int status = ::pclose(pipe);
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.err = slurp(errFile);
+        return r;
+    }
+
+    fs::path dir_;
+};
+
+// $200 with every payment from payment 13, tried first and then written.
+TEST_F(PlanCli, DryRunComparesAndWritesNothingThenThePlanReplacesTheFile) {
+    const std::string before = slurp(home());
+    CliRun r = run("plan " + home() + " --amount 200 --every payment --from 13 --dry-run --json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(slurp(home()), before);
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_EQ(json["before"]["payoffPayment"], 360);
+    EXPECT_EQ(json["after"]["payoffPayment"], 200);
+    EXPECT_EQ(json["after"]["payoffDate"], "2014-07-10");
+    EXPECT_EQ(json["monthsSooner"], 160);
+    EXPECT_EQ(json["after"]["interestSaved"], 74926.9018);
+    EXPECT_EQ(json["written"], false);
+
+    r = run("plan " + home() + " --amount 200 --every payment --from 13");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Paid off in       Nov. 2027         Jul. 2014\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("160 months sooner"), std::string::npos) << r.out;
+    const auto written = readLoanFile(slurp(home()));
+    ASSERT_TRUE(std::holds_alternative<LoanFile>(written));
+    EXPECT_EQ(std::get<LoanFile>(written).records.size(), 200u);
+}
+
+TEST_F(PlanCli, AYearlyPlanByMonthGoesToTheOutputFile) {
+    const CliRun r = run("plan " + home() + " --amount 2000 --every year --month march --from 13 -o " +
+                      path("march.qvr").string());
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto loan = std::get<LoanFile>(readLoanFile(slurp(path("march.qvr"))));
+    // Payment 16 is March 10, 1999; every twelfth payment after it carries $2,000.
+    EXPECT_EQ(loan.records[15].extra, Money::fromWhole(2000));
+    EXPECT_EQ(loan.records[27].extra, Money::fromWhole(2000));
+    EXPECT_EQ(loan.records[16].extra, Money());
+}
+
+TEST_F(PlanCli, BadPlansAreRefusedAndLeaveTheFileAlone) {
+    const std::string before = slurp(home());
+    const struct {
+        const char* args;
+        int code;
+        const char* message;
+    } cases[] = {
+        {"--amount -5 --every once --from 13", 2, "The Amount cannot be negative; \"-5\" was entered."},
+        {"--amount ten --every payment --from 13", 2, "The Amount \"ten\" is not an amount."},
+        {"--amount 5 --every payment --from 40 --to 30", 2, "comes before the First payment"},
+        {"--amount 5 --every once --from 400", 2, "is not a payment of the loan"},
+        {"--amount 5 --every weekly", 1, "--every"},
+        {"--amount 5 --every once --to 4", 1, "--to does not go with --every once"},
+        {"--amount 5 --every year --month Smarch", 1, "--month"},
+    };
+    for (const auto& c : cases) {
+        const CliRun r = run("plan " + home() + " " + c.args);
+        EXPECT_EQ(r.code, c.code) << c.args;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.args << ": " << r.err;
+    }
+    EXPECT_EQ(slurp(home()), before);
+}
+
+TEST_F(PlanCli, SummaryByCalendarYearAsTextCsvAndJson) {
+    CliRun r = run("summary " + home() + " --by calendar");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("1997              1         $625.00          $74.21           $0.00         $699.21      $99,925.79\n"),
+              std::string::npos)
+        << r.out;
+    r = run("summary " + home() + " --by anniversary --csv");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\r\n2,")),
+              "Loan Year,Payments,Interest,Principal,Extra,Total Paid,Balance\r\n"
+              "1,12,7468.7397,921.8343,0,8390.574,99078.1657");
+    r = run("summary " + home() + " --by calendar --json");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto json = nlohmann::json::parse(r.out);
+    EXPECT_EQ(json["years"].size(), 31u);
+    EXPECT_EQ(json["years"][1]["year"], 1998);
+    EXPECT_EQ(json["years"][1]["payments"], 12);
+    EXPECT_EQ(run("summary " + home() + " --by fiscal").code, 1);
+    EXPECT_EQ(run("summary " + path("missing.qvr").string() + " --by calendar").code, 2);
+}
+
+}  // namespace plan_cli_test

@@ -1,0 +1,339 @@
+#include "yearview/ExtraPaymentPlan.h"
+
+#include "mainwindow/Conversions.h"
+#include "mainwindow/MainWindowAccess.h"
+#include "yearview/YearlyTotals.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace quorvale {
+
+// Named, not anonymous: the sources are compiled in combined batches.
+namespace plan_dialog {
+
+QLabel* figure(QWidget* parent, const char* name) {
+    auto* label = new QLabel(parent);
+    label->setObjectName(QLatin1String(name));
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QString payoffText(const PlanFigures& f, const LocaleRules& locale) {
+    return QStringLiteral("%1 (payment %2)").arg(fromUtf8(locale.monthYear(f.payoffDate))).arg(f.payoffPayment);
+}
+
+QString differenceText(int monthsSooner) {
+    const int months = monthsSooner < 0 ? -monthsSooner : monthsSooner;
+    const QString unit = months == 1 ? QStringLiteral("month") : QStringLiteral("months");
+    if (monthsSooner > 0) return QStringLiteral("%1 %2 sooner").arg(months).arg(unit);
+    if (monthsSooner < 0) return QStringLiteral("%1 %2 later").arg(months).arg(unit);
+    return QStringLiteral("no change");
+}
+
+}  // namespace plan_dialog
+
+using plan_dialog::differenceText;
+using plan_dialog::figure;
+using plan_dialog::payoffText;
+
+ExtraPaymentPlan::ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent)
+    : QDialog(parent), access_(access), hooks_(hooks), loan_(std::move(loan)) {
+    setObjectName(QStringLiteral("ExtraPaymentPlan"));
+    setWindowTitle(QStringLiteral("Extra Payment Plan"));
+    previewTimer_ = new QTimer(this);
+    previewTimer_->setSingleShot(true);
+    previewTimer_->setInterval(0);   // once the typing that is queued has been handled
+    connect(previewTimer_, &QTimer::timeout, this, &ExtraPaymentPlan::refreshPreview);
+    buildControls();
+    connectChanges();
+    enableFrequencyFields();
+    refreshPreview();
+}
+
+void ExtraPaymentPlan::buildControls() {
+    const bool biweekly = isBiweeklyKind(loan_.header.kind);
+
+    auto* planBox = new QGroupBox(QStringLiteral("Plan"), this);
+    auto* form = new QFormLayout(planBox);
+    amount_ = new QLineEdit(QStringLiteral("200"), planBox);
+    amount_->setObjectName(QStringLiteral("PlanAmount"));
+    form->addRow(QStringLiteral("&Amount:"), amount_);
+
+    auto* every = new QWidget(planBox);
+    auto* everyRow = new QHBoxLayout(every);
+    everyRow->setContentsMargins(0, 0, 0, 0);
+    everyPayment_ = new QRadioButton(QStringLiteral("every &payment"), every);
+    everyPayment_->setObjectName(QStringLiteral("EveryPayment"));
+    everyYear_ = new QRadioButton(QStringLiteral("once a &year"), every);
+    everyYear_->setObjectName(QStringLiteral("EveryYear"));
+    once_ = new QRadioButton(QStringLiteral("&once"), every);
+    once_->setObjectName(QStringLiteral("OneTime"));
+    everyPayment_->setChecked(true);
+    for (QRadioButton* b : {everyPayment_, everyYear_, once_}) everyRow->addWidget(b);
+    everyRow->addStretch();
+    form->addRow(QStringLiteral("Every:"), every);
+
+    auto* yearly = new QWidget(planBox);
+    auto* yearlyGrid = new QGridLayout(yearly);
+    yearlyGrid->setContentsMargins(0, 0, 0, 0);
+    atPayment_ = new QRadioButton(QStringLiteral("at payment"), yearly);
+    atPayment_->setObjectName(QStringLiteral("AtPaymentOfYear"));
+    paymentOfYear_ = new QSpinBox(yearly);
+    paymentOfYear_->setObjectName(QStringLiteral("PlanPaymentOfYear"));
+    paymentOfYear_->setRange(1, paymentsPerYear(loan_.header.kind));
+    inMonth_ = new QRadioButton(QStringLiteral("in"), yearly);
+    inMonth_->setObjectName(QStringLiteral("InCalendarMonth"));
+    month_ = new QComboBox(yearly);
+    month_->setObjectName(QStringLiteral("PlanMonth"));
+    const QLocale english(QLocale::English, QLocale::UnitedStates);
+    for (int m = 1; m <= 12; ++m) month_->addItem(english.monthName(m));
+    atPayment_->setChecked(true);
+    yearlyGrid->addWidget(atPayment_, 0, 0);
+    yearlyGrid->addWidget(paymentOfYear_, 0, 1);
+    yearlyGrid->addWidget(new QLabel(QStringLiteral("of each loan year"), yearly), 0, 2);
+    yearlyGrid->addWidget(inMonth_, 1, 0);
+    yearlyGrid->addWidget(month_, 1, 1);
+    yearlyGrid->addWidget(new QLabel(biweekly ? QStringLiteral("of each calendar year (its first payment)")
+                                              : QStringLiteral("of each calendar year"),
+                                     yearly),
+                          1, 2);
+    yearlyGrid->setColumnStretch(3, 1);
+    form->addRow(QStringLiteral("Once a year:"), yearly);
+
+    first_ = new QLineEdit(defaultFirstPayment(), planBox);
+    first_->setObjectName(QStringLiteral("PlanFirst"));
+    first_->setPlaceholderText(QStringLiteral("payment number or date"));
+    form->addRow(QStringLiteral("&First payment:"), first_);
+    last_ = new QLineEdit(planBox);
+    last_->setObjectName(QStringLiteral("PlanLast"));
+    last_->setPlaceholderText(QStringLiteral("to the end of the loan"));
+    form->addRow(QStringLiteral("&Last payment:"), last_);
+    replace_ = new QCheckBox(QStringLiteral("&Replace the extra payments already entered (otherwise add to them)"), planBox);
+    replace_->setObjectName(QStringLiteral("PlanReplace"));
+    form->addRow(replace_);
+
+    auto* preview = new QGroupBox(QStringLiteral("Preview"), this);
+    preview->setObjectName(QStringLiteral("PlanPreview"));
+    auto* grid = new QGridLayout(preview);
+    grid->addWidget(new QLabel(QStringLiteral("<b>Now</b>"), preview), 0, 1);
+    grid->addWidget(new QLabel(QStringLiteral("<b>With the plan</b>"), preview), 0, 2);
+    const char* rows[] = {"Paid off", "Total interest", "Interest saved"};
+    for (int i = 0; i < 3; ++i) grid->addWidget(new QLabel(QString::fromLatin1(rows[i]), preview), i + 1, 0);
+    payoffNow_ = figure(preview, "PayoffNow");
+    payoffPlan_ = figure(preview, "PayoffPlan");
+    interestNow_ = figure(preview, "InterestNow");
+    interestPlan_ = figure(preview, "InterestPlan");
+    savedNow_ = figure(preview, "SavedNow");
+    savedPlan_ = figure(preview, "SavedPlan");
+    grid->addWidget(payoffNow_, 1, 1);
+    grid->addWidget(payoffPlan_, 1, 2);
+    grid->addWidget(interestNow_, 2, 1);
+    grid->addWidget(interestPlan_, 2, 2);
+    grid->addWidget(savedNow_, 3, 1);
+    grid->addWidget(savedPlan_, 3, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Difference"), preview), 4, 0);
+    difference_ = figure(preview, "MonthsDifference");
+    grid->addWidget(difference_, 4, 1, 1, 2);
+    effect_ = figure(preview, "PlanEffect");
+    effect_->setWordWrap(true);
+    grid->addWidget(effect_, 5, 0, 1, 3);
+    message_ = figure(preview, "PlanMessage");
+    message_->setWordWrap(true);
+    message_->setStyleSheet(QStringLiteral("color: #b00000"));
+    grid->addWidget(message_, 6, 0, 1, 3);
+    grid->setColumnStretch(1, 1);
+    grid->setColumnStretch(2, 1);
+
+    auto* buttons = new QDialogButtonBox(this);
+    apply_ = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::AcceptRole);
+    apply_->setObjectName(QStringLiteral("PlanApply"));
+    apply_->setDefault(true);
+    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel_->setObjectName(QStringLiteral("PlanCancel"));
+    connect(apply_, &QPushButton::clicked, this, &ExtraPaymentPlan::apply);
+    connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(planBox);
+    layout->addWidget(preview);
+    layout->addWidget(buttons);
+    setMinimumWidth(560);
+}
+
+void ExtraPaymentPlan::connectChanges() {
+    auto later = [this] { previewTimer_->start(); };
+    for (QLineEdit* box : {amount_, first_, last_}) connect(box, &QLineEdit::textChanged, this, later);
+    for (QRadioButton* b : {everyPayment_, everyYear_, once_, atPayment_, inMonth_})
+        connect(b, &QRadioButton::toggled, this, [this, later] {
+            enableFrequencyFields();
+            later();
+        });
+    connect(paymentOfYear_, &QSpinBox::valueChanged, this, later);
+    connect(month_, &QComboBox::currentIndexChanged, this, later);
+    connect(replace_, &QCheckBox::toggled, this, later);
+}
+
+void ExtraPaymentPlan::enableFrequencyFields() {
+    const bool yearly = everyYear_->isChecked();
+    atPayment_->setEnabled(yearly);
+    inMonth_->setEnabled(yearly);
+    paymentOfYear_->setEnabled(yearly && atPayment_->isChecked());
+    month_->setEnabled(yearly && inMonth_->isChecked());
+    last_->setEnabled(!once_->isChecked());
+}
+
+QString ExtraPaymentPlan::defaultFirstPayment() const {
+    // The next payment due from today.
+    const Date today = toEngineDate(access_.platform().today());
+    for (const PaymentRecord& r : loan_.records)
+        if (r.date >= today) return QString::number(r.number());
+    return {};
+}
+
+ExtraPlanInputs ExtraPaymentPlan::planInputs() const {
+    ExtraPlanInputs in;
+    in.amount = toUtf8(amount_->text());
+    in.frequency = everyYear_->isChecked() ? PlanFrequency::Yearly
+                   : once_->isChecked()    ? PlanFrequency::Once
+                                           : PlanFrequency::EveryPayment;
+    in.anchor = inMonth_->isChecked() ? YearlyAnchor::CalendarMonth : YearlyAnchor::PaymentOfLoanYear;
+    in.yearlyIndex = inMonth_->isChecked() ? month_->currentIndex() + 1 : paymentOfYear_->value();
+    in.first = toUtf8(first_->text());
+    in.last = toUtf8(last_->text());
+    in.replace = replace_->isChecked();
+    return in;
+}
+
+bool ExtraPaymentPlan::previewPending() const { return previewTimer_->isActive(); }
+
+void ExtraPaymentPlan::refreshPreview() {
+    previewTimer_->stop();
+    // A few milliseconds for a loan of ordinary length, a noticeable wait for
+    // one of centuries: the Update runs once for each loan year of the plan.
+    Platform& platform = access_.platform();
+    platform.setBusyPointer(true);
+    const auto result =
+        applyPlan(loan_, planInputs(), access_.inputs(), access_.locale(), toEngineDate(platform.today()));
+    platform.setBusyPointer(false);
+    if (const auto* error = std::get_if<InputError>(&result)) showRefusal(*error);
+    else showFigures(std::get<PlanResult>(result));
+}
+
+void ExtraPaymentPlan::showFigures(const PlanResult& r) {
+    const LocaleRules& locale = access_.locale();
+    payoffNow_->setText(payoffText(r.before, locale));
+    payoffPlan_->setText(payoffText(r.after, locale));
+    interestNow_->setText(fromUtf8(locale.currency(r.before.totalInterest)));
+    interestPlan_->setText(fromUtf8(locale.currency(r.after.totalInterest)));
+    savedNow_->setText(fromUtf8(locale.currency(r.before.interestSaved)));
+    savedPlan_->setText(fromUtf8(locale.currency(r.after.interestSaved)));
+    difference_->setText(differenceText(monthsSooner(r)));
+    // The months are in the row above; the sentences after the first say the rest.
+    const auto sentences = planEffectLines(r, locale);
+    QStringList lines;
+    for (std::size_t i = 1; i < sentences.size(); ++i) lines.append(fromUtf8(sentences[i]));
+    effect_->setText(lines.join(QLatin1Char('\n')));
+    message_->clear();
+    apply_->setEnabled(true);
+}
+
+void ExtraPaymentPlan::showRefusal(const InputError& error) {
+    for (QLabel* label : {payoffPlan_, interestPlan_, savedPlan_, difference_, effect_}) label->clear();
+    message_->setText(fromUtf8(error.field) + QStringLiteral(": ") + fromUtf8(error.message));
+    apply_->setEnabled(false);
+}
+
+void ExtraPaymentPlan::apply() {
+    refreshPreview();
+    if (!apply_->isEnabled()) return;   // the fields hold a plan that is refused
+    if (hooks_.closeCharts) hooks_.closeCharts();
+    Platform& platform = access_.platform();
+    platform.setBusyPointer(true);
+    const auto result = runPlan(access_.programFolder(), planInputs(), access_.inputs(), access_.locale(),
+                                toEngineDate(platform.today()));
+    platform.setBusyPointer(false);
+    if (const auto* error = std::get_if<InputError>(&result)) {
+        platform.message(this, fromUtf8(error->message), MessageButtons::Ok);
+        return;
+    }
+    access_.setUndoAvailable(true);
+    const int firstYear = std::get<PlanResult>(result).firstYear;
+    WindowHooks& hooks = hooks_;
+    accept();
+    if (hooks.showYear) hooks.showYear(firstYear);
+}
+
+// ---- installation ------------------------------------------------------------
+
+namespace plan_dialog {
+
+std::optional<LoanFile> readWorkFile(MainWindowAccess& access) {
+    const auto bytes = access.programFolder().readWorkFile();
+    if (!bytes) return std::nullopt;
+    auto read = readLoanFile(*bytes);
+    if (auto* file = std::get_if<LoanFile>(&read)) return std::move(*file);
+    return std::nullopt;
+}
+
+void workFileUnreadable(MainWindowAccess& access) {
+    access.platform().message(access.mainWidget(),
+                              QStringLiteral("There is no loan schedule to use: compute a new loan or open a loan file first."),
+                              MessageButtons::Ok);
+}
+
+}  // namespace plan_dialog
+
+void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks) {
+    hooks.showExtraPaymentPlan = [&access, &hooks] {
+        auto loan = plan_dialog::readWorkFile(access);
+        if (!loan) {
+            plan_dialog::workFileUnreadable(access);
+            return;
+        }
+        auto* dialog = new ExtraPaymentPlan(access, hooks, std::move(*loan), access.mainWidget());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+    };
+
+    auto totals = std::make_shared<QPointer<YearlyTotals>>();
+    hooks.showYearlyTotals = [&access, totals] {
+        if (*totals) {
+            (*totals)->raise();
+            (*totals)->activateWindow();
+            return;
+        }
+        auto loan = plan_dialog::readWorkFile(access);
+        if (!loan) {
+            plan_dialog::workFileUnreadable(access);
+            return;
+        }
+        auto* window = new YearlyTotals(access, std::move(*loan), access.mainWidget());
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        *totals = window;
+        window->show();
+    };
+
+    // The totals show the schedule that is about to be replaced: they go with the charts.
+    hooks.closeCharts = [previous = hooks.closeCharts, totals] {
+        if (previous) previous();
+        if (*totals) (*totals)->close();
+    };
+}
+
+}  // namespace quorvale

@@ -1,0 +1,93 @@
+#pragma once
+// "Extra Payment Plan": a recurring or one-time extra payment entered once,
+// with the schedule now and with the plan side by side while the user types.
+// Apply writes the plan in one step (one Undo takes it back) and opens the
+// yearly window on the first year the plan touches; Cancel changes nothing.
+
+#include "engine/ExtraPlan.h"
+#include "engine/LoanFile.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTimer;
+
+namespace quorvale {
+
+class MainWindowAccess;
+struct WindowHooks;
+
+class ExtraPaymentPlan : public QDialog {
+    Q_OBJECT
+public:
+    // `loan` is the work file as read when the dialog opens: the preview
+    // compares against it.
+    ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent = nullptr);
+
+    // The plan as the fields hold it.
+    ExtraPlanInputs planInputs() const;
+    // The preview recomputed now; it also runs once after each burst of changes.
+    void refreshPreview();
+    // Apply: the plan written to the work file, the charts closed, the yearly
+    // window opened on the plan's first year. A failure keeps the dialog open.
+    void apply();
+
+    QLineEdit* amountBox() const { return amount_; }
+    QLineEdit* firstBox() const { return first_; }
+    QLineEdit* lastBox() const { return last_; }
+    QPushButton* applyButton() const { return apply_; }
+    bool previewPending() const;
+
+private:
+    void buildControls();
+    void connectChanges();
+    void enableFrequencyFields();
+    void showFigures(const PlanResult& result);
+    void showRefusal(const InputError& error);
+    QString defaultFirstPayment() const;
+
+    MainWindowAccess& access_;
+    WindowHooks& hooks_;
+    LoanFile loan_;
+    QTimer* previewTimer_ = nullptr;
+
+    QLineEdit* amount_ = nullptr;
+    QRadioButton* everyPayment_ = nullptr;
+    QRadioButton* everyYear_ = nullptr;
+    QRadioButton* once_ = nullptr;
+    QRadioButton* atPayment_ = nullptr;
+    QRadioButton* inMonth_ = nullptr;
+    QSpinBox* paymentOfYear_ = nullptr;
+    QComboBox* month_ = nullptr;
+    QLineEdit* first_ = nullptr;
+    QLineEdit* last_ = nullptr;
+    QCheckBox* replace_ = nullptr;
+
+    QLabel* payoffNow_ = nullptr;
+    QLabel* payoffPlan_ = nullptr;
+    QLabel* interestNow_ = nullptr;
+    QLabel* interestPlan_ = nullptr;
+    QLabel* savedNow_ = nullptr;
+    QLabel* savedPlan_ = nullptr;
+    QLabel* difference_ = nullptr;
+    QLabel* effect_ = nullptr;
+    QLabel* message_ = nullptr;
+    QPushButton* apply_ = nullptr;
+    QPushButton* cancel_ = nullptr;
+};
+
+// Fills hooks.showExtraPaymentPlan and hooks.showYearlyTotals, and makes the
+// charts' closing (before any command rewrites the work file) close the
+// yearly totals too. Call after the charts have installed their hooks.
+void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks);
+
+}  // namespace quorvale

@@ -1,0 +1,212 @@
+// The Extra Payment Plan dialog and the Yearly Totals window inside the real
+// main window, on the scripted platform, with the example loan.
+
+#include "engine/ExtraPlan.h"
+#include "engine/NewLoan.h"
+#include "mainwindow/Conversions.h"
+#include "mainwindow/DocumentCommands.h"
+#include "mainwindow/Fonts.h"
+#include "mainwindow/InputPanel.h"
+#include "mainwindow/MDIForm1.h"
+#include "mainwindow/TestPlatform.h"
+#include "yearview/ExtraPaymentPlan.h"
+#include "yearview/YearItem.h"
+#include "yearview/YearViews.h"
+#include "yearview/YearlyTotals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace quorvale;
+
+namespace {
+
+// 100,000 at 7.5 percent for 30 years from 11/10/1997, today 11/10/1997.
+class Program {
+public:
+    Program() : folder_(toPath(dir_.path())) {
+        window_ = std::make_unique<MDIForm1>(platform_, folder_);
+        installYearViews(*window_, window_->hooks());
+        window_->hooks().closeCharts = [this] { ++chartsClosed; };
+        installPlanWindows(*window_, window_->hooks());
+        MainInputs in;
+        in.loanName = "Home";
+        in.amount = "100000";
+        in.rate = "7.5";
+        in.term = "30";
+        in.start = "11/10/1997";
+        in.kind = "Fixed Rate";
+        const auto loan = newLoanCalculation(in, LocaleRules(), toEngineDate(platform_.today()));
+        if (const auto* made = std::get_if<NewLoan>(&loan)) writeNewLoan(folder_, *made, "");
+        window_->runStartUp();
+        window_->show();
+    }
+
+    MDIForm1& window() { return *window_; }
+    TestPlatform& platform() { return platform_; }
+    std::string workFile() const { return folder_.readWorkFile().value_or(""); }
+    std::string undoCopy() const { return folder_.fs().readAll(folder_.undoFile()).value_or(""); }
+    QAction* action(const char* name) const { return window_->findChild<QAction*>(QLatin1String(name)); }
+    ExtraPaymentPlan* dialog() const { return window_->findChild<ExtraPaymentPlan*>(); }
+    YearlyTotals* totals() const { return window_->findChild<YearlyTotals*>(); }
+    YearView* view() const { return window_->findChild<YearView*>(); }
+    QString label(const char* name) const {
+        auto* l = dialog() ? dialog()->findChild<QLabel*>(QLatin1String(name)) : nullptr;
+        return l ? l->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
+    }
+    static void settle() {
+        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    static void retype(QLineEdit* box, const QString& text) {
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    }
+
+    int chartsClosed = 0;
+
+private:
+    QTemporaryDir dir_;
+    ProgramFolder folder_;
+    TestPlatform platform_;
+    std::unique_ptr<MDIForm1> window_;
+};
+
+}  // namespace
+
+class PlanWindowsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { installFontSubstitutes(); }
+
+    // $200 with every payment from payment 13: the preview follows the typing,
+    // Apply writes the plan as one step, Undo takes all of it back.
+    void previewApplyAndUndo() {
+        Program p;
+        const std::string original = p.workFile();
+        QVERIFY(p.action("MExtraPlan")->isEnabled());
+        p.action("MExtraPlan")->trigger();
+        ExtraPaymentPlan* dialog = p.dialog();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->isModal());
+        QCOMPARE(dialog->firstBox()->text(), QStringLiteral("1"));   // the next payment due on 11/10/1997
+
+        Program::retype(dialog->firstBox(), QStringLiteral("13"));
+        QVERIFY(dialog->previewPending());   // recomputed once the typing has been handled
+        Program::settle();
+        QVERIFY(!dialog->previewPending());
+        QCOMPARE(p.label("PayoffNow"), QStringLiteral("Nov. 2027 (payment 360)"));
+        QCOMPARE(p.label("PayoffPlan"), QStringLiteral("Jul. 2014 (payment 200)"));
+        QCOMPARE(p.label("SavedNow"), QStringLiteral("$0.00"));
+        QCOMPARE(p.label("SavedPlan"), QStringLiteral("$74,926.90"));
+        QCOMPARE(p.label("MonthsDifference"), QStringLiteral("160 months sooner"));
+
+        // A refused plan names its field and cannot be applied.
+        Program::retype(dialog->amountBox(), QStringLiteral("-5"));
+        Program::settle();
+        QCOMPARE(p.label("PlanMessage"), QStringLiteral("Amount: The Amount cannot be negative; \"-5\" was entered."));
+        QCOMPARE(p.label("PayoffPlan"), QString());
+        QVERIFY(!dialog->applyButton()->isEnabled());
+        Program::retype(dialog->amountBox(), QStringLiteral("$200.00"));
+        Program::settle();
+        QVERIFY(dialog->applyButton()->isEnabled());
+        QCOMPARE(p.workFile(), original);   // the preview writes nothing
+
+        QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
+        Program::settle();
+        QVERIFY(p.dialog() == nullptr);
+        QCOMPARE(p.chartsClosed, 1);
+        const auto expected = applyPlan(std::get<LoanFile>(readLoanFile(original)),
+                                        [] {
+                                            ExtraPlanInputs in;
+                                            in.amount = "200";
+                                            in.first = "13";
+                                            return in;
+                                        }(),
+                                        p.window().inputs(), LocaleRules(), toEngineDate(p.platform().today()));
+        QVERIFY(std::holds_alternative<PlanResult>(expected));
+        QCOMPARE(p.workFile(), writeLoanFile(std::get<PlanResult>(expected).file));
+        QCOMPARE(p.undoCopy(), original);   // one undo step: the file before the plan
+        QVERIFY(p.view() != nullptr);
+        QCOMPARE(p.view()->firstPaymentNumberText(), QStringLiteral(" 13"));   // year 2, the first year touched
+        QVERIFY(p.action("MUndo")->isEnabled());
+
+        p.action("MUndo")->trigger();
+        Program::settle();
+        QCOMPARE(p.workFile(), original);
+        QVERIFY(!p.action("MUndo")->isEnabled());
+        QVERIFY(p.view() != nullptr);
+        QCOMPARE(p.view()->firstPaymentNumberText(), QStringLiteral(" 13"));
+    }
+
+    void cancelChangesNothing() {
+        Program p;
+        const std::string original = p.workFile();
+        p.action("MExtraPlan")->trigger();
+        QVERIFY(p.dialog() != nullptr);
+        Program::retype(p.dialog()->amountBox(), QStringLiteral("5000"));
+        Program::settle();
+        QTest::mouseClick(p.dialog()->findChild<QPushButton*>(QStringLiteral("PlanCancel")), Qt::LeftButton);
+        Program::settle();
+        QVERIFY(p.dialog() == nullptr);
+        QCOMPARE(p.workFile(), original);
+        QCOMPARE(p.chartsClosed, 0);
+        QVERIFY(!p.action("MUndo")->isEnabled());
+    }
+
+    void yearlyTotalsCopyAndExport() {
+        Program p;
+        QVERIFY(p.action("MYearlyTotals")->isEnabled());
+        p.action("MYearlyTotals")->trigger();
+        YearlyTotals* totals = p.totals();
+        QVERIFY(totals != nullptr);
+        QCOMPARE(totals->table()->rowCount(), 31);   // calendar years 1997 to 2027
+        QCOMPARE(totals->table()->item(0, 0)->text(), QStringLiteral("1997"));
+        QCOMPARE(totals->table()->item(0, 2)->text(), QStringLiteral("$625.00"));
+
+        totals->setGrouping(TotalsBy::AnniversaryYear);
+        QCOMPARE(totals->table()->rowCount(), 30);
+        QTest::mouseClick(totals->findChild<QPushButton*>(QStringLiteral("CopyTotals")), Qt::LeftButton);
+        const QString copied = QApplication::clipboard()->text();
+        QVERIFY2(copied.startsWith(QStringLiteral("Loan Year\tPayments\tInterest\tPrincipal\tExtra\tTotal Paid\tBalance\n"
+                                                  "1\t12\t7468.74\t921.83\t0.00\t8390.57\t99078.17\n")),
+                 qPrintable(copied));
+
+        QTemporaryDir out;
+        const QString csv = out.filePath(QStringLiteral("totals.csv"));
+        p.platform().queueSaveFile(csv);
+        QTest::mouseClick(totals->findChild<QPushButton*>(QStringLiteral("ExportCsv")), Qt::LeftButton);
+        QFile file(csv);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith("Loan Year,Payments,Interest,Principal,Extra,Total Paid,Balance\r\n"
+                                          "1,12,7468.7397,921.8343,0,8390.574,99078.1657\r\n"));
+
+        // A command that rewrites the work file closes the totals with the charts.
+        p.window().hooks().closeCharts();
+        Program::settle();
+        QVERIFY(p.totals() == nullptr);
+    }
+
+    void theCommandsNeedALoadedLoan() {
+        Program p;
+        p.window().panel()->disableYearButtons();   // as New leaves the window
+        QVERIFY(!p.action("MExtraPlan")->isEnabled());
+        QVERIFY(!p.action("MYearlyTotals")->isEnabled());
+        p.window().enableYearButtons();
+        QVERIFY(p.action("MExtraPlan")->isEnabled());
+        QVERIFY(p.action("MYearlyTotals")->isEnabled());
+    }
+};
+
+QTEST_MAIN(PlanWindowsTest)
+#include "PlanWindowsTest.moc"
