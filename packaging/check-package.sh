@@ -25,8 +25,8 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Package)" = quorvale ] || fail "Package is '$(field Package)'"
 [ "$(field Version)" = "$version" ] || fail "Version is '$(field Version)', CMake says $version"
 [ "$(field Architecture)" = amd64 ] || fail "Architecture is '$(field Architecture)'"
-for lib in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6charts6 libqt6svg6 libqt6printsupport6; do
-    field Depends | tr ',' '\n' | grep -q "^ *$lib " || fail "Depends lacks $lib: $(field Depends)"
+for lib in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6charts6 libqt6svg6 libqt6printsupport6 fonts-liberation; do
+    field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$lib" || fail "Depends lacks $lib: $(field Depends)"
 done
 
 root=$(mktemp -d /tmp/quorvale-package-XXXXXX)
