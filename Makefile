@@ -14,7 +14,8 @@ DEB_PACKAGES := build-essential cmake pkg-config \
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
   fonts-liberation fontconfig \
   libcli11-dev nlohmann-json3-dev \
-  xvfb xauth xdotool imagemagick poppler-utils python3
+  xvfb xauth xdotool imagemagick poppler-utils python3 \
+  dpkg-dev help2man man-db appstream desktop-file-utils
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -40,8 +41,19 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	$(MAKE) check-package
 	$(MAKE) check-sanitize
 	$(MAKE) fuzz-run FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
+
+# The Debian package of the release tree: $(BUILD)/quorvale_<version>_amd64.deb.
+.PHONY: package check-package
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# Builds the package from the release tree, unpacks it into a scratch root and
+# checks its files, the desktop entry, the metainfo and a first start.
+check-package: build
+	packaging/check-package.sh $(BUILD)
 
 # Everything once more under AddressSanitizer (with leak detection) and UBSan:
 # the engine, the command line, the window tests and a session of the program.

@@ -13,8 +13,13 @@
 #include "yearview/ExtraPaymentPlan.h"
 #include "yearview/YearViews.h"
 
+#include "QuorvaleVersion.h"
+
 #include <QApplication>
 #include <QStringList>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -26,9 +31,43 @@ QString loanFileArgument(int argc, char* argv[]) {
     return words.join(QLatin1Char(' '));
 }
 
+constexpr char kUsage[] =
+    "Usage: quorvale [LOANFILE]\n"
+    "A home-loan manager: computes the amortization schedule of a loan, shows it\n"
+    "one loan year at a time, takes extra principal payments or a new rate, and\n"
+    "prints it, with charts and two calculators.\n"
+    "\n"
+    "LOANFILE, a loan file (.qvr), becomes the current loan at start-up; without\n"
+    "it the program takes up the loan it had last.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "      --version  show the version and exit\n"
+    "\n"
+    "Qt's own options, such as -platform, are taken as well.\n"
+    "\n"
+    "The program keeps the current loan and its own files in its program folder:\n"
+    "$QUORVALE_HOME when set; else the folder the program runs from, when that is\n"
+    "writable and not a bin folder; else ~/.local/share/quorvale.\n";
+
+// --help and --version answer on the terminal and need no display.
+bool answeredOnTheTerminal(int argc, char* argv[]) {
+    if (argc < 2) return false;
+    if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(kUsage, stdout);
+        return true;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("quorvale %s\n", quorvale::kVersion);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    if (answeredOnTheTerminal(argc, argv)) return 0;
     QApplication app(argc, argv);   // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("Quorvale"));
     QApplication::setWindowIcon(quorvale::applicationIcon());

@@ -2,11 +2,14 @@
 
 #include "cli/CliSupport.h"
 
+#include "QuorvaleVersion.h"
+
 #include <iostream>
+#include <string>
 
 int main(int argc, char** argv) {
-    CLI::App app{"Quorvale loan schedules from the command line"};
-    app.set_version_flag("--version", "quorvale-cli 1.0.0");
+    CLI::App app{"Quorvale loan schedules from the command line", "quorvale-cli"};
+    app.set_version_flag("--version", std::string("quorvale-cli ") + quorvale::kVersion);
     app.require_subcommand(1);
     addNewCommand(app);
     addUpdateCommand(app);

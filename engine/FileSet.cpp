@@ -171,9 +171,21 @@ ListFileContent readListFile(std::string_view bytes) {
     return c;
 }
 
+namespace {
+// A program in a bin folder (/usr/bin, ~/.local/bin) is installed there among
+// others: its files go to the user's data folder, even for root, who could
+// write to /usr/bin.
+bool keepsFilesBesideItself(const fs::path& executableFolder) {
+    if (executableFolder.empty() || ::access(executableFolder.c_str(), W_OK) != 0) return false;
+    const fs::path name = executableFolder.filename().empty() ? executableFolder.parent_path().filename()
+                                                               : executableFolder.filename();
+    return name != "bin";
+}
+}  // namespace
+
 fs::path ProgramFolder::locate(const fs::path& executableFolder) {
     if (const char* home = std::getenv("QUORVALE_HOME"); home && *home) return fs::path(home);
-    if (!executableFolder.empty() && ::access(executableFolder.c_str(), W_OK) == 0) return executableFolder;
+    if (keepsFilesBesideItself(executableFolder)) return executableFolder;
     fs::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
     else if (const char* h = std::getenv("HOME"); h && *h) base = fs::path(h) / ".local" / "share";

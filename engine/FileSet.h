@@ -64,8 +64,9 @@ public:
     explicit ProgramFolder(std::filesystem::path folder, FileSystem& fs = realFileSystem())
         : folder_(std::move(folder)), fs_(&fs) {}
 
-    // $QUORVALE_HOME when set, else the executable's folder when writable,
-    // else the per-user data folder (~/.local/share/quorvale).
+    // $QUORVALE_HOME when set, else the executable's folder when writable and
+    // not a bin folder, else the per-user data folder (~/.local/share/quorvale,
+    // created when missing).
     static std::filesystem::path locate(const std::filesystem::path& executableFolder);
 
     const std::filesystem::path& folder() const { return folder_; }

@@ -4,8 +4,12 @@
 #include "mainwindow/Fonts.h"
 #include "mainwindow/MainWindowAccess.h"
 
+#include "QuorvaleVersion.h"
+
+#include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,6 +32,13 @@ QLabel* redTitle(const QString& text, qreal points, const char* name, QWidget* p
     return label;
 }
 
+// "Version 5.0 (Nov.10, 1997)": the build's version and release date.
+QString versionCaption() {
+    const QDate released = QDate::fromString(QString::fromLatin1(kReleaseDate), Qt::ISODate);
+    return QStringLiteral("Version %1 (%2)")
+        .arg(QString::fromLatin1(kVersion), QLocale::c().toString(released, QStringLiteral("MMM.d, yyyy")));
+}
+
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -48,7 +59,7 @@ frmInfo::frmInfo(MainWindowAccess& access, QWidget* parent) : QWidget(parent), a
     setPalette(white);
 
     Title = redTitle(QStringLiteral("Quorvale 98 (32-bit)"), 18, "Title", this);
-    Version = redTitle(QStringLiteral("Version 5.0 (Nov.10, 1997)"), 13.5, "Version", this);
+    Version = redTitle(versionCaption(), 13.5, "Version", this);
     Command3 = button(webSiteButtonText(), "Command3", this);
     Command5 = button(QStringLiteral("More Info"), "Command5", this);
     Command2 = button(QStringLiteral("&Disclaimer"), "Command2", this);

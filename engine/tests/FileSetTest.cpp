@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +133,27 @@ TEST(FileSet, LocatesTheProgramFolder) {
     EXPECT_EQ(ProgramFolder::locate("/nonexistent"), dir.path());
     ::unsetenv("QUORVALE_HOME");
     EXPECT_EQ(ProgramFolder::locate(dir.path()), dir.path());
+}
+
+// An installed program (in /usr/bin or ~/.local/bin) keeps its files in the
+// user's data folder even where it may write to its own folder.
+TEST(FileSet, AnInstalledProgramKeepsItsFilesInTheUsersDataFolder) {
+    TempFolder dir;
+    const fs::path bin = dir.path() / "usr" / "bin";
+    fs::create_directories(bin);
+    ::unsetenv("QUORVALE_HOME");
+    const char* oldXdg = std::getenv("XDG_DATA_HOME");
+    const std::string savedXdg = oldXdg ? oldXdg : "";
+    ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+    const fs::path located = ProgramFolder::locate(bin);
+    const fs::path readOnly = ProgramFolder::locate("/nonexistent");
+    if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
+
+    EXPECT_EQ(located, dir.path() / "data" / "quorvale");
+    EXPECT_TRUE(fs::is_directory(located));
+    EXPECT_EQ(readOnly, located);
+    EXPECT_EQ(ProgramFolder::locate(dir.path() / "usr"), dir.path() / "usr");   // a program's own folder
 }
 
 }  // namespace
