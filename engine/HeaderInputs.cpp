@@ -66,7 +66,10 @@ HeaderInputs readHeaderInputs(const std::optional<std::string>& workFileBytes, c
         return out;
     }
     out.state = HeaderState::Valid;
-    if (it[1]) out.loanName = it[1]->text;
+    if (it[1]) {
+        out.loanName = it[1]->text;
+        out.note = cutLongDescription(*out.loanName);
+    }
     if (it[3] && it[3]->kind == Item::Kind::Bare) {
         if (const auto amount = Money::fromDecimalText(it[3]->text))
             out.amount = amountForm == AmountForm::Currency ? rules.currency(*amount) : plainAmountText(*amount);

@@ -116,6 +116,28 @@ std::string windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::size_t characterCount(std::string_view utf8) {
+    std::size_t count = 0;
+    for (char c : utf8)
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;   // not a continuation byte
+    return count;
+}
+
+std::optional<std::string> cutLongDescription(std::string& utf8) {
+    const std::size_t length = characterCount(utf8);
+    if (length <= kMaxDescriptionLength) return std::nullopt;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        if ((static_cast<unsigned char>(utf8[i]) & 0xC0) == 0x80) continue;
+        if (characters++ == kMaxDescriptionLength) {
+            utf8.resize(i);
+            break;
+        }
+    }
+    return "The loan description has " + std::to_string(length) + " characters; only its first " +
+           std::to_string(kMaxDescriptionLength) + " are kept.";
+}
+
 std::string_view termLabel(TermUnit unit) {
     switch (unit) {
     case TermUnit::Years: return labels::kYears;
@@ -300,6 +322,7 @@ std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
     auto name = p.take("the loan name");
     if (!name) return fail();
     h.name = name->text;
+    if (auto note = cutLongDescription(h.name)) file.notes.push_back(std::move(*note));
     if (!p.expectLabel(labels::kAmount)) return fail();
     auto amount = p.money("amount of the loan");
     if (!amount) return fail();

@@ -88,7 +88,17 @@ struct LoanFile {
     LoanHeader header;
     std::vector<PaymentRecord> records;
     std::optional<LoanSummary> summary;   // empty for the older layout
+    // What the reader changed in what it read, in sentences for the user.
+    std::vector<std::string> notes;
 };
+
+// The longest loan description a person would type, in characters: New Loan
+// Calculation refuses a longer one, and the readers cut one read from a file.
+inline constexpr std::size_t kMaxDescriptionLength = 1000;
+std::size_t characterCount(std::string_view utf8);
+// Cuts a longer description to kMaxDescriptionLength characters and returns
+// the note that says so; empty when it was not longer.
+std::optional<std::string> cutLongDescription(std::string& utf8);
 
 std::string yearTagText(int year);
 std::string paymentTagText(int number);

@@ -189,6 +189,10 @@ std::variant<NewLoan, InputError> computeQuotingRate(const LoanTerms& terms, std
 }  // namespace
 
 std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& in, const LocaleRules& rules, Date today) {
+    if (const std::size_t length = characterCount(in.loanName); length > kMaxDescriptionLength)
+        return fieldError(fields::kDescription, "The " + std::string(fields::kDescription) + " has " +
+                                                    std::to_string(length) + " characters; it may have at most " +
+                                                    std::to_string(kMaxDescriptionLength) + ".");
     LoanTerms t;
     t.name = in.loanName;
     t.kind = in.kind;

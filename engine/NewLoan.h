@@ -21,6 +21,7 @@ inline constexpr int kMaxPayments = 32767;
 
 // Field names used in InputError::field (the captions beside the boxes).
 namespace fields {
+inline constexpr std::string_view kDescription = "Loan Description";
 inline constexpr std::string_view kAmount = "Amount of Loan";
 inline constexpr std::string_view kRate = "Starting Interest Rate (%)";
 inline constexpr std::string_view kTerm = "Term";
@@ -64,7 +65,8 @@ struct LoanTerms {
     bool biweekly() const { return isBiweeklyKind(kind); }
 };
 
-// Reads the panel. Rejects, naming the field and quoting what was typed: an
+// Reads the panel. Rejects a description longer than kMaxDescriptionLength
+// characters and, naming the field and quoting what was typed: an
 // amount, rate, term or date that does not read; an amount of zero or less or
 // above Money::kMaxAbsUnits ($100,000,000,000.00); a negative rate; a term of
 // zero or less, one that gives no payment, or more than kMaxPayments payments.

@@ -184,6 +184,7 @@ HeaderState MDIForm1::fillInputsFromHeader() {
     const HeaderInputs header = readHeaderInputs(folder_.readWorkFile(), locale_);
     if (header.state != HeaderState::Valid) return header.state;
     setInputsFromHeader(header);
+    if (header.note) platform_.message(this, fromUtf8(*header.note), MessageButtons::Ok);
     if (!header.oldLayout) return HeaderState::Valid;
 
     // The older layout: the work file is converted now and, when a loan file

@@ -28,6 +28,19 @@ TEST(HeaderInputs, ExampleFileFillsThePanel) {
     EXPECT_EQ(h.unitYears, true);
     EXPECT_EQ(h.termCount, 360);
     EXPECT_FALSE(h.oldLayout);
+    EXPECT_FALSE(h.note);
+}
+
+// The panel gets at most 1,000 characters of a description, with a note.
+TEST(HeaderInputs, LongDescriptionIsCutWithANote) {
+    std::string bytes = header("Years in Loan: ", "30");
+    bytes.replace(bytes.find("Home, sweet"), 11, std::string(5000, 'x'));
+    const HeaderInputs h = readHeaderInputs(bytes, us());
+    EXPECT_EQ(h.state, HeaderState::Valid);
+    EXPECT_EQ(h.loanName, std::string(1000, 'x'));
+    ASSERT_TRUE(h.note);
+    EXPECT_NE(h.note->find("5000 characters"), std::string::npos) << *h.note;
+    EXPECT_EQ(h.amount, "$100,000.00");
 }
 
 TEST(HeaderInputs, TermLabelsGiveUnitAndCount) {

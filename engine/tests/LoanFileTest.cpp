@@ -106,6 +106,30 @@ TEST(LoanFileText, DescriptionsWithCommasQuotesAndAccents) {
     EXPECT_EQ(utf8ToWindows1252("\xE4\xB8\xAD"), "?");
 }
 
+// A description no person would type is cut to 1,000 characters on reading,
+// with a note; one of 1,000 is read as it stands.
+TEST(LoanFileText, LongDescriptionsAreCutWithANote) {
+    const struct {
+        std::size_t length;
+        bool cut;
+    } cases[] = {{1000, false}, {1001, true}, {200000, true}};
+    for (const auto& c : cases) {
+        LoanFile f = exampleStart();
+        f.header.name.clear();
+        for (std::size_t k = 0; k < c.length; ++k) f.header.name += "\xC3\xA9";   // é: one byte on disk, two in UTF-8
+        const auto read = readLoanFile(writeLoanFile(f));
+        ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << c.length;
+        const LoanFile& back = std::get<LoanFile>(read);
+        EXPECT_EQ(characterCount(back.header.name), std::min<std::size_t>(c.length, kMaxDescriptionLength));
+        EXPECT_EQ(back.header.name.substr(0, 2), "\xC3\xA9");
+        ASSERT_EQ(back.notes.size(), c.cut ? 1u : 0u) << c.length;
+        if (c.cut) {
+            EXPECT_NE(back.notes[0].find(std::to_string(c.length) + " characters"), std::string::npos);
+        }
+        EXPECT_EQ(back.records.size(), f.records.size());
+    }
+}
+
 TEST(LoanFileText, ItemsAreReadByPositionAcrossLines) {
     ItemReader items("  \"a b\" junk,  12 ,#1997-12-10#\r\n,\"\"\r\n.0083");
     const char* texts[] = {"a b", "12", "1997-12-10", "", "", ".0083"};

@@ -238,6 +238,15 @@ TEST_P(NewLoanRejects, NamesTheFieldAndQuotesTheText) {
 INSTANTIATE_TEST_SUITE_P(
     Inputs, NewLoanRejects,
     ::testing::Values(
+        // Longer than a line a person types; counted in characters, not bytes.
+        BadInput{"LongDescription", with([](MainInputs& i) { i.loanName = std::string(1001, 'x'); }),
+                 fields::kDescription, "1001 characters"},
+        BadInput{"LongAccentedDescription",
+                 with([](MainInputs& i) {
+                     i.loanName.clear();
+                     for (int k = 0; k < 1001; ++k) i.loanName += "\xC3\xA9";
+                 }),
+                 fields::kDescription, "1001 characters"},
         BadInput{"EmptyAmount", with([](MainInputs& i) { i.amount = ""; }), fields::kAmount, "is empty"},
         BadInput{"LetterAmount", with([](MainInputs& i) { i.amount = "12a"; }), fields::kAmount, "\"12a\""},
         BadInput{"ZeroAmount", with([](MainInputs& i) { i.amount = "$0.00"; }), fields::kAmount, "\"$0.00\""},
@@ -277,6 +286,8 @@ TEST(NewLoan, LargestAmountIsComputed) {
 
 TEST(NewLoan, TermsAcceptTheLimits) {
     MainInputs in = homeLoan("Fixed Rate", "32767", false);
+    in.loanName.clear();
+    for (int k = 0; k < 1000; ++k) in.loanName += "\xE2\x82\xAC";   // 1,000 characters of three bytes
     const auto result = readLoanTerms(in, us(), today());
     ASSERT_TRUE(std::holds_alternative<LoanTerms>(result));
     EXPECT_EQ(std::get<LoanTerms>(result).payments, 32767);

@@ -28,6 +28,7 @@ private slots:
     void newLoanCalculationWritesTheExampleFile();
     void newLoanCalculationFromTheToolbarAndCtrlN();
     void invalidInputChangesNothing();
+    void descriptionLongerThanALineIsRefused();
     void savePromptOfNewLoanCalculation_data();
     void savePromptOfNewLoanCalculation();
     void commandStatesMoveAllTheirControls();
@@ -262,6 +263,24 @@ void CommandsTest::invalidInputChangesNothing() {
     QVERIFY(!f.window->undoAvailable());
     QVERIFY(f.panel().yearButton(30)->isEnabled());
     QVERIFY(f.platform.busyHistory().isEmpty());
+}
+
+void CommandsTest::descriptionLongerThanALineIsRefused() {
+    MainWindowFixture f;
+    f.enterHomeLoan();
+    f.panel().loanName()->setText(QString(1001, QLatin1Char('d')));
+    f.child<QAction>("MNewLoan")->trigger();
+    QCOMPARE(f.platform.messages().size(), 1);
+    QVERIFY2(f.platform.messages().first().text.contains(QStringLiteral("Loan Description has 1001 characters")),
+             qPrintable(f.platform.messages().first().text));
+    QVERIFY(!QFile::exists(f.workFile()));
+    QVERIFY(!f.window->undoAvailable());
+
+    f.platform.clearRecords();
+    f.panel().loanName()->setText(QString(1000, QLatin1Char('d')));
+    f.child<QAction>("MNewLoan")->trigger();
+    QVERIFY(f.platform.messages().isEmpty());
+    QVERIFY(readBytes(f.workFile()).startsWith("\"Loan Name: \",\"" + QByteArray(1000, 'd') + "\"\r\n"));
 }
 
 void CommandsTest::savePromptOfNewLoanCalculation_data() {
