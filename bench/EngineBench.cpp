@@ -34,7 +34,7 @@ MainInputs loanInputs(const char* term, bool years, const char* kind) {
 // Writes through fsync are the disk's speed, not ours: this one leaves them out.
 class NoFlushFileSystem : public FileSystem {
 public:
-    Status writeAndFlush(const path& file, std::string_view bytes) override {
+    Status writeAndFlush(const path& file, std::string_view bytes, const FileAccess&) override {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return out ? Status::success() : Status::failure("write failed");

@@ -8,13 +8,13 @@
 namespace quorvale::cli {
 
 std::string readFileOrFail(const std::filesystem::path& file) {
-    auto bytes = realFileSystem().readAll(file);
-    if (!bytes) badInput("Cannot read \"" + file.string() + "\".");
-    return *bytes;
+    FileRead read = realFileSystem().readFile(file);
+    if (!read.bytes) badInput(read.error);
+    return std::move(*read.bytes);
 }
 
 void writeOutput(const std::filesystem::path& file, const std::string& bytes) {
-    if (file.empty()) {
+    if (file.empty() || file == "-") {
         std::cout << bytes << std::flush;
         if (!std::cout) badInput("Cannot write to standard output.");
         return;

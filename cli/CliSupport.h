@@ -26,7 +26,8 @@ struct Failure : std::runtime_error {
 // The whole file, or a bad-input failure naming it.
 std::string readFileOrFail(const std::filesystem::path& file);
 // Writes the bytes to the file atomically (never a half-written output), or to
-// standard output when the path is empty.
+// standard output when the path is empty or "-". Only a regular file (or a
+// link to one) the user may write is replaced.
 void writeOutput(const std::filesystem::path& file, const std::string& bytes);
 
 // The locale rules and today's date the subcommands read input with.

@@ -4,14 +4,15 @@
 #include "engine/Rounding.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <variant>
 
 namespace quorvale {
 
@@ -47,44 +48,108 @@ bool processRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
 
-std::optional<std::string> FileSystem::readAll(const path& file) const {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    // In blocks rather than character by character: the work file is read on
-    // every navigation and can hold tens of thousands of records.
-    std::string bytes;
-    char block[65536];
-    while (in.read(block, sizeof block) || in.gcount() > 0) bytes.append(block, static_cast<std::size_t>(in.gcount()));
-    if (in.bad()) return std::nullopt;
-    return bytes;
+namespace {
+
+// Closes a descriptor when it goes out of scope.
+class OpenFile {
+public:
+    explicit OpenFile(int fd) : fd_(fd) {}
+    ~OpenFile() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    int fd() const { return fd_; }
+    bool ok() const { return fd_ >= 0; }
+    // Closes now, reporting the error close(2) gives.
+    int close() {
+        const int result = ::close(fd_);
+        fd_ = -1;
+        return result;
+    }
+
+private:
+    int fd_;
+};
+
+FileRead readFailure(std::string message) { return {std::nullopt, std::move(message)}; }
+
+std::string tooLarge(const fs::path& file) {
+    return "\"" + file.string() + "\" is too large to be a loan file (a loan file holds at most " +
+           std::to_string(kMaxReadableFileBytes) + " bytes).";
 }
 
-Status FileSystem::writeAndFlush(const path& file, std::string_view bytes) {
-    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return Status::failure(describe("Cannot create", file, errno));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+// Sets the permissions, owner and group of a file being created; an owner
+// or group the user may not give is left as it is.
+Status applyAccess(int fd, const fs::path& file, const FileAccess& access) {
+    if (access.permissions && ::fchmod(fd, *access.permissions) != 0)
+        return Status::failure(describe("Cannot set the permissions of", file, errno));
+    if (access.owner || access.group) {
+        const uid_t owner = access.owner.value_or(static_cast<uid_t>(-1));
+        const gid_t group = access.group.value_or(static_cast<gid_t>(-1));
+        if (::fchown(fd, owner, group) != 0 && access.group) (void)::fchown(fd, static_cast<uid_t>(-1), group);
+    }
+    return Status::success();
+}
+
+}  // namespace
+
+FileRead FileSystem::readFile(const path& file) const {
+    // Without blocking, so that a pipe with no writer cannot hang the program.
+    OpenFile in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!in.ok()) return readFailure(describe("Cannot read", file, errno));
+    struct stat info {};
+    if (::fstat(in.fd(), &info) != 0) return readFailure(describe("Cannot read", file, errno));
+    if (!S_ISREG(info.st_mode)) return readFailure("\"" + file.string() + "\" is not a regular file.");
+    if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > kMaxReadableFileBytes)
+        return readFailure(tooLarge(file));
+    // In blocks, and never more than the limit, whatever the size said.
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    char block[65536];
+    while (true) {
+        const ssize_t n = ::read(in.fd(), block, sizeof block);
         if (n < 0) {
             if (errno == EINTR) continue;
-            const int err = errno;
-            ::close(fd);
-            return Status::failure(describe("Cannot write", file, err));
+            return readFailure(describe("Cannot read", file, errno));
+        }
+        if (n == 0) break;
+        bytes.append(block, static_cast<std::size_t>(n));
+        if (bytes.size() > kMaxReadableFileBytes) return readFailure(tooLarge(file));
+    }
+    return FileRead{std::move(bytes), {}};
+}
+
+Status FileSystem::writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access) {
+    // A file that is to get the permissions of another is created private
+    // and opened up to them, so that it is never readable by more people.
+    const ::mode_t createMode = access.permissions ? 0600 : 0666;
+    OpenFile out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, createMode));
+    if (!out.ok()) return Status::failure(describe("Cannot create", file, errno));
+    if (Status st = applyAccess(out.fd(), file, access); !st) return st;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(out.fd(), bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return Status::failure(describe("Cannot write", file, errno));
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(fd) != 0) {
-        const int err = errno;
-        ::close(fd);
-        return Status::failure(describe("Cannot flush", file, err));
-    }
-    if (::close(fd) != 0) return Status::failure(describe("Cannot close", file, errno));
+    if (::fsync(out.fd()) != 0) return Status::failure(describe("Cannot flush", file, errno));
+    if (out.close() != 0) return Status::failure(describe("Cannot close", file, errno));
     return Status::success();
 }
 
 Status FileSystem::rename(const path& from, const path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
-        return Status::failure(describe("Cannot rename", from, errno) + " (to \"" + to.string() + "\")");
+        return Status::failure("Cannot rename \"" + from.string() + "\" to \"" + to.string() + "\": " + std::strerror(errno));
+    return Status::success();
+}
+
+Status FileSystem::link(const path& existing, const path& newName) {
+    if (::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, newName.c_str(), AT_SYMLINK_FOLLOW) != 0)
+        return Status::failure(describe("Cannot link", existing, errno) + " (as \"" + newName.string() + "\")");
     return Status::success();
 }
 
@@ -124,25 +189,86 @@ FileSystem& realFileSystem() {
     return instance;
 }
 
+namespace {
+
+// The file a replacement writes: the target itself, or the file a symbolic
+// link names; and what the new file keeps of the old one.
+struct Replacement {
+    fs::path file;
+    FileAccess access;
+};
+
+std::string quotedName(const fs::path& file) { return "\"" + file.string() + "\""; }
+
+// The reason at the end of a primitive's message ("Cannot write \"x\": reason").
+std::string reasonIn(const std::string& message) {
+    const auto colon = message.rfind("\": ");
+    return colon == std::string::npos ? message : message.substr(colon + 3);
+}
+
+bool mayWrite(const fs::path& file, const struct stat& info) {
+    if (::faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) return false;
+    // The administrator may write anything; a file that nobody may write is
+    // still read-only to the program.
+    return ::geteuid() != 0 || (info.st_mode & 0222) != 0;
+}
+
+std::variant<Replacement, Status> replacementFor(const fs::path& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0) {
+        if (errno == ENOENT) return Replacement{target, {}};   // a new file
+        return Status::failure(describe("Cannot write", target, errno));
+    }
+    fs::path file = target;
+    if (S_ISLNK(info.st_mode)) {
+        std::error_code ec;
+        file = fs::canonical(target, ec);
+        if (ec || ::stat(file.c_str(), &info) != 0)
+            return Status::failure(quotedName(target) + " is a symbolic link that leads to no file (" +
+                                   (ec ? ec.message() : std::string(std::strerror(errno))) + ").");
+    }
+    if (!S_ISREG(info.st_mode))
+        return Status::failure(quotedName(target) + " is not a regular file; only a regular file is replaced.");
+    if (!mayWrite(file, info)) return Status::failure(quotedName(target) + " is read-only.");
+    FileAccess access;
+    access.permissions = info.st_mode & 07777;
+    if (::geteuid() == 0) access.owner = info.st_uid;
+    access.group = info.st_gid;
+    return Replacement{file, access};
+}
+
+}  // namespace
+
 Status replaceAtomically(FileSystem& fs, const fs::path& target, std::string_view bytes,
-                         std::optional<FileSystem::time> keepTime) {
-    const fs::path scratch = scratchNameFor(target);
-    Status st = fs.writeAndFlush(scratch, bytes);
-    if (st && keepTime) st = fs.setModificationTime(scratch, *keepTime);
-    if (st) st = fs.rename(scratch, target);
+                         std::optional<FileSystem::time> keepTime, FolderFlush flush) {
+    auto found = replacementFor(target);
+    if (auto* refused = std::get_if<Status>(&found)) return *refused;
+    const Replacement& to = std::get<Replacement>(found);
+    const fs::path scratch = scratchNameFor(to.file);
+    // The messages name the user's file: the scratch file is ours alone.
+    Status st = fs.writeAndFlush(scratch, bytes, to.access);
+    if (!st) st = Status::failure("Cannot write " + quotedName(target) + ": " + reasonIn(st.error));
+    if (st && keepTime) {
+        st = fs.setModificationTime(scratch, *keepTime);
+        if (!st) st = Status::failure("Cannot set the time of " + quotedName(target) + ": " + reasonIn(st.error));
+    }
+    if (st) {
+        st = fs.rename(scratch, to.file);
+        if (!st) st = Status::failure("Cannot replace " + quotedName(target) + ": " + reasonIn(st.error));
+    }
     if (!st) {
         fs.remove(scratch);
         return st;
     }
-    fs.flushFolder(target.parent_path());
+    if (flush == FolderFlush::Now) fs.flushFolder(to.file.parent_path());
     return Status::success();
 }
 
-Status copyKeepingTime(FileSystem& fs, const fs::path& from, const fs::path& to) {
-    const auto bytes = fs.readAll(from);
-    if (!bytes) return Status::failure("Cannot read \"" + from.string() + "\".");
+Status copyKeepingTime(FileSystem& fs, const fs::path& from, const fs::path& to, FolderFlush flush) {
+    const FileRead read = fs.readFile(from);
+    if (!read.bytes) return Status::failure(read.error);
     const auto time = fs.modificationTime(from);
-    return replaceAtomically(fs, to, *bytes, time);
+    return replaceAtomically(fs, to, *read.bytes, time, flush);
 }
 
 std::string writeListFile(const ListFileContent& c) {
@@ -196,15 +322,40 @@ fs::path ProgramFolder::locate(const fs::path& executableFolder) {
     return folder;
 }
 
-Status ProgramFolder::replaceWorkFileKeepingUndo(std::string_view newBytes) {
+Status ProgramFolder::keepUndoCopy() {
+    if (!fs_->exists(workFile())) return fs_->remove(undoFile());
+    // A second name of the old work file is the undo copy at no cost: its bytes
+    // and time are those of the file, and the new work file takes the old
+    // one's place by a rename, so the two never share content. It gets its
+    // final name in one rename, so that the undo copy is whole at every moment.
+    const fs::path link = scratchNameFor(undoFile());
+    if (fs_->link(workFile(), link)) {
+        if (Status st = fs_->rename(link, undoFile()); !st) {
+            fs_->remove(link);
+            return st;
+        }
+        return Status::success();
+    }
+    // No hard links here: a copy with the old file's time.
+    return copyKeepingTime(*fs_, workFile(), undoFile(), FolderFlush::Later);
+}
+
+Status ProgramFolder::replaceKeepingUndo(std::string_view newBytes, const ListFileContent* list) {
     // The current work file becomes the undo copy first; the work file itself
     // is only ever replaced by one rename, so it is whole at every moment.
-    if (fs_->exists(workFile())) {
-        if (Status st = copyKeepingTime(*fs_, workFile(), undoFile()); !st) return st;
-    } else if (Status st = fs_->remove(undoFile()); !st) {
-        return st;
-    }
-    return replaceAtomically(*fs_, workFile(), newBytes);
+    Status st = keepUndoCopy();
+    if (st) st = replaceAtomically(*fs_, workFile(), newBytes, std::nullopt, FolderFlush::Later);
+    if (st && list) st = writeList(*list, FolderFlush::Later);
+    fs_->flushFolder(folder_);   // every new name in the folder at once
+    return st;
+}
+
+Status ProgramFolder::replaceWorkFileKeepingUndo(std::string_view newBytes) {
+    return replaceKeepingUndo(newBytes, nullptr);
+}
+
+Status ProgramFolder::replaceWorkFileKeepingUndo(std::string_view newBytes, const ListFileContent& list) {
+    return replaceKeepingUndo(newBytes, &list);
 }
 
 Status ProgramFolder::replaceWorkFile(std::string_view newBytes) {
@@ -250,8 +401,10 @@ ListFileContent ProgramFolder::readList() const {
     return bytes ? readListFile(*bytes) : ListFileContent{};
 }
 
-Status ProgramFolder::writeList(const ListFileContent& content) {
-    return replaceAtomically(*fs_, listFile(), writeListFile(content));
+Status ProgramFolder::writeList(const ListFileContent& content, FolderFlush flush) {
+    const std::string bytes = writeListFile(content);
+    if (fs_->readAll(listFile()) == bytes) return Status::success();   // nothing to flush
+    return replaceAtomically(*fs_, listFile(), bytes, std::nullopt, flush);
 }
 
 }  // namespace quorvale

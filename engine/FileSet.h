@@ -1,10 +1,12 @@
 #pragma once
 // The files of the program folder and the safe ways to replace them.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace quorvale {
 
@@ -17,6 +19,25 @@ struct Status {
     static Status failure(std::string message) { return {std::move(message)}; }
 };
 
+// The largest file the program reads: well above the largest loan file it can
+// write (32,767 records of at most about 200 bytes, the header with a
+// description of 1,000 characters, and the summary: under 7 MB).
+inline constexpr std::size_t kMaxReadableFileBytes = 16 * 1024 * 1024;
+
+// The bytes of a file, or why they cannot be had.
+struct FileRead {
+    std::optional<std::string> bytes;
+    std::string error;   // set when `bytes` is empty
+};
+
+// What a file written in place of another keeps of it: its permission bits,
+// and its owner and group where the user may set them. Empty for a new file.
+struct FileAccess {
+    std::optional<::mode_t> permissions;
+    std::optional<::uid_t> owner;
+    std::optional<::gid_t> group;
+};
+
 // The primitive operations, behind an interface so that tests can make any
 // one of them fail.
 class FileSystem {
@@ -25,11 +46,19 @@ public:
     using time = std::filesystem::file_time_type;
     virtual ~FileSystem() = default;
 
-    virtual std::optional<std::string> readAll(const path& file) const;
-    // Creates or truncates the file, writes the bytes and flushes them to disk.
-    virtual Status writeAndFlush(const path& file, std::string_view bytes);
+    // A regular file of at most kMaxReadableFileBytes; anything else (a
+    // device, a pipe, a folder, a larger file) is refused without waiting.
+    virtual FileRead readFile(const path& file) const;
+    std::optional<std::string> readAll(const path& file) const { return readFile(file).bytes; }
+    // Creates or truncates the file with the given access (else the usual
+    // mode for a new file), writes the bytes and flushes them to disk.
+    virtual Status writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access);
+    Status writeAndFlush(const path& file, std::string_view bytes) { return writeAndFlush(file, bytes, {}); }
     // Replaces `to` by `from` in one step (rename(2)).
     virtual Status rename(const path& from, const path& to);
+    // A second name for the file `existing` names (a hard link; a symbolic
+    // link is followed). Fails where the file system has no hard links.
+    virtual Status link(const path& existing, const path& newName);
     virtual Status remove(const path& file);
     virtual std::optional<time> modificationTime(const path& file) const;
     virtual Status setModificationTime(const path& file, time when);
@@ -40,15 +69,27 @@ public:
 
 FileSystem& realFileSystem();
 
-// Writes the bytes to a temporary file beside the target, flushes it and then
+// Whether a replacement flushes the folder entry itself, or leaves that to one
+// flush after several replacements in the same folder.
+enum class FolderFlush { Now, Later };
+
+// Writes the bytes to a scratch file beside the target, flushes it and then
 // renames it over the target: the target is always either the old or the new
 // content. With `keepTime`, the new file gets that modification time.
+// A symbolic link is followed: the file it names is replaced, with the scratch
+// file beside it. The new file keeps the old one's permissions (and owner and
+// group where the user may). Refused, naming the target: anything that is not
+// a regular file (a device, a pipe, a folder, a link that leads nowhere) and a
+// file the user may not write ("is read-only"). Every message names the
+// target, never the scratch file.
 Status replaceAtomically(FileSystem& fs, const std::filesystem::path& target, std::string_view bytes,
-                         std::optional<FileSystem::time> keepTime = std::nullopt);
+                         std::optional<FileSystem::time> keepTime = std::nullopt,
+                         FolderFlush flush = FolderFlush::Now);
 
 // Copies the bytes of `from` over `to` atomically and gives the copy the
 // source's modification time, so that "unsaved changes" can be told by times.
-Status copyKeepingTime(FileSystem& fs, const std::filesystem::path& from, const std::filesystem::path& to);
+Status copyKeepingTime(FileSystem& fs, const std::filesystem::path& from, const std::filesystem::path& to,
+                       FolderFlush flush = FolderFlush::Now);
 
 // The list file: the current loan file's path, and the main window's position.
 struct ListFileContent {
@@ -79,10 +120,15 @@ public:
 
     std::optional<std::string> readWorkFile() const { return fs_->readAll(workFile()); }
 
-    // A new schedule (New Loan Calculation) or an update: the current work
-    // file becomes the undo copy (keeping its time), then the new content
-    // replaces the work file. The work file is whole at every moment.
+    // An update: the current work file becomes the undo copy (keeping its
+    // time), then the new content replaces the work file. The work file is
+    // whole at every moment. The undo copy is a second name of the old work
+    // file where the file system allows it, else a copy; one flush of the
+    // new bytes and one of the folder.
     Status replaceWorkFileKeepingUndo(std::string_view newBytes);
+    // New Loan Calculation: as the update, then the list file is replaced
+    // (unless it already holds this content), with one folder flush for all.
+    Status replaceWorkFileKeepingUndo(std::string_view newBytes, const ListFileContent& list);
     // The conversion of an older layout: replaced without an undo copy.
     Status replaceWorkFile(std::string_view newBytes);
     // Undo: the undo copy takes the work file's place in one rename.
@@ -100,9 +146,12 @@ public:
     int removeStaleScratchFiles();
 
     ListFileContent readList() const;
-    Status writeList(const ListFileContent& content);
+    // Leaves a list file that already holds this content as it is.
+    Status writeList(const ListFileContent& content, FolderFlush flush = FolderFlush::Now);
 
 private:
+    Status keepUndoCopy();
+    Status replaceKeepingUndo(std::string_view newBytes, const ListFileContent* list);
     std::filesystem::path folder_;
     FileSystem* fs_;
 };

@@ -251,8 +251,8 @@ std::variant<NewLoan, InputError> newLoanCalculation(const MainInputs& inputs, c
 }
 
 Status writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName) {
-    if (Status st = folder.replaceWorkFileKeepingUndo(writeLoanFile(loan.file)); !st) return st;
-    return folder.writeList(ListFileContent{std::string(loanFileName), std::nullopt, std::nullopt});
+    return folder.replaceWorkFileKeepingUndo(writeLoanFile(loan.file),
+                                             ListFileContent{std::string(loanFileName), std::nullopt, std::nullopt});
 }
 
 }  // namespace quorvale

@@ -151,7 +151,11 @@ std::optional<QString> DocumentCommands::loanFileProblem(const std::optional<std
 
 bool DocumentCommands::checkLoanFile(const QString& loanFile) {
     // The whole file is read, as the command line reads it, before anything is replaced.
-    const auto problem = loanFileProblem(window_.programFolder().fs().readAll(toPath(loanFile)));
+    FileSystem& fs = window_.programFolder().fs();
+    const FileRead read = fs.readFile(toPath(loanFile));
+    // A device, a pipe, a folder or a file too large is refused as such.
+    const bool refused = !read.bytes && fs.exists(toPath(loanFile));
+    const auto problem = refused ? std::optional<QString>(fromUtf8(read.error)) : loanFileProblem(read.bytes);
     if (!problem) return true;
     window_.platform().message(&window_, *problem, MessageButtons::Ok);
     return false;

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -198,6 +199,99 @@ TEST_F(CliTest, ConvertsAnOlderLayoutInPlace) {
     EXPECT_EQ(f.header.kind, "Fixed Rate");
     ASSERT_TRUE(f.summary);
     EXPECT_EQ(run("convert " + path("old.dat").string()).code, 2);   // already converted
+}
+
+// Odd files where a loan file is read or written: each is refused with one
+// line naming it (exit 2), and nothing is replaced.
+TEST_F(CliTest, OddFilesAreRefusedAndLeftAsTheyWere) {
+    const fs::path home = path("home.qvr");
+    ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);
+    const std::string loan = slurp(home);
+    ASSERT_EQ(::mkfifo(path("fifo").c_str(), 0644), 0);
+    fs::create_symlink("no-such.qvr", path("dangling.qvr"));
+    fs::create_symlink("loop.qvr", path("loop.qvr"));
+    { std::ofstream(path("huge.qvr")) << "\"Loan Name: \""; }
+    fs::resize_file(path("huge.qvr"), 17 * 1024 * 1024);   // sparse
+    fs::copy_file(home, path("locked.qvr"));
+    fs::permissions(path("locked.qvr"), fs::perms(0444));
+
+    const struct {
+        std::string args;
+        std::string names;   // the file the message names
+        const char* says;
+    } cases[] = {
+        {newHome("-o /dev/null"), "/dev/null", "not a regular file"},
+        {newHome("-o /dev/full"), "/dev/full", "not a regular file"},
+        {newHome("-o " + path("fifo").string()), path("fifo").string(), "not a regular file"},
+        {newHome("-o " + path("dangling.qvr").string()), "dangling.qvr", "leads to no file"},
+        {newHome("-o " + path("loop.qvr").string()), "loop.qvr", "leads to no file"},
+        {newHome("-o " + path("locked.qvr").string()), "locked.qvr", "is read-only"},
+        {"update " + path("locked.qvr").string() + " --year 3 --extra 25=100", "locked.qvr", "is read-only"},
+        {"show /dev/zero", "/dev/zero", "not a regular file"},
+        {"show " + path("fifo").string(), path("fifo").string(), "not a regular file"},
+        {"update " + path("fifo").string() + " --year 1", path("fifo").string(), "not a regular file"},
+        {"show " + path("huge.qvr").string(), "huge.qvr", "too large to be a loan file"},
+        {"show " + dir_.string(), dir_.string(), "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        const CliRun r = run(c.args);
+        EXPECT_EQ(r.code, 2);
+        EXPECT_NE(r.err.find(c.names), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(r.err.find(".part"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(fs::status("/dev/null").type(), fs::file_type::character);
+    EXPECT_EQ(fs::status("/dev/full").type(), fs::file_type::character);
+    EXPECT_EQ(fs::symlink_status(path("fifo")).type(), fs::file_type::fifo);
+    EXPECT_EQ(fs::symlink_status(path("dangling.qvr")).type(), fs::file_type::symlink);
+    EXPECT_FALSE(fs::exists(path("no-such.qvr")));
+    EXPECT_EQ(slurp(path("locked.qvr")), loan);
+    for (const auto& e : fs::directory_iterator(dir_)) EXPECT_NE(e.path().extension(), ".part") << e.path();
+
+    // "-" is standard output.
+    const CliRun toStdout = run(newHome("-o -"));
+    EXPECT_EQ(toStdout.code, 0) << toStdout.err;
+    EXPECT_EQ(toStdout.out, loan);
+    EXPECT_FALSE(fs::exists(path("-")));
+}
+
+TEST_F(CliTest, UpdateThroughALinkReplacesTheFileItNamesKeepingItsPermissions) {
+    fs::create_directories(path("real"));
+    const fs::path real = path("real/home.qvr");
+    ASSERT_EQ(run(newHome("-o " + real.string())).code, 0);
+    fs::permissions(real, fs::perms(0600));
+    const fs::path link = path("home.qvr");
+    fs::create_symlink("real/home.qvr", link);
+    const CliRun r = run("update " + link.string() + " --year 3 --extra 25=10000");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(fs::symlink_status(link).type(), fs::file_type::symlink);
+    EXPECT_EQ(read(real).records.size(), 273u);
+    EXPECT_EQ(fs::status(real).permissions(), fs::perms(0600));
+    for (const fs::path& folder : {dir_, path("real")})
+        for (const auto& e : fs::directory_iterator(folder)) EXPECT_NE(e.path().extension(), ".part") << e.path();
+}
+
+TEST_F(CliTest, DescriptionsLongerThanALineAreRefusedByNewAndCutOnReading) {
+    const std::string longest(1000, 'x');
+    const std::string loan = "new --amount 100000 --rate 7.5 --term 30 --start 11/10/1997 --name ";
+    const CliRun ok = run(loan + longest + " -o " + path("ok.qvr").string());
+    ASSERT_EQ(ok.code, 0) << ok.err;
+    const CliRun refused = run(loan + longest + "y -o " + path("long.qvr").string());
+    EXPECT_EQ(refused.code, 2);
+    EXPECT_NE(refused.err.find("Loan Description has 1001 characters"), std::string::npos) << refused.err;
+    EXPECT_FALSE(fs::exists(path("long.qvr")));
+
+    // A file written elsewhere with a longer one: shown cut, with a note.
+    std::string bytes = slurp(path("ok.qvr"));
+    ASSERT_NE(bytes.find(longest), std::string::npos);
+    bytes.replace(bytes.find(longest), longest.size(), std::string(1500, 'z'));
+    { std::ofstream(path("crafted.qvr"), std::ios::binary) << bytes; }
+    const CliRun shown = run("show " + path("crafted.qvr").string());
+    EXPECT_EQ(shown.code, 0) << shown.err;
+    EXPECT_NE(shown.out.find("Loan Name: " + std::string(1000, 'z') + "\n"), std::string::npos);
+    EXPECT_NE(shown.err.find("1500 characters; only its first 1000 are kept"), std::string::npos) << shown.err;
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ public:
         Remove,    // the delete fails with EBUSY
         SetTime,   // setting the modification time fails with EPERM
         Read,      // reading fails (EIO)
+        Link,      // a second name cannot be made (EPERM: a file system without hard links)
     };
     enum class Mode {
         Fail,    // the call returns the failure; the caller carries on
@@ -37,12 +38,15 @@ public:
     // folder; root would ignore real permissions).
     void makeReadOnly(const path& folder) { readOnly_ = folder; }
 
-    // The calls of each kind made so far; Write and Flush both count writeAndFlush.
+    // The calls of each kind made so far; Write and Flush both count
+    // writeAndFlush, which is one flush of a file's bytes.
     int writes() const { return writes_; }
     int renames() const { return renames_; }
     int removes() const { return removes_; }
     int setTimes() const { return setTimes_; }
     int reads() const { return reads_; }
+    int links() const { return links_; }
+    int folderFlushes() const { return folderFlushes_; }
     int callsOf(Op op) const {
         switch (op) {
         case Op::Write:
@@ -51,6 +55,7 @@ public:
         case Op::Remove: return removes_;
         case Op::SetTime: return setTimes_;
         case Op::Read: return reads_;
+        case Op::Link: return links_;
         case Op::None: break;
         }
         return 0;
@@ -66,35 +71,50 @@ public:
         case Op::Remove: return std::strerror(EBUSY);
         case Op::SetTime: return std::strerror(EPERM);
         case Op::Read: return std::strerror(EIO);
+        case Op::Link: return std::strerror(EPERM);
         case Op::None: break;
         }
         return {};
     }
     static std::string readOnlyReason() { return std::strerror(EACCES); }
 
-    std::optional<std::string> readAll(const path& file) const override {
+    FileRead readFile(const path& file) const override {
         if (hits(Op::Read, ++reads_)) {
             if (mode_ == Mode::Crash) throw SimulatedCrash{};
-            return std::nullopt;
+            return {std::nullopt, "Cannot read \"" + file.string() + "\": " + reason(Op::Read)};
         }
-        return FileSystem::readAll(file);
+        return FileSystem::readFile(file);
     }
 
-    Status writeAndFlush(const path& file, std::string_view bytes) override {
+    Status writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access) override {
         if (inReadOnlyFolder(file)) return failure("Cannot create", file, readOnlyReason());
         ++writes_;
         if (hits(Op::Write, writes_)) {
-            (void)FileSystem::writeAndFlush(file, bytes.substr(0, bytes.size() / 2));
+            (void)FileSystem::writeAndFlush(file, bytes.substr(0, bytes.size() / 2), access);
             if (mode_ == Mode::Crash) throw SimulatedCrash{};
             return failure("Cannot write", file, reason(Op::Write));
         }
         if (hits(Op::Flush, writes_)) {
             // The bytes sit in the file (not on the disk) when the flush fails.
-            (void)FileSystem::writeAndFlush(file, bytes);
+            (void)FileSystem::writeAndFlush(file, bytes, access);
             if (mode_ == Mode::Crash) throw SimulatedCrash{};
             return failure("Cannot flush", file, reason(Op::Flush));
         }
-        return FileSystem::writeAndFlush(file, bytes);
+        return FileSystem::writeAndFlush(file, bytes, access);
+    }
+
+    void flushFolder(const path& folder) override {
+        ++folderFlushes_;
+        FileSystem::flushFolder(folder);
+    }
+
+    Status link(const path& existing, const path& newName) override {
+        if (inReadOnlyFolder(newName)) return failure("Cannot link", existing, readOnlyReason());
+        if (hits(Op::Link, ++links_)) {
+            if (mode_ == Mode::Crash) throw SimulatedCrash{};
+            return failure("Cannot link", existing, reason(Op::Link));
+        }
+        return FileSystem::link(existing, newName);
     }
 
     Status rename(const path& from, const path& to) override {
@@ -140,7 +160,7 @@ private:
     int failAt_ = 0;
     Mode mode_ = Mode::Fail;
     path readOnly_;
-    int writes_ = 0, renames_ = 0, removes_ = 0, setTimes_ = 0;
+    int writes_ = 0, renames_ = 0, removes_ = 0, setTimes_ = 0, links_ = 0, folderFlushes_ = 0;
     mutable int reads_ = 0;
     mutable bool injected_ = false;
 };

@@ -146,7 +146,7 @@ inline void exerciseScenario(const Scenario& s, Tally& tally) {
         EXPECT_EQ(detail::scratchFiles(dir.path()), 0);
     }
 
-    for (Op op : {Op::Write, Op::Flush, Op::Rename, Op::Remove, Op::SetTime, Op::Read}) {
+    for (Op op : {Op::Write, Op::Flush, Op::Rename, Op::Remove, Op::SetTime, Op::Read, Op::Link}) {
         for (int k = 1; k <= counter.callsOf(op); ++k) {
             for (Mode mode : {Mode::Fail, Mode::Crash}) {
                 const std::string where = s.name + ", " + (mode == Mode::Crash ? "crash in" : "failure of") +

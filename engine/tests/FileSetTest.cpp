@@ -1,4 +1,6 @@
 #include "engine/FileSet.h"
+#include "engine/LoanFile.h"
+#include "engine/NewLoan.h"
 #include "engine/tests/FailingFileSystem.h"
 #include "engine/tests/TempFolder.h"
 
@@ -8,7 +10,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +24,15 @@ namespace fs = std::filesystem;
 using faults::slurp;
 using faults::TempFolder;
 using faults::FailingFileSystem;
+
+int partFilesIn(const fs::path& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".part") ++n;
+    return n;
+}
+
+fs::file_type typeOf(const fs::path& p) { return fs::symlink_status(p).type(); }
 
 TEST(FileSet, ReplacingKeepsAnUndoCopyWithItsTime) {
     TempFolder dir;
@@ -42,6 +55,71 @@ TEST(FileSet, ReplacingKeepsAnUndoCopyWithItsTime) {
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 1);
+}
+
+ino_t inodeOf(const fs::path& p) {
+    struct stat s {};
+    return ::stat(p.c_str(), &s) == 0 ? s.st_ino : 0;
+}
+
+// What the user waits for: a new loan or an update flushes the new work file
+// (and a changed list file) and the folder once; the undo copy is the old
+// work file under a second name, with its bytes and its time.
+TEST(FileSet, ANewScheduleFlushesOnlyTheNewBytesAndTheFolderOnce) {
+    const ListFileContent list{"/loans/Home.qvr", std::nullopt, std::nullopt};
+    const struct {
+        const char* name;
+        bool listChanges;
+        bool update;
+        int flushes;
+    } cases[] = {
+        {"new loan, list file unchanged", false, false, 1},
+        {"new loan, list file changes", true, false, 2},
+        {"update", false, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        ProgramFolder plain(dir.path());
+        ASSERT_TRUE(plain.replaceWorkFile("old work"));
+        ASSERT_TRUE(plain.writeList(c.listChanges ? ListFileContent{"/loans/Old.qvr", 10, 20} : list));
+        const auto oldTime = fs::last_write_time(plain.workFile()) - std::chrono::hours(7);
+        fs::last_write_time(plain.workFile(), oldTime);
+        const ino_t oldWorkFile = inodeOf(plain.workFile());
+
+        FailingFileSystem counter;
+        ProgramFolder folder(dir.path(), counter);
+        const Status st = c.update ? folder.replaceWorkFileKeepingUndo("new work")
+                                   : folder.replaceWorkFileKeepingUndo("new work", list);
+        ASSERT_TRUE(st) << st.error;
+        EXPECT_EQ(counter.writes(), c.flushes);
+        EXPECT_EQ(counter.folderFlushes(), 1);
+        EXPECT_EQ(slurp(folder.workFile()), "new work");
+        EXPECT_EQ(slurp(folder.undoFile()), "old work");
+        EXPECT_EQ(fs::last_write_time(folder.undoFile()), oldTime);
+        EXPECT_EQ(inodeOf(folder.undoFile()), oldWorkFile);
+        EXPECT_EQ(folder.readList().loanFilePath, list.loanFilePath);
+        EXPECT_EQ(partFilesIn(dir.path()), 0);
+    }
+}
+
+// Where the file system has no hard links, the undo copy is a copy that keeps
+// the old work file's time.
+TEST(FileSet, WithoutHardLinksTheUndoCopyIsACopyKeepingItsTime) {
+    TempFolder dir;
+    ProgramFolder plain(dir.path());
+    ASSERT_TRUE(plain.replaceWorkFile("old work"));
+    const auto oldTime = fs::last_write_time(plain.workFile()) - std::chrono::hours(7);
+    fs::last_write_time(plain.workFile(), oldTime);
+    FailingFileSystem noLinks(FailingFileSystem::Op::Link, 1);
+    ProgramFolder folder(dir.path(), noLinks);
+    ASSERT_TRUE(folder.replaceWorkFileKeepingUndo("new work"));
+    EXPECT_TRUE(noLinks.injected());
+    EXPECT_EQ(slurp(folder.workFile()), "new work");
+    EXPECT_EQ(slurp(folder.undoFile()), "old work");
+    EXPECT_EQ(fs::last_write_time(folder.undoFile()), oldTime);
+    EXPECT_EQ(noLinks.folderFlushes(), 1);
+    EXPECT_EQ(partFilesIn(dir.path()), 0);
 }
 
 TEST(FileSet, AFailureAtAnyStepLeavesTheOldOrTheNewContentWhole) {
@@ -125,6 +203,161 @@ TEST(FileSet, ListFile) {
     EXPECT_EQ(withPos.top, 2250);
     EXPECT_EQ(readListFile("").loanFilePath, "");
     EXPECT_FALSE(readListFile("\"a\",x,3").left);
+}
+
+// Things that are not a regular file, in place of a loan file: each is refused
+// with a message naming it, and is left as it was.
+TEST(FileSet, ReplacingRefusesAnythingButARegularFile) {
+    TempFolder dir;
+    const fs::path d = dir.path();
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* says;
+    } cases[] = {
+        {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); }, "not a regular file"},
+        {"folder", [](const fs::path& p) { fs::create_directory(p); }, "not a regular file"},
+        {"link-to-null", [](const fs::path& p) { fs::create_symlink("/dev/null", p); }, "not a regular file"},
+        {"link-to-folder", [&d](const fs::path& p) { fs::create_symlink(d, p); }, "not a regular file"},
+        {"dangling", [](const fs::path& p) { fs::create_symlink("no-such-file.qvr", p); }, "leads to no file"},
+        {"loop", [](const fs::path& p) { fs::create_symlink(p.filename(), p); }, "leads to no file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path target = d / c.name;
+        ASSERT_NO_FATAL_FAILURE(c.make(target));
+        const fs::file_type before = typeOf(target);
+        const Status st = replaceAtomically(realFileSystem(), target, "loan bytes");
+        EXPECT_FALSE(st);
+        EXPECT_NE(st.error.find(target.string()), std::string::npos) << st.error;
+        EXPECT_NE(st.error.find(c.says), std::string::npos) << st.error;
+        EXPECT_EQ(typeOf(target), before);
+    }
+    // The devices themselves (root could otherwise rename over them).
+    for (const char* device : {"/dev/null", "/dev/full"}) {
+        const Status st = replaceAtomically(realFileSystem(), device, "loan bytes");
+        EXPECT_FALSE(st) << device;
+        EXPECT_NE(st.error.find("not a regular file"), std::string::npos) << st.error;
+        EXPECT_EQ(typeOf(device), fs::file_type::character) << device;
+    }
+    EXPECT_EQ(partFilesIn(d), 0);
+}
+
+TEST(FileSet, ReplacingALinkReplacesTheFileItNames) {
+    TempFolder dir;
+    const fs::path real = dir.path() / "real" / "home.qvr";
+    fs::create_directories(real.parent_path());
+    ASSERT_TRUE(realFileSystem().writeAndFlush(real, "old"));
+    const fs::path link = dir.path() / "home.qvr";
+    fs::create_symlink("real/home.qvr", link);
+    ASSERT_TRUE(replaceAtomically(realFileSystem(), link, "new"));
+    EXPECT_EQ(typeOf(link), fs::file_type::symlink);
+    EXPECT_EQ(slurp(real), "new");
+    EXPECT_EQ(partFilesIn(dir.path()) + partFilesIn(real.parent_path()), 0);
+}
+
+TEST(FileSet, ReplacingKeepsPermissionsAndRefusesAReadOnlyFile) {
+    TempFolder dir;
+    for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
+        const fs::path file = dir.path() / "home.qvr";
+        ASSERT_TRUE(realFileSystem().writeAndFlush(file, "old"));
+        fs::permissions(file, mode);
+        struct stat before {};
+        ASSERT_EQ(::stat(file.c_str(), &before), 0);
+        ASSERT_TRUE(replaceAtomically(realFileSystem(), file, "new"));
+        EXPECT_EQ(slurp(file), "new");
+        EXPECT_EQ(fs::status(file).permissions(), mode);
+        struct stat after {};
+        ASSERT_EQ(::stat(file.c_str(), &after), 0);
+        EXPECT_NE(after.st_ino, before.st_ino);   // a new file, renamed into place
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+    }
+    const fs::path locked = dir.path() / "locked.qvr";
+    ASSERT_TRUE(realFileSystem().writeAndFlush(locked, "kept"));
+    fs::permissions(locked, fs::perms(0444));
+    const Status st = replaceAtomically(realFileSystem(), locked, "new");
+    EXPECT_FALSE(st);
+    EXPECT_NE(st.error.find(locked.string() + "\" is read-only"), std::string::npos) << st.error;
+    EXPECT_EQ(slurp(locked), "kept");
+    EXPECT_EQ(partFilesIn(dir.path()), 0);
+}
+
+// A full disk, a failed flush or rename, a read-only folder: the message names
+// the user's file, never the hidden scratch file beside it.
+TEST(FileSet, FailuresNameTheUsersFileNotTheScratchFile) {
+    using Op = FailingFileSystem::Op;
+    TempFolder dir;
+    const fs::path file = dir.path() / "home.qvr";
+    for (const Op op : {Op::Write, Op::Flush, Op::Rename, Op::SetTime}) {
+        FailingFileSystem failing(op, 1);
+        const Status st = replaceAtomically(failing, file, "new", fs::file_time_type::clock::now());
+        ASSERT_FALSE(st) << static_cast<int>(op);
+        EXPECT_NE(st.error.find("\"" + file.string() + "\""), std::string::npos) << st.error;
+        EXPECT_NE(st.error.find(FailingFileSystem::reason(op)), std::string::npos) << st.error;
+        EXPECT_EQ(st.error.find(".part"), std::string::npos) << st.error;
+    }
+    FailingFileSystem readOnly;
+    readOnly.makeReadOnly(dir.path());
+    const Status st = replaceAtomically(readOnly, file, "new");
+    EXPECT_NE(st.error.find("\"" + file.string() + "\""), std::string::npos) << st.error;
+    EXPECT_EQ(st.error.find(".part"), std::string::npos) << st.error;
+    EXPECT_FALSE(fs::exists(file));
+}
+
+// Reading takes regular files only, up to a size no loan file reaches, and
+// never waits on a pipe.
+TEST(FileSet, ReadingRefusesDevicesPipesFoldersAndHugeFiles) {
+    TempFolder dir;
+    const fs::path fifo = dir.path() / "fifo.qvr";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    const fs::path huge = dir.path() / "huge.qvr";
+    { std::ofstream(huge) << "\"Loan Name: \""; }
+    fs::resize_file(huge, kMaxReadableFileBytes + 1);   // sparse: costs no disk
+    const struct {
+        fs::path file;
+        const char* says;
+    } cases[] = {
+        {"/dev/zero", "not a regular file"},
+        {fifo, "not a regular file"},
+        {dir.path(), "not a regular file"},
+        {huge, "too large to be a loan file"},
+        {dir.path() / "missing.qvr", "No such file"},
+    };
+    for (const auto& c : cases) {
+        const FileRead read = realFileSystem().readFile(c.file);
+        EXPECT_FALSE(read.bytes) << c.file;
+        EXPECT_NE(read.error.find(c.file.string()), std::string::npos) << read.error;
+        EXPECT_NE(read.error.find(c.says), std::string::npos) << read.error;
+    }
+    // Opening a loan file that is a pipe leaves the work file as it was.
+    ProgramFolder folder(dir.path());
+    ASSERT_TRUE(folder.replaceWorkFile("current"));
+    EXPECT_FALSE(folder.openLoanFile(fifo));
+    EXPECT_EQ(slurp(folder.workFile()), "current");
+}
+
+// The widest record, header and summary the writer can produce, 32,767 times:
+// the read limit leaves room to spare.
+TEST(FileSet, TheLargestLoanFileFitsUnderTheReadLimit) {
+    const Money widest = Money::fromUnits(std::numeric_limits<std::int64_t>::min() + 1);
+    PaymentRecord r;
+    r.yearTag = yearTagText(kMaxPayments);
+    r.paymentTag = paymentTagText(kMaxPayments);
+    r.date = Date(std::chrono::year(32767), std::chrono::month(12), std::chrono::day(31));
+    r.rate = 1.234567e-30f;   // the longest plain form of a Single that a loan can carry
+    r.payment = r.interest = r.principal = r.extra = r.balance = widest;
+    LoanHeader h;
+    h.name = std::string(kMaxDescriptionLength, '\xE9');   // no character takes more than a byte in the file
+    h.amount = widest;
+    h.rate = r.rate;
+    h.term = kMaxPayments;
+    h.termForm = TermForm::Integer;
+    h.termLabel = std::string(labels::kBiweeks);
+    h.kind = std::string(kinds::kAdjustable);
+    const LoanSummary s{widest, widest, widest, widest};
+    const std::size_t largest = headerLines(h).size() + kMaxPayments * recordLine(r).size() + summaryLines(s).size();
+    EXPECT_LT(largest * 2, kMaxReadableFileBytes) << largest;
 }
 
 TEST(FileSet, LocatesTheProgramFolder) {

@@ -320,8 +320,9 @@ TEST_F(NewLoanFiles, FailedWriteKeepsTheWorkFileAndTheListFile) {
         ASSERT_TRUE(writeNewLoan(folder, newLoan(homeLoan()), "old.qvr"));
     }
     const std::string before = faults::slurp(temp.path() / "workfile.dat");
-    // The undo copy is the first write, the new work file the second.
-    faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Write, 2);
+    // The undo copy is a second name of the old work file: the new work file
+    // is the first write.
+    faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Write, 1);
     ProgramFolder folder(temp.path(), fs);
     const Status st = writeNewLoan(folder, newLoan(homeLoan("Biweekly")), "new.qvr");
     EXPECT_FALSE(st);

@@ -44,7 +44,7 @@ int termPayments(const LoanHeader& h) {
 // the files hold, and a flush per write would make the run take minutes.
 class UnflushedFileSystem : public FileSystem {
 public:
-    Status writeAndFlush(const path& file, std::string_view bytes) override {
+    Status writeAndFlush(const path& file, std::string_view bytes, const FileAccess&) override {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();

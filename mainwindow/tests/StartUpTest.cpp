@@ -2,10 +2,10 @@
 // inputs, the year buttons and This Year; the fixed size.
 
 #include "Fixture.h"
-
 #include "mainwindow/StartUp.h"
 
 #include <QAction>
+#include <sys/stat.h>
 
 using namespace quorvale;
 using namespace quorvale::testing;
@@ -21,6 +21,9 @@ private slots:
     void loadsTheWorkFileAndShowsThisYear();
     void argumentTakesOverTheLoanFile();
     void invalidArgumentKeepsTheWorkFile();
+    void oddArgumentIsRefusedByName_data();
+    void oddArgumentIsRefusedByName();
+    void longDescriptionIsCutWithANote();
     void invalidWorkFileDeletesTheListFile();
     void damagedArgumentKeepsEverything_data();
     void damagedArgumentKeepsEverything();
@@ -123,6 +126,50 @@ void StartUpTest::invalidArgumentKeepsTheWorkFile() {
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
     QCOMPARE(f.panel().loanFileName()->text(), QStringLiteral("/loans/home.qvr"));
     QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+}
+
+void StartUpTest::oddArgumentIsRefusedByName_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("device") << QStringLiteral("device");
+    QTest::newRow("pipe without a writer") << QStringLiteral("fifo");
+    QTest::newRow("folder") << QStringLiteral("folder");
+}
+
+// A device, a pipe or a folder named on the command line: refused at once,
+// by name, and the current loan stays.
+void StartUpTest::oddArgumentIsRefusedByName() {
+    QFETCH(QString, kind);
+    MainWindowFixture f;
+    writeBytes(f.workFile(), goldenLoanFile());
+    QString argument = QStringLiteral("/dev/zero");
+    if (kind == QLatin1String("fifo")) {
+        argument = f.path(QStringLiteral("pipe.qvr"));
+        QCOMPARE(::mkfifo(QFile::encodeName(argument).constData(), 0644), 0);
+    } else if (kind == QLatin1String("folder")) {
+        argument = f.path(QStringLiteral("loans.qvr"));
+        QVERIFY(QDir().mkpath(argument));
+    }
+    f.window->runStartUp(argument);
+    QCOMPARE(f.platform.messages().size(), 1);
+    const QString text = f.platform.messages().first().text;
+    QVERIFY2(text.contains(argument) && text.contains(QStringLiteral("not a regular file")), qPrintable(text));
+    QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
+    QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+    QVERIFY(f.panel().yearButton(30)->isEnabled());
+}
+
+void StartUpTest::longDescriptionIsCutWithANote() {
+    MainWindowFixture f;
+    QByteArray crafted = goldenLoanFile();
+    crafted.replace("\"Loan Name: \",\"Home\"", "\"Loan Name: \",\"" + QByteArray(3000, 'h') + "\"");
+    const QString argument = f.path(QStringLiteral("crafted.qvr"));
+    writeBytes(argument, crafted);
+    f.window->runStartUp(argument);
+    QCOMPARE(f.platform.messages().size(), 1);
+    QVERIFY2(f.platform.messages().first().text.contains(QStringLiteral("3000 characters")),
+             qPrintable(f.platform.messages().first().text));
+    QCOMPARE(f.panel().loanName()->text(), QString(1000, QLatin1Char('h')));
+    QVERIFY(f.panel().yearButton(30)->isEnabled());
 }
 
 void StartUpTest::invalidWorkFileDeletesTheListFile() {
