@@ -12,7 +12,6 @@
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <variant>
 
 namespace quorvale {
 
@@ -238,6 +237,12 @@ std::variant<Replacement, Status> replacementFor(const fs::path& target) {
 }
 
 }  // namespace
+
+std::variant<fs::path, Status> fileToReplace(const fs::path& target) {
+    auto found = replacementFor(target);
+    if (auto* refused = std::get_if<Status>(&found)) return *refused;
+    return std::get<Replacement>(found).file;
+}
 
 Status replaceAtomically(FileSystem& fs, const fs::path& target, std::string_view bytes,
                          std::optional<FileSystem::time> keepTime, FolderFlush flush) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <variant>
 
 namespace quorvale {
 
@@ -85,6 +86,11 @@ enum class FolderFlush { Now, Later };
 Status replaceAtomically(FileSystem& fs, const std::filesystem::path& target, std::string_view bytes,
                          std::optional<FileSystem::time> keepTime = std::nullopt,
                          FolderFlush flush = FolderFlush::Now);
+
+// The file a replacement of `target` writes (a symbolic link followed), or the
+// refusal replaceAtomically gives: for writers that make the new file
+// themselves and rename it into place (the PDF printer).
+std::variant<std::filesystem::path, Status> fileToReplace(const std::filesystem::path& target);
 
 // Copies the bytes of `from` over `to` atomically and gives the copy the
 // source's modification time, so that "unsaved changes" can be told by times.

@@ -2,6 +2,8 @@
 
 #include "report/ReportPrinter.h"
 
+#include "engine/FileSet.h"
+
 #include <QDir>
 #include <QGuiApplication>
 #include <QPrinter>
@@ -34,7 +36,11 @@ QString nativePath(const std::filesystem::path& p) { return QString::fromStdStri
 
 std::string writeReportPdf(const ReportStream& stream, const std::filesystem::path& file) {
     const auto app = startWindowlessApplication();
-    const std::filesystem::path target = file.has_parent_path() ? file : std::filesystem::path(".") / file;
+    const std::filesystem::path given = file.has_parent_path() ? file : std::filesystem::path(".") / file;
+    // Only a regular file is replaced; a link is followed to the file it names.
+    const auto replaced = fileToReplace(given);
+    if (const auto* refused = std::get_if<Status>(&replaced)) return refused->error;
+    const std::filesystem::path target = std::get<std::filesystem::path>(replaced);
     const std::filesystem::path folder = target.parent_path();
 
     QTemporaryFile scratch(QDir(nativePath(folder)).filePath(QStringLiteral(".quorvale-report-XXXXXX.pdf")));

@@ -312,6 +312,11 @@ private slots:
         const QString error =
             QString::fromStdString(writeReportPdf(s, dir_.filePath(QStringLiteral("none/x.pdf")).toStdString()));
         QVERIFY(error.contains(QStringLiteral("none")));
+        // A device is never replaced, even by the administrator.
+        const QString device = QString::fromStdString(writeReportPdf(s, "/dev/null"));
+        QVERIFY2(device.contains(QStringLiteral("/dev/null")) && device.contains(QStringLiteral("not a regular file")),
+                 qPrintable(device));
+        QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists() && !QFileInfo(QStringLiteral("/dev/null")).isFile());
         QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral(".quorvale-report-*")}, QDir::Hidden | QDir::Files),
                  QStringList());
     }
