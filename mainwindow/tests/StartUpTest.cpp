@@ -140,7 +140,7 @@ void StartUpTest::oddArgumentIsRefusedByName_data() {
 void StartUpTest::oddArgumentIsRefusedByName() {
     QFETCH(QString, kind);
     MainWindowFixture f;
-    writeBytes(f.workFile(), goldenLoanFile());
+    QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
     QString argument = QStringLiteral("/dev/zero");
     if (kind == QLatin1String("fifo")) {
         argument = f.path(QStringLiteral("pipe.qvr"));
@@ -163,7 +163,7 @@ void StartUpTest::longDescriptionIsCutWithANote() {
     QByteArray crafted = goldenLoanFile();
     crafted.replace("\"Loan Name: \",\"Home\"", "\"Loan Name: \",\"" + QByteArray(3000, 'h') + "\"");
     const QString argument = f.path(QStringLiteral("crafted.qvr"));
-    writeBytes(argument, crafted);
+    QVERIFY(writeBytes(argument, crafted));
     f.window->runStartUp(argument);
     QCOMPARE(f.platform.messages().size(), 1);
     QVERIFY2(f.platform.messages().first().text.contains(QStringLiteral("3000 characters")),
