@@ -31,6 +31,6 @@ void addConvertCommand(CLI::App& app) {
     auto o = std::make_shared<quorvale::cli::ConvertOptions>();
     auto* sub = app.add_subcommand("convert", "Convert a loan file of the older layout (in place by default)");
     sub->add_option("FILE", o->file, "Loan file of the older layout")->required();
-    sub->add_option("-o,--output", o->output, "Write the converted file here instead");
+    sub->add_option("-o,--output", o->output, "Write the converted file here instead (- for standard output)");
     sub->callback([o] { quorvale::cli::runConvert(*o); });
 }

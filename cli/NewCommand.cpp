@@ -50,6 +50,6 @@ void addNewCommand(CLI::App& app) {
     sub->add_option("--start", o->start, "Starting date (mm/dd/yyyy or yyyy-mm-dd)")->required();
     sub->add_option("--kind", o->kind, "Loan kind")->check(CLI::IsMember({"fixed", "adjustable", "biweekly"}));
     sub->add_option("--name", o->name, "Loan description");
-    sub->add_option("-o,--output", o->output, "Loan file to write (standard output when left out)");
+    sub->add_option("-o,--output", o->output, "Loan file to write (standard output when left out or -)");
     sub->callback([o] { quorvale::cli::runNew(*o); });
 }

@@ -112,6 +112,6 @@ void addUpdateCommand(CLI::App& app) {
     sub->add_option("--rate", o->rate, "New interest rate from this year on (adjustable loans)");
     sub->add_option("--payment", o->payment, "New payment from this year on");
     sub->add_option("--extra", o->extras, "Extra principal NUMBER=AMOUNT for a payment of the year (repeatable)");
-    sub->add_option("-o,--output", o->output, "Write the result here instead of replacing FILE");
+    sub->add_option("-o,--output", o->output, "Write the result here instead of replacing FILE (- for standard output)");
     sub->callback([o] { quorvale::cli::runUpdate(*o); });
 }

@@ -346,6 +346,10 @@ Status ProgramFolder::keepUndoCopy() {
 }
 
 Status ProgramFolder::replaceKeepingUndo(std::string_view newBytes, const ListFileContent* list) {
+    // A work file that cannot be replaced is refused before the undo copy
+    // changes, so that a refusal changes nothing.
+    if (const auto refused = fileToReplace(workFile()); std::holds_alternative<Status>(refused))
+        return std::get<Status>(refused);
     // The current work file becomes the undo copy first; the work file itself
     // is only ever replaced by one rename, so it is whole at every moment.
     Status st = keepUndoCopy();

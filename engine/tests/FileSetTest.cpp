@@ -281,6 +281,17 @@ TEST(FileSet, ReplacingKeepsPermissionsAndRefusesAReadOnlyFile) {
     EXPECT_NE(st.error.find(locked.string() + "\" is read-only"), std::string::npos) << st.error;
     EXPECT_EQ(slurp(locked), "kept");
     EXPECT_EQ(partFilesIn(dir.path()), 0);
+
+    // A read-only work file: the new schedule is refused and the undo copy stays.
+    ProgramFolder folder(dir.path());
+    ASSERT_TRUE(folder.replaceWorkFileKeepingUndo("older"));
+    ASSERT_TRUE(folder.replaceWorkFileKeepingUndo("current"));
+    fs::permissions(folder.workFile(), fs::perms(0444));
+    const Status refused = folder.replaceWorkFileKeepingUndo("new", {"", std::nullopt, std::nullopt});
+    EXPECT_NE(refused.error.find("workfile.dat\" is read-only"), std::string::npos) << refused.error;
+    EXPECT_EQ(slurp(folder.workFile()), "current");
+    EXPECT_EQ(slurp(folder.undoFile()), "older");
+    EXPECT_FALSE(fs::exists(folder.listFile()));
 }
 
 // A full disk, a failed flush or rename, a read-only folder: the message names
