@@ -6,6 +6,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
+#include <sys/stat.h>
 
 using namespace quorvale;
 using namespace quorvale::testing;
@@ -32,6 +33,8 @@ private slots:
     void saveWithoutANameAsksForOne();
     void saveAsCancelledCopiesNothing();
     void failedCopyIsReportedAndTheLoanStaysUnsaved();
+    void saveAsRefusesOddAndReadOnlyFilesByName_data();
+    void saveAsRefusesOddAndReadOnlyFilesByName();
     void promptOfNew_data();
     void promptOfNew();
     void newWithoutANameAsksAndGoesOnAfterACancelledDialog();
@@ -120,6 +123,42 @@ void DocumentsTest::failedCopyIsReportedAndTheLoanStaysUnsaved() {
     f.child<QAction>("MNew")->trigger();
     QVERIFY(QFile::exists(f.workFile()));
     QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+    QVERIFY(f.window->undoAvailable());
+}
+
+void DocumentsTest::saveAsRefusesOddAndReadOnlyFilesByName_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("read-only file") << QStringLiteral("read-only") << QStringLiteral("is read-only");
+    QTest::newRow("device") << QStringLiteral("device") << QStringLiteral("not a regular file");
+    QTest::newRow("pipe") << QStringLiteral("fifo") << QStringLiteral("not a regular file");
+}
+
+// Save As onto something that must not be replaced: a message naming it, the
+// thing as it was, and the loan still unsaved.
+void DocumentsTest::saveAsRefusesOddAndReadOnlyFilesByName() {
+    QFETCH(QString, kind);
+    QFETCH(QString, says);
+    MainWindowFixture f;
+    QVERIFY(calculateHomeLoan(f));
+    QString target = QStringLiteral("/dev/null");
+    if (kind == QLatin1String("read-only")) {
+        target = f.path(QStringLiteral("locked.qvr"));
+        QVERIFY(writeBytes(target, QByteArray("kept")));
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    } else if (kind == QLatin1String("fifo")) {
+        target = f.path(QStringLiteral("pipe.qvr"));
+        QCOMPARE(::mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+    }
+    f.platform.queueSaveFile(target);
+    f.child<QAction>("MSaveAS")->trigger();
+    QCOMPARE(f.platform.messages().size(), 1);
+    const QString text = f.platform.messages().first().text;
+    QVERIFY2(text.contains(target) && text.contains(says) && !text.contains(QStringLiteral(".part")),
+             qPrintable(text));
+    if (kind == QLatin1String("read-only")) QCOMPARE(readBytes(target), QByteArray("kept"));
+    else QVERIFY(!QFileInfo(target).isFile());
+    QCOMPARE(f.panel().loanFileName()->text(), QString());
     QVERIFY(f.window->undoAvailable());
 }
 
