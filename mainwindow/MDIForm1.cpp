@@ -218,7 +218,11 @@ void MDIForm1::setInputsFromHeader(const HeaderInputs& header) {
 // ---- MainWindowAccess --------------------------------------------------------
 
 QPrinter& MDIForm1::printer() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Qt starts every printer on A4: the reports start on the user's paper.
+        printer_->setPageSize(toPageSize(paperFromEnvironment()));
+    }
     return *printer_;
 }
 

@@ -1,5 +1,6 @@
 #include "report/ReportPdf.h"
 
+#include "mainwindow/Conversions.h"
 #include "report/ReportPrinter.h"
 
 #include <QDir>
@@ -32,7 +33,7 @@ QString nativePath(const std::filesystem::path& p) { return QString::fromStdStri
 
 }  // namespace
 
-std::string writeReportPdf(const ReportStream& stream, const std::filesystem::path& file) {
+std::string writeReportPdf(const ReportStream& stream, const std::filesystem::path& file, Paper paper) {
     const auto app = startWindowlessApplication();
     const std::filesystem::path target = file.has_parent_path() ? file : std::filesystem::path(".") / file;
     const std::filesystem::path folder = target.parent_path();
@@ -47,6 +48,7 @@ std::string writeReportPdf(const ReportStream& stream, const std::filesystem::pa
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(scratchName);
+    printer.setPageSize(toPageSize(paper));
     printer.setCreator(QStringLiteral("Quorvale"));
     printer.setDocName(QStringLiteral("Loan Amortization"));
     if (!printReport(printer, stream)) {

@@ -75,7 +75,7 @@ int pdfPages(const QString& pdf) {
 
 struct Word {
     int page;
-    double xMin, yMin, xMax;
+    double xMin, yMin, xMax, yMax;
     QString text;
 };
 
@@ -85,7 +85,7 @@ QList<Word> pdfWords(const QString& pdf) {
     QList<Word> words;
     int page = 0;
     static const QRegularExpression re(QStringLiteral(
-        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(0).startsWith(QStringLiteral("<page"))) {
@@ -93,7 +93,7 @@ QList<Word> pdfWords(const QString& pdf) {
             continue;
         }
         words.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                      m.captured(4).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
+                      m.captured(4).toDouble(), m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
     }
     return words;
 }
@@ -165,29 +165,82 @@ private slots:
         QVERIFY(placed.pages[0][1].baseline.y() > placed.pages[0][0].baseline.y());
     }
 
-    void theWidestReportFitsLetterAndA4Portrait_data() {
+    // At the program's own amounts the report prints at full size on both papers.
+    void anOrdinaryLoanFitsLetterAndA4Unscaled_data() {
         QTest::addColumn<int>("size");
-        QTest::addColumn<QString>("amount");
-        QTest::addRow("Letter") << int(QPageSize::Letter) << QStringLiteral("100000");
-        QTest::addRow("A4") << int(QPageSize::A4) << QStringLiteral("100000");
-        QTest::addRow("Letter, $9,999,999") << int(QPageSize::Letter) << QStringLiteral("9999999");
-        QTest::addRow("A4, $9,999,999") << int(QPageSize::A4) << QStringLiteral("9999999");
+        QTest::addRow("Letter") << int(QPageSize::Letter);
+        QTest::addRow("A4") << int(QPageSize::A4);
     }
-    void theWidestReportFitsLetterAndA4Portrait() {
+    void anOrdinaryLoanFitsLetterAndA4Unscaled() {
         QFETCH(int, size);
-        QFETCH(QString, amount);
         QPrinter printer(QPrinter::HighResolution);
         usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")), QPageSize::PageSizeId(size));
         printer.setPageOrientation(QPageLayout::Portrait);
-        MainInputs in = loanInputs("30");
-        in.amount = amount.toStdString();
         const QRectF area = printer.pageRect(QPrinter::DevicePixel);
         qreal widest = 0;
         for (const auto kind : {ReportKind::EntireLoanByAnniversaryYear, ReportKind::EntireLoanByCalendarYear})
-            widest = std::max(widest, layoutReport(reportOf(in, kind), printer, area.height()).rightEdge);
+            widest = std::max(widest, layoutReport(reportOf(loanInputs("30"), kind), printer, area.height()).rightEdge);
         const qreal toPoints = 72.0 / printer.resolution();
         qInfo("widest line %.1f pt of %.1f pt", widest * toPoints, area.width() * toPoints);
         QVERIFY(widest <= area.width());
+    }
+
+    // The largest figures a loan can print, on both papers: every drawn text
+    // apart from every other, every payment row on one line, nothing past the
+    // printable area. A four-year loan has the widest rows and totals of its
+    // amount on one or two pages.
+    void hugeFiguresNeverOverlap_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("amount");
+        QTest::addRow("Letter, $9,999,999.99") << int(QPageSize::Letter) << QStringLiteral("9999999.99");
+        QTest::addRow("A4, $9,999,999.99") << int(QPageSize::A4) << QStringLiteral("9999999.99");
+        QTest::addRow("Letter, $100,000,000,000") << int(QPageSize::Letter) << QStringLiteral("100000000000");
+        QTest::addRow("A4, $100,000,000,000") << int(QPageSize::A4) << QStringLiteral("100000000000");
+    }
+    void hugeFiguresNeverOverlap() {
+        if (tool("pdftotext").isEmpty()) QSKIP("poppler-utils are not installed");
+        QFETCH(int, size);
+        QFETCH(QString, amount);
+        const QString pdf = dir_.filePath(QStringLiteral("huge.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, pdf, QPageSize::PageSizeId(size));
+        MainInputs in = loanInputs("4");
+        in.amount = amount.toStdString();
+        in.rate = "24.99";
+        QVERIFY(printReport(printer, reportOf(in, ReportKind::EntireLoanByAnniversaryYear)));
+        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+        const QList<Word> words = pdfWords(pdf);
+        QVERIFY(words.size() > 48 * 10);
+        for (const Word& w : words) {
+            QVERIFY2(w.xMin >= area.left() - 0.5 && w.xMax <= area.right() + 0.5, qPrintable(w.text));
+            QVERIFY2(w.yMax <= area.bottom() + 0.5, qPrintable(w.text));
+            // Two amounts drawn into each other read as one word.
+            static const QRegularExpression twoAmounts(QStringLiteral("\\$[\\d,.]+\\$"));
+            QVERIFY2(!twoAmounts.match(w.text).hasMatch(), qPrintable(w.text));
+        }
+        for (int i = 0; i < words.size(); ++i) {
+            for (int j = i + 1; j < words.size(); ++j) {
+                const Word& a = words[i];
+                const Word& b = words[j];
+                if (a.page != b.page) continue;
+                const bool apart = a.xMax <= b.xMin + 0.01 || b.xMax <= a.xMin + 0.01 || a.yMax <= b.yMin + 0.01 ||
+                                   b.yMax <= a.yMin + 0.01;
+                QVERIFY2(apart, qPrintable(a.text + QStringLiteral(" / ") + b.text));
+            }
+        }
+        // A payment row: its date and nine more words (7.5 and % are two) on one line.
+        static const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+        int rows = 0;
+        for (const Word& w : words) {
+            if (!date.match(w.text).hasMatch()) continue;
+            QStringList line;
+            for (const Word& o : words)
+                if (o.page == w.page && std::abs(o.yMin - w.yMin) < 0.5) line.append(o.text);
+            if (line.contains(QStringLiteral("Starting"))) continue;   // the loan block's starting date
+            QVERIFY2(line.size() == 10, qPrintable(line.join(QLatin1Char(' '))));
+            ++rows;
+        }
+        QCOMPARE(rows, 48);
     }
 
     void aTwentyYearLoanEndsOnPageFive_data() {
@@ -203,6 +256,50 @@ private slots:
         const PlacedReport placed = layoutReport(s, printer, printer.pageRect(QPrinter::DevicePixel).height());
         QCOMPARE(placed.pages.size(), std::size_t(5));
         QVERIFY(placed.pages.back().back().text.startsWith(QStringLiteral("Total Payment:  $")));
+    }
+
+    // Pages filled to the last line: the biweekly 30-year report on Letter
+    // with 12.7 mm margins, and a page too short for the report's pages.
+    void everyPageHasItsHeadingAndTheSummaryStaysTogether_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("topAndBottomMm");
+        QTest::addRow("Letter, 12.7 mm") << int(QPageSize::Letter) << 12.7;
+        QTest::addRow("A4, 60 mm") << int(QPageSize::A4) << 60.0;
+    }
+    void everyPageHasItsHeadingAndTheSummaryStaysTogether() {
+        QFETCH(int, size);
+        QFETCH(double, topAndBottomMm);
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")), QPageSize::PageSizeId(size));
+        printer.setPageMargins(QMarginsF(12.7, topAndBottomMm, 12.7, topAndBottomMm), QPageLayout::Millimeter);
+        const ReportStream s = reportOf(loanInputs("30", "Biweekly"), ReportKind::EntireLoanByAnniversaryYear);
+        const qreal height = printer.pageRect(QPrinter::DevicePixel).height();
+        const PlacedReport placed = layoutReport(s, printer, height);
+        QVERIFY(placed.pages.size() >= 15);
+        auto indexOf = [](const std::vector<PlacedText>& page, const QString& prefix) {
+            for (std::size_t i = 0; i < page.size(); ++i)
+                if (page[i].text.startsWith(prefix)) return int(i);
+            return -1;
+        };
+        int summaryPage = -1;
+        for (std::size_t p = 0; p < placed.pages.size(); ++p) {
+            const auto& page = placed.pages[p];
+            const QString where = QStringLiteral("page %1").arg(p + 1);
+            QVERIFY2(!page.empty(), qPrintable(where));
+            QCOMPARE(page[0].text, QStringLiteral("page "));
+            QCOMPARE(page[1].text, QStringLiteral(" %1 ").arg(p + 1));
+            QVERIFY2(indexOf(page, QStringLiteral("Loan Description:")) > 1, qPrintable(where));
+            // Rows only under the column heading.
+            const int firstRow = indexOf(page, QStringLiteral("$322.57"));
+            if (firstRow >= 0) QVERIFY2(indexOf(page, QStringLiteral("Balance")) < firstRow, qPrintable(where));
+            for (const PlacedText& item : page) QVERIFY2(item.baseline.y() <= height, qPrintable(item.text));
+            if (indexOf(page, QStringLiteral("Total Interest Payment:")) >= 0) {
+                QCOMPARE(summaryPage, -1);
+                summaryPage = int(p);
+                QVERIFY2(indexOf(page, QStringLiteral("Total Payment:  $251,604.60")) >= 0, qPrintable(where));
+            }
+        }
+        QVERIFY(summaryPage >= 0);
     }
 
     void aFullPageContinuesOnTheNextWithItsNumber() {
