@@ -708,6 +708,38 @@ private slots:
                  QStringList());
     }
 
+    void pdfOnTheLocalesPaperOrTheOneAskedFor_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("size");
+        QTest::addRow("en_US") << "en_US.UTF-8" << "" << "612 x 792 pts (letter)";
+        QTest::addRow("en_PH") << "en_PH.UTF-8" << "" << "612 x 792 pts (letter)";
+        QTest::addRow("de_DE") << "de_DE.UTF-8" << "" << "595 x 842 pts (A4)";
+        QTest::addRow("C") << "C" << "" << "595 x 842 pts (A4)";
+        QTest::addRow("en_US, --paper a4") << "en_US.UTF-8" << "a4" << "595 x 842 pts (A4)";
+        QTest::addRow("de_DE, --paper letter") << "de_DE.UTF-8" << "letter" << "612 x 792 pts (letter)";
+        QTest::addRow("--paper Legal") << "de_DE.UTF-8" << "Legal" << "612 x 1008 pts";
+    }
+    void pdfOnTheLocalesPaperOrTheOneAskedFor() {
+        if (tool("pdfinfo").isEmpty()) QSKIP("poppler-utils are not installed");
+        QFETCH(QString, lang);
+        QFETCH(QString, paper);
+        QFETCH(QString, size);
+        const QString pdf = dir_.filePath(QStringLiteral("paper.pdf"));
+        QStringList args{QStringLiteral("report"), loan_, QStringLiteral("--by"), QStringLiteral("anniversary"),
+                         QStringLiteral("--year"), QStringLiteral("1"), QStringLiteral("--pdf"), pdf};
+        if (!paper.isEmpty()) args << QStringLiteral("--paper") << paper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_PAPER"));
+        env.insert(QStringLiteral("LANG"), lang);
+        const Result r = cli(args, env);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, QString());
+        const QString info = run(tool("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QStringLiteral("Page size:       ") + size), qPrintable(info));
+    }
+
     void errors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
@@ -725,6 +757,11 @@ private slots:
         QTest::addRow("calendar year without payments")
             << QStringList{"report", "LOAN", "--by", "calendar", "--year", "1990"} << 2
             << "no payment in calendar year 1990";
+        QTest::addRow("unknown paper") << QStringList{"report", "LOAN", "--by", "anniversary", "--pdf", "x.pdf",
+                                                     "--paper", "a5"}
+                                       << 1 << "--paper";
+        QTest::addRow("paper without a pdf") << QStringList{"report", "LOAN", "--by", "anniversary", "--paper", "a4"}
+                                             << 1 << "--pdf";
         QTest::addRow("pdf folder missing")
             << QStringList{"report", "LOAN", "--by", "anniversary", "--pdf", "/nonexistent/out.pdf"} << 2
             << "/nonexistent";
@@ -751,8 +788,10 @@ private:
         int code = -1;
         QString out, err;
     };
-    static Result cli(const QStringList& args) {
+    static Result cli(const QStringList& args,
+                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         QProcess p;
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUORVALE_CLI), args);
         p.waitForFinished(60000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
