@@ -29,6 +29,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -628,6 +631,29 @@ private slots:
         auto* widget = preview->findChild<QPrintPreviewWidget*>();
         QVERIFY(widget);
         QTRY_COMPARE(widget->pageCount(), 8);
+        // A whole page to read: most of the screen's height, fit to width,
+        // and every button of the toolbar shown (none behind its arrow).
+        const QRect screen = preview->screen()->availableGeometry();
+        QVERIFY2(preview->height() >= screen.height() * 8 / 10, qPrintable(QString::number(preview->height())));
+        QVERIFY(preview->width() <= screen.width());
+        // Fitted to the width where the page's height allows, else into the
+        // view: the toolbar is wider than a page on this 800-pixel screen.
+        QVERIFY(widget->zoomMode() == QPrintPreviewWidget::FitToWidth ||
+                widget->zoomMode() == QPrintPreviewWidget::FitInView);
+        QVERIFY2(widget->zoomFactor() > 0.5, qPrintable(QString::number(widget->zoomFactor())));
+        const QSizeF page = main_->printer().pageLayout().fullRectPoints().size();
+        const qreal shownPageHeight = page.height() / 72 * preview->logicalDpiY() * widget->zoomFactor();
+        QVERIFY2(shownPageHeight <= widget->height(), qPrintable(QString::number(shownPageHeight)));
+        auto* toolbar = preview->findChild<QToolBar*>();
+        QVERIFY(toolbar);
+        for (QAction* action : toolbar->actions()) {
+            if (action->isSeparator()) continue;
+            QWidget* button = toolbar->widgetForAction(action);
+            QVERIFY2(button && button->isVisible(), qPrintable(action->text()));
+            QVERIFY2(toolbar->rect().contains(button->geometry()), qPrintable(action->text()));
+        }
+        const auto extension = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(!extension || !extension->isVisible());
         preview->close();
         QVERIFY(w->isVisible());   // the dialog stays for printing
         QCOMPARE(main_->testPlatform.printDialogs(), 0);
