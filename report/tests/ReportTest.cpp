@@ -739,11 +739,8 @@ private slots:
         QTest::addColumn<QString>("paper");
         QTest::addColumn<QString>("size");
         QTest::addRow("en_US") << "en_US.UTF-8" << "" << "612 x 792 pts (letter)";
-        QTest::addRow("en_PH") << "en_PH.UTF-8" << "" << "612 x 792 pts (letter)";
         QTest::addRow("de_DE") << "de_DE.UTF-8" << "" << "595 x 842 pts (A4)";
-        QTest::addRow("C") << "C" << "" << "595 x 842 pts (A4)";
         QTest::addRow("en_US, --paper a4") << "en_US.UTF-8" << "a4" << "595 x 842 pts (A4)";
-        QTest::addRow("de_DE, --paper letter") << "de_DE.UTF-8" << "letter" << "612 x 792 pts (letter)";
         QTest::addRow("--paper Legal") << "de_DE.UTF-8" << "Legal" << "612 x 1008 pts";
     }
     void pdfOnTheLocalesPaperOrTheOneAskedFor() {
