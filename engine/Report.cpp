@@ -379,6 +379,10 @@ std::size_t utf8Length(std::string_view s) {
     return n;
 }
 
+// Blanks kept between two figures of the table in plain text, as the
+// printer keeps two column widths.
+constexpr double kTextTableGap = 2;
+
 // The table items of a stream in plain text: one character per column.
 std::vector<TableItem> textTableItems(const ReportStream& stream) {
     std::vector<TableItem> items;
@@ -483,7 +487,7 @@ ReportStream buildReportFromWorkFile(const std::optional<std::string>& workFileB
 }
 
 std::string renderReportText(const ReportStream& stream) {
-    const std::vector<double> shifts = tableCellShifts(textTableItems(stream), 1);
+    const std::vector<double> shifts = tableCellShifts(textTableItems(stream), kTextTableGap);
     auto shiftOf = [&shifts](int cell) {
         return cell >= 0 && static_cast<std::size_t>(cell) < shifts.size() ? static_cast<std::size_t>(shifts[cell]) : 0;
     };

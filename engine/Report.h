@@ -128,7 +128,7 @@ std::string plainPrintedNumber(Money value);
 // character columns (an item whose column is already passed goes to that
 // column of the next line), pages separated by a form feed. Table columns
 // move right where a figure is too long for its column, so that the values
-// of a row stay on one line, a blank apart.
+// of a row stay on one line, two blanks apart.
 std::string renderReportText(const ReportStream& stream);
 
 // ---- the lists of frmPrint --------------------------------------------------
