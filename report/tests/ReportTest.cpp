@@ -33,7 +33,9 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace quorvale {
 namespace {
@@ -214,33 +216,33 @@ private slots:
         const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
         const QList<Word> words = pdfWords(pdf);
         QVERIFY(words.size() > 48 * 10);
+        static const QRegularExpression twoAmounts(QStringLiteral("\\$[\\d,.]+\\$"));
         for (const Word& w : words) {
-            QVERIFY2(w.xMin >= area.left() - 0.5 && w.xMax <= area.right() + 0.5, qPrintable(w.text));
-            QVERIFY2(w.yMax <= area.bottom() + 0.5, qPrintable(w.text));
+            if (w.xMin < area.left() - 0.5 || w.xMax > area.right() + 0.5 || w.yMax > area.bottom() + 0.5)
+                QFAIL(qPrintable(QStringLiteral("past the printable area: ") + w.text));
             // Two amounts drawn into each other read as one word.
-            static const QRegularExpression twoAmounts(QStringLiteral("\\$[\\d,.]+\\$"));
-            QVERIFY2(!twoAmounts.match(w.text).hasMatch(), qPrintable(w.text));
+            if (twoAmounts.match(w.text).hasMatch()) QFAIL(qPrintable(QStringLiteral("run together: ") + w.text));
         }
-        for (int i = 0; i < words.size(); ++i) {
-            for (int j = i + 1; j < words.size(); ++j) {
-                const Word& a = words[i];
-                const Word& b = words[j];
-                if (a.page != b.page) continue;
-                const bool apart = a.xMax <= b.xMin + 0.01 || b.xMax <= a.xMin + 0.01 || a.yMax <= b.yMin + 0.01 ||
-                                   b.yMax <= a.yMin + 0.01;
-                QVERIFY2(apart, qPrintable(a.text + QStringLiteral(" / ") + b.text));
+        // Each word against the words below it whose boxes start above its bottom.
+        QList<Word> byTop = words;
+        std::sort(byTop.begin(), byTop.end(),
+                  [](const Word& a, const Word& b) { return std::tie(a.page, a.yMin) < std::tie(b.page, b.yMin); });
+        for (int i = 0; i < byTop.size(); ++i) {
+            const Word& a = byTop[i];
+            for (int j = i + 1; j < byTop.size() && byTop[j].page == a.page && byTop[j].yMin < a.yMax - 0.01; ++j) {
+                const Word& b = byTop[j];
+                if (a.xMax > b.xMin + 0.01 && b.xMax > a.xMin + 0.01)
+                    QFAIL(qPrintable(QStringLiteral("overlap: ") + a.text + QStringLiteral(" / ") + b.text));
             }
         }
         // A payment row: its date and nine more words (7.5 and % are two) on one line.
         static const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+        QMap<QPair<int, long>, QStringList> lines;   // by page and baseline
+        for (const Word& w : words) lines[{w.page, std::lround(w.yMin * 2)}].append(w.text);
         int rows = 0;
-        for (const Word& w : words) {
-            if (!date.match(w.text).hasMatch()) continue;
-            QStringList line;
-            for (const Word& o : words)
-                if (o.page == w.page && std::abs(o.yMin - w.yMin) < 0.5) line.append(o.text);
-            if (line.contains(QStringLiteral("Starting"))) continue;   // the loan block's starting date
-            QVERIFY2(line.size() == 10, qPrintable(line.join(QLatin1Char(' '))));
+        for (const QStringList& line : lines) {
+            if (line.filter(date).isEmpty() || line.contains(QStringLiteral("Starting"))) continue;   // not a row
+            if (line.size() != 10) QFAIL(qPrintable(QStringLiteral("row not on one line: ") + line.join(QLatin1Char(' '))));
             ++rows;
         }
         QCOMPARE(rows, 48);
@@ -303,6 +305,48 @@ private slots:
             }
         }
         QVERIFY(summaryPage >= 0);
+    }
+
+    // A page with room for one more line and a block of three to keep together.
+    void aKeptBlockMovesWholeUnderTheRunningHead() {
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")));
+        const qreal line = QFontMetricsF(reportFont({}), &printer).height();
+        auto build = [](int fillers) {
+            ReportStream s;
+            auto text = [&s](const std::string& t) {
+                s.push_back({ReportOp::Kind::Text, 1, t, {}});
+                s.push_back({ReportOp::Kind::EndLine, 0, {}, {}});
+            };
+            s.push_back({ReportOp::Kind::RunningHeadBegin, 0, {}, {}});
+            s.push_back({ReportOp::Kind::Font, 0, {}, {"Arial", 10, false}});
+            s.push_back({ReportOp::Kind::Text, 1, "head", {}});
+            s.push_back({ReportOp::Kind::PageNumber, 0, {}, {}});
+            s.push_back({ReportOp::Kind::EndLine, 0, {}, {}});
+            s.push_back({ReportOp::Kind::RunningHeadEnd, 0, {}, {}});
+            for (int i = 0; i < fillers; ++i) text("filler " + std::to_string(i));
+            s.push_back({ReportOp::Kind::KeepBegin, 0, {}, {}});
+            text("one");
+            text("two");
+            text("three");
+            s.push_back({ReportOp::Kind::KeepEnd, 0, {}, {}});
+            text("after");
+            return s;
+        };
+        const qreal height = 10.5 * line;
+        const PlacedReport moved = layoutReport(build(9), printer, height);
+        QCOMPARE(moved.pages.size(), std::size_t(2));
+        QCOMPARE(moved.pages[0].size(), std::size_t(9));
+        QCOMPARE(moved.pages[1][0].text, QStringLiteral("head"));
+        QCOMPARE(moved.pages[1][0].font.bold(), false);   // the head's own font
+        QCOMPARE(moved.pages[1][1].text, QStringLiteral(" 2 "));
+        QCOMPARE(moved.pages[1][2].text, QStringLiteral("one"));
+        QCOMPARE(moved.pages[1][4].text, QStringLiteral("three"));
+        QCOMPARE(moved.pages[1][5].font.bold(), true);   // the font in force before the head
+        QVERIFY(moved.pages[1][2].baseline.y() > moved.pages[1][0].baseline.y());
+        // A block that fits stays where it is.
+        const PlacedReport stays = layoutReport(build(6), printer, height);
+        QCOMPARE(stays.pages.size(), std::size_t(1));
     }
 
     void aFullPageContinuesOnTheNextWithItsNumber() {
