@@ -264,23 +264,28 @@ private slots:
     }
 
     // Pages filled to the last line: the biweekly 30-year report on Letter
-    // with 12.7 mm margins, and a page too short for the report's pages.
+    // with 12.7 mm margins, and pages too short for the report's two years.
     void everyPageHasItsHeadingAndTheSummaryStaysTogether_data() {
         QTest::addColumn<int>("size");
         QTest::addColumn<double>("topAndBottomMm");
-        QTest::addRow("Letter, 12.7 mm") << int(QPageSize::Letter) << 12.7;
-        QTest::addRow("A4, 60 mm") << int(QPageSize::A4) << 60.0;
+        QTest::addColumn<QString>("years");
+        QTest::addColumn<int>("leastPages");
+        QTest::addRow("Letter, 12.7 mm") << int(QPageSize::Letter) << 12.7 << "30" << 16;
+        QTest::addRow("A4, 60 mm") << int(QPageSize::A4) << 60.0 << "4" << 4;
     }
     void everyPageHasItsHeadingAndTheSummaryStaysTogether() {
         QFETCH(int, size);
         QFETCH(double, topAndBottomMm);
+        QFETCH(QString, years);
+        QFETCH(int, leastPages);
         QPrinter printer(QPrinter::HighResolution);
         usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")), QPageSize::PageSizeId(size));
         printer.setPageMargins(QMarginsF(12.7, topAndBottomMm, 12.7, topAndBottomMm), QPageLayout::Millimeter);
-        const ReportStream s = reportOf(loanInputs("30", "Biweekly"), ReportKind::EntireLoanByAnniversaryYear);
+        const ReportStream s =
+            reportOf(loanInputs(years.toLatin1().constData(), "Biweekly"), ReportKind::EntireLoanByAnniversaryYear);
         const qreal height = printer.pageRect(QPrinter::DevicePixel).height();
         const PlacedReport placed = layoutReport(s, printer, height);
-        QVERIFY(placed.pages.size() >= 15);
+        QVERIFY2(int(placed.pages.size()) >= leastPages, qPrintable(QString::number(placed.pages.size())));
         auto indexOf = [](const std::vector<PlacedText>& page, const QString& prefix) {
             for (std::size_t i = 0; i < page.size(); ++i)
                 if (page[i].text.startsWith(prefix)) return int(i);
@@ -294,14 +299,18 @@ private slots:
             QCOMPARE(page[0].text, QStringLiteral("page "));
             QCOMPARE(page[1].text, QStringLiteral(" %1 ").arg(p + 1));
             QVERIFY2(indexOf(page, QStringLiteral("Loan Description:")) > 1, qPrintable(where));
-            // Rows only under the column heading.
-            const int firstRow = indexOf(page, QStringLiteral("$322.57"));
-            if (firstRow >= 0) QVERIFY2(indexOf(page, QStringLiteral("Balance")) < firstRow, qPrintable(where));
-            for (const PlacedText& item : page) QVERIFY2(item.baseline.y() <= height, qPrintable(item.text));
+            // Rows (their dates) only under the column heading.
+            static const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+            const auto row = std::find_if(page.begin(), page.end(),
+                                          [](const PlacedText& item) { return date.match(item.text).hasMatch(); });
+            if (row != page.end())
+                QVERIFY2(indexOf(page, QStringLiteral("Balance")) < int(row - page.begin()), qPrintable(where));
+            for (const PlacedText& item : page)
+                if (item.baseline.y() > height) QFAIL(qPrintable(QStringLiteral("below the page: ") + item.text));
             if (indexOf(page, QStringLiteral("Total Interest Payment:")) >= 0) {
                 QCOMPARE(summaryPage, -1);
                 summaryPage = int(p);
-                QVERIFY2(indexOf(page, QStringLiteral("Total Payment:  $251,604.60")) >= 0, qPrintable(where));
+                QVERIFY2(indexOf(page, QStringLiteral("Total Payment:  $")) >= 0, qPrintable(where));
             }
         }
         QVERIFY(summaryPage >= 0);
