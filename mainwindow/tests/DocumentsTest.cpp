@@ -264,7 +264,7 @@ void DocumentsTest::captionClickRunsOpen() {
 
 void DocumentsTest::exportScheduleWritesTheCsvOfTheCommandLine() {
     MainWindowFixture f;
-    calculateHomeLoan(f, f.path("home.qvr"));
+    QVERIFY(calculateHomeLoan(f, f.path("home.qvr")));
     // In the File menu right after Save As.
     const QList<QAction*> file = f.child<QMenu>("MFile")->actions();
     const auto at = file.indexOf(f.child<QAction>("MSaveAS"));
@@ -309,7 +309,7 @@ void DocumentsTest::exportScheduleFailuresAreReported() {
              QStringList{QStringLiteral("There is no loan schedule to export. Compute a new loan or open a loan file first.")});
     QVERIFY(f.platform.fileDialogs().isEmpty());
 
-    calculateHomeLoan(f);
+    QVERIFY(calculateHomeLoan(f));
     f.platform.clearRecords();
     const QString unreachable = f.path("no-such-folder/home.csv");
     f.platform.queueSaveFile(unreachable);
