@@ -1,7 +1,8 @@
-// quorvale-cli report FILE --by anniversary|calendar [--year N] [--pdf OUT]
+// quorvale-cli report FILE --by anniversary|calendar [--year N] [--pdf OUT [--paper letter|a4|legal]]
 
 #include "cli/CliSupport.h"
 #include "cli/LoanFileIo.h"
+#include "engine/Paper.h"
 #include "engine/Report.h"
 
 #ifdef QUORVALE_CLI_PDF
@@ -17,6 +18,7 @@ struct ReportOptions {
     int year = 0;
     bool hasYear = false;
     std::string pdf;
+    std::string paper;   // empty: the paper of the user's locale
 };
 
 ReportRequest requestFor(const ReportOptions& o, const LoanFile& loan) {
@@ -33,12 +35,13 @@ ReportRequest requestFor(const ReportOptions& o, const LoanFile& loan) {
     return request;
 }
 
-void writePdf(const ReportStream& stream, const std::string& file) {
+void writePdf(const ReportStream& stream, const std::string& file, Paper paper) {
 #ifdef QUORVALE_CLI_PDF
-    if (const std::string error = writeReportPdf(stream, file); !error.empty()) badInput(error);
+    if (const std::string error = writeReportPdf(stream, file, paper); !error.empty()) badInput(error);
 #else
     (void)stream;
     (void)file;
+    (void)paper;
     usage("--pdf is not available: this quorvale-cli was built without Qt.");
 #endif
 }
@@ -51,7 +54,7 @@ void runReport(const ReportOptions& o) {
                  std::to_string(o.year) + ".");
     const ReportStream stream = buildReport(loan, request, cliLocale());
     if (o.pdf.empty()) writeOutput({}, renderReportText(stream));
-    else writePdf(stream, o.pdf);
+    else writePdf(stream, o.pdf, o.paper.empty() ? paperFromEnvironment() : *paperFromName(o.paper));
 }
 
 }  // namespace
@@ -65,7 +68,12 @@ void addReportCommand(CLI::App& app) {
         ->required()
         ->check(CLI::IsMember({"anniversary", "calendar"}));
     auto* year = sub->add_option("--year", o->year, "Only this year: a loan year, or a calendar year with --by calendar");
-    sub->add_option("--pdf", o->pdf, "Write the PDF the program prints to this file instead of text");
+    auto* pdf = sub->add_option("--pdf", o->pdf, "Write the PDF the program prints to this file instead of text");
+    sub->add_option("--paper", o->paper,
+                    "Paper of the PDF: letter, a4 or legal (default: the paper of the locale, LC_PAPER; Letter in "
+                    "the United States, Canada, Mexico, the Philippines and other Letter countries, else A4)")
+        ->check(CLI::IsMember({"letter", "a4", "legal"}, CLI::ignore_case))
+        ->needs(pdf);
     sub->callback([o, year] {
         o->hasYear = year->count() > 0;
         quorvale::cli::runReport(*o);

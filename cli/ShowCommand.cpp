@@ -1,11 +1,12 @@
 // quorvale-cli show FILE [--year N] [--json | --csv]
 
 #include "cli/CliSupport.h"
+#include "cli/ExactJson.h"
 #include "cli/LoanFileIo.h"
 #include "cli/YearText.h"
 #include "engine/Rounding.h"
+#include "engine/ScheduleCsv.h"
 
-#include <nlohmann/json.hpp>
 
 #include <iostream>
 #include <sstream>
@@ -13,48 +14,44 @@
 namespace quorvale::cli {
 namespace {
 
-// Money as a JSON number in the file's exact decimal form: a value with at most
-// four decimals and 15 digits round-trips through a double's shortest form.
-nlohmann::json amount(Money m) { return m.toDouble(); }
-nlohmann::json rate(float r) { return std::stod(rateDisplayText(r)); }
+JsonValue rate(float r) { return JsonValue::number(rateDisplayText(r)); }
+JsonValue term(double t) { return JsonValue::number(plainNumberText(t, 15, LeadingZero::Keep)); }
 
-nlohmann::json headerJson(const LoanHeader& h) {
-    return {{"name", h.name},       {"amount", amount(h.amount)}, {"rate", rate(h.rate)},
-            {"termLabel", h.termLabel}, {"term", h.term},          {"start", isoDateText(h.start)},
-            {"kind", h.kind}};
+JsonValue headerJson(const LoanHeader& h) {
+    return JsonValue::Object{{"name", h.name},
+                             {"amount", JsonValue::amount(h.amount)},
+                             {"rate", rate(h.rate)},
+                             {"termLabel", h.termLabel},
+                             {"term", term(h.term)},
+                             {"start", isoDateText(h.start)},
+                             {"kind", h.kind}};
 }
 
-nlohmann::json recordJson(const PaymentRecord& r) {
-    return {{"year", r.year()},          {"number", r.number()},       {"date", isoDateText(r.date)},
-            {"rate", rate(r.rate)},      {"payment", amount(r.payment)}, {"interest", amount(r.interest)},
-            {"principal", amount(r.principal)}, {"extra", amount(r.extra)}, {"balance", amount(r.balance)}};
+JsonValue recordJson(const PaymentRecord& r) {
+    return JsonValue::Object{{"year", JsonValue::number(r.year())},
+                             {"number", JsonValue::number(r.number())},
+                             {"date", isoDateText(r.date)},
+                             {"rate", rate(r.rate)},
+                             {"payment", JsonValue::amount(r.payment)},
+                             {"interest", JsonValue::amount(r.interest)},
+                             {"principal", JsonValue::amount(r.principal)},
+                             {"extra", JsonValue::amount(r.extra)},
+                             {"balance", JsonValue::amount(r.balance)}};
 }
 
-nlohmann::json loanJson(const LoanFile& f) {
-    nlohmann::json records = nlohmann::json::array();
+JsonValue loanJson(const LoanFile& f) {
+    JsonValue::Array records;
+    records.reserve(f.records.size());
     for (const auto& r : f.records) records.push_back(recordJson(r));
-    nlohmann::json out{{"header", headerJson(f.header)}, {"records", std::move(records)}};
+    JsonValue summary;   // null for the older layout
     if (f.summary) {
-        out["summary"] = {{"totalInterest", amount(f.summary->totalInterest)},
-                          {"totalPayment", amount(f.summary->totalPayment)},
-                          {"withoutPrepayments", amount(f.summary->withoutPrepayments)},
-                          {"interestSaved", amount(f.summary->interestSaved)}};
-    } else {
-        out["summary"] = nullptr;
+        summary = JsonValue::Object{{"totalInterest", JsonValue::amount(f.summary->totalInterest)},
+                                    {"totalPayment", JsonValue::amount(f.summary->totalPayment)},
+                                    {"withoutPrepayments", JsonValue::amount(f.summary->withoutPrepayments)},
+                                    {"interestSaved", JsonValue::amount(f.summary->interestSaved)}};
     }
-    return out;
-}
-
-std::string loanCsv(const LoanFile& f) {
-    std::ostringstream out;
-    out << "year,number,date,rate,payment,interest,principal,extra,balance\r\n";
-    auto plain = [](Money m) { return plainNumberText(m.toDouble(), 15, LeadingZero::Keep); };
-    for (const auto& r : f.records) {
-        out << r.year() << ',' << r.number() << ',' << isoDateText(r.date) << ',' << rateDisplayText(r.rate) << ','
-            << plain(r.payment) << ',' << plain(r.interest) << ',' << plain(r.principal) << ',' << plain(r.extra)
-            << ',' << plain(r.balance) << "\r\n";
-    }
-    return out.str();
+    return JsonValue::Object{
+        {"header", headerJson(f.header)}, {"records", std::move(records)}, {"summary", std::move(summary)}};
 }
 
 std::string loanText(const LoanFile& f) {
@@ -94,8 +91,8 @@ void runShow(const ShowOptions& o) {
         writeOutput({}, showYear(loan, o.year, o.json ? YearFormat::Json : o.csv ? YearFormat::Csv : YearFormat::Text));
         return;
     }
-    if (o.json) writeOutput({}, loanJson(loan).dump(2) + "\n");
-    else if (o.csv) writeOutput({}, loanCsv(loan));
+    if (o.json) writeOutput({}, loanJson(loan).dump() + "\n");
+    else if (o.csv) writeOutput({}, scheduleCsv(loan));
     else writeOutput({}, loanText(loan));
 }
 

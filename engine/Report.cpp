@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <functional>
 
 namespace quorvale {
 
@@ -81,11 +82,12 @@ public:
     }
     void bold(bool on) { font(current_.points, on); }
     void size(double points) { font(points, current_.bold); }
-    void text(int column, std::string text) {
+    void text(int column, std::string text, int cell = ReportOp::kNoCell) {
         ReportOp op;
         op.kind = Kind::Text;
         op.column = column;
         op.text = std::move(text);
+        op.cell = cell;
         ops_.push_back(std::move(op));
     }
     void pageNumber() { simple(Kind::PageNumber); }
@@ -94,9 +96,21 @@ public:
         for (int i = 0; i < n; ++i) simple(Kind::BlankLine);
     }
     void newPage() { simple(Kind::NewPage); }
-    void line(int column, std::string text) {
-        this->text(column, std::move(text));
+    void line(int column, std::string text, int cell = ReportOp::kNoCell) {
+        this->text(column, std::move(text), cell);
         endLine();
+    }
+    void marker(Kind kind) { simple(kind); }
+    // A running head is printed wherever a page fills up, in whatever font is
+    // in force there: it sets its own fonts from its first line on, and the
+    // font in force after it is the one before it.
+    void runningHead(const std::function<void()>& body) {
+        const ReportFont before = current_;
+        simple(Kind::RunningHeadBegin);
+        current_ = ReportFont{"", 0, false};
+        body();
+        simple(Kind::RunningHeadEnd);
+        current_ = before;
     }
     ReportStream take() { return std::move(ops_); }
 
@@ -178,39 +192,59 @@ private:
 
     void columnHeading() {
         out_.font(10, true);
-        out_.text(5, "Year");
-        out_.text(13, "Pay #");
-        out_.text(27, "Date");
-        out_.text(38, "Rate");
-        out_.text(layout_.paymentHeadingColumn, std::string(layout_.paymentHeading));
-        out_.text(65, "Interest");
-        out_.text(77, "Principle");
-        out_.text(91, "Extra Pay");
-        out_.line(107, "Balance");
+        out_.text(5, "Year", kYearCell);
+        out_.text(13, "Pay #", kPayNumberCell);
+        out_.text(27, "Date", kDateCell);
+        out_.text(38, "Rate", kRateCell);
+        out_.text(layout_.paymentHeadingColumn, std::string(layout_.paymentHeading), kPaymentCell);
+        out_.text(65, "Interest", kInterestCell);
+        out_.text(77, "Principle", kPrincipalCell);
+        out_.text(91, "Extra Pay", kExtraCell);
+        out_.line(107, "Balance", kBalanceCell);
         out_.bold(false);
     }
 
     void paymentRow(const PaymentRecord& r, GroupTotals& totals) {
-        out_.text(col::kYear, tagFrom(r.yearTag, 5));
-        out_.text(col::kPayNumber, tagFrom(r.paymentTag, 8));
-        out_.text(col::kDate, locale_.mmddyyyy(r.date));
-        out_.text(col::kRate, plainPrintedNumber(r.rate, 7) + "%");
-        out_.text(col::kPayment, locale_.currency(r.payment));
-        out_.text(col::kInterest, locale_.currency(r.interest));
-        out_.text(col::kPrincipal, locale_.currency(r.principal));
-        out_.text(col::kExtra, locale_.currency(r.extra));
-        out_.line(col::kBalance, locale_.currency(r.balance));
+        out_.text(col::kYear, tagFrom(r.yearTag, 5), kYearCell);
+        out_.text(col::kPayNumber, tagFrom(r.paymentTag, 8), kPayNumberCell);
+        out_.text(col::kDate, locale_.mmddyyyy(r.date), kDateCell);
+        out_.text(col::kRate, plainPrintedNumber(r.rate, 7) + "%", kRateCell);
+        out_.text(col::kPayment, locale_.currency(r.payment), kPaymentCell);
+        out_.text(col::kInterest, locale_.currency(r.interest), kInterestCell);
+        out_.text(col::kPrincipal, locale_.currency(r.principal), kPrincipalCell);
+        out_.text(col::kExtra, locale_.currency(r.extra), kExtraCell);
+        out_.line(col::kBalance, locale_.currency(r.balance), kBalanceCell);
         totals.add(r);
     }
 
     void totalLine(const std::string& label, const GroupTotals& t) {
         out_.bold(true);
-        out_.text(col::kYear, label);
-        out_.text(col::kTotalPayment, locale_.currency(t.payment));
-        out_.text(col::kTotalInterest, locale_.currency(t.interest));
-        out_.text(col::kTotalPrincipal, locale_.currency(t.principal));
-        out_.line(col::kTotalExtra, locale_.currency(t.extra));
+        out_.text(col::kYear, label, kYearCell);
+        out_.text(col::kTotalPayment, locale_.currency(t.payment), kPaymentCell);
+        out_.text(col::kTotalInterest, locale_.currency(t.interest), kInterestCell);
+        out_.text(col::kTotalPrincipal, locale_.currency(t.principal), kPrincipalCell);
+        out_.line(col::kTotalExtra, locale_.currency(t.extra), kExtraCell);
         out_.bold(false);
+    }
+
+    // The head of a page the printer starts itself: the page number as on
+    // the later pages of a whole-loan report, the loan block and, while rows
+    // are printed, the column heading.
+    void runningHead(bool withColumnHeading) {
+        out_.runningHead([&] {
+            pageNumberHead();
+            loanBlock();
+            if (withColumnHeading) columnHeading();
+        });
+    }
+
+    void pageNumberHead() {
+        out_.font(10, false);
+        out_.blankLines(1);
+        out_.text(col::kPageNumber, "page ");
+        out_.pageNumber();
+        out_.endLine();
+        out_.blankLines(2);
     }
 
     static std::string anniversaryLabel(const PaymentRecord& last) {
@@ -224,17 +258,21 @@ private:
         const LoanSummary& s = *loan_.summary;
         out_.bold(true);
         out_.blankLines(1);
+        runningHead(false);
+        // The summary lines stay together on one page.
+        out_.marker(Kind::KeepBegin);
         out_.line(col::kBlock, "Total Interest Payment:  " + locale_.currency(s.totalInterest));
         out_.blankLines(1);
         out_.line(col::kBlock, "Total Payment:  " + locale_.currency(s.totalPayment));
-        out_.blankLines(1);
         if (s.interestSaved > Money::fromWhole(1)) {
+            out_.blankLines(1);
             out_.line(col::kBlock, "Total Payment Without Any Early Payment:  " + locale_.currency(s.withoutPrepayments));
             out_.blankLines(1);
             out_.line(col::kBlock, "Interest Saved From The Extra Principle Payments:  " +
                                        locale_.currency(s.interestSaved));
-            out_.blankLines(1);
         }
+        out_.marker(Kind::KeepEnd);
+        out_.blankLines(1);
     }
 
     // ---- the whole-loan reports ----------------------------------------------
@@ -245,16 +283,12 @@ private:
 
     void laterPageHead() {
         out_.newPage();
-        out_.font(10, false);
-        out_.blankLines(1);
-        out_.text(col::kPageNumber, "page ");
-        out_.pageNumber();
-        out_.endLine();
-        out_.blankLines(2);
+        pageNumberHead();
     }
 
     void entireLoan(bool byCalendarYear) {
         firstPageHead(byCalendarYear ? kCalendarTitle : kAnniversaryTitle);
+        runningHead(true);
         while (true) {
             loanBlock();
             columnHeading();
@@ -297,6 +331,7 @@ private:
 
     void singleYear(bool byCalendarYear) {
         singleYearHead();
+        runningHead(true);
         loanBlock();
         columnHeading();
         const std::optional<int> year = selectedReportYear(request_.yearText, locale_);
@@ -344,7 +379,53 @@ std::size_t utf8Length(std::string_view s) {
     return n;
 }
 
+// Blanks kept between two figures of the table in plain text, as the
+// printer keeps two column widths.
+constexpr double kTextTableGap = 2;
+
+// The table items of a stream in plain text: one character per column.
+std::vector<TableItem> textTableItems(const ReportStream& stream) {
+    std::vector<TableItem> items;
+    std::size_t line = 0;
+    bool inHead = false;
+    for (const ReportOp& op : stream) {
+        if (op.kind == Kind::RunningHeadBegin || op.kind == Kind::RunningHeadEnd) {
+            inHead = op.kind == Kind::RunningHeadBegin;
+            continue;
+        }
+        if (inHead) continue;
+        if (op.kind == Kind::EndLine || op.kind == Kind::BlankLine || op.kind == Kind::NewPage) ++line;
+        if (op.kind == Kind::Text && op.cell != ReportOp::kNoCell && op.column > 0)
+            items.push_back({line, op.cell, static_cast<double>(op.column - 1), static_cast<double>(utf8Length(op.text))});
+    }
+    return items;
+}
+
 }  // namespace
+
+std::vector<double> tableCellShifts(const std::vector<TableItem>& items, double gap) {
+    int cells = 0;
+    for (const TableItem& item : items) cells = std::max(cells, item.cell + 1);
+    // need[j][i]: how much further right column i must start than column j
+    // where an item of j is followed by one of i on a line.
+    std::vector<std::vector<std::optional<double>>> need(cells, std::vector<std::optional<double>>(cells));
+    for (std::size_t k = 1; k < items.size(); ++k) {
+        const TableItem& before = items[k - 1];
+        const TableItem& item = items[k];
+        if (before.line != item.line || before.cell >= item.cell || before.cell < 0) continue;
+        const double wanted = before.x + before.width + gap - item.x;
+        std::optional<double>& n = need[before.cell][item.cell];
+        n = std::max(n.value_or(wanted), wanted);
+    }
+    std::vector<double> shifts(cells, 0.0);
+    for (int i = 0; i < cells; ++i) {
+        double shift = i > 0 ? shifts[i - 1] : 0.0;
+        for (int j = 0; j < i; ++j)
+            if (need[j][i]) shift = std::max(shift, shifts[j] + *need[j][i]);
+        shifts[i] = shift;
+    }
+    return shifts;
+}
 
 ReportLayout ReportLayout::forShownKind(std::string_view shownKind) {
     if (isBiweeklyKind(shownKind)) return {26, 2, 48, "BiweeklyPay"};
@@ -406,6 +487,10 @@ ReportStream buildReportFromWorkFile(const std::optional<std::string>& workFileB
 }
 
 std::string renderReportText(const ReportStream& stream) {
+    const std::vector<double> shifts = tableCellShifts(textTableItems(stream), kTextTableGap);
+    auto shiftOf = [&shifts](int cell) {
+        return cell >= 0 && static_cast<std::size_t>(cell) < shifts.size() ? static_cast<std::size_t>(shifts[cell]) : 0;
+    };
     std::string out;
     std::string line;
     std::size_t length = 0;   // characters on the current line
@@ -419,9 +504,9 @@ std::string renderReportText(const ReportStream& stream) {
         length = 0;
         lineStarted = false;
     };
-    auto place = [&](int column, const std::string& text) {
+    auto place = [&](int column, const std::string& text, int cell) {
         if (column > 0) {
-            const auto target = static_cast<std::size_t>(column - 1);
+            const auto target = static_cast<std::size_t>(column - 1) + shiftOf(cell);
             if (length > target) endLine();
             appendUntilColumn(line, length, target);
         }
@@ -429,11 +514,13 @@ std::string renderReportText(const ReportStream& stream) {
         length += utf8Length(text);
         lineStarted = true;
     };
+    bool inHead = false;   // plain text never fills a page: no running heads
     for (const ReportOp& op : stream) {
+        if (inHead && op.kind != Kind::RunningHeadEnd) continue;
         switch (op.kind) {
         case Kind::Font: break;
-        case Kind::Text: place(op.column, op.text); break;
-        case Kind::PageNumber: place(op.column, plainPrintedNumber(page)); break;
+        case Kind::Text: place(op.column, op.text, op.cell); break;
+        case Kind::PageNumber: place(op.column, plainPrintedNumber(page), ReportOp::kNoCell); break;
         case Kind::EndLine: endLine(); break;
         case Kind::BlankLine:
             if (lineStarted) endLine();
@@ -444,6 +531,10 @@ std::string renderReportText(const ReportStream& stream) {
             out += '\f';
             ++page;
             break;
+        case Kind::RunningHeadBegin: inHead = true; break;
+        case Kind::RunningHeadEnd: inHead = false; break;
+        case Kind::KeepBegin:
+        case Kind::KeepEnd: break;
         }
     }
     if (lineStarted) endLine();

@@ -36,16 +36,52 @@ struct ReportOp {
         EndLine,      // to column 1 of the next line
         BlankLine,    // an empty line in the size in force
         NewPage,
+        // The operations up to RunningHeadEnd are not printed here: they are
+        // the head of every page that a printer starts by itself because the
+        // page is full (the page number, the loan block, the column heading).
+        RunningHeadBegin,
+        RunningHeadEnd,
+        // The lines up to KeepEnd go on one page: when they do not fit on
+        // what is left of the page, a printer starts the next page for them.
+        KeepBegin,
+        KeepEnd,
     };
     Kind kind = Kind::EndLine;
     int column = 0;
     std::string text;   // UTF-8
     ReportFont font;
+    // The table column of a heading, payment row or group total item
+    // (TableCell); kNoCell for every other item.
+    int cell = kNoCell;
+
+    static constexpr int kNoCell = -1;
 
     bool operator==(const ReportOp&) const = default;
 };
 
 using ReportStream = std::vector<ReportOp>;
+
+// The columns of the table, left to right. The items of one column (its
+// heading, the rows' values, the group totals) move together when a wide
+// figure needs room.
+enum TableCell : int { kYearCell, kPayNumberCell, kDateCell, kRateCell, kPaymentCell, kInterestCell,
+                       kPrincipalCell, kExtraCell, kBalanceCell, kTableCells };
+
+// An item of the table as placed at its column, before any move: on which
+// line, in which column, where it starts and how wide it is drawn.
+struct TableItem {
+    std::size_t line = 0;
+    int cell = 0;
+    double x = 0;
+    double width = 0;
+};
+
+// How far each table column moves right so that on every line each item
+// starts at least `gap` after the item before it ends. Items are given line
+// by line, left to right. The moves never decrease from column to column, so
+// the columns keep their order and every gap in the table only grows; they
+// are all zero when the figures fit their columns.
+std::vector<double> tableCellShifts(const std::vector<TableItem>& items, double gap);
 
 struct ReportRequest {
     ReportKind kind = ReportKind::EntireLoanByAnniversaryYear;
@@ -90,7 +126,9 @@ std::string plainPrintedNumber(Money value);
 
 // The stream as plain text: one line per printed line, items at their
 // character columns (an item whose column is already passed goes to that
-// column of the next line), pages separated by a form feed.
+// column of the next line), pages separated by a form feed. Table columns
+// move right where a figure is too long for its column, so that the values
+// of a row stay on one line, two blanks apart.
 std::string renderReportText(const ReportStream& stream);
 
 // ---- the lists of frmPrint --------------------------------------------------

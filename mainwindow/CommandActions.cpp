@@ -59,6 +59,8 @@ CommandActions createCommandActions(QObject* owner) {
     a.mSave = makeAction(owner, "MSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Save"));
     a.mSaveAs = makeAction(owner, "MSaveAS", QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_A),
                            QStringLiteral("Save As"));
+    a.mExportSchedule = makeAction(owner, "MExportSchedule", QStringLiteral("Export Schedule\u2026"), {},
+                                   QStringLiteral("Export the schedule as a CSV file"));
     a.mPrintSetup = makeAction(owner, "MPrintSetup", QStringLiteral("Printer Setup"), {}, QStringLiteral("Printer Setup"));
     a.mPrint = makeAction(owner, "MPrint", QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
                           QStringLiteral("Print Amortization Table"));
@@ -107,7 +109,7 @@ void buildMenus(QMenuBar* bar, const CommandActions& a) {
         return m;
     };
     QMenu* file = menu("MFile", QStringLiteral("&File"));
-    file->addActions({a.mNew, a.mOpen, a.mSave, a.mSaveAs});
+    file->addActions({a.mNew, a.mOpen, a.mSave, a.mSaveAs, a.mExportSchedule});
     file->addSeparator();
     file->addActions({a.mPrintSetup, a.mPrint});
     file->addSeparator();

@@ -24,6 +24,7 @@ struct CommandActions {
     QAction* mOpen = nullptr;
     QAction* mSave = nullptr;
     QAction* mSaveAs = nullptr;
+    QAction* mExportSchedule = nullptr;   // the schedule as CSV
     QAction* mPrintSetup = nullptr;
     QAction* mPrint = nullptr;
     QAction* mExit = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/Convert.h"
 #include "engine/LoanFile.h"
+#include "engine/ScheduleCsv.h"
 #include "mainwindow/Conversions.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
@@ -19,6 +20,8 @@ namespace {
 
 const QString kPromptTitle = QStringLiteral("Quorvale");
 const QString kNotALoanFile = QStringLiteral("The file is not a valid Loan File.");
+const QString kNothingToExport =
+    QStringLiteral("There is no loan schedule to export. Compute a new loan or open a loan file first.");
 
 template <typename Hook, typename... Args>
 void callHook(const Hook& hook, Args&&... args) {
@@ -110,6 +113,49 @@ CommandOutcome DocumentCommands::saveAs() {
     const QString loanFile = window_.platform().saveFileName(&window_, dialogRequest(QStringLiteral("Save As"), current));
     if (loanFile.isEmpty()) return CommandOutcome::Cancelled;
     return saveTo(loanFile);
+}
+
+QString DocumentCommands::suggestedExportFile(const QString& loanName, const QString& loanFile) {
+    const QFileInfo file(loanFile);
+    QString name = loanName.trimmed();
+    if (name.isEmpty()) name = file.completeBaseName();
+    if (name.isEmpty()) name = QStringLiteral("Schedule");
+    // A description may hold what a file name cannot.
+    for (QChar& c : name)
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) c = QLatin1Char('_');
+    if (name.startsWith(QLatin1Char('.'))) name.replace(0, 1, QLatin1Char('_'));
+    const QString folder = file.isAbsolute() && file.dir().exists() ? file.absolutePath() : QDir::homePath();
+    return QDir(folder).filePath(name + QStringLiteral(".csv"));
+}
+
+CommandOutcome DocumentCommands::exportSchedule() {
+    Platform& platform = window_.platform();
+    ProgramFolder& folder = window_.programFolder();
+    const auto bytes = folder.readWorkFile();
+    const auto read = readLoanFile(bytes ? std::string_view(*bytes) : std::string_view());
+    const LoanFile* loan = std::get_if<LoanFile>(&read);
+    if (loan == nullptr || loan->records.empty()) {
+        platform.message(&window_, kNothingToExport, MessageButtons::Ok);
+        return CommandOutcome::Failed;
+    }
+    FileDialogRequest request;
+    request.title = QStringLiteral("Export Schedule");
+    request.filter = QStringLiteral("CSV File (*.csv);;All Files (*)");
+    request.defaultSuffix = QStringLiteral("csv");
+    request.selectedFile =
+        suggestedExportFile(window_.panel()->loanName()->text(), window_.panel()->loanFileName()->text());
+    request.directory = QFileInfo(request.selectedFile).absolutePath();
+    const QString target = platform.saveFileName(&window_, request);
+    if (target.isEmpty()) return CommandOutcome::Cancelled;
+
+    platform.setBusyPointer(true);
+    const Status written = replaceAtomically(folder.fs(), toPath(target), scheduleCsv(*loan));
+    platform.setBusyPointer(false);
+    if (written) return CommandOutcome::Done;
+    platform.message(&window_,
+                     QStringLiteral("The schedule could not be exported to '%1': %2").arg(target, fromUtf8(written.error)),
+                     MessageButtons::Ok);
+    return CommandOutcome::Failed;
 }
 
 void DocumentCommands::newDocument() {

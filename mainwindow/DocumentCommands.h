@@ -33,6 +33,9 @@ public:
     void open();
     CommandOutcome save();
     CommandOutcome saveAs();
+    // Export Schedule: the work file's schedule as CSV, to a file the user
+    // chooses (the loan's name with ".csv" suggested), written atomically.
+    CommandOutcome exportSchedule();
     // The close request: true when the program may end (the list file then
     // holds the loan file and the window position).
     bool exit();
@@ -72,6 +75,9 @@ public:
 
     static FileDialogRequest dialogRequest(const QString& title, const QString& selectedFile);
     static QString savePrompt(const QString& loanFile);
+    // The file Export Schedule suggests: the loan's description, else the
+    // loan file's name, else "Schedule", with ".csv", in the loan file's folder.
+    static QString suggestedExportFile(const QString& loanName, const QString& loanFile);
 
 private:
     CommandOutcome saveTo(const QString& loanFile);

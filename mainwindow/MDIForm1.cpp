@@ -127,6 +127,7 @@ void MDIForm1::connectCommands() {
     connect(a.mOpen, &QAction::triggered, this, &MDIForm1::openDocument);
     connect(a.mSave, &QAction::triggered, this, &MDIForm1::saveDocument);
     connect(a.mSaveAs, &QAction::triggered, this, &MDIForm1::saveDocumentAs);
+    connect(a.mExportSchedule, &QAction::triggered, this, &MDIForm1::exportSchedule);
     connect(a.mExit, &QAction::triggered, this, &MDIForm1::close);
     connect(a.mNewLoan, &QAction::triggered, this, &MDIForm1::newLoanCalculation);
 
@@ -179,6 +180,7 @@ void MDIForm1::newDocument() { documents_->newDocument(); }
 void MDIForm1::openDocument() { documents_->open(); }
 void MDIForm1::saveDocument() { documents_->save(); }
 void MDIForm1::saveDocumentAs() { documents_->saveAs(); }
+void MDIForm1::exportSchedule() { documents_->exportSchedule(); }
 
 HeaderState MDIForm1::fillInputsFromHeader() {
     const HeaderInputs header = readHeaderInputs(folder_.readWorkFile(), locale_);
@@ -219,7 +221,11 @@ void MDIForm1::setInputsFromHeader(const HeaderInputs& header) {
 // ---- MainWindowAccess --------------------------------------------------------
 
 QPrinter& MDIForm1::printer() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!printer_) {
+        printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // Qt starts every printer on A4: the reports start on the user's paper.
+        printer_->setPageSize(toPageSize(paperFromEnvironment()));
+    }
     return *printer_;
 }
 

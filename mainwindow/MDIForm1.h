@@ -56,6 +56,7 @@ public:
     void openDocument();
     void saveDocument();
     void saveDocumentAs();
+    void exportSchedule();
 
     // FillInputsFromHeader: loads the inputs from the work file's header and
     // converts a work file of the older layout. Empty or invalid change nothing.

@@ -1,5 +1,6 @@
 #include "report/ReportPdf.h"
 
+#include "mainwindow/Conversions.h"
 #include "report/ReportPrinter.h"
 
 #include "engine/FileSet.h"
@@ -34,7 +35,7 @@ QString nativePath(const std::filesystem::path& p) { return QString::fromStdStri
 
 }  // namespace
 
-std::string writeReportPdf(const ReportStream& stream, const std::filesystem::path& file) {
+std::string writeReportPdf(const ReportStream& stream, const std::filesystem::path& file, Paper paper) {
     const auto app = startWindowlessApplication();
     const std::filesystem::path given = file.has_parent_path() ? file : std::filesystem::path(".") / file;
     // Only a regular file is replaced; a link is followed to the file it names.
@@ -53,6 +54,7 @@ std::string writeReportPdf(const ReportStream& stream, const std::filesystem::pa
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(scratchName);
+    printer.setPageSize(toPageSize(paper));
     printer.setCreator(QStringLiteral("Quorvale"));
     printer.setDocName(QStringLiteral("Loan Amortization"));
     if (!printReport(printer, stream)) {

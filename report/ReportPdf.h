@@ -2,6 +2,7 @@
 // A report written as a PDF file, the way the program prints it, for the
 // command line. Works without a display and without any printer.
 
+#include "engine/Paper.h"
 #include "engine/Report.h"
 
 #include <filesystem>
@@ -9,10 +10,11 @@
 
 namespace quorvale {
 
-// Writes the report to `file` through Qt's PDF printer: first to a temporary
+// Writes the report to `file` on `paper` through Qt's PDF printer: first to a temporary
 // file beside it, which then takes the file's name, so that a failure leaves
 // no partial file. Starts a windowless Qt application when none runs.
 // Returns an empty string, or a message that says what failed.
-std::string writeReportPdf(const ReportStream& stream, const std::filesystem::path& file);
+std::string writeReportPdf(const ReportStream& stream, const std::filesystem::path& file,
+                           Paper paper = paperFromEnvironment());
 
 }  // namespace quorvale

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <optional>
 
 namespace quorvale {
@@ -18,56 +19,146 @@ constexpr std::array<int, 26> kLetterWeights = {64, 14, 27, 35, 100, 20, 14, 42,
                                                 56, 56, 17, 4,  49, 56, 71,  31, 10, 18, 3, 18, 2};
 constexpr int kSpaceWeight = 166;
 
+using Kind = ReportOp::Kind;
+
+// The index of the operation that closes the block opened at `begin`, or the
+// stream's end.
+std::size_t closingOf(const ReportStream& stream, std::size_t begin, Kind closing) {
+    std::size_t i = begin + 1;
+    while (i < stream.size() && stream[i].kind != closing) ++i;
+    return i;
+}
+
+// The table items as they sit at their columns in the fonts of `device`.
+std::vector<TableItem> tableItems(const ReportStream& stream, const QPaintDevice& device) {
+    std::vector<TableItem> items;
+    std::optional<QFontMetricsF> metrics;
+    qreal columnWidth = 0;
+    auto setFont = [&](const ReportFont& font) {
+        metrics.emplace(reportFont(font), &device);
+        columnWidth = reportColumnWidth(*metrics);
+    };
+    setFont(ReportFont{});
+    std::size_t line = 0;
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+        const ReportOp& op = stream[i];
+        switch (op.kind) {
+        case Kind::RunningHeadBegin: i = closingOf(stream, i, Kind::RunningHeadEnd); break;
+        case Kind::Font: setFont(op.font); break;
+        case Kind::EndLine:
+        case Kind::BlankLine:
+        case Kind::NewPage: ++line; break;
+        case Kind::Text:
+            if (op.cell != ReportOp::kNoCell && op.column > 0)
+                items.push_back({line, op.cell, (op.column - 1) * columnWidth,
+                                 metrics->horizontalAdvance(QString::fromStdString(op.text))});
+            break;
+        default: break;
+        }
+    }
+    return items;
+}
+
 // Tracks the print position while the stream is laid out.
 class Layout {
 public:
-    Layout(const QPaintDevice& device, qreal pageHeight) : device_(device), pageHeight_(pageHeight) {
+    Layout(const QPaintDevice& device, qreal pageHeight, std::vector<double> cellShifts)
+        : device_(device), pageHeight_(pageHeight), cellShifts_(std::move(cellShifts)) {
         report_.pages.emplace_back();
         setFont(ReportFont{});
     }
 
-    void apply(const ReportOp& op) {
-        switch (op.kind) {
-        case ReportOp::Kind::Font: setFont(op.font); break;
-        case ReportOp::Kind::Text:
-            moveTo(op.column);
-            put(QString::fromStdString(op.text));
-            break;
-        case ReportOp::Kind::PageNumber:
-            moveTo(op.column);   // may start the page whose number this is
-            put(QString::fromStdString(plainPrintedNumber(static_cast<double>(report_.pages.size()))));
-            break;
-        case ReportOp::Kind::EndLine: endLine(); break;
-        case ReportOp::Kind::BlankLine:
-            if (lineStarted_) endLine();
-            endLine();
-            break;
-        case ReportOp::Kind::NewPage: newPage(); break;
+    void run(const ReportStream& stream) {
+        for (std::size_t i = 0; i < stream.size(); ++i) {
+            const ReportOp& op = stream[i];
+            if (op.kind == Kind::RunningHeadBegin) {
+                const std::size_t end = closingOf(stream, i, Kind::RunningHeadEnd);
+                runningHead_.assign(stream.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                    stream.begin() + static_cast<std::ptrdiff_t>(end));
+                i = end;
+            } else if (op.kind == Kind::KeepBegin) {
+                const std::size_t end = closingOf(stream, i, Kind::KeepEnd);
+                keepTogether(stream, i + 1, end);
+                i = end;
+            } else {
+                apply(op);
+            }
         }
     }
 
     PlacedReport take() { return std::move(report_); }
 
 private:
+    void apply(const ReportOp& op) {
+        switch (op.kind) {
+        case Kind::Font: setFont(op.font); break;
+        case Kind::Text:
+            moveTo(op.column, op.cell);
+            put(QString::fromStdString(op.text));
+            break;
+        case Kind::PageNumber:
+            moveTo(op.column, ReportOp::kNoCell);   // may start the page whose number this is
+            put(QString::fromStdString(plainPrintedNumber(static_cast<double>(report_.pages.size()))));
+            break;
+        case Kind::EndLine: endLine(); break;
+        case Kind::BlankLine:
+            if (lineStarted_) endLine();
+            endLine();
+            break;
+        case Kind::NewPage:
+            newPage();
+            break;
+        default: break;   // markers are handled by run()
+        }
+    }
+
     void setFont(const ReportFont& font) {
+        reportFont_ = font;
         font_ = reportFont(font);
         metrics_.emplace(font_, &device_);
         columnWidth_ = reportColumnWidth(*metrics_);
     }
 
-    // Column n is (n - 1) column widths of the font in force; an item whose
-    // column is already passed goes to that column of the next line.
-    void moveTo(int column) {
+    // Column n is (n - 1) column widths of the font in force, moved right
+    // with its table column. An item whose column is passed, or so nearly
+    // reached that it would touch the text before it, goes to that column of
+    // the next line.
+    void moveTo(int column, int cell) {
         if (column > 0) {
-            const qreal target = (column - 1) * columnWidth_;
-            if (lineStarted_ && x_ > target + kTolerance) endLine();
+            qreal target = (column - 1) * columnWidth_;
+            if (cell >= 0 && static_cast<std::size_t>(cell) < cellShifts_.size()) target += cellShifts_[cell];
+            if (lineStarted_ && x_ + metrics_->horizontalAdvance(QLatin1Char(' ')) > target + kTolerance) endLine();
             x_ = target;
         }
-        if (!lineStarted_ && y_ > 0 && y_ + metrics_->height() > pageHeight_) {
+        if (!lineStarted_ && !inRunningHead_ && y_ > pageTop_ && y_ + metrics_->height() > pageHeight_) {
             const qreal x = x_;
-            newPage();
+            continueOnNewPage();
             x_ = x;
         }
+    }
+
+    // The lines from `begin` to `end` start a new page when they do not fit
+    // on this one, unless they already start one.
+    void keepTogether(const ReportStream& stream, std::size_t begin, std::size_t end) {
+        Layout block(device_, std::numeric_limits<qreal>::max(), cellShifts_);
+        block.setFont(reportFont_);
+        for (std::size_t i = begin; i < end; ++i) block.apply(stream[i]);
+        const qreal height = block.y_ + (block.lineStarted_ ? block.metrics_->height() : 0);
+        if (!lineStarted_ && y_ > pageTop_ && y_ + height > pageHeight_) continueOnNewPage();
+        for (std::size_t i = begin; i < end; ++i) apply(stream[i]);
+    }
+
+    // A page started because the last one is full: it gets the running head,
+    // and the font in force goes on after it.
+    void continueOnNewPage() {
+        const ReportFont font = reportFont_;
+        newPage();
+        inRunningHead_ = true;
+        for (const ReportOp& op : runningHead_) apply(op);
+        inRunningHead_ = false;
+        if (lineStarted_) endLine();
+        setFont(font);
+        pageTop_ = y_;
     }
 
     void put(const QString& text) {
@@ -86,17 +177,22 @@ private:
 
     void newPage() {
         report_.pages.emplace_back();
-        x_ = y_ = 0;
+        x_ = y_ = pageTop_ = 0;
         lineStarted_ = false;
     }
 
     static constexpr qreal kTolerance = 1e-6;
     const QPaintDevice& device_;
     const qreal pageHeight_;
+    const std::vector<double> cellShifts_;
+    ReportStream runningHead_;
+    bool inRunningHead_ = false;
+    ReportFont reportFont_;
     QFont font_;
     std::optional<QFontMetricsF> metrics_;
     qreal columnWidth_ = 0;
     qreal x_ = 0, y_ = 0;
+    qreal pageTop_ = 0;   // where the page's own lines start, below its running head
     bool lineStarted_ = false;
     PlacedReport report_;
 };
@@ -119,8 +215,10 @@ QFont reportFont(const ReportFont& font) {
 }
 
 PlacedReport layoutReport(const ReportStream& stream, const QPaintDevice& device, qreal pageHeight) {
-    Layout layout(device, pageHeight);
-    for (const ReportOp& op : stream) layout.apply(op);
+    // The table's figures stay two columns apart, so that no two run together.
+    const qreal gap = 2 * reportColumnWidth(QFontMetricsF(reportFont({"Arial", 10, false}), &device));
+    Layout layout(device, pageHeight, tableCellShifts(tableItems(stream, device), gap));
+    layout.run(stream);
     return layout.take();
 }
 

@@ -8,9 +8,15 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
+#include <QToolBar>
+
+#include <algorithm>
 
 namespace quorvale {
 
@@ -22,6 +28,40 @@ const QString kEntireByCalendar = QStringLiteral("Print Entire Loan Based on Cal
 const QString kSpecificAnniversary = QStringLiteral("Print A Specific Anniversary Year");
 const QString kSpecificCalendar = QStringLiteral("Print A Specific Calendar Year");
 const QString kPrintFailed = QStringLiteral("The report could not be printed on the chosen printer.");
+
+// Sizes the preview to most of the screen's height and the width of a page at
+// that height, but never narrower than its toolbar (no button hidden behind
+// the toolbar's extension arrow), and zooms it so that one whole page shows,
+// as large as the window allows.
+void showAWholePage(QPrintPreviewDialog& dialog, const QPrinter& printer) {
+    const QScreen* screen = dialog.parentWidget() ? dialog.parentWidget()->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect available = screen->availableGeometry();
+    const int height = available.height() * 9 / 10;
+    const QToolBar* toolbar = dialog.findChild<QToolBar*>();
+    const int toolbarHeight = toolbar ? toolbar->sizeHint().height() : 0;
+    const int toolbarWidth = toolbar ? toolbar->sizeHint().width() : 0;
+    const QSizeF page = printer.pageLayout().fullRectPoints().size();
+    // The preview's own margins around the page, its scroll bar and the frame.
+    constexpr int kAround = 60;
+    const int pageHeight = height - toolbarHeight - kAround;
+    const int pageWidth = page.height() > 0 ? int(pageHeight * page.width() / page.height()) : pageHeight;
+    const int width = std::min(available.width(), std::max(pageWidth + kAround, toolbarWidth + 24));
+    dialog.resize(width, height);
+    dialog.move(available.left() + (available.width() - width) / 2, available.top() + (available.height() - height) / 2);
+    // Fit to width when the whole page then shows; a toolbar wider than the
+    // page (a small screen) leaves the page fitted into the view instead.
+    const bool wholePageAtWidth = page.width() > 0 && (width - kAround) * page.height() / page.width() <= pageHeight;
+    // The dialog's own actions, so that its toolbar shows the zoom in force.
+    QAction* fit = dialog.findChild<QAction*>(wholePageAtWidth ? QStringLiteral("fitWidthAction")
+                                                               : QStringLiteral("fitPageAction"));
+    if (fit) {
+        fit->trigger();
+    } else if (auto* preview = dialog.findChild<QPrintPreviewWidget*>()) {
+        if (wholePageAtWidth) preview->fitToWidth();
+        else preview->fitInView();
+    }
+}
 
 QStringList toStringList(const std::vector<std::string>& items) {
     QStringList out;
@@ -167,7 +207,7 @@ void frmPrint::previewReport(ReportKind kind) {
     dialog->setWindowTitle(kCaption);
     connect(dialog, &QPrintPreviewDialog::paintRequested, dialog,
             [stream](QPrinter* target) { quorvale::printReport(*target, stream); });
-    dialog->resize(twips(9600), twips(7200));
+    showAWholePage(*dialog, printer);
     dialog->show();
     main_.platform().setBusyPointer(false);
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <regex>
 #include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -185,6 +186,48 @@ TEST_F(CliTest, ShowAsJsonCsvAndOneYear) {
     EXPECT_NE(after.out.find("Your Loan Has Been Paid in Year  30"), std::string::npos);
     EXPECT_EQ(run("show " + home.string() + " --year 32").code, 2);
     EXPECT_EQ(run("update " + home.string() + " --year 31").code, 2);
+}
+
+// Amounts that a double printed back gets wrong (654658.3174 comes out as
+// 654658.3174000001 from nlohmann's printing) are written as the file has them.
+TEST_F(CliTest, ShowJsonWritesTheFilesExactDecimals) {
+    const fs::path home = path("home.qvr");
+    ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);
+    std::string bytes = slurp(home);
+    const std::pair<std::string, std::string> edits[] = {
+        {",0,99925.7855\r\n", ",0,654658.3174\r\n"},
+        {",7.5,699.2145,625,74.2145,", ",7.5,699.2145,625.1001,74.2145,"},
+    };
+    for (const auto& [from, to] : edits) {
+        const std::size_t at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, from.size(), to);
+    }
+    { std::ofstream(home, std::ios::binary) << bytes; }
+
+    const CliRun json = run("show " + home.string() + " --json");
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_NE(json.out.find("\"balance\": 654658.3174,"), std::string::npos) << json.out.substr(0, 800);
+    EXPECT_NE(json.out.find("\"interest\": 625.1001,"), std::string::npos);
+    EXPECT_NE(json.out.find("\"balance\": 0.0083,"), std::string::npos);
+    EXPECT_NE(json.out.find("\"rate\": 7.5,"), std::string::npos);
+    EXPECT_NE(json.out.find("\"term\": 30,"), std::string::npos);
+    // No binary noise after a decimal point anywhere.
+    EXPECT_FALSE(std::regex_search(json.out, std::regex(R"(\.\d*(0{5}|9{5}))")));
+    // Still JSON, and every amount of every record as its file text.
+    const auto j = nlohmann::json::parse(json.out);
+    const LoanFile loan = read(home);
+    ASSERT_EQ(j["records"].size(), loan.records.size());
+    std::size_t from = 0;
+    for (const PaymentRecord& r : loan.records) {
+        from = json.out.find("\"balance\": ", from);
+        ASSERT_NE(from, std::string::npos);
+        const std::size_t end = json.out.find(',', from);
+        std::string expected = r.balance.fileText();
+        if (expected.front() == '.') expected.insert(0, "0");
+        EXPECT_EQ(json.out.substr(from + 11, end - from - 11), expected);
+        from = end;
+    }
 }
 
 TEST_F(CliTest, ConvertsAnOlderLayoutInPlace) {

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <sstream>
 
 namespace quorvale {
@@ -186,15 +188,35 @@ std::string lineOf(std::initializer_list<std::pair<int, std::string>> items) {
     return line;
 }
 
+// The operations printed where they stand: without the running heads, which
+// a printer repeats only at the top of a page it starts itself.
+ReportStream withoutRunningHeads(const ReportStream& s) {
+    ReportStream out;
+    bool inHead = false;
+    for (const ReportOp& op : s) {
+        if (op.kind == ReportOp::Kind::RunningHeadBegin || op.kind == ReportOp::Kind::RunningHeadEnd)
+            inHead = op.kind == ReportOp::Kind::RunningHeadBegin;
+        else if (!inHead)
+            out.push_back(op);
+    }
+    return out;
+}
+
 std::vector<ReportOp> textOps(const ReportStream& s) {
     std::vector<ReportOp> out;
-    std::copy_if(s.begin(), s.end(), std::back_inserter(out), [](const ReportOp& op) { return op.kind == ReportOp::Kind::Text; });
+    for (const ReportOp& op : withoutRunningHeads(s))
+        if (op.kind == ReportOp::Kind::Text) out.push_back(op);
     return out;
 }
 
 const ReportOp* findText(const ReportStream& s, std::string_view text) {
-    for (const ReportOp& op : s)
-        if (op.kind == ReportOp::Kind::Text && op.text == text) return &op;
+    bool inHead = false;
+    for (const ReportOp& op : s) {
+        if (op.kind == ReportOp::Kind::RunningHeadBegin || op.kind == ReportOp::Kind::RunningHeadEnd)
+            inHead = op.kind == ReportOp::Kind::RunningHeadBegin;
+        else if (!inHead && op.kind == ReportOp::Kind::Text && op.text == text)
+            return &op;
+    }
     return nullptr;
 }
 
@@ -537,7 +559,8 @@ TEST(Report, SpecificCalendarYearListsOnlyTheFirstTwentySixPaymentsOfSuchAYear) 
 
 TEST(Report, SingleYearReportHasItsOwnHeadAndNoPageNumber) {
     const ReportStream s = report(exampleLoan(), ReportKind::AnniversaryYear, "5");
-    EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ReportOp& op) {
+    const ReportStream printed = withoutRunningHeads(s);
+    EXPECT_EQ(std::count_if(printed.begin(), printed.end(), [](const ReportOp& op) {
                   return op.kind == ReportOp::Kind::PageNumber || op.kind == ReportOp::Kind::NewPage;
               }),
               0);
@@ -728,6 +751,97 @@ TEST(ReportYearLists, AHugeTermIsCutToTheLongestPossibleLoan) {
     const ReportYearLists lists = reportYearLists(in, "Years", 2024y / March / 5, LocaleRules());
     EXPECT_EQ(lists.anniversaryYears.size(), static_cast<std::size_t>(kMaxListedYears));
     EXPECT_EQ(lists.calendarYears.size(), static_cast<std::size_t>(kMaxListedYears) + 1);
+}
+
+}  // namespace
+}  // namespace quorvale
+
+namespace quorvale {
+namespace {
+
+// ---- room for wide figures ------------------------------------------------------
+
+TEST(ReportTableShifts, FiguresThatFitMoveNothing) {
+    // Two lines whose items end well before the next column.
+    const std::vector<TableItem> items = {{0, 0, 0, 3}, {0, 1, 10, 4}, {0, 2, 20, 4}, {1, 0, 0, 5}, {1, 2, 20, 2}};
+    EXPECT_EQ(tableCellShifts(items, 1), (std::vector<double>{0, 0, 0}));
+}
+
+TEST(ReportTableShifts, AWideFigureMovesItsNeighbourAndEveryColumnAfterIt) {
+    // Line 0: column 1 ends at 10 + 12 = 22, so column 2 (at 20) must start at
+    // 23 with a gap of 1: it moves 3; column 3 keeps its distance from 2.
+    // Line 1: a total in column 0 reaching 18 pushes column 2 (at 19) by
+    // 0 only, since the move from line 0 is larger already.
+    const std::vector<TableItem> items = {{0, 0, 0, 3},  {0, 1, 10, 12}, {0, 2, 20, 4}, {0, 3, 30, 4},
+                                          {1, 0, 0, 18}, {1, 2, 19, 3}};
+    EXPECT_EQ(tableCellShifts(items, 1), (std::vector<double>{0, 0, 3, 3}));
+    // A line whose later columns are closer together needs more: there column
+    // 2's item ends at 29, 32 once moved, so column 3 (at 26) starts at 33.
+    const std::vector<TableItem> tight = {{0, 0, 0, 3}, {0, 1, 10, 12}, {0, 2, 20, 4}, {0, 3, 30, 4},
+                                          {1, 2, 20, 9}, {1, 3, 26, 2}};
+    EXPECT_EQ(tableCellShifts(tight, 1), (std::vector<double>{0, 0, 3, 7}));
+}
+
+TEST(ReportTableShifts, TheProgramsOwnAmountsKeepTheirColumns) {
+    // The example loan prints at the columns of the layout table (the row
+    // and total line of RendersAsTextAtCharacterColumns): no column moves.
+    const std::string text = renderReportText(report(exampleLoan(), ReportKind::AnniversaryYear, "1"));
+    EXPECT_NE(text.find(lineOf({{6, " 1"}, {13, " 1"}, {25, "12/10/1997"}, {40, " 7.5 %"}, {55, "$699.21"},
+                                {70, "$625.00"}, {83, "$74.21"}, {98, "$0.00"}, {115, "$99,925.79"}}) + "\n"),
+              std::string::npos);
+}
+
+TEST(ReportTableShifts, AHundredBillionDollarLoanPrintsEachRowOnOneLine) {
+    ScheduleTerms terms;
+    terms.payments = 48;
+    terms.amount = Money::fromWhole(100'000'000'000);
+    terms.rate = 24.99f;
+    const std::vector<Page> pages = pagesOf(report(schedule(terms), ReportKind::EntireLoanByAnniversaryYear));
+    ASSERT_EQ(pages.size(), 1u);
+    int rowLines = 0;
+    for (const std::string& line : pages[0]) {
+        if (!std::regex_search(line, std::regex(R"(\d\d/\d\d/\d{4})")) || contains(line, "Starting")) continue;
+        ++rowLines;
+        // Nine values a blank apart or more: no two run together.
+        std::istringstream words(line);
+        std::vector<std::string> w{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
+        ASSERT_EQ(w.size(), 10u) << line;   // "7.5" and "%" are two words
+        EXPECT_EQ(std::count(line.begin(), line.end(), '$'), 5) << line;
+    }
+    EXPECT_EQ(rowLines, 48);
+    // The total lines too: a label and four amounts.
+    for (const std::string& line : totalLines(pages)) EXPECT_EQ(std::count(line.begin(), line.end(), '$'), 4) << line;
+    EXPECT_EQ(totalLines(pages).size(), 4u);
+}
+
+// ---- page heads and the summary -------------------------------------------------
+
+TEST(Report, TheSummaryIsOneBlockWithARunningHeadBeforeIt) {
+    for (const ReportKind kind : {ReportKind::EntireLoanByAnniversaryYear, ReportKind::AnniversaryYear}) {
+        ReportRequest request{kind, "Fixed Rate", "3"};
+        const ReportStream s = buildReport(exampleLoan(), request, LocaleRules());
+        const auto at = [&s](ReportOp::Kind k) {
+            return std::find_if(s.begin(), s.end(), [k](const ReportOp& op) { return op.kind == k; });
+        };
+        const auto keep = at(ReportOp::Kind::KeepBegin);
+        const auto keepEnd = at(ReportOp::Kind::KeepEnd);
+        ASSERT_NE(keep, s.end());
+        ASSERT_NE(keepEnd, s.end());
+        EXPECT_EQ((keep + 1)->text, "Total Interest Payment:  $151,715.60");
+        EXPECT_EQ((keepEnd - 2)->text, "Total Payment:  $251,715.60");
+        // The first running head: the page number, the loan block and the column heading.
+        const auto head = at(ReportOp::Kind::RunningHeadBegin);
+        const auto headEnd = at(ReportOp::Kind::RunningHeadEnd);
+        ASSERT_LT(head, headEnd);
+        ASSERT_EQ((head + 1)->kind, ReportOp::Kind::Font);   // sets its own font
+        std::vector<std::string> texts;
+        for (auto it = head; it != headEnd; ++it)
+            if (it->kind == ReportOp::Kind::Text) texts.push_back(it->text);
+        ASSERT_GE(texts.size(), 3u);
+        EXPECT_EQ(texts.front(), "page ");
+        EXPECT_EQ(texts[1], "Loan Description:   Home");
+        EXPECT_EQ(texts.back(), "Balance");
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "help/frmInfo.h"
 #include "mainwindow/testing/FakeMainWindow.h"
 #include "mainwindow/CommandActions.h"
+#include "engine/NewLoan.h"
 
 #include <QApplication>
 #include <QFile>
@@ -40,6 +41,7 @@ private slots:
     void instructionIsModalAndCentred();
     void disclaimerIsAPlainMessageWithTheApplicationTitle();
     void readmeIsWrittenWhenMissingAndOpenedThroughTheShell();
+    void readmeSaysWhatABiweeklyLoanDoes();
     void existingReadmeIsKept();
     void webSiteOpensThroughTheShell();
     void aboutWindowTextsAndButtons();
@@ -167,6 +169,37 @@ void HelpTest::readmeIsWrittenWhenMissingAndOpenedThroughTheShell() {
                              ".qvr", "QUORVALE_HOME"})
         QVERIFY2(text.contains(part), part);
     QVERIFY(main.testPlatform.messages().isEmpty());
+}
+
+// The readme's words on the biweekly type are checked against the schedules
+// the program computes for the same 30-year loan, monthly and biweekly.
+void HelpTest::readmeSaysWhatABiweeklyLoanDoes() {
+    const QString text = QString::fromUtf8(builtInReadme()).simplified();
+    QVERIFY(!text.contains(QStringLiteral("repays the loan sooner")));
+    QVERIFY(text.contains(QStringLiteral("ends within weeks of the monthly one")));
+    QVERIFY(text.contains(QStringLiteral("What shortens a loan and saves interest, of any type, are extra principal payments")));
+
+    auto schedule = [](const char* kind) {
+        MainInputs in;
+        in.amount = "100000";
+        in.rate = "7.5";
+        in.term = "30";
+        in.start = "11/10/1997";
+        in.kind = kind;
+        auto result = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year{1997}, std::chrono::month{11},
+                                                                 std::chrono::day{10}});
+        return std::get<NewLoan>(result).file;
+    };
+    const LoanFile monthly = schedule("Fixed Rate");
+    const LoanFile biweekly = schedule("Biweekly");
+    QCOMPARE(biweekly.records.size(), std::size_t(780));
+    const auto weeksApart = (std::chrono::sys_days(monthly.records.back().date) - std::chrono::sys_days(biweekly.records.back().date)).count() / 7;
+    QVERIFY2(weeksApart >= 0 && weeksApart < 9, qPrintable(QString::number(weeksApart)));
+    // About the same interest: within one percent.
+    const double monthlyInterest = monthly.summary->totalInterest.toDouble();
+    const double biweeklyInterest = biweekly.summary->totalInterest.toDouble();
+    QVERIFY2(std::abs(monthlyInterest - biweeklyInterest) < monthlyInterest / 100,
+             qPrintable(QStringLiteral("%1 %2").arg(monthlyInterest).arg(biweeklyInterest)));
 }
 
 void HelpTest::existingReadmeIsKept() {

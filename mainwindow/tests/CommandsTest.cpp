@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -32,6 +33,8 @@ private slots:
     void savePromptOfNewLoanCalculation_data();
     void savePromptOfNewLoanCalculation();
     void commandStatesMoveAllTheirControls();
+    void theReportsPrinterStartsOnTheLocalesPaper_data();
+    void theReportsPrinterStartsOnTheLocalesPaper();
 };
 
 void CommandsTest::menuEntries_data() {
@@ -82,7 +85,7 @@ void CommandsTest::menusInOrder() {
         for (QAction* a : f.child<QMenu>(menu)->actions()) names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         return names;
     };
-    QCOMPARE(entries("MFile"), (QStringList{"MNew", "MOpen", "MSave", "MSaveAS", "-", "MPrintSetup", "MPrint", "-", "MExit"}));
+    QCOMPARE(entries("MFile"), (QStringList{"MNew", "MOpen", "MSave", "MSaveAS", "MExportSchedule", "-", "MPrintSetup", "MPrint", "-", "MExit"}));
     QCOMPARE(entries("MCalculate"),
              (QStringList{"MNewLoan", "MUpdate", "MUndo", "MExtraPlan", "-", "MLoanCal", "CML", "-", "Loanchart",
                           "SumChart1", "MYearlyTotals"}));
@@ -364,6 +367,36 @@ void CommandsTest::commandStatesMoveAllTheirControls() {
 int runCommandsTests(int argc, char** argv) {
     CommandsTest test;
     return QTest::qExec(&test, argc, argv);
+}
+
+void CommandsTest::theReportsPrinterStartsOnTheLocalesPaper_data() {
+    QTest::addColumn<QByteArray>("lcAll");
+    QTest::addColumn<QByteArray>("lcPaper");
+    QTest::addColumn<QByteArray>("lang");
+    QTest::addColumn<int>("paper");
+    QTest::addRow("en_US") << QByteArray() << QByteArray() << QByteArray("en_US.UTF-8") << int(QPageSize::Letter);
+    QTest::addRow("fr_CA") << QByteArray() << QByteArray() << QByteArray("fr_CA.UTF-8") << int(QPageSize::Letter);
+    QTest::addRow("de_DE") << QByteArray() << QByteArray() << QByteArray("de_DE.UTF-8") << int(QPageSize::A4);
+    QTest::addRow("LC_PAPER over LANG") << QByteArray() << QByteArray("en_US.UTF-8") << QByteArray("en_GB.UTF-8")
+                                        << int(QPageSize::Letter);
+    QTest::addRow("LC_ALL over both") << QByteArray("de_DE.UTF-8") << QByteArray("en_US.UTF-8")
+                                      << QByteArray("en_US.UTF-8") << int(QPageSize::A4);
+    QTest::addRow("C") << QByteArray() << QByteArray() << QByteArray("C") << int(QPageSize::A4);
+}
+
+void CommandsTest::theReportsPrinterStartsOnTheLocalesPaper() {
+    QFETCH(QByteArray, lcAll);
+    QFETCH(QByteArray, lcPaper);
+    QFETCH(QByteArray, lang);
+    QFETCH(int, paper);
+    const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_PAPER"), qgetenv("LANG")};
+    const char* names[] = {"LC_ALL", "LC_PAPER", "LANG"};
+    const QByteArray wanted[] = {lcAll, lcPaper, lang};
+    for (int i = 0; i < 3; ++i) qputenv(names[i], wanted[i]);
+    MainWindowFixture f;
+    const QPageSize::PageSizeId id = f.window->printer().pageLayout().pageSize().id();
+    for (int i = 0; i < 3; ++i) saved[i].isNull() ? qunsetenv(names[i]) : qputenv(names[i], saved[i]);
+    QCOMPARE(int(id), paper);
 }
 
 #include "CommandsTest.moc"

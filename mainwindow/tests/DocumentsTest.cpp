@@ -3,6 +3,8 @@
 #include "Fixture.h"
 
 #include <QAction>
+#include <QMenu>
+#include "engine/ScheduleCsv.h"
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QLabel>
@@ -44,6 +46,10 @@ private slots:
     void openOfAnInvalidFileKeepsTheCurrentLoan();
     void openOfAnOlderLayoutConvertsIt();
     void captionClickRunsOpen();
+    void exportScheduleWritesTheCsvOfTheCommandLine();
+    void exportScheduleFailuresAreReported();
+    void exportScheduleSuggestsTheLoansName_data();
+    void exportScheduleSuggestsTheLoansName();
     void exitPromptsOnlyWhenTimesDiffer_data();
     void exitPromptsOnlyWhenTimesDiffer();
 };
@@ -293,6 +299,85 @@ void DocumentsTest::captionClickRunsOpen() {
     QTest::mouseClick(f.child<QLabel>("LoanFileCaption"), Qt::LeftButton);
     QCOMPARE(f.platform.fileDialogs().size(), 1);
     QVERIFY(!f.platform.fileDialogs().first().save);
+}
+
+void DocumentsTest::exportScheduleWritesTheCsvOfTheCommandLine() {
+    MainWindowFixture f;
+    QVERIFY(calculateHomeLoan(f, f.path("home.qvr")));
+    // In the File menu right after Save As.
+    const QList<QAction*> file = f.child<QMenu>("MFile")->actions();
+    const auto at = file.indexOf(f.child<QAction>("MSaveAS"));
+    QVERIFY(at >= 0 && at + 1 < file.size());
+    QCOMPARE(file[at + 1]->objectName(), QStringLiteral("MExportSchedule"));
+    QCOMPARE(file[at + 1]->text(), QStringLiteral("Export Schedule\u2026"));
+
+    const QString csv = f.path("schedule.csv");
+    f.platform.clearRecords();
+    f.platform.queueSaveFile(csv);
+    f.child<QAction>("MExportSchedule")->trigger();
+    QCOMPARE(f.platform.fileDialogs().size(), 1);
+    const FileDialogRequest request = f.platform.fileDialogs().first().request;
+    QVERIFY(f.platform.fileDialogs().first().save);
+    QCOMPARE(request.defaultSuffix, QStringLiteral("csv"));
+    QCOMPARE(request.selectedFile, f.path("Home.csv"));
+    QVERIFY(f.platform.messages().isEmpty());
+    const QByteArray written = readBytes(csv);
+    QVERIFY(written.startsWith("year,number,date,rate,payment,interest,principal,extra,balance\r\n"
+                               "1,1,1997-12-10,7.5,699.2145,625,74.2145,0,99925.7855\r\n"));
+    QVERIFY(written.endsWith("30,360,2027-11-10,7.5,699.2145,4.343,694.8715,0,0.0083\r\n"));
+    QCOMPARE(written.count('\n'), 361);
+    QCOMPARE(f.platform.busyHistory(), (QList<bool>{true, false}));
+    // Nothing else changed: the work file, the loan's state, no scratch file left.
+    QVERIFY(f.window->undoAvailable());
+    QCOMPARE(QDir(f.path(QString())).entryList({QStringLiteral(".*.part")}, QDir::Hidden | QDir::Files), QStringList());
+
+    // A second export over the first replaces it whole; a cancelled one writes nothing.
+    f.platform.queueSaveFile(csv);
+    f.child<QAction>("MExportSchedule")->trigger();
+    QCOMPARE(readBytes(csv), written);
+    f.child<QAction>("MExportSchedule")->trigger();   // nothing queued: cancelled
+    QCOMPARE(f.platform.fileDialogs().size(), 3);
+    QVERIFY(f.platform.messages().isEmpty());
+}
+
+void DocumentsTest::exportScheduleFailuresAreReported() {
+    MainWindowFixture f;
+    // No schedule yet: said so, and no dialog.
+    f.child<QAction>("MExportSchedule")->trigger();
+    QCOMPARE(f.platform.messageTexts(),
+             QStringList{QStringLiteral("There is no loan schedule to export. Compute a new loan or open a loan file first.")});
+    QVERIFY(f.platform.fileDialogs().isEmpty());
+
+    QVERIFY(calculateHomeLoan(f));
+    f.platform.clearRecords();
+    const QString unreachable = f.path("no-such-folder/home.csv");
+    f.platform.queueSaveFile(unreachable);
+    f.child<QAction>("MExportSchedule")->trigger();
+    QCOMPARE(f.platform.messages().size(), 1);
+    QVERIFY(f.platform.messages().first().text.startsWith(
+        QStringLiteral("The schedule could not be exported to '%1': ").arg(unreachable)));
+    QVERIFY(!QFile::exists(unreachable));
+    QCOMPARE(f.platform.busyHistory(), (QList<bool>{true, false}));
+}
+
+void DocumentsTest::exportScheduleSuggestsTheLoansName_data() {
+    QTest::addColumn<QString>("loanName");
+    QTest::addColumn<QString>("loanFile");
+    QTest::addColumn<QString>("suggested");
+    const QString home = QDir::homePath();
+    QTest::addRow("description") << "Main St. mortgage" << "" << home + "/Main St. mortgage.csv";
+    QTest::addRow("beside the loan file") << "Home" << "/tmp/home.qvr" << "/tmp/Home.csv";
+    QTest::addRow("no description: the file's name") << "" << "/tmp/cottage.qvr" << "/tmp/cottage.csv";
+    QTest::addRow("neither") << "" << "" << home + "/Schedule.csv";
+    QTest::addRow("no folders in a name") << "../a/b" << "" << home + "/_._a_b.csv";
+    QTest::addRow("missing folder") << "Home" << "/no/such/folder/home.qvr" << home + "/Home.csv";
+}
+
+void DocumentsTest::exportScheduleSuggestsTheLoansName() {
+    QFETCH(QString, loanName);
+    QFETCH(QString, loanFile);
+    QFETCH(QString, suggested);
+    QCOMPARE(DocumentCommands::suggestedExportFile(loanName, loanFile), suggested);
 }
 
 void DocumentsTest::exitPromptsOnlyWhenTimesDiffer_data() {

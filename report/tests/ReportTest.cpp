@@ -29,8 +29,13 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScreen>
+#include <QToolBar>
+#include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
+#include <tuple>
 
 namespace quorvale {
 namespace {
@@ -75,7 +80,7 @@ int pdfPages(const QString& pdf) {
 
 struct Word {
     int page;
-    double xMin, yMin, xMax;
+    double xMin, yMin, xMax, yMax;
     QString text;
 };
 
@@ -85,7 +90,7 @@ QList<Word> pdfWords(const QString& pdf) {
     QList<Word> words;
     int page = 0;
     static const QRegularExpression re(QStringLiteral(
-        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"[\\d.]+\">([^<]*)</word>"));
+        "<page |<word xMin=\"([\\d.]+)\" yMin=\"([\\d.]+)\" xMax=\"([\\d.]+)\" yMax=\"([\\d.]+)\">([^<]*)</word>"));
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();
         if (m.captured(0).startsWith(QStringLiteral("<page"))) {
@@ -93,7 +98,7 @@ QList<Word> pdfWords(const QString& pdf) {
             continue;
         }
         words.append({page, m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).toDouble(),
-                      m.captured(4).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
+                      m.captured(4).toDouble(), m.captured(5).replace(QStringLiteral("&amp;"), QStringLiteral("&"))});
     }
     return words;
 }
@@ -165,29 +170,82 @@ private slots:
         QVERIFY(placed.pages[0][1].baseline.y() > placed.pages[0][0].baseline.y());
     }
 
-    void theWidestReportFitsLetterAndA4Portrait_data() {
+    // At the program's own amounts the report prints at full size on both papers.
+    void anOrdinaryLoanFitsLetterAndA4Unscaled_data() {
         QTest::addColumn<int>("size");
-        QTest::addColumn<QString>("amount");
-        QTest::addRow("Letter") << int(QPageSize::Letter) << QStringLiteral("100000");
-        QTest::addRow("A4") << int(QPageSize::A4) << QStringLiteral("100000");
-        QTest::addRow("Letter, $9,999,999") << int(QPageSize::Letter) << QStringLiteral("9999999");
-        QTest::addRow("A4, $9,999,999") << int(QPageSize::A4) << QStringLiteral("9999999");
+        QTest::addRow("Letter") << int(QPageSize::Letter);
+        QTest::addRow("A4") << int(QPageSize::A4);
     }
-    void theWidestReportFitsLetterAndA4Portrait() {
+    void anOrdinaryLoanFitsLetterAndA4Unscaled() {
         QFETCH(int, size);
-        QFETCH(QString, amount);
         QPrinter printer(QPrinter::HighResolution);
         usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")), QPageSize::PageSizeId(size));
         printer.setPageOrientation(QPageLayout::Portrait);
-        MainInputs in = loanInputs("30");
-        in.amount = amount.toStdString();
         const QRectF area = printer.pageRect(QPrinter::DevicePixel);
         qreal widest = 0;
         for (const auto kind : {ReportKind::EntireLoanByAnniversaryYear, ReportKind::EntireLoanByCalendarYear})
-            widest = std::max(widest, layoutReport(reportOf(in, kind), printer, area.height()).rightEdge);
+            widest = std::max(widest, layoutReport(reportOf(loanInputs("30"), kind), printer, area.height()).rightEdge);
         const qreal toPoints = 72.0 / printer.resolution();
         qInfo("widest line %.1f pt of %.1f pt", widest * toPoints, area.width() * toPoints);
         QVERIFY(widest <= area.width());
+    }
+
+    // The largest figures a loan can print, on both papers: every drawn text
+    // apart from every other, every payment row on one line, nothing past the
+    // printable area. A four-year loan has the widest rows and totals of its
+    // amount on one or two pages.
+    void hugeFiguresNeverOverlap_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("amount");
+        QTest::addRow("Letter, $9,999,999.99") << int(QPageSize::Letter) << QStringLiteral("9999999.99");
+        QTest::addRow("A4, $9,999,999.99") << int(QPageSize::A4) << QStringLiteral("9999999.99");
+        QTest::addRow("Letter, $100,000,000,000") << int(QPageSize::Letter) << QStringLiteral("100000000000");
+        QTest::addRow("A4, $100,000,000,000") << int(QPageSize::A4) << QStringLiteral("100000000000");
+    }
+    void hugeFiguresNeverOverlap() {
+        if (tool("pdftotext").isEmpty()) QSKIP("poppler-utils are not installed");
+        QFETCH(int, size);
+        QFETCH(QString, amount);
+        const QString pdf = dir_.filePath(QStringLiteral("huge.pdf"));
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, pdf, QPageSize::PageSizeId(size));
+        MainInputs in = loanInputs("4");
+        in.amount = amount.toStdString();
+        in.rate = "24.99";
+        QVERIFY(printReport(printer, reportOf(in, ReportKind::EntireLoanByAnniversaryYear)));
+        const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
+        const QList<Word> words = pdfWords(pdf);
+        QVERIFY(words.size() > 48 * 10);
+        static const QRegularExpression twoAmounts(QStringLiteral("\\$[\\d,.]+\\$"));
+        for (const Word& w : words) {
+            if (w.xMin < area.left() - 0.5 || w.xMax > area.right() + 0.5 || w.yMax > area.bottom() + 0.5)
+                QFAIL(qPrintable(QStringLiteral("past the printable area: ") + w.text));
+            // Two amounts drawn into each other read as one word.
+            if (twoAmounts.match(w.text).hasMatch()) QFAIL(qPrintable(QStringLiteral("run together: ") + w.text));
+        }
+        // Each word against the words below it whose boxes start above its bottom.
+        QList<Word> byTop = words;
+        std::sort(byTop.begin(), byTop.end(),
+                  [](const Word& a, const Word& b) { return std::tie(a.page, a.yMin) < std::tie(b.page, b.yMin); });
+        for (int i = 0; i < byTop.size(); ++i) {
+            const Word& a = byTop[i];
+            for (int j = i + 1; j < byTop.size() && byTop[j].page == a.page && byTop[j].yMin < a.yMax - 0.01; ++j) {
+                const Word& b = byTop[j];
+                if (a.xMax > b.xMin + 0.01 && b.xMax > a.xMin + 0.01)
+                    QFAIL(qPrintable(QStringLiteral("overlap: ") + a.text + QStringLiteral(" / ") + b.text));
+            }
+        }
+        // A payment row: its date and nine more words (7.5 and % are two) on one line.
+        static const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+        QMap<QPair<int, long>, QStringList> lines;   // by page and baseline
+        for (const Word& w : words) lines[{w.page, std::lround(w.yMin * 2)}].append(w.text);
+        int rows = 0;
+        for (const QStringList& line : lines) {
+            if (line.filter(date).isEmpty() || line.contains(QStringLiteral("Starting"))) continue;   // not a row
+            if (line.size() != 10) QFAIL(qPrintable(QStringLiteral("row not on one line: ") + line.join(QLatin1Char(' '))));
+            ++rows;
+        }
+        QCOMPARE(rows, 48);
     }
 
     void aTwentyYearLoanEndsOnPageFive_data() {
@@ -203,6 +261,101 @@ private slots:
         const PlacedReport placed = layoutReport(s, printer, printer.pageRect(QPrinter::DevicePixel).height());
         QCOMPARE(placed.pages.size(), std::size_t(5));
         QVERIFY(placed.pages.back().back().text.startsWith(QStringLiteral("Total Payment:  $")));
+    }
+
+    // Pages filled to the last line: the biweekly 30-year report on Letter
+    // with 12.7 mm margins, and pages too short for the report's two years.
+    void everyPageHasItsHeadingAndTheSummaryStaysTogether_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<double>("topAndBottomMm");
+        QTest::addColumn<QString>("years");
+        QTest::addColumn<int>("leastPages");
+        QTest::addRow("Letter, 12.7 mm") << int(QPageSize::Letter) << 12.7 << "30" << 16;
+        QTest::addRow("A4, 60 mm") << int(QPageSize::A4) << 60.0 << "4" << 4;
+    }
+    void everyPageHasItsHeadingAndTheSummaryStaysTogether() {
+        QFETCH(int, size);
+        QFETCH(double, topAndBottomMm);
+        QFETCH(QString, years);
+        QFETCH(int, leastPages);
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")), QPageSize::PageSizeId(size));
+        printer.setPageMargins(QMarginsF(12.7, topAndBottomMm, 12.7, topAndBottomMm), QPageLayout::Millimeter);
+        const ReportStream s =
+            reportOf(loanInputs(years.toLatin1().constData(), "Biweekly"), ReportKind::EntireLoanByAnniversaryYear);
+        const qreal height = printer.pageRect(QPrinter::DevicePixel).height();
+        const PlacedReport placed = layoutReport(s, printer, height);
+        QVERIFY2(int(placed.pages.size()) >= leastPages, qPrintable(QString::number(placed.pages.size())));
+        auto indexOf = [](const std::vector<PlacedText>& page, const QString& prefix) {
+            for (std::size_t i = 0; i < page.size(); ++i)
+                if (page[i].text.startsWith(prefix)) return int(i);
+            return -1;
+        };
+        int summaryPage = -1;
+        for (std::size_t p = 0; p < placed.pages.size(); ++p) {
+            const auto& page = placed.pages[p];
+            const QString where = QStringLiteral("page %1").arg(p + 1);
+            QVERIFY2(!page.empty(), qPrintable(where));
+            QCOMPARE(page[0].text, QStringLiteral("page "));
+            QCOMPARE(page[1].text, QStringLiteral(" %1 ").arg(p + 1));
+            QVERIFY2(indexOf(page, QStringLiteral("Loan Description:")) > 1, qPrintable(where));
+            // Rows (their dates) only under the column heading.
+            static const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
+            const auto row = std::find_if(page.begin(), page.end(),
+                                          [](const PlacedText& item) { return date.match(item.text).hasMatch(); });
+            if (row != page.end())
+                QVERIFY2(indexOf(page, QStringLiteral("Balance")) < int(row - page.begin()), qPrintable(where));
+            for (const PlacedText& item : page)
+                if (item.baseline.y() > height) QFAIL(qPrintable(QStringLiteral("below the page: ") + item.text));
+            if (indexOf(page, QStringLiteral("Total Interest Payment:")) >= 0) {
+                QCOMPARE(summaryPage, -1);
+                summaryPage = int(p);
+                QVERIFY2(indexOf(page, QStringLiteral("Total Payment:  $")) >= 0, qPrintable(where));
+            }
+        }
+        QVERIFY(summaryPage >= 0);
+    }
+
+    // A page with room for one more line and a block of three to keep together.
+    void aKeptBlockMovesWholeUnderTheRunningHead() {
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")));
+        const qreal line = QFontMetricsF(reportFont({}), &printer).height();
+        auto build = [](int fillers) {
+            ReportStream s;
+            auto text = [&s](const std::string& t) {
+                s.push_back({ReportOp::Kind::Text, 1, t, {}});
+                s.push_back({ReportOp::Kind::EndLine, 0, {}, {}});
+            };
+            s.push_back({ReportOp::Kind::RunningHeadBegin, 0, {}, {}});
+            s.push_back({ReportOp::Kind::Font, 0, {}, {"Arial", 10, false}});
+            s.push_back({ReportOp::Kind::Text, 1, "head", {}});
+            s.push_back({ReportOp::Kind::PageNumber, 0, {}, {}});
+            s.push_back({ReportOp::Kind::EndLine, 0, {}, {}});
+            s.push_back({ReportOp::Kind::RunningHeadEnd, 0, {}, {}});
+            for (int i = 0; i < fillers; ++i) text("filler " + std::to_string(i));
+            s.push_back({ReportOp::Kind::KeepBegin, 0, {}, {}});
+            text("one");
+            text("two");
+            text("three");
+            s.push_back({ReportOp::Kind::KeepEnd, 0, {}, {}});
+            text("after");
+            return s;
+        };
+        const qreal height = 10.5 * line;
+        const PlacedReport moved = layoutReport(build(9), printer, height);
+        QCOMPARE(moved.pages.size(), std::size_t(2));
+        QCOMPARE(moved.pages[0].size(), std::size_t(9));
+        QCOMPARE(moved.pages[1][0].text, QStringLiteral("head"));
+        QCOMPARE(moved.pages[1][0].font.bold(), false);   // the head's own font
+        QCOMPARE(moved.pages[1][1].text, QStringLiteral(" 2 "));
+        QCOMPARE(moved.pages[1][2].text, QStringLiteral("one"));
+        QCOMPARE(moved.pages[1][4].text, QStringLiteral("three"));
+        QCOMPARE(moved.pages[1][5].font.bold(), true);   // the font in force before the head
+        QVERIFY(moved.pages[1][2].baseline.y() > moved.pages[1][0].baseline.y());
+        // A block that fits stays where it is.
+        const PlacedReport stays = layoutReport(build(6), printer, height);
+        QCOMPARE(stays.pages.size(), std::size_t(1));
     }
 
     void aFullPageContinuesOnTheNextWithItsNumber() {
@@ -536,6 +689,29 @@ private slots:
         auto* widget = preview->findChild<QPrintPreviewWidget*>();
         QVERIFY(widget);
         QTRY_COMPARE(widget->pageCount(), 8);
+        // A whole page to read: most of the screen's height, fit to width,
+        // and every button of the toolbar shown (none behind its arrow).
+        const QRect screen = preview->screen()->availableGeometry();
+        QVERIFY2(preview->height() >= screen.height() * 8 / 10, qPrintable(QString::number(preview->height())));
+        QVERIFY(preview->width() <= screen.width());
+        // Fitted to the width where the page's height allows, else into the
+        // view: the toolbar is wider than a page on this 800-pixel screen.
+        QVERIFY(widget->zoomMode() == QPrintPreviewWidget::FitToWidth ||
+                widget->zoomMode() == QPrintPreviewWidget::FitInView);
+        QVERIFY2(widget->zoomFactor() > 0.5, qPrintable(QString::number(widget->zoomFactor())));
+        const QSizeF page = main_->printer().pageLayout().fullRectPoints().size();
+        const qreal shownPageHeight = page.height() / 72 * preview->logicalDpiY() * widget->zoomFactor();
+        QVERIFY2(shownPageHeight <= widget->height(), qPrintable(QString::number(shownPageHeight)));
+        auto* toolbar = preview->findChild<QToolBar*>();
+        QVERIFY(toolbar);
+        for (QAction* action : toolbar->actions()) {
+            if (action->isSeparator()) continue;
+            QWidget* button = toolbar->widgetForAction(action);
+            QVERIFY2(button && button->isVisible(), qPrintable(action->text()));
+            QVERIFY2(toolbar->rect().contains(button->geometry()), qPrintable(action->text()));
+        }
+        const auto extension = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
+        QVERIFY(!extension || !extension->isVisible());
         preview->close();
         QVERIFY(w->isVisible());   // the dialog stays for printing
         QCOMPARE(main_->testPlatform.printDialogs(), 0);
@@ -616,6 +792,35 @@ private slots:
                  QStringList());
     }
 
+    void pdfOnTheLocalesPaperOrTheOneAskedFor_data() {
+        QTest::addColumn<QString>("lang");
+        QTest::addColumn<QString>("paper");
+        QTest::addColumn<QString>("size");
+        QTest::addRow("en_US") << "en_US.UTF-8" << "" << "612 x 792 pts (letter)";
+        QTest::addRow("de_DE") << "de_DE.UTF-8" << "" << "595 x 842 pts (A4)";
+        QTest::addRow("en_US, --paper a4") << "en_US.UTF-8" << "a4" << "595 x 842 pts (A4)";
+        QTest::addRow("--paper Legal") << "de_DE.UTF-8" << "Legal" << "612 x 1008 pts";
+    }
+    void pdfOnTheLocalesPaperOrTheOneAskedFor() {
+        if (tool("pdfinfo").isEmpty()) QSKIP("poppler-utils are not installed");
+        QFETCH(QString, lang);
+        QFETCH(QString, paper);
+        QFETCH(QString, size);
+        const QString pdf = dir_.filePath(QStringLiteral("paper.pdf"));
+        QStringList args{QStringLiteral("report"), loan_, QStringLiteral("--by"), QStringLiteral("anniversary"),
+                         QStringLiteral("--year"), QStringLiteral("1"), QStringLiteral("--pdf"), pdf};
+        if (!paper.isEmpty()) args << QStringLiteral("--paper") << paper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("LC_ALL"));
+        env.remove(QStringLiteral("LC_PAPER"));
+        env.insert(QStringLiteral("LANG"), lang);
+        const Result r = cli(args, env);
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.err, QString());
+        const QString info = run(tool("pdfinfo"), {pdf});
+        QVERIFY2(info.contains(QStringLiteral("Page size:       ") + size), qPrintable(info));
+    }
+
     void errors_data() {
         QTest::addColumn<QStringList>("args");
         QTest::addColumn<int>("code");
@@ -633,6 +838,11 @@ private slots:
         QTest::addRow("calendar year without payments")
             << QStringList{"report", "LOAN", "--by", "calendar", "--year", "1990"} << 2
             << "no payment in calendar year 1990";
+        QTest::addRow("unknown paper") << QStringList{"report", "LOAN", "--by", "anniversary", "--pdf", "x.pdf",
+                                                     "--paper", "a5"}
+                                       << 1 << "--paper";
+        QTest::addRow("paper without a pdf") << QStringList{"report", "LOAN", "--by", "anniversary", "--paper", "a4"}
+                                             << 1 << "--pdf";
         QTest::addRow("pdf folder missing")
             << QStringList{"report", "LOAN", "--by", "anniversary", "--pdf", "/nonexistent/out.pdf"} << 2
             << "/nonexistent";
@@ -659,8 +869,10 @@ private:
         int code = -1;
         QString out, err;
     };
-    static Result cli(const QStringList& args) {
+    static Result cli(const QStringList& args,
+                      const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
         QProcess p;
+        p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUORVALE_CLI), args);
         p.waitForFinished(60000);
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
