@@ -42,6 +42,10 @@ std::variant<Money, InputError> readAmount(std::string_view typed, const LocaleR
     if (*amount <= Money())
         return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " must be more than zero; " +
                                                quotedText(typed) + " was entered.");
+    if (*amount < kSmallestAmount)
+        return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " must be at least " +
+                                               rules.currency(kSmallestAmount) + "; " + quotedText(typed) +
+                                               " was entered.");
     if (amount->units() > Money::kMaxAbsUnits)
         return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " " + quotedText(typed) +
                                                " is too large: amounts up to " +
@@ -214,6 +218,13 @@ std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& in, const Lo
     auto start = readStart(in.start, rules, today);
     if (auto* e = std::get_if<InputError>(&start)) return *e;
     t.start = std::get<Date>(start);
+    // The file writes four-digit years: every payment must fall by 12/31/9999.
+    const Date last = t.biweekly() ? biweeklyPaymentDate(t.start, t.payments) : monthlyPaymentDate(t.start, t.payments);
+    if (last > kLastPaymentDate)
+        return fieldError(fields::kStart, "The " + std::string(fields::kStart) + " " + quotedText(in.start) +
+                                              " puts the last payment on " + rules.shortDate(last) +
+                                              ", after " + rules.shortDate(kLastPaymentDate) +
+                                              ", the last date a loan file holds.");
     return t;
 }
 

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -255,8 +256,12 @@ private:
             ++counts_.updateErrors[error->field];
             // A payment below the interest makes the balance grow; over a long
             // enough term it outgrows exact amounts and the update is refused.
-            const bool grows = lowered_ && error->field == fields::kWindowPayment;
-            if (!grows) ADD_FAILURE() << "update of year " << year << " refused: " << error->message;
+            // A payment of zero or less (a tiny loan's $0.00, or the negative
+            // payment of a year ended by a large extra) is refused too.
+            const bool grows = (lowered_ || nonPositivePayment_) && error->field == fields::kWindowPayment;
+            // A negative extra payment, or one beyond the exact amounts, is refused.
+            const bool badExtra = refusableExtra_ && error->field == fields::kWindowExtra;
+            if (!grows && !badExtra) ADD_FAILURE() << "update of year " << year << " refused: " << error->message;
             EXPECT_FALSE(error->message.empty());
             expectFolderHoldsVersions("refused update");
             return;
@@ -293,6 +298,10 @@ private:
         const double extraChance = gen_.chance(0.3) ? 0.0 : 0.15;
         for (auto& e : w.extras)
             if (gen_.chance(extraChance)) e = gen_.extra(balance);
+        refusableExtra_ = std::any_of(w.extras.begin(), w.extras.end(), [](const std::string& e) {
+            const auto v = kUs.parseMoney(e);
+            return v && (*v < Money() || v->units() > Money::kMaxAbsUnits);
+        });
         // The rate box is enabled for the monthly kinds other than "Fixed Rate" only.
         if (loan.header.kind != kinds::kFixed && !isBiweeklyKind(loan.header.kind) && gen_.chance(0.4)) {
             w.rate = gen_.rate();
@@ -306,6 +315,9 @@ private:
             w.payment = kUs.currency(*Money::fromDouble(shown.toDouble() * factor));
             lowered_ = factor < 1;
         }
+        // A payment below the interest is asked about first; the user says Yes.
+        w.allowGrowingBalance = true;
+        nonPositivePayment_ = kUs.parseMoney(w.payment).value_or(Money()) <= Money();
         return w;
     }
 
@@ -356,6 +368,8 @@ private:
     std::optional<Version> current_;
     std::optional<Version> undo_;
     bool lowered_ = false;   // the payment typed is below the one shown
+    bool nonPositivePayment_ = false;   // the payment box holds zero or less
+    bool refusableExtra_ = false;   // an extra box holds a negative or too large amount
 };
 
 void runSequences(std::uint64_t seed, std::string_view firstKind, int loans, int longLoans, Counts& counts) {
