@@ -122,7 +122,7 @@ void runUpdate(const UpdateOptions& o) {
     if (auto* error = std::get_if<InputError>(&result)) badInput(error->message);
     if (std::holds_alternative<NothingToUpdate>(result)) badInput("Nothing to update in that year.");
     if (const auto* shortfall = std::get_if<PaymentShortfall>(&result))
-        badInput("The payment " + cliLocale().currency(shortfall->payment) + " does not cover the interest of " +
+        badInput(std::string(o.payment ? "--payment: the" : "The") + " payment " + cliLocale().currency(shortfall->payment) + " does not cover the interest of " +
                  cliLocale().currency(shortfall->interest) +
                  " on the first payment of the year, so the balance would grow; give --allow-growing-balance "
                  "to update all the same.");

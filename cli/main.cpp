@@ -19,7 +19,7 @@ int fail(const char* message, int code) {
 constexpr const char* kFooter =
     "quorvale-cli works only on the files named on its command line: it never reads or writes the desktop "
     "program's folder (the work file, its undo copy or the list file), so it needs no lock and runs beside a "
-    "running quorvale.";
+    "running quorvale.\n";
 
 }  // namespace
 

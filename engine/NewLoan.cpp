@@ -183,6 +183,14 @@ NewLoan buildSchedule(const LoanTerms& t) {
 
 std::variant<NewLoan, InputError> computeQuotingRate(const LoanTerms& terms, std::string_view rateText) {
     try {
+        // A payment shown as $0.00 could never be updated: the update refuses a payment of zero.
+        if (levelPayment(terms).centsHalfAwayFromZero() <= 0)
+            return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " " +
+                                                   quotedText(plainNumberText(terms.amount.toDouble(), 15,
+                                                                              LeadingZero::Keep)) +
+                                                   " over " + std::to_string(terms.payments) +
+                                                   " payments gives a payment below one cent; a larger amount "
+                                                   "or a shorter term is needed.");
         return buildSchedule(terms);
     } catch (const AmountOverflow&) {
         return fieldError(fields::kRate, "At the " + std::string(fields::kRate) + " " + quotedText(rateText) +

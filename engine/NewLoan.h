@@ -93,7 +93,8 @@ struct NewLoan {
 // The schedule of the terms: payment M = A'·R/d / (1 − (1 + R/d)^−N) to Money
 // (d = 1200 or 2600), or A / N exactly for a rate of 0; dates from the
 // starting date (D + k months, or D + 14k days); the summary from the whole
-// cents of M. Fails only when an amount outgrows exact Money (an extreme rate).
+// cents of M. Fails when M is below half a cent (shown as $0.00, which no
+// update takes) and when an amount outgrows exact Money (an extreme rate).
 std::variant<NewLoan, InputError> computeNewLoan(const LoanTerms& terms);
 
 // readLoanTerms and computeNewLoan in one step.

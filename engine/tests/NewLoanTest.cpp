@@ -265,6 +265,9 @@ INSTANTIATE_TEST_SUITE_P(
         // One smallest amount for New Loan Calculation and the update: a cent.
         BadInput{"AmountBelowACent", with([](MainInputs& i) { i.amount = "0.0001"; }), fields::kAmount,
                  "\"0.0001\" was entered"},
+        // A payment shown as $0.00 could never be updated.
+        BadInput{"PaymentBelowACent", with([](MainInputs& i) { i.amount = "0.01"; }), fields::kAmount,
+                 "below one cent"},
         // The file's dates have four-digit years.
         BadInput{"PaymentsPastTheYear9999", with([](MainInputs& i) { i.start = "12/10/9970"; }), fields::kStart,
                  "\"12/10/9970\""},
@@ -285,12 +288,17 @@ TEST(NewLoan, LargestAmountIsComputed) {
 
 TEST(NewLoan, SmallestAmountAndLastDateAreTaken) {
     MainInputs in = homeLoan();
-    in.amount = "0.01";
     in.start = "11/30/9969";   // the 360th payment falls on 11/30/9999
     const NewLoan loan = newLoan(in);
     ASSERT_EQ(loan.file.records.size(), 360u);
     EXPECT_EQ(isoDateText(loan.file.records.back().date), "9999-11-30");
-    EXPECT_EQ(ft(loan.file.header.amount), ft(money(".01")));
+    // A cent repaid in one payment.
+    in = homeLoan("Fixed Rate", "1", false);
+    in.amount = "0.01";
+    const NewLoan cent = newLoan(in);
+    ASSERT_EQ(cent.file.records.size(), 1u);
+    EXPECT_EQ(ft(cent.file.header.amount), ft(money(".01")));
+    EXPECT_EQ(cent.file.records[0].payment.centsHalfAwayFromZero(), 1);
 }
 
 TEST(NewLoan, TermsAcceptTheLimits) {

@@ -166,8 +166,22 @@ public:
         do {
             in.term = term(isBiweeklyKind(in.kind), in.unitYears);
         } while (!allowLong && longTerm(in));
+        keepAPaymentOfACent(in);
         in.start = start();
         return in;
+    }
+
+    // New Loan Calculation refuses a loan whose payment would show as $0.00:
+    // a tiny amount over a long term is raised to a cent a payment.
+    static void keepAPaymentOfACent(MainInputs& in) {
+        const auto term = kUs.parseNumber(in.term);
+        const auto amount = kUs.parseMoney(in.amount);
+        if (!term || !amount) return;
+        const TermUnit unit = in.unitYears ? TermUnit::Years : isBiweeklyKind(in.kind) ? TermUnit::Biweeks : TermUnit::Months;
+        const auto counts = termCounts(unit, *term, isBiweeklyKind(in.kind));
+        if (!counts) return;
+        const Money least = Money::fromUnits(Money::kScale / 100).times(counts->payments);
+        if (*amount < least) in.amount = kUs.currency(least);
     }
 
     static bool longTerm(const MainInputs& in) {
@@ -382,6 +396,7 @@ void runSequences(std::uint64_t seed, std::string_view firstKind, int loans, int
         MainInputs first = gen.panel(isLong);
         if (!firstKind.empty()) first.kind = std::string(firstKind);
         if (isLong) first.term = gen.longestTerm(isBiweeklyKind(first.kind), first.unitYears);
+        LoanGenerator::keepAPaymentOfACent(first);
         sequence.newLoan(first);
         if (::testing::Test::HasFatalFailure()) return;
         const int steps = isLong ? 2 + longLoans / 4 : gen.between(2, 9);
