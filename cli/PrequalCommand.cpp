@@ -69,6 +69,9 @@ void runPrequal(const PrequalOptions& o) {
     }
 
     const PrequalResults& r = model.results();
+    // The window leaves the results empty; the command line says why instead.
+    if (r.maxHomeLoan.empty())
+        badInput("The largest loan cannot be computed from these figures (an income or rate too large).");
     std::ostringstream out;
     out << "TotalIncome=" << r.totalIncome << '\n'
         << "TotalDebts=" << r.totalDebts << '\n'

@@ -144,6 +144,9 @@ TEST(PrequalCommand, RefusesWhatIsNotANumber) {
         {"--gross 5000 --years 99999999 --rate 8", "--years: \"99999999\" is not a term"},
         {"--gross 5000 --years 2731 --rate 8", "give 1 to 2730 years"},
         {"--gross 5000 --years 0.5 --rate 8", "--years: \"0.5\""},
+        // Figures whose results the window leaves empty.
+        {"--gross 5000 --years 30 --rate 99999999", "cannot be computed"},
+        {"--gross 99999999999 --years 30 --rate 8", "cannot be computed"},
     };
     for (const auto& c : cases) {
         const CalcRun r = cli(std::string("prequal ") + c.args);
