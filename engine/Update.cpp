@@ -355,9 +355,10 @@ UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const Ye
             return schedule::adjustablePayment(b, rate, left).value_or(inForce);
         };
 
-    const bool paymentTyped = !(fixedRate && !p.copied.empty());
+    // The payment of a fixed-rate loan after year 1 is the one in force, not the window's.
+    const bool paymentFromWindow = !fixedRate || p.copied.empty();
     try {
-        if (paymentTyped) {
+        if (paymentFromWindow) {
             if (const auto shortfall = shortfallOf(plan, window)) return *shortfall;
         }
         auto records = recompute(plan, std::move(p.copied), OldSchedule(old.records), p.extras);
