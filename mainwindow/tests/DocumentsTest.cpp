@@ -315,7 +315,7 @@ void DocumentsTest::nameBoxComesBackWholeAfterARestart() {
     QFETCH(QString, name);
     MainWindowFixture f;
     const QString loanFile = f.path(name);
-    writeBytes(loanFile, goldenLoanFile());
+    QVERIFY(writeBytes(loanFile, goldenLoanFile()));
     f.platform.queueOpenFile(loanFile);
     f.child<QAction>("MOpen")->trigger();
     QCOMPARE(f.panel().loanFileName()->text(), loanFile);
@@ -338,7 +338,7 @@ void DocumentsTest::listFileThatCannotBeWrittenIsSaid() {
     MainWindowFixture f;
     QVERIFY(QDir().mkdir(f.listFile()));   // a folder in the list file's place
     const QString loanFile = f.path(QStringLiteral("home.qvr"));
-    writeBytes(loanFile, goldenLoanFile());
+    QVERIFY(writeBytes(loanFile, goldenLoanFile()));
     f.platform.queueOpenFile(loanFile);
     f.child<QAction>("MOpen")->trigger();
     QCOMPARE(f.panel().loanFileName()->text(), loanFile);
@@ -351,9 +351,9 @@ void DocumentsTest::listFileThatCannotBeWrittenIsSaid() {
 // A second start's loan file: the save prompt first, then opened as Open does.
 void DocumentsTest::handedOverFileOpensAsOpenDoes() {
     MainWindowFixture f;
-    calculateHomeLoan(f);   // unsaved
+    QVERIFY(calculateHomeLoan(f));   // unsaved
     const QString loanFile = f.path(QStringLiteral("other.qvr"));
-    writeBytes(loanFile, goldenLoanFile());
+    QVERIFY(writeBytes(loanFile, goldenLoanFile()));
     f.platform.queueAnswer(MessageAnswer::Cancel);
     f.window->openHandedOverFile(loanFile);
     QCOMPARE(f.platform.messages().size(), 1);
