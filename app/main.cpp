@@ -1,9 +1,11 @@
 // quorvale: the desktop program. Builds the main window on the real platform,
 // lets every layer register its windows, and runs the start-up sequence.
 
+#include "app/SingleInstance.h"
 #include "calculators/CalculatorWindows.h"
 #include "charts/ChartWindows.h"
 #include "engine/FileSet.h"
+#include "engine/FolderLock.h"
 #include "help/HelpCommands.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/MDIForm1.h"
@@ -20,6 +22,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 
 namespace {
 
@@ -48,7 +51,8 @@ constexpr char kUsage[] =
     "\n"
     "The program keeps the current loan and its own files in its program folder:\n"
     "$QUORVALE_HOME when set; else the folder the program runs from, when that is\n"
-    "writable and not a bin folder; else ~/.local/share/quorvale.\n";
+    "writable and not a bin folder; else ~/.local/share/quorvale. One program runs\n"
+    "on a program folder: a second start hands LOANFILE to it, which opens it.\n";
 
 // --help and --version answer on the terminal and need no display.
 bool answeredOnTheTerminal(int argc, char* argv[]) {
@@ -64,6 +68,17 @@ bool answeredOnTheTerminal(int argc, char* argv[]) {
     return false;
 }
 
+int handOverAndEnd(quorvale::Platform& platform, const QString& serverName, const QString& loanFile,
+                   const quorvale::ProgramFolder& folder) {
+    if (quorvale::handOverToRunningProgram(serverName, loanFile)) return 0;
+    platform.message(nullptr,
+                     QStringLiteral("Quorvale is already running on the folder '%1', and it did not answer. "
+                                    "Close it before starting the program again.")
+                         .arg(QString::fromStdString(folder.folder().string())),
+                     quorvale::MessageButtons::Ok);
+    return 1;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -74,8 +89,19 @@ int main(int argc, char* argv[]) {
 
     quorvale::ProgramFolder folder(
         quorvale::ProgramFolder::locate(quorvale::toPath(QCoreApplication::applicationDirPath())));
-    folder.removeStaleScratchFiles();   // left by a write that was killed halfway
     quorvale::QtPlatform platform;
+
+    // One program on one folder: a second start hands its loan file to the
+    // program already running there and ends.
+    const QString serverName = quorvale::handOverServerName(folder.folder());
+    const QString argument = loanFileArgument(argc, argv);
+    const quorvale::FolderLock lock = quorvale::FolderLock::acquire(folder.lockFile());
+    if (lock.state() == quorvale::FolderLock::State::HeldByAnother)
+        return handOverAndEnd(platform, serverName, argument, folder);
+    if (lock.state() == quorvale::FolderLock::State::Unavailable)
+        std::cerr << "quorvale: " << lock.error() << "; another copy on this folder will not be noticed.\n";
+
+    folder.removeStaleScratchFiles();   // left by a write that was killed halfway
     quorvale::MDIForm1 mainWindow(platform, folder);
     quorvale::WindowHooks& hooks = mainWindow.hooks();
 
@@ -89,7 +115,13 @@ int main(int argc, char* argv[]) {
 
     QObject::connect(&mainWindow, &quorvale::MDIForm1::exitAccepted, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
-    mainWindow.runStartUp(loanFileArgument(argc, argv));
+    quorvale::HandOverServer handOvers(
+        serverName, [&mainWindow](const QString& loanFile) { mainWindow.openHandedOverFile(loanFile); });
+    QString listenError;
+    if (lock.state() == quorvale::FolderLock::State::Held && !handOvers.listen(&listenError))
+        std::cerr << "quorvale: later starts cannot hand their files over: " << listenError.toStdString() << "\n";
+
+    mainWindow.runStartUp(argument);
     mainWindow.show();
     return app.exec();
 }

@@ -4,8 +4,6 @@
 #include "cli/CliSupport.h"
 #include "engine/LoanCalculator.h"
 
-#include <iostream>
-
 namespace quorvale::cli {
 namespace {
 
@@ -13,8 +11,12 @@ struct CalcOptions {
     std::string rate, amount, years, months, payment;
 };
 
-void requireNumberIfGiven(const std::string& option, const std::string& text) {
-    if (!text.empty() && !cliLocale().isNumber(text)) badInput(option + ": \"" + text + "\" is not a number.");
+// A figure of a plain loan: a number, and not below zero.
+void requireFigure(const std::string& option, const std::string& text) {
+    if (text.empty()) return;
+    const auto value = cliLocale().parseNumber(text);
+    if (!value) badInput(option + ": \"" + text + "\" is not a number.");
+    if (*value < 0) badInput(option + ": \"" + text + "\" is negative; the calculator takes figures of 0 or more.");
 }
 
 void runCalc(const CalcOptions& o) {
@@ -24,16 +26,16 @@ void runCalc(const CalcOptions& o) {
     if (missing != 1)
         usage("Give the rate and exactly two of --amount, --years (or --months) and --payment; the third is solved.");
     if (o.rate.empty()) badInput("--rate: the interest rate is needed.");
-    requireNumberIfGiven("--rate", o.rate);
-    requireNumberIfGiven("--amount", o.amount);
-    requireNumberIfGiven(inMonths ? "--months" : "--years", term);
-    requireNumberIfGiven("--payment", o.payment);
+    requireFigure("--rate", o.rate);
+    requireFigure("--amount", o.amount);
+    requireFigure(inMonths ? "--months" : "--years", term);
+    requireFigure("--payment", o.payment);
 
     const LoanCalculation calculation =
         calculateLoan({o.amount, o.rate, term, o.payment, !inMonths}, cliLocale());
     if (!calculation.ok())
         badInput("The missing figure cannot be computed from these (a term or payment of 0, or figures too large).");
-    std::cout << calculation.result->text << '\n';
+    writeOutput({}, calculation.result->text + '\n');
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include "engine/FileSet.h"
 
-#include <chrono>
 #include <iostream>
 
 namespace quorvale::cli {
@@ -23,14 +22,56 @@ void writeOutput(const std::filesystem::path& file, const std::string& bytes) {
     if (Status st = replaceAtomically(realFileSystem(), target, bytes); !st) badInput(st.error);
 }
 
+namespace {
+
+std::string hexEscape(const char* prefix, unsigned value, int digits) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out(prefix);
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) out += kHex[(value >> shift) & 0xFu];
+    return out;
+}
+
+// The length of the UTF-8 sequence at the start of `rest`, or 0 when it is not one.
+std::size_t sequenceLength(std::string_view rest) {
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || length > rest.size() || (length == 2 && lead < 0xC2)) return 0;
+    for (std::size_t i = 1; i < length; ++i)
+        if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return 0;
+    return length;
+}
+
+}  // namespace
+
+std::string visibleText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const std::size_t length = sequenceLength(text.substr(i));
+        if (length == 0) {
+            out += hexEscape("\\x", byte, 2);
+            ++i;
+            continue;
+        }
+        if (length == 1 && (byte < 0x20 || byte == 0x7F)) {
+            out += byte == '\n' ? std::string("\\n") : byte == '\t' ? std::string("\\t")
+                 : byte == '\r' ? std::string("\\r") : hexEscape("\\x", byte, 2);
+        } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            out += hexEscape("\\u00", static_cast<unsigned char>(text[i + 1]), 2);   // C1 controls
+        } else {
+            out.append(text.substr(i, length));
+        }
+        i += length;
+    }
+    return out;
+}
+
 const LocaleRules& cliLocale() {
     static const LocaleRules rules;   // United States settings, immutable
     return rules;
 }
 
-Date today() {
-    const auto now = std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
-    return Date(now);
-}
+Date today() { return localToday(); }
 
 }  // namespace quorvale::cli

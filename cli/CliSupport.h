@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace quorvale::cli {
 
@@ -29,6 +30,12 @@ std::string readFileOrFail(const std::filesystem::path& file);
 // standard output when the path is empty or "-". Only a regular file (or a
 // link to one) the user may write is replaced.
 void writeOutput(const std::filesystem::path& file, const std::string& bytes);
+
+// The text with every control character (U+0000 to U+001F, U+007F to U+009F)
+// and every byte that is not UTF-8 replaced by a visible escape (\n, \t, \r,
+// \x1b, \u009b), so that a text from a file or an argument can neither
+// steer the terminal nor break a line of output.
+std::string visibleText(std::string_view text);
 
 // The locale rules and today's date the subcommands read input with.
 const LocaleRules& cliLocale();

@@ -2,9 +2,10 @@
 // window shows it, one "Name=value" line per result control.
 
 #include "cli/CliSupport.h"
+#include "engine/NewLoan.h"
 #include "engine/Prequalifier.h"
 
-#include <iostream>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -15,15 +16,30 @@ struct PrequalOptions {
     std::string gross, other, additional, automobile, card, otherLoans, years, rate, down;
 };
 
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
 void requireAmount(const std::string& option, const std::string& text) {
     if (text.empty()) return;
     const auto value = cliLocale().parseMoney(text);
     if (!value || value->units() > Money::kMaxAbsUnits || value->units() < -Money::kMaxAbsUnits)
-        badInput(option + ": \"" + text + "\" is not an amount.");
+        badInput(option + ": " + quoted(text) + " is not an amount.");
+    if (*value < Money()) badInput(option + ": " + quoted(text) + " is negative; amounts of 0 or more are taken.");
 }
 
-void requireNumber(const std::string& option, const std::string& text) {
-    if (!cliLocale().isNumber(text)) badInput(option + ": \"" + text + "\" is not a number.");
+double requireNumber(const std::string& option, const std::string& text) {
+    const auto value = cliLocale().parseNumber(text);
+    if (!value) badInput(option + ": " + quoted(text) + " is not a number.");
+    if (*value < 0) badInput(option + ": " + quoted(text) + " is negative; numbers of 0 or more are taken.");
+    return *value;
+}
+
+// Whole years of a loan: at least one, and no more payments than a loan can have.
+void requireYears(const std::string& text) {
+    const double years = requireNumber("--years", text);
+    constexpr int kMostYears = kMaxPayments / 12;
+    if (years < 1 || years >= kMostYears + 1)
+        badInput("--years: " + quoted(text) + " is not a term the prequalifier computes; give 1 to " +
+                 std::to_string(kMostYears) + " years.");
 }
 
 void runPrequal(const PrequalOptions& o) {
@@ -34,7 +50,7 @@ void runPrequal(const PrequalOptions& o) {
         {In::CreditCardPayment, {"--card", &o.card}},       {In::OtherLoanPayment, {"--other-loans", &o.otherLoans}},
     };
     for (const auto& [input, option] : amounts) requireAmount(option.first, *option.second);
-    requireNumber("--years", o.years);
+    requireYears(o.years);
     requireNumber("--rate", o.rate);
     requireAmount("--down", o.down);
 
@@ -53,16 +69,21 @@ void runPrequal(const PrequalOptions& o) {
     }
 
     const PrequalResults& r = model.results();
-    std::cout << "TotalIncome=" << r.totalIncome << '\n'
-              << "TotalDebts=" << r.totalDebts << '\n'
-              << "MonthlyMortgage=" << r.monthlyMortgage << '\n'
-              << "MonthlyPrincipleInterest=" << r.monthlyPrincipleInterest << '\n'
-              << "MaxHomeLoan=" << r.maxHomeLoan << '\n'
-              << "MDP=" << r.minimumDownPayment << '\n';
+    // The window leaves the results empty; the command line says why instead.
+    if (r.maxHomeLoan.empty())
+        badInput("The largest loan cannot be computed from these figures (an income or rate too large).");
+    std::ostringstream out;
+    out << "TotalIncome=" << r.totalIncome << '\n'
+        << "TotalDebts=" << r.totalDebts << '\n'
+        << "MonthlyMortgage=" << r.monthlyMortgage << '\n'
+        << "MonthlyPrincipleInterest=" << r.monthlyPrincipleInterest << '\n'
+        << "MaxHomeLoan=" << r.maxHomeLoan << '\n'
+        << "MDP=" << r.minimumDownPayment << '\n';
     if (withDown) {
-        if (r.downPayExShown) std::cout << "DownPayEx=" << r.downPayEx << '\n';
-        else std::cout << "AffordHouseCost=" << r.affordHouseCost << '\n';
+        if (r.downPayExShown) out << "DownPayEx=" << r.downPayEx << '\n';
+        else out << "AffordHouseCost=" << r.affordHouseCost << '\n';
     }
+    writeOutput({}, out.str());
 }
 
 }  // namespace

@@ -35,6 +35,12 @@ ReportRequest requestFor(const ReportOptions& o, const LoanFile& loan) {
     return request;
 }
 
+// The report for a terminal: texts from the file show their controls as escapes.
+ReportStream withVisibleText(ReportStream stream) {
+    for (ReportOp& op : stream) op.text = visibleText(op.text);
+    return stream;
+}
+
 void writePdf(const ReportStream& stream, const std::string& file, Paper paper) {
 #ifdef QUORVALE_CLI_PDF
     if (const std::string error = writeReportPdf(stream, file, paper); !error.empty()) badInput(error);
@@ -53,7 +59,7 @@ void runReport(const ReportOptions& o) {
         badInput(o.file + ": the loan has no payment in " + (o.by == "calendar" ? "calendar" : "loan") + " year " +
                  std::to_string(o.year) + ".");
     const ReportStream stream = buildReport(loan, request, cliLocale());
-    if (o.pdf.empty()) writeOutput({}, renderReportText(stream));
+    if (o.pdf.empty()) writeOutput({}, renderReportText(withVisibleText(stream)));
     else writePdf(stream, o.pdf, o.paper.empty() ? paperFromEnvironment() : *paperFromName(o.paper));
 }
 

@@ -58,16 +58,16 @@ std::string loanText(const LoanFile& f) {
     const LocaleRules& us = cliLocale();
     const LoanHeader& h = f.header;
     std::ostringstream out;
-    out << "Loan Name: " << h.name << "\n"
+    out << "Loan Name: " << visibleText(h.name) << "\n"
         << "Amount of Loan: " << us.currency(h.amount) << "\n"
         << "Initial Interest Rate (%): " << rateDisplayText(h.rate) << "\n"
-        << h.termLabel << plainNumberText(h.term, 7, LeadingZero::Keep) << "\n"
+        << visibleText(h.termLabel) << plainNumberText(h.term, 7, LeadingZero::Keep) << "\n"
         << "Loan Starting Date: " << us.longDate(h.start) << "\n"
-        << "Loan Type: " << (h.isOldLayout() ? std::string("(older layout)") : h.kind) << "\n"
+        << "Loan Type: " << (h.isOldLayout() ? std::string("(older layout)") : visibleText(h.kind)) << "\n"
         << "Payments: " << f.records.size() << "\n";
     if (!f.records.empty()) {
         const PaymentRecord& last = f.records.back();
-        out << "Paid Off: " << last.yearTag << " (" << us.monthYear(last.date) << ")\n";
+        out << "Paid Off: " << visibleText(last.yearTag) << " (" << us.monthYear(last.date) << ")\n";
     }
     if (f.summary) {
         out << "Interest Payment for the Entire Loan: " << us.currency(f.summary->totalInterest) << "\n"

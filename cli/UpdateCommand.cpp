@@ -19,6 +19,7 @@ struct UpdateOptions {
     std::optional<std::string> rate;
     std::optional<std::string> payment;
     std::vector<std::string> extras;   // NUMBER=AMOUNT
+    bool allowGrowingBalance = false;
     std::string output;
 };
 
@@ -37,9 +38,23 @@ MainInputs panelFor(const LoanFile& loan) {
     return main;
 }
 
-std::string amountTyped(const std::string& what, const std::string& text) {
-    if (!cliLocale().isNumber(text)) badInput(what + " \"" + text + "\" is not an amount.");
-    return currencyOnLeaving(text, cliLocale());
+enum class AmountKind { Payment, Extra };
+
+// An amount typed for an option, checked as the window's Update checks its
+// box, then rewritten in the "currency" form as leaving the box does.
+std::string amountTyped(const std::string& option, const std::string& text, AmountKind kind) {
+    const LocaleRules& us = cliLocale();
+    const std::string quoted = "\"" + text + "\"";
+    if (isAmountBeyondLimit(text, us))
+        badInput(option + ": " + quoted + " is too large: amounts up to " +
+                 us.currency(Money::fromUnits(Money::kMaxAbsUnits)) + " are computed exactly.");
+    const auto value = us.parseMoney(text);
+    if (!value) badInput(option + ": " + quoted + " is not an amount.");
+    if (kind == AmountKind::Payment && *value <= Money())
+        badInput(option + ": the payment must be more than zero; " + quoted + " was given.");
+    if (kind == AmountKind::Extra && *value < Money())
+        badInput(option + ": an extra payment cannot be negative; " + quoted + " was given.");
+    return currencyOnLeaving(text, us);
 }
 
 // The row of payment `number` in the shown year, or a failure.
@@ -74,7 +89,14 @@ YearWindowInputs typeIntoWindow(const LoanFile& loan, const MainInputs& main, co
         if (auto payment = yearPayment(loan, window.firstPaymentNumber, window.rate, main, cliLocale()))
             window.payment = cliLocale().currency(*payment);
     }
-    if (o.payment) window.payment = amountTyped("The payment", *o.payment);
+    if (o.payment) {
+        // The payment of a fixed-rate loan is that of the records before the year.
+        if (loan.header.kind == kinds::kFixed && o.year > 1)
+            badInput("--payment: the payment of a " + loan.header.kind +
+                     " loan cannot be changed after year 1 (the update keeps the payment in force)");
+        window.payment = amountTyped("--payment", *o.payment, AmountKind::Payment);
+    }
+    window.allowGrowingBalance = o.allowGrowingBalance;
     for (const std::string& extra : o.extras) {
         const auto eq = extra.find('=');
         if (eq == std::string::npos || eq == 0) usage("--extra takes NUMBER=AMOUNT, not \"" + extra + "\"");
@@ -86,7 +108,8 @@ YearWindowInputs typeIntoWindow(const LoanFile& loan, const MainInputs& main, co
         } catch (const std::exception&) {
             usage("--extra: \"" + extra.substr(0, eq) + "\" is not a payment number");
         }
-        window.extras[rowOf(view, number, o.year)] = amountTyped("The extra payment", extra.substr(eq + 1));
+        window.extras[rowOf(view, number, o.year)] =
+            amountTyped("--extra " + std::to_string(number), extra.substr(eq + 1), AmountKind::Extra);
     }
     return window;
 }
@@ -98,6 +121,11 @@ void runUpdate(const UpdateOptions& o) {
     UpdateResult result = updateSchedule(loan, main, window, cliLocale(), today());
     if (auto* error = std::get_if<InputError>(&result)) badInput(error->message);
     if (std::holds_alternative<NothingToUpdate>(result)) badInput("Nothing to update in that year.");
+    if (const auto* shortfall = std::get_if<PaymentShortfall>(&result))
+        badInput(std::string(o.payment ? "--payment: the" : "The") + " payment " + cliLocale().currency(shortfall->payment) + " does not cover the interest of " +
+                 cliLocale().currency(shortfall->interest) +
+                 " on the first payment of the year, so the balance would grow; give --allow-growing-balance "
+                 "to update all the same.");
     writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(std::get<LoanFile>(result)));
 }
 
@@ -112,6 +140,8 @@ void addUpdateCommand(CLI::App& app) {
     sub->add_option("--rate", o->rate, "New interest rate from this year on (adjustable loans)");
     sub->add_option("--payment", o->payment, "New payment from this year on");
     sub->add_option("--extra", o->extras, "Extra principal NUMBER=AMOUNT for a payment of the year (repeatable)");
+    sub->add_flag("--allow-growing-balance", o->allowGrowingBalance,
+                  "Accept a payment that does not cover the interest, so that the balance grows");
     sub->add_option("-o,--output", o->output, "Write the result here instead of replacing FILE (- for standard output)");
     sub->callback([o] { quorvale::cli::runUpdate(*o); });
 }

@@ -51,13 +51,15 @@ std::string yearCsv(const YearViewModel& v) {
     return out;
 }
 
+// Right-aligned in the column; a text from the file shows its controls as escapes.
 std::string pad(const std::string& text, std::size_t width) {
-    return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
+    const std::string shown = visibleText(text);
+    return shown.size() >= width ? shown : std::string(width - shown.size(), ' ') + shown;
 }
 
 std::string yearText(const YearViewModel& v, bool biweekly) {
     std::ostringstream out;
-    out << v.yearBar << "\n\n";
+    out << visibleText(v.yearBar) << "\n\n";
     out << pad("Pay No.", 8) << pad("Date", 12) << pad("Interest", 14) << pad("Principle", 14) << pad("Extra", 14)
         << pad("Remain Principle", 18) << "\n";
     for (const auto& r : v.rows) {
@@ -67,7 +69,7 @@ std::string yearText(const YearViewModel& v, bool biweekly) {
     out << pad("Total", 20) << pad(v.totalInterest, 14) << pad(v.totalPrincipal, 14) << pad(v.totalExtra, 14)
         << pad(v.remainingPrincipal, 18) << "\n\n";
     out << "Current Year\n"
-        << "  Interest Rate (%): " << v.rate << "\n"
+        << "  Interest Rate (%): " << visibleText(v.rate) << "\n"
         << "  " << (biweekly ? "Biweekly" : "Monthly") << ": " << v.payment << "\n"
         << "  Annual Total Payment: " << v.totalPaid << "\n"
         << "Entire Loan\n"

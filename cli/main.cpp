@@ -7,10 +7,27 @@
 #include <iostream>
 #include <string>
 
+namespace {
+
+// One line on standard error: what was typed is quoted in the message, and
+// a line break or terminal control inside it is shown as an escape.
+int fail(const char* message, int code) {
+    std::cerr << "quorvale-cli: " << quorvale::cli::visibleText(message) << "\n";
+    return code;
+}
+
+constexpr const char* kFooter =
+    "quorvale-cli works only on the files named on its command line: it never reads or writes the desktop "
+    "program's folder (the work file, its undo copy or the list file), so it needs no lock and runs beside a "
+    "running quorvale.\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
     CLI::App app{"Quorvale loan schedules from the command line", "quorvale-cli"};
     app.set_version_flag("--version", std::string("quorvale-cli ") + quorvale::kVersion);
     app.require_subcommand(1);
+    app.footer(kFooter);
     addNewCommand(app);
     addUpdateCommand(app);
     addShowCommand(app);
@@ -31,14 +48,11 @@ int main(int argc, char** argv) {
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        std::cerr << "quorvale-cli: " << e.what() << "\n";
-        return quorvale::cli::kExitUsage;
+        return fail(e.what(), quorvale::cli::kExitUsage);
     } catch (const quorvale::cli::Failure& e) {
-        std::cerr << "quorvale-cli: " << e.what() << "\n";
-        return e.code;
+        return fail(e.what(), e.code);
     } catch (const std::exception& e) {
-        std::cerr << "quorvale-cli: " << e.what() << "\n";
-        return quorvale::cli::kExitBadInput;
+        return fail(e.what(), quorvale::cli::kExitBadInput);
     }
     return 0;
 }

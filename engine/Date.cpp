@@ -22,6 +22,18 @@ int monthsBetween(Date from, Date to) {
            (static_cast<int>(static_cast<unsigned>(to.month())) - static_cast<int>(static_cast<unsigned>(from.month())));
 }
 
+Date localDateAt(std::time_t when) {
+    std::tm fields{};
+    if (::localtime_r(&when, &fields) == nullptr) {
+        // Beyond what the C library converts: the UTC day from the seconds alone.
+        return Date(sys_days(std::chrono::days(when / 86400 - (when % 86400 < 0 ? 1 : 0))));
+    }
+    return Date(year(fields.tm_year + 1900), month(static_cast<unsigned>(fields.tm_mon + 1)),
+                day(static_cast<unsigned>(fields.tm_mday)));
+}
+
+Date localToday() { return localDateAt(std::time(nullptr)); }
+
 std::string isoDateText(Date date) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(date.year()),

@@ -2,6 +2,7 @@
 // Calendar dates without a time of day.
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,13 @@ int monthsBetween(Date from, Date to);
 inline Date monthlyPaymentDate(Date start, int paymentNumber) { return addMonths(start, paymentNumber); }
 inline Date nextMonthlyDateChained(Date previous) { return addMonths(previous, 1); }
 inline Date biweeklyPaymentDate(Date start, int paymentNumber) { return addDays(start, 14 * paymentNumber); }
+
+// The calendar date in the local time zone at `when` (seconds since 1970).
+// Whole seconds in 64 bits: no overflow for any year a date can hold, where
+// the system clock's nanoseconds overflow after April 2262.
+Date localDateAt(std::time_t when);
+// Today in the local time zone, as the desktop program's clock gives it.
+Date localToday();
 
 // "yyyy-mm-dd" as the loan file writes dates between number signs. Years
 // run from 1; a schedule that reaches past the year 9999 writes its later

@@ -158,6 +158,8 @@ YearWindowInputs typedYear(const YearViewModel& view, const ExtraPlan& plan, con
     window.remainingPrincipal = view.remainingPrincipal;
     window.rate = view.rate;
     window.payment = view.payment;
+    // The plan types extras only: the payment in force was agreed to when it was set.
+    window.allowGrowingBalance = true;
     const int first = view.firstPaymentNumber();
     for (std::size_t i = 0; i < view.rows.size(); ++i) {
         std::string text = view.rows[i].extra;

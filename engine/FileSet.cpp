@@ -276,32 +276,6 @@ Status copyKeepingTime(FileSystem& fs, const fs::path& from, const fs::path& to,
     return replaceAtomically(fs, to, *read.bytes, time, flush);
 }
 
-std::string writeListFile(const ListFileContent& c) {
-    std::string line = "\"" + utf8ToWindows1252(c.loanFilePath) + "\"";
-    if (c.left && c.top) {
-        line += "," + plainNumberText(*c.left, 7, LeadingZero::Keep) + "," + plainNumberText(*c.top, 7, LeadingZero::Keep);
-    }
-    return line + "\r\n";
-}
-
-ListFileContent readListFile(std::string_view bytes) {
-    ListFileContent c;
-    ItemReader items(bytes);
-    if (auto path = items.next()) c.loanFilePath = path->text;
-    auto number = [&items]() -> std::optional<double> {
-        auto item = items.next();
-        if (!item) return std::nullopt;
-        char* end = nullptr;
-        const double v = std::strtod(item->text.c_str(), &end);
-        if (item->text.empty() || end != item->text.c_str() + item->text.size()) return std::nullopt;
-        return v;
-    };
-    c.left = number();
-    c.top = c.left ? number() : std::nullopt;
-    if (!c.top) c.left.reset();
-    return c;
-}
-
 namespace {
 // A program in a bin folder (/usr/bin, ~/.local/bin) is installed there among
 // others: its files go to the user's data folder, even for root, who could

@@ -98,6 +98,10 @@ Status copyKeepingTime(FileSystem& fs, const std::filesystem::path& from, const 
                        FolderFlush flush = FolderFlush::Now);
 
 // The list file: the current loan file's path, and the main window's position.
+// A path that Windows-1252 holds is written as a quoted item ("C:\Loans\Home.qvr",
+// a double quote inside it included: the path runs to the line's last quote);
+// any other path (other scripts, line breaks) as the bare item "utf8:" and its
+// UTF-8 bytes percent-encoded, so that every path comes back exactly.
 struct ListFileContent {
     std::string loanFilePath;               // UTF-8
     std::optional<double> left, top;        // twips
@@ -123,6 +127,8 @@ public:
     std::filesystem::path scratchFile() const { return folder_ / "workfile.tmp"; }
     std::filesystem::path listFile() const { return folder_ / "quorva.lst"; }
     std::filesystem::path readmeFile() const { return folder_ / "readme.txt"; }
+    // Held by the one desktop program running on this folder (FolderLock).
+    std::filesystem::path lockFile() const { return folder_ / "quorvale.lock"; }
 
     std::optional<std::string> readWorkFile() const { return fs_->readAll(workFile()); }
 

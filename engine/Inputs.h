@@ -25,6 +25,8 @@ struct YearWindowInputs {
     std::string rate;                 // IRate
     std::string payment;              // MPay
     std::vector<std::string> extras;  // e1 rows 0..11 (monthly) or 0..25 (biweekly)
+    // The user agreed that a payment below the interest lets the balance grow.
+    bool allowGrowingBalance = false;
 };
 
 // Input that cannot be used: which field, and what is wrong with it.

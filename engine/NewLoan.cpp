@@ -42,6 +42,10 @@ std::variant<Money, InputError> readAmount(std::string_view typed, const LocaleR
     if (*amount <= Money())
         return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " must be more than zero; " +
                                                quotedText(typed) + " was entered.");
+    if (*amount < kSmallestAmount)
+        return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " must be at least " +
+                                               rules.currency(kSmallestAmount) + "; " + quotedText(typed) +
+                                               " was entered.");
     if (amount->units() > Money::kMaxAbsUnits)
         return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " " + quotedText(typed) +
                                                " is too large: amounts up to " +
@@ -179,6 +183,14 @@ NewLoan buildSchedule(const LoanTerms& t) {
 
 std::variant<NewLoan, InputError> computeQuotingRate(const LoanTerms& terms, std::string_view rateText) {
     try {
+        // A payment shown as $0.00 could never be updated: the update refuses a payment of zero.
+        if (levelPayment(terms).centsHalfAwayFromZero() <= 0)
+            return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " " +
+                                                   quotedText(plainNumberText(terms.amount.toDouble(), 15,
+                                                                              LeadingZero::Keep)) +
+                                                   " over " + std::to_string(terms.payments) +
+                                                   " payments gives a payment below one cent; a larger amount "
+                                                   "or a shorter term is needed.");
         return buildSchedule(terms);
     } catch (const AmountOverflow&) {
         return fieldError(fields::kRate, "At the " + std::string(fields::kRate) + " " + quotedText(rateText) +
@@ -218,6 +230,13 @@ std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& in, const Lo
     auto start = readStart(in.start, rules, today);
     if (auto* e = std::get_if<InputError>(&start)) return *e;
     t.start = std::get<Date>(start);
+    // The file writes four-digit years: every payment must fall by 12/31/9999.
+    const Date last = t.biweekly() ? biweeklyPaymentDate(t.start, t.payments) : monthlyPaymentDate(t.start, t.payments);
+    if (last > kLastPaymentDate)
+        return fieldError(fields::kStart, "The " + std::string(fields::kStart) + " " + quotedText(in.start) +
+                                              " puts the last payment on " + rules.shortDate(last) +
+                                              ", after " + rules.shortDate(kLastPaymentDate) +
+                                              ", the last date a loan file holds.");
     return t;
 }
 

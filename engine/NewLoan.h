@@ -19,6 +19,12 @@ namespace quorvale {
 // The most payments a schedule may hold: the term count is a 16-bit number.
 inline constexpr int kMaxPayments = 32767;
 
+// The smallest amount of a loan: one cent, as the "currency" format shows it,
+// so that every loan written can be shown and updated.
+inline constexpr Money kSmallestAmount = Money::fromUnits(Money::kScale / 100);
+// The last date a payment may fall on: the file writes four-digit years.
+inline constexpr Date kLastPaymentDate{std::chrono::year(9999), std::chrono::December, std::chrono::day(31)};
+
 // Field names used in InputError::field (the captions beside the boxes).
 namespace fields {
 inline constexpr std::string_view kDescription = "Loan Description";
@@ -66,10 +72,11 @@ struct LoanTerms {
 };
 
 // Reads the panel. Rejects a description longer than kMaxDescriptionLength
-// characters and, naming the field and quoting what was typed: an
-// amount, rate, term or date that does not read; an amount of zero or less or
+// characters and, naming the field and quoting what was typed: an amount, rate,
+// term or date that does not read; an amount below one cent or
 // above Money::kMaxAbsUnits ($100,000,000,000.00); a negative rate; a term of
-// zero or less, one that gives no payment, or more than kMaxPayments payments.
+// zero or less, one that gives no payment, or more than kMaxPayments payments;
+// a starting date whose last payment falls after kLastPaymentDate.
 // A rate of 0 is a loan without interest. Dates with a two-digit year are
 // placed around `today`.
 std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& inputs, const LocaleRules& rules, Date today);
@@ -88,7 +95,8 @@ struct NewLoan {
 // The schedule of the terms: payment M = A'·R/d / (1 − (1 + R/d)^−N) to Money
 // (d = 1200 or 2600), or A / N exactly for a rate of 0; dates from the
 // starting date (D + k months, or D + 14k days); the summary from the whole
-// cents of M. Fails only when an amount outgrows exact Money (an extreme rate).
+// cents of M. Fails when M is below half a cent (shown as $0.00, which no
+// update takes) and when an amount outgrows exact Money (an extreme rate).
 std::variant<NewLoan, InputError> computeNewLoan(const LoanTerms& terms);
 
 // readLoanTerms and computeNewLoan in one step.

@@ -93,9 +93,58 @@ std::optional<std::vector<PaymentRecord>> copyRecordsBefore(const std::vector<Pa
     return std::nullopt;
 }
 
-Money extraFromBox(const YearWindowInputs& window, int row, const LocaleRules& rules) {
-    if (row < 0 || static_cast<std::size_t>(row) >= window.extras.size()) return Money();
-    return rules.parseMoney(window.extras[static_cast<std::size_t>(row)]).value_or(Money());
+std::string quotedTyped(std::string_view typed) { return "\"" + std::string(typed) + "\""; }
+
+std::string tooLarge(std::string_view box, std::string_view typed, const LocaleRules& rules) {
+    return "The " + std::string(box) + " " + quotedTyped(typed) + " is too large: amounts up to " +
+           rules.currency(Money::fromUnits(Money::kMaxAbsUnits)) + " are computed exactly.";
+}
+
+bool beyondLimit(Money m) { return m.units() > Money::kMaxAbsUnits || m.units() < -Money::kMaxAbsUnits; }
+
+}  // namespace
+
+bool isAmountBeyondLimit(std::string_view typed, const LocaleRules& rules) {
+    if (const auto value = rules.parseMoney(typed)) return beyondLimit(*value);
+    if (rules.isNumber(typed)) return true;   // a number too long for exact Money
+    // Digits and the number's own signs only, but too many digits to read at all.
+    const LocaleSettings& s = rules.settings();
+    const std::string_view t = trimBlanks(typed);
+    bool digit = false;
+    for (char c : t) {
+        if (c >= '0' && c <= '9') digit = true;
+        else if (c != s.decimalSeparator && c != s.thousandsSeparator && c != '-' && c != '+' && c != '(' &&
+                 c != ')' && s.currencySymbol.find(c) == std::string::npos)
+            return false;
+    }
+    return digit && t.size() > 15;
+}
+
+namespace {
+
+// The window's extra payments, one per row. A box that is not a number counts
+// as 0; a number that is negative or beyond the amounts computed exactly is
+// refused, naming the payment of its row.
+std::variant<std::vector<Money>, InputError> readExtras(const YearWindowInputs& window, int firstPayment,
+                                                        const LocaleRules& rules) {
+    std::vector<Money> extras;
+    extras.reserve(window.extras.size());
+    for (std::size_t row = 0; row < window.extras.size(); ++row) {
+        const std::string& typed = window.extras[row];
+        const std::string box = "Extra Payment of payment " + std::to_string(firstPayment + static_cast<int>(row));
+        if (isAmountBeyondLimit(typed, rules)) return fieldError(fields::kWindowExtra, tooLarge(box, typed, rules));
+        const auto value = rules.parseMoney(typed);
+        if (value && *value < Money())
+            return fieldError(fields::kWindowExtra,
+                              "The " + box + " cannot be negative; " + quotedTyped(typed) + " was entered.");
+        extras.push_back(value.value_or(Money()));
+    }
+    return extras;
+}
+
+Money extraOfRow(const std::vector<Money>& extras, int row) {
+    if (row < 0 || static_cast<std::size_t>(row) >= extras.size()) return Money();
+    return extras[static_cast<std::size_t>(row)];
 }
 
 std::variant<float, InputError> readWindowRate(const YearWindowInputs& window, const LocaleRules& rules) {
@@ -109,9 +158,14 @@ std::variant<float, InputError> readWindowRate(const YearWindowInputs& window, c
 }
 
 std::variant<Money, InputError> readWindowPayment(const YearWindowInputs& window, const LocaleRules& rules) {
+    if (isAmountBeyondLimit(window.payment, rules))
+        return fieldError(fields::kWindowPayment, tooLarge("Payment", window.payment, rules));
     const auto payment = rules.parseMoney(window.payment);
     if (!payment)
         return fieldError(fields::kWindowPayment, "The Payment \"" + window.payment + "\" is not an amount.");
+    if (*payment <= Money())
+        return fieldError(fields::kWindowPayment,
+                          "The Payment must be more than zero; " + quotedTyped(window.payment) + " was entered.");
     return *payment;
 }
 
@@ -133,8 +187,7 @@ struct UpdatePlan {
 // The shown year with the window's extra payments, then the later years with
 // their old extra payments, up to the payoff or the end of the term.
 std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<PaymentRecord> records,
-                                     const OldSchedule& old, const YearWindowInputs& window,
-                                     const LocaleRules& rules) {
+                                     const OldSchedule& old, const std::vector<Money>& extras) {
     const int perYear = plan.cadence.perYear;
     const int n = plan.term.payments;
     const int shownYear = plan.shown.year;
@@ -152,7 +205,7 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
 
     for (int row = 0; row < perYear && !ended; ++row) {
         const int k = plan.shown.before + 1 + row;
-        pay(shownYear, k, plan.shownYearDate(k), extraFromBox(window, row, rules));
+        pay(shownYear, k, plan.shownYearDate(k), extraOfRow(extras, row));
     }
     if (ended) return records;
 
@@ -213,6 +266,7 @@ struct Prepared {
     OldTerm term;
     std::vector<PaymentRecord> copied;
     Money balance;
+    std::vector<Money> extras;   // the window's extra payments, row by row
 };
 
 std::variant<Prepared, InputError> prepare(const LoanFile& old, const MainInputs& main,
@@ -238,7 +292,21 @@ std::variant<Prepared, InputError> prepare(const LoanFile& old, const MainInputs
                                                      ": the loan is paid off before it.");
     p.copied = std::move(*copied);
     p.balance = p.copied.empty() ? p.terms.amount : p.copied.back().balance;
+
+    auto extras = readExtras(window, p.shown.before + 1, rules);
+    if (auto* e = std::get_if<InputError>(&extras)) return *e;
+    p.extras = std::move(std::get<std::vector<Money>>(extras));
     return p;
+}
+
+// A payment typed into the window that does not cover the interest of the
+// year's first payment makes the balance grow; the update goes ahead only
+// when the user has allowed that.
+std::optional<PaymentShortfall> shortfallOf(const UpdatePlan& plan, const YearWindowInputs& window) {
+    if (window.allowGrowingBalance) return std::nullopt;
+    const Money interest = schedule::periodInterest(plan.balance, plan.rate, plan.cadence.divisor);
+    if (plan.payment >= interest) return std::nullopt;
+    return PaymentShortfall{plan.payment, interest};
 }
 
 LoanFile assemble(const LoanTerms& terms, std::vector<PaymentRecord> records, LoanSummary summary) {
@@ -287,8 +355,13 @@ UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const Ye
             return schedule::adjustablePayment(b, rate, left).value_or(inForce);
         };
 
+    // The payment of a fixed-rate loan after year 1 is the one in force, not the window's.
+    const bool paymentFromWindow = !fixedRate || p.copied.empty();
     try {
-        auto records = recompute(plan, std::move(p.copied), OldSchedule(old.records), window, rules);
+        if (paymentFromWindow) {
+            if (const auto shortfall = shortfallOf(plan, window)) return *shortfall;
+        }
+        auto records = recompute(plan, std::move(p.copied), OldSchedule(old.records), p.extras);
         const LoanHeader header = loanHeaderFor(p.terms);
         const LoanSummary summary = monthlySummary(p.terms, header, records, fixedRate);
         return assemble(p.terms, std::move(records), summary);
@@ -322,7 +395,8 @@ UpdateResult updateBiweekly(const LoanFile& old, const MainInputs& main, const Y
     plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
 
     try {
-        auto records = recompute(plan, std::move(p.copied), OldSchedule(old.records), window, rules);
+        if (const auto shortfall = shortfallOf(plan, window)) return *shortfall;
+        auto records = recompute(plan, std::move(p.copied), OldSchedule(old.records), p.extras);
         const LoanSummary summary = biweeklySummary(p.terms, records, plan.payment);
         return assemble(p.terms, std::move(records), summary);
     } catch (const AmountOverflow&) {

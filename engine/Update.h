@@ -17,14 +17,27 @@ namespace quorvale {
 // Update changes nothing and the window stays as it is.
 struct NothingToUpdate {};
 
-using UpdateResult = std::variant<LoanFile, NothingToUpdate, InputError>;
+// The payment typed into the window is below the interest of the year's first
+// payment, so the balance would grow: nothing is computed unless the window's
+// allowGrowingBalance says the user agreed.
+struct PaymentShortfall {
+    Money payment;
+    Money interest;
+};
+
+using UpdateResult = std::variant<LoanFile, NothingToUpdate, InputError, PaymentShortfall>;
 
 // Field names used in InputError::field by the updates.
 namespace fields {
 inline constexpr std::string_view kFirstPayment = "first payment of the year";   // n1 row 0
 inline constexpr std::string_view kWindowRate = "Interest Rate";                 // IRate
 inline constexpr std::string_view kWindowPayment = "Payment";                    // MPay
+inline constexpr std::string_view kWindowExtra = "Extra Payment";                // e1
 }  // namespace fields
+
+// A text that reads (or would read, but for its length) as an amount beyond
+// Money::kMaxAbsUnits either way: refused rather than taken as no amount.
+bool isAmountBeyondLimit(std::string_view typed, const LocaleRules& rules);
 
 // A monthly loan ("Fixed Rate", "Adjustable Rate" or any kind but "Biweekly").
 // `old` is the work file as read; `main` the main window's panel, from which
@@ -44,9 +57,12 @@ inline constexpr std::string_view kWindowPayment = "Payment";                   
 // A rate of 0 in the recomputation spreads the balance evenly over the
 // payments left; where the payment cannot be recomputed it stays.
 // Errors: a first-payment caption that does not read or does not start a year,
-// a year the old schedule does not reach, an unreadable or negative IRate or
-// unreadable MPay where they are used, a panel input that readLoanTerms
-// rejects, or amounts that outgrow exact Money.
+// a year the old schedule does not reach, an unreadable or negative IRate, or
+// an MPay that is unreadable, zero or less or beyond Money::kMaxAbsUnits,
+// where they are used; an extra payment that is negative or beyond that
+// limit; a panel input that readLoanTerms rejects, or amounts that outgrow
+// exact Money. A typed payment below the first payment's interest is a
+// PaymentShortfall unless the window allows a growing balance.
 UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
                            const LocaleRules& rules, Date today);
 

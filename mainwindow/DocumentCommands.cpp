@@ -252,12 +252,20 @@ std::filesystem::path damagedWorkFile(const ProgramFolder& folder) { return fold
 
 void DocumentCommands::open() {
     if (loanChanged() && offerToSaveChanges() != CommandOutcome::Done) return;
-    InputPanel& panel = *window_.panel();
-    const QString current = panel.loanFileName()->text();
+    const QString current = window_.panel()->loanFileName()->text();
     const QString chosen = window_.platform().openFileName(
         &window_, dialogRequest(QStringLiteral("Open"), current.isEmpty() ? QStringLiteral("*.qvr") : current));
     if (chosen.isEmpty()) return;
+    openChosen(chosen);
+}
 
+void DocumentCommands::openFile(const QString& loanFile) {
+    if (loanChanged() && offerToSaveChanges() != CommandOutcome::Done) return;
+    openChosen(loanFile);
+}
+
+void DocumentCommands::openChosen(const QString& chosen) {
+    InputPanel& panel = *window_.panel();
     // The chosen file is checked before it replaces the work file, so that
     // an invalid one leaves the current loan whole.
     if (!checkLoanFile(chosen) || !copyIntoWorkFile(chosen)) return;
@@ -273,7 +281,20 @@ void DocumentCommands::open() {
         return;
     }
     panel.enableYearButtons();
-    window_.programFolder().writeList({toUtf8(chosen), std::nullopt, std::nullopt});
+    rememberInListFile({toUtf8(chosen), std::nullopt, std::nullopt});
+}
+
+void DocumentCommands::rememberInListFile(const ListFileContent& content) {
+    ProgramFolder& folder = window_.programFolder();
+    const Status written = folder.writeList(content);
+    if (written) return;
+    // Said now, so that the next start is not taken by surprise naming an
+    // older loan file, which a Save would then overwrite.
+    window_.platform().message(&window_,
+                               QStringLiteral("The list file could not be written, so the next start will not "
+                                              "remember the loan file '%1': %2")
+                                   .arg(fromUtf8(content.loanFilePath), fromUtf8(written.error)),
+                               MessageButtons::Ok);
 }
 
 bool DocumentCommands::exit() {
@@ -286,7 +307,7 @@ bool DocumentCommands::exit() {
         if (answer == MessageAnswer::Yes && copyWorkFileTo(loanFile) != CommandOutcome::Done) return false;
     }
     const QPoint position = window_.positionTwips();
-    window_.programFolder().writeList({toUtf8(loanFile), position.x(), position.y()});
+    rememberInListFile({toUtf8(loanFile), position.x(), position.y()});
     return true;
 }
 

@@ -2,6 +2,8 @@
 // New, Open, Save, Save As and Exit: the work file copied to and from loan
 // files, with the change test and the save-changes prompts.
 
+#include "engine/FileSet.h"
+
 #include <QString>
 #include <filesystem>
 #include <optional>
@@ -31,6 +33,9 @@ public:
 
     void newDocument();
     void open();
+    // Open without the dialog, for a file named from outside (a second start
+    // of the program): the save prompt, then the file as Open takes it.
+    void openFile(const QString& loanFile);
     CommandOutcome save();
     CommandOutcome saveAs();
     // Export Schedule: the work file's schedule as CSV, to a file the user
@@ -81,6 +86,10 @@ public:
 
 private:
     CommandOutcome saveTo(const QString& loanFile);
+    // Open's steps after the file is chosen.
+    void openChosen(const QString& chosen);
+    // Writes the list file; a failure is shown once, with the file and the reason.
+    void rememberInListFile(const ListFileContent& content);
 
     MDIForm1& window_;
 };

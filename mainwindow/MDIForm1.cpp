@@ -182,6 +182,13 @@ void MDIForm1::saveDocument() { documents_->save(); }
 void MDIForm1::saveDocumentAs() { documents_->saveAs(); }
 void MDIForm1::exportSchedule() { documents_->exportSchedule(); }
 
+void MDIForm1::openHandedOverFile(const QString& loanFile) {
+    if (isMinimized()) showNormal();
+    raise();
+    activateWindow();
+    if (!loanFile.isEmpty()) documents_->openFile(loanFile);
+}
+
 HeaderState MDIForm1::fillInputsFromHeader() {
     const HeaderInputs header = readHeaderInputs(folder_.readWorkFile(), locale_);
     if (header.state != HeaderState::Valid) return header.state;

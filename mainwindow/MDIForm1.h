@@ -57,6 +57,10 @@ public:
     void saveDocument();
     void saveDocumentAs();
     void exportSchedule();
+    // A second start of the program on this folder handed over its command
+    // line: the window comes to the front and opens `loanFile` as Open does,
+    // save prompt first (an empty path only brings the window forward).
+    void openHandedOverFile(const QString& loanFile);
 
     // FillInputsFromHeader: loads the inputs from the work file's header and
     // converts a work file of the older layout. Empty or invalid change nothing.

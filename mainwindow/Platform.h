@@ -14,7 +14,8 @@ class QPrinter;
 
 namespace quorvale {
 
-enum class MessageButtons { Ok, YesNoCancel };   // YesNoCancel carries the question icon
+// YesNoCancel and YesNo carry the question icon; YesNo answers No when closed.
+enum class MessageButtons { Ok, YesNoCancel, YesNo };
 enum class MessageAnswer { Ok, Yes, No, Cancel };  // closing the box counts as Cancel
 
 inline const QString kApplicationTitle = QStringLiteral("Quorvale 98 32 - bit");

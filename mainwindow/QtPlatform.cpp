@@ -56,13 +56,19 @@ QtPlatform::~QtPlatform() {
 
 MessageAnswer QtPlatform::message(QWidget* parent, const QString& text, MessageButtons buttons,
                                   const QString& title) {
-    const bool question = buttons == MessageButtons::YesNoCancel;
+    const bool question = buttons != MessageButtons::Ok;
+    const bool withCancel = buttons == MessageButtons::YesNoCancel;
+    QMessageBox::StandardButtons shown = QMessageBox::Ok;
+    if (question) shown = withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No;
     QMessageBox box(question ? QMessageBox::Question : QMessageBox::NoIcon,
-                    title.isEmpty() ? kApplicationTitle : title, text,
-                    question ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Ok, parent);
-    if (question) {
+                    title.isEmpty() ? kApplicationTitle : title, text, shown, parent);
+    if (withCancel) {
         box.setDefaultButton(QMessageBox::Yes);
         box.setEscapeButton(QMessageBox::Cancel);   // closing the box counts as Cancel
+    } else if (question) {
+        // A yes-or-no question guards a risky step: Enter and closing the box say No.
+        box.setDefaultButton(QMessageBox::No);
+        box.setEscapeButton(QMessageBox::No);
     }
     const int pressed = box.exec();
     if (!question) return MessageAnswer::Ok;

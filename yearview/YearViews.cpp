@@ -197,6 +197,16 @@ void YearViews::failed(const std::string& message) {
     access_.platform().message(access_.mainWidget(), QString::fromStdString(message), MessageButtons::Ok);
 }
 
+bool YearViews::agreesToGrowingBalance(const PaymentShortfall& shortfall) {
+    const LocaleRules& locale = access_.locale();
+    const QString question =
+        QStringLiteral("The Payment %1 does not cover the interest of %2 on the first payment of this year, so the "
+                       "balance will grow. Update all the same?")
+            .arg(QString::fromStdString(locale.currency(shortfall.payment)),
+                 QString::fromStdString(locale.currency(shortfall.interest)));
+    return access_.platform().message(access_.mainWidget(), question, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 void YearViews::update() {
     YearView* view = yearView();
     if (view == nullptr) return;
@@ -207,6 +217,15 @@ void YearViews::update() {
     std::optional<BusyPointer> busy(std::in_place, access_.platform());
     UpdateResult result = quorvale::runUpdate(access_.programFolder(), access_.inputs(), window, access_.locale(),
                                     toEngineDate(access_.platform().today()));
+    if (const auto* shortfall = std::get_if<PaymentShortfall>(&result)) {
+        busy.reset();
+        if (!agreesToGrowingBalance(*shortfall)) return;   // the window keeps what was typed
+        YearWindowInputs agreed = window;
+        agreed.allowGrowingBalance = true;
+        busy.emplace(access_.platform());
+        result = quorvale::runUpdate(access_.programFolder(), access_.inputs(), agreed, access_.locale(),
+                                     toEngineDate(access_.platform().today()));
+    }
     if (auto* error = std::get_if<InputError>(&result)) {
         busy.reset();
         failed(error->message);   // the window keeps what was typed

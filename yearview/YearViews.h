@@ -4,6 +4,7 @@
 // window keeps at most one of YearItem, Biweekly and PaidOff open.
 
 #include "engine/LoanFile.h"
+#include "engine/Update.h"
 #include "engine/YearView.h"
 #include "yearview/YearView.h"
 
@@ -64,6 +65,8 @@ private:
     QMdiSubWindow* addChild(QWidget* window);
     void closeAll();
     void failed(const std::string& message);
+    // Yes/No: an update whose payment leaves the balance growing goes ahead.
+    bool agreesToGrowingBalance(const PaymentShortfall& shortfall);
     // Undo: the inputs (the amount as plain text) and the year buttons from the restored work file.
     void loadInputsFromWorkFile();
 

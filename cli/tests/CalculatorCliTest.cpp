@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
@@ -14,9 +15,10 @@ struct CalcRun {
     std::string out;
 };
 
-// Runs the command line with standard error folded into the output.
-CalcRun cli(const std::string& args) {
-    const std::string command = std::string(QUORVALE_CLI) + " " + args + " 2>&1";
+// Runs the command line with standard error folded into the output; `then`
+// redirects standard output afterwards (standard error still comes back).
+CalcRun cli(const std::string& args, const std::string& then = "") {
+    const std::string command = std::string(QUORVALE_CLI) + " " + args + " 2>&1" + then;
     CalcRun r;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return r;
@@ -39,7 +41,6 @@ TEST(CalcCommand, PrintsWhatTheSolvedBoxReceives) {
         {"--rate 8 --months 360 --payment 733.76", "99,999.38\n"},
         {"--rate 8 --years 30 --payment 733.76", "99,999.38\n"},
         {"--rate 8 --amount '$99,999.38' --years 30", "733.76\n"},
-        {"--rate 8 --amount -100000 --years 30", "(733.76)\n"},
         {"--rate 0 --amount 100000 --payment 1000", "8.33 Years or\n100.00 Months\n"},
         {"--rate 0 --amount 120000 --years 10", "1,000.00\n"},
     };
@@ -63,11 +64,32 @@ TEST(CalcCommand, RefusesWhatCannotBeSolved) {
         {"--rate eight --amount 100000 --years 30", 2, "\"eight\" is not a number"},
         {"--rate 8 --amount 100000 --years 0", 2, "cannot be computed"},
         {"--rate 8 --amount 100000 --payment 0", 2, "cannot be computed"},
+        // Negative figures are refused rather than solved.
+        {"--rate 8 --amount -100000 --years 30", 2, "--amount: \"-100000\" is negative"},
+        {"--rate 8 --amount '(100000)' --years 30", 2, "\"(100000)\" is negative"},
+        {"--rate -8 --amount 100000 --years 30", 2, "--rate: \"-8\" is negative"},
+        {"--rate 8 --amount 100000 --years -30", 2, "--years: \"-30\" is negative"},
+        {"--rate 8 --amount 100000 --months -360", 2, "--months: \"-360\" is negative"},
+        {"--rate 8 --amount 100000 --payment -700", 2, "--payment: \"-700\" is negative"},
     };
     for (const auto& c : cases) {
         const CalcRun r = cli(std::string("calc ") + c.args);
         EXPECT_EQ(r.code, c.code) << c.args;
         EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+        if (c.code == 2) {
+            EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+        }
+    }
+}
+
+// Output that cannot be written is reported, as by the other subcommands.
+TEST(CalculatorCommands, ReportLostOutput) {
+    for (const char* args : {"calc --rate 8 --amount 100000 --years 30", "prequal --gross 5000 --years 30 --rate 8"}) {
+        for (const char* lost : {" >/dev/full", " >&-"}) {
+            const CalcRun r = cli(args, lost);
+            EXPECT_EQ(r.code, 2) << args << lost;
+            EXPECT_EQ(r.out, "quorvale-cli: Cannot write to standard output.\n") << args << lost;
+        }
     }
 }
 
@@ -105,12 +127,34 @@ TEST(PrequalCommand, DownPaymentIsConfirmedAsOnLeavingTheBox) {
 }
 
 TEST(PrequalCommand, RefusesWhatIsNotANumber) {
-    for (const char* args : {"--gross abc --years 30 --rate 8", "--gross 5000 --card 1x --years 30 --rate 8",
-                             "--gross 5000 --years thirty --rate 8", "--gross 5000 --years 30 --rate 8 --down lots"}) {
-        const CalcRun r = cli(std::string("prequal ") + args);
-        EXPECT_EQ(r.code, 2) << args;
-        EXPECT_NE(r.out.find("is not a"), std::string::npos) << args << "\n" << r.out;
+    const struct {
+        const char* args;
+        const char* message;
+    } cases[] = {
+        {"--gross abc --years 30 --rate 8", "is not a"},
+        {"--gross 5000 --card 1x --years 30 --rate 8", "is not a"},
+        {"--gross 5000 --years thirty --rate 8", "is not a"},
+        {"--gross 5000 --years 30 --rate 8 --down lots", "is not a"},
+        // Negative figures and terms no loan has.
+        {"--gross -5000 --years 30 --rate 8", "--gross: \"-5000\" is negative"},
+        {"--gross 5000 --card '(50)' --years 30 --rate 8", "--card: \"(50)\" is negative"},
+        {"--gross 5000 --years 30 --rate -8", "--rate: \"-8\" is negative"},
+        {"--gross 5000 --years -30 --rate 8", "--years: \"-30\" is negative"},
+        {"--gross 5000 --years 30 --rate 8 --down -100", "--down: \"-100\" is negative"},
+        {"--gross 5000 --years 99999999 --rate 8", "--years: \"99999999\" is not a term"},
+        {"--gross 5000 --years 2731 --rate 8", "give 1 to 2730 years"},
+        {"--gross 5000 --years 0.5 --rate 8", "--years: \"0.5\""},
+        // Figures whose results the window leaves empty.
+        {"--gross 5000 --years 30 --rate 99999999", "cannot be computed"},
+        {"--gross 99999999999 --years 30 --rate 8", "cannot be computed"},
+    };
+    for (const auto& c : cases) {
+        const CalcRun r = cli(std::string("prequal ") + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.args << "\n" << r.out;
+        EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
+    EXPECT_EQ(cli("prequal --gross 5000 --years 2730 --rate 8").code, 0);
     EXPECT_EQ(cli("prequal --gross 5000 --years 30").code, 1);   // the rate is required
 }
 

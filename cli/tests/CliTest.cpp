@@ -88,16 +88,26 @@ TEST_F(CliTest, NewWritesTheExampleLoan) {
 }
 
 TEST_F(CliTest, BadInputSaysWhichFieldAndWritesNothing) {
-    const struct { const char* args; const char* words; } cases[] = {
+    const struct { const char* args; const char* words; int code = 2; } cases[] = {
         {"new --amount abc --rate 7.5 --term 30 --start 11/10/1997", "abc"},
         {"new --amount 100000 --rate 7.5 --term 30 --start mm/dd/yyyy", "mm/dd/yyyy"},
         {"new --amount 100000 --rate -1 --term 30 --start 11/10/1997", "-1"},
         {"new --amount 0 --rate 7.5 --term 30 --start 11/10/1997", "Amount"},
         {"new --amount 100000 --rate 7.5 --term 40000 --unit months --start 11/10/1997", "32767"},
+        // One smallest amount for new and update: a cent.
+        {"new --amount 0.0001 --rate 7.5 --term 30 --start 11/10/1997", "at least $0.01; \"0.0001\""},
+        // The file's dates have four-digit years.
+        {"new --amount 100000 --rate 7.5 --term 30 --start 06/30/9999", "after 12/31/9999"},
+        {"new --amount 100000 --rate 7.5 --term 30 --kind biweekly --start 01/01/9971", "after 12/31/9999"},
+        // A line break inside an argument is quoted as an escape: one line.
+        {"new --amount \"$(printf '1\\n2')\" --rate 7.5 --term 30 --start 11/10/1997", "\"1\\n2\" is not a number"},
+        {"new --amount 100000 --rate 7.5 --term 30 --start \"$(printf '1/1\\n/2000')\"", "\"1/1\\n/2000\""},
+        {"new --amount 100000 --rate 7.5 --term 30 --start 11/10/1997 --kind \"$(printf 'a\\nb')\"", "a\\nb", 1},
+        {"new --amount 0.01 --rate 7.5 --term 30 --start 11/10/1997", "below one cent"},
     };
     for (const auto& c : cases) {
         const CliRun r = run(std::string(c.args) + " -o " + path("out.qvr").string());
-        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.code, c.code) << c.args;
         EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(fs::exists(path("out.qvr"))) << c.args;
@@ -133,6 +143,103 @@ TEST_F(CliTest, UpdateTypesIntoTheYearWindow) {
     EXPECT_EQ(run("update " + home.string() + " --year 30").code, 2);
     EXPECT_EQ(run("update " + home.string() + " --year 3 --extra x=5").code, 1);
     EXPECT_EQ(read(home).records.size(), 273u);   // unchanged by the failures
+}
+
+// Options that were dropped or misapplied: each is refused naming the option
+// and quoting what was typed, and the file is left as it was.
+TEST_F(CliTest, UpdateRefusesWhatItWouldIgnoreOrMisapply) {
+    const fs::path home = path("home.qvr");
+    ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);
+    const fs::path arm = path("arm.qvr");
+    ASSERT_EQ(run(newHome("--kind adjustable -o " + arm.string())).code, 0);
+    const std::string nines(400, '9');
+    const struct {
+        const fs::path* file;
+        std::string args;
+        const char* words;
+    } cases[] = {
+        {&home, "--year 3 --extra 25=" + nines, "--extra 25: \"999"},
+        {&home, "--year 3 --extra 25=", "--extra 25: \"\" is not an amount"},
+        {&home, "--year 3 --extra 25=-50000", "--extra 25: an extra payment cannot be negative; \"-50000\""},
+        {&home, "--year 3 --extra '25=(100)'", "cannot be negative; \"(100)\""},
+        {&home, "--year 3 --extra 25=100000000000.01", "amounts up to $100,000,000,000.00"},
+        {&home, "--year 3 --payment 800", "--payment: the payment of a Fixed Rate loan cannot be changed after year 1"},
+        {&home, "--year 1 --payment 0", "--payment: the payment must be more than zero; \"0\""},
+        {&home, "--year 1 --payment -5", "\"-5\""},
+        {&home, "--year 1 --payment '(5)'", "\"(5)\""},
+        {&arm, "--year 2 --payment " + nines, "--payment: \"999"},
+        // Below the first month's interest of $625.00 the balance would grow.
+        {&home, "--year 1 --payment 1", "--payment: the payment $1.00 does not cover the interest of $625.00"},
+        {&arm, "--year 2 --payment 600", "--allow-growing-balance"},
+    };
+    for (const auto& c : cases) {
+        const std::string before = slurp(*c.file);
+        const CliRun r = run("update " + c.file->string() + " " + c.args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(r.err.find(c.words), std::string::npos) << c.args << "\n" << r.err;
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+        EXPECT_EQ(slurp(*c.file), before) << c.args;
+    }
+    // Agreed to, the payment is taken and the balance grows.
+    const CliRun grown = run("update " + home.string() + " --year 1 --payment 1 --allow-growing-balance");
+    ASSERT_EQ(grown.code, 0) << grown.err;
+    const LoanFile g = read(home);
+    ASSERT_FALSE(g.records.empty());
+    EXPECT_GT(g.records.front().balance, Money::fromWhole(100000));
+
+    // A loan of one cent, the smallest new accepts, can be updated.
+    const fs::path cent = path("cent.qvr");
+    ASSERT_EQ(run("new --amount 0.01 --rate 7.5 --term 1 --unit months --start 11/10/1997 -o " + cent.string()).code, 0);
+    const CliRun updated = run("update " + cent.string() + " --year 1 --extra 1=0.01");
+    EXPECT_EQ(updated.code, 0) << updated.err;
+}
+
+// A crafted description cannot set the terminal's title or clear its screen.
+TEST_F(CliTest, TextOutputShowsControlCharactersAsEscapes) {
+    const CliRun made = run(newHome());
+    ASSERT_EQ(made.code, 0);
+    const struct {
+        const char* what;
+        std::string name;
+        const char* shown;
+    } cases[] = {
+        {"a title sequence", "\x1b]0;pwned\x07", "\\x1b]0;pwned\\x07"},
+        {"clear screen", "a\x1b[2Jb", "a\\x1b[2Jb"},
+        {"a forged line", "x\nAmount of Loan: $1", "x\\nAmount of Loan: $1"},
+        {"carriage return, tab, delete", "a\rb\tc\x7f", "a\\rb\\tc\\x7f"},
+        {"printable text stays", "Caf\xe9 \x80", "Café €"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = made.out;
+        const std::string from = "\"Loan Name: \",\"Home\"";
+        bytes.replace(bytes.find(from), from.size(), "\"Loan Name: \",\"" + c.name + "\"");
+        { std::ofstream(path("crafted.qvr"), std::ios::binary) << bytes; }
+        for (const char* command : {"show", "report --by calendar --year 1998"}) {
+            const CliRun r = run(std::string(command) + " " + path("crafted.qvr").string());
+            ASSERT_EQ(r.code, 0) << command << ": " << r.err;
+            EXPECT_NE(r.out.find(c.shown), std::string::npos) << command << "\n" << r.out.substr(0, 200);
+            for (const char ch : r.out) {
+                const auto b = static_cast<unsigned char>(ch);
+                ASSERT_TRUE(b >= 0x20 || ch == '\n' || (ch == '\f')) << command << ": raw control " << int(b);
+                ASSERT_NE(b, 0x7F) << command;
+            }
+        }
+    }
+}
+
+TEST_F(CliTest, MessagesShowControlCharactersAsEscapes) {
+    const CliRun r = run("show \"$(printf '/no\\nsuch\\033[2J.qvr')\"");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("/no\\nsuch\\x1b[2J.qvr"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(CliTest, HelpSaysTheProgramFolderIsNeverTouched) {
+    const CliRun r = run("--help");
+    EXPECT_EQ(r.code, 0);
+    EXPECT_NE(r.out.find("never reads or writes the desktop program's folder"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("needs no lock"), std::string::npos);
 }
 
 TEST_F(CliTest, UpdateOfYearOneTakesThePaymentAsShown) {

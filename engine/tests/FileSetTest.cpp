@@ -1,4 +1,5 @@
 #include "engine/FileSet.h"
+#include "engine/FolderLock.h"
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"
 #include "engine/tests/FailingFileSystem.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -192,17 +194,112 @@ TEST(FileSet, StaleScratchFilesOfAKilledWriteAreRemoved) {
     EXPECT_TRUE(fs::exists(dir.path() / ours));
 }
 
-TEST(FileSet, ListFile) {
-    EXPECT_EQ(writeListFile({"C:\\Loans\\Home.qvr", std::nullopt, std::nullopt}), "\"C:\\Loans\\Home.qvr\"\r\n");
-    EXPECT_EQ(writeListFile({"C:\\Loans\\Home.qvr", 2040, 2250}), "\"C:\\Loans\\Home.qvr\",2040,2250\r\n");
-    const auto pathOnly = readListFile("\"C:\\Loans\\Home.qvr\"\r\n");
-    EXPECT_EQ(pathOnly.loanFilePath, "C:\\Loans\\Home.qvr");
-    EXPECT_FALSE(pathOnly.left);
-    const auto withPos = readListFile("\"/home/u/Home.qvr\",2040,2250\r\n");
-    EXPECT_EQ(withPos.left, 2040);
-    EXPECT_EQ(withPos.top, 2250);
-    EXPECT_EQ(readListFile("").loanFilePath, "");
-    EXPECT_FALSE(readListFile("\"a\",x,3").left);
+// Every path comes back exactly; one that Windows-1252 holds keeps the
+// quoted form that list files have always had.
+TEST(FileSet, ListFileGivesBackEveryPath) {
+    const struct {
+        const char* what;
+        std::string path;
+        const char* written;   // the line without CRLF, or empty when not pinned
+    } cases[] = {
+        {"a plain path", "C:\\Loans\\Home.qvr", "\"C:\\Loans\\Home.qvr\""},
+        {"double quotes", "/home/u/loans/my \"best\" loan.qvr", "\"/home/u/loans/my \"best\" loan.qvr\""},
+        {"a quote and a comma at the end", "/l/a\",1,2", "\"/l/a\",1,2\""},
+        {"Windows-1252 letters", "/home/u/Darlehen für Müller.qvr", ""},
+        {"Japanese", "/home/u/日本の家.qvr", "utf8:/home/u/%E6%97%A5%E6%9C%AC%E3%81%AE%E5%AE%B6.qvr"},
+        {"a line break", "/home/u/two\nlines.qvr", "utf8:/home/u/two%0Alines.qvr"},
+        {"percent and comma beside other script", "/h/100%,é€✓.qvr", ""},
+        {"no file", "", "\"\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool withPosition : {false, true}) {
+            ListFileContent content{c.path, std::nullopt, std::nullopt};
+            if (withPosition) {
+                content.left = 2040;
+                content.top = 2250;
+            }
+            const std::string bytes = writeListFile(content);
+            ASSERT_GE(bytes.size(), 2u);
+            EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+            EXPECT_EQ(bytes.find_first_of("\r\n"), bytes.size() - 2) << "one line";
+            if (*c.written != '\0') {
+                EXPECT_EQ(bytes.substr(0, bytes.find(withPosition ? ",2040" : "\r\n")), c.written);
+            }
+            const ListFileContent back = readListFile(bytes);
+            EXPECT_EQ(back.loanFilePath, c.path);
+            EXPECT_EQ(back.left, content.left);
+            EXPECT_EQ(back.top, content.top);
+        }
+    }
+}
+
+// List files as earlier versions wrote them.
+TEST(FileSet, ListFileReadsTodaysForm) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        std::string path;
+        std::optional<double> left, top;
+    } cases[] = {
+        {"path alone", "\"C:\\Loans\\Home.qvr\"\r\n", "C:\\Loans\\Home.qvr", std::nullopt, std::nullopt},
+        {"with the position", "\"/home/u/Home.qvr\",2040,2250\r\n", "/home/u/Home.qvr", 2040, 2250},
+        // Written whole before, only read short: the path runs to the last quote.
+        {"a quote in the path", "\"/l/my \"best\" loan.qvr\",15,30\r\n", "/l/my \"best\" loan.qvr", 15, 30},
+        {"Windows-1252 bytes", "\"/l/M\xfcller.qvr\"\r\n", "/l/Müller.qvr", std::nullopt, std::nullopt},
+        {"a negative left", "\"x.qvr\",-200,2250\r\n", "x.qvr", -200, 2250},
+        {"a position that is not a number", "\"a\",x,3", "a", std::nullopt, std::nullopt},
+        {"one position only", "\"a\",3\r\n", "a", std::nullopt, std::nullopt},
+        {"no closing quote", "\"/l/half", "/l/half", std::nullopt, std::nullopt},
+        {"unquoted", "/l/plain.qvr,1,2\r\n", "/l/plain.qvr", 1, 2},
+        {"empty", "", "", std::nullopt, std::nullopt},
+        {"a second line is ignored", "\"a.qvr\"\r\n\"b.qvr\",1,2\r\n", "a.qvr", std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ListFileContent read = readListFile(c.bytes);
+        EXPECT_EQ(read.loanFilePath, c.path);
+        EXPECT_EQ(read.left, c.left);
+        EXPECT_EQ(read.top, c.top);
+    }
+}
+
+// One program per folder: the lock is exclusive and goes with its holder,
+// even one that is killed.
+TEST(FileSet, FolderLockIsExclusiveAndGoesWithItsHolder) {
+    TempFolder dir;
+    const ProgramFolder folder(dir.path());
+    {
+        const FolderLock held = FolderLock::acquire(folder.lockFile());
+        ASSERT_EQ(held.state(), FolderLock::State::Held) << held.error();
+        EXPECT_EQ(FolderLock::acquire(folder.lockFile()).state(), FolderLock::State::HeldByAnother);
+    }
+    EXPECT_EQ(FolderLock::acquire(folder.lockFile()).state(), FolderLock::State::Held);
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const FolderLock mine = FolderLock::acquire(folder.lockFile());
+        const char answer = mine.state() == FolderLock::State::Held ? 'y' : 'n';
+        if (::write(ready[1], &answer, 1) != 1) ::_exit(1);
+        ::pause();   // until killed
+        ::_exit(0);
+    }
+    ASSERT_GT(child, 0);
+    char answer = 0;
+    ASSERT_EQ(::read(ready[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    EXPECT_EQ(FolderLock::acquire(folder.lockFile()).state(), FolderLock::State::HeldByAnother);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(FolderLock::acquire(folder.lockFile()).state(), FolderLock::State::Held);
+
+    const FolderLock nowhere = FolderLock::acquire(dir.path() / "missing" / "quorvale.lock");
+    EXPECT_EQ(nowhere.state(), FolderLock::State::Unavailable);
+    EXPECT_NE(nowhere.error().find("quorvale.lock"), std::string::npos);
 }
 
 // Things that are not a regular file, in place of a loan file: each is refused

@@ -37,23 +37,23 @@ TEST(FuzzRegressions, LoanFileInputs) { EXPECT_GT(replayFolder("loanfile", fuzzc
 
 TEST(FuzzRegressions, LocaleInputs) { EXPECT_GT(replayFolder("locale", fuzzchecks::localeText), 0); }
 
-// A loan whose payments run past the year 9999 writes five-digit years; its
-// file must read back, or the program could not open what it saved.
-TEST(FuzzRegressions, ScheduleRunningPastTheYear9999ReadsBack) {
+// A loan whose payments would run past the year 9999 is refused by New Loan
+// Calculation, naming the starting date: the file's dates have four-digit years.
+TEST(FuzzRegressions, ScheduleRunningPastTheYear9999IsRefused) {
     MainInputs in;
     in.amount = "1000";
     in.rate = "5";
     in.term = "1";
     in.start = "06/30/9999";
     in.kind = "Fixed Rate";
-    const auto made = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year(2026), std::chrono::month(12),
-                                                                 std::chrono::day(20)});
-    ASSERT_TRUE(std::holds_alternative<NewLoan>(made));
-    const std::string bytes = writeLoanFile(std::get<NewLoan>(made).file);
-    ASSERT_NE(bytes.find("#10000-06-30#"), std::string::npos);
-    const auto read = readLoanFile(bytes);
-    ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
-    EXPECT_EQ(writeLoanFile(std::get<LoanFile>(read)), bytes);
+    const Date today{std::chrono::year(2026), std::chrono::month(12), std::chrono::day(20)};
+    const auto made = newLoanCalculation(in, LocaleRules(), today);
+    ASSERT_TRUE(std::holds_alternative<InputError>(made));
+    EXPECT_EQ(std::get<InputError>(made).field, fields::kStart);
+    EXPECT_NE(std::get<InputError>(made).message.find("12/31/9999"), std::string::npos);
+    // The last start whose payments all fall by the end of 9999 is taken.
+    in.start = "12/31/9998";
+    EXPECT_TRUE(std::holds_alternative<NewLoan>(newLoanCalculation(in, LocaleRules(), today)));
 }
 
 // Year 0 is no date: the ISO form and the short form agree on it.

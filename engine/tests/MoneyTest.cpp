@@ -105,6 +105,23 @@ TEST(Dates, MonthArithmeticClampsAndChainsDrift) {
     EXPECT_EQ(monthsBetween(1997y / November / 30, 1998y / January / 1), 2);
 }
 
+TEST(Dates, TodayComesFromWholeSecondsPastTheNanosecondClockRange) {
+    using namespace std::chrono;
+    // Noon UTC, so that every time zone within twelve hours gives the same day.
+    const struct {
+        const char* what;
+        sys_days day;
+    } cases[] = {
+        {"the example loan's start", sys_days(1997y / November / 10)},
+        {"after the nanosecond clock overflows (2262-04-11)", sys_days(2300y / January / 1)},
+        {"the last day a loan file holds", sys_days(9999y / December / 31)},
+    };
+    for (const auto& c : cases) {
+        const std::time_t noon = static_cast<std::time_t>(c.day.time_since_epoch().count()) * 86400 + 12 * 3600;
+        EXPECT_EQ(localDateAt(noon), Date(c.day)) << c.what;
+    }
+}
+
 TEST(Dates, EveryDayRoundTripsThroughTheFileForm) {
     using namespace std::chrono;
     for (sys_days d = sys_days(1900y / January / 1); d <= sys_days(2199y / December / 31); d += days(1)) {

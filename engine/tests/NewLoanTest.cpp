@@ -271,6 +271,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "\"mm/dd/yyyy\""},
         BadInput{"ImpossibleDate", with([](MainInputs& i) { i.start = "02/30/2001"; }), fields::kStart,
                  "\"02/30/2001\""},
+        // One smallest amount for New Loan Calculation and the update: a cent.
+        BadInput{"AmountBelowACent", with([](MainInputs& i) { i.amount = "0.0001"; }), fields::kAmount,
+                 "\"0.0001\" was entered"},
+        // A payment shown as $0.00 could never be updated.
+        BadInput{"PaymentBelowACent", with([](MainInputs& i) { i.amount = "0.01"; }), fields::kAmount,
+                 "below one cent"},
+        // The file's dates have four-digit years.
+        BadInput{"PaymentsPastTheYear9999", with([](MainInputs& i) { i.start = "12/10/9970"; }), fields::kStart,
+                 "\"12/10/9970\""},
+        BadInput{"BiweeklyPastTheYear9999", with([](MainInputs& i) { i.start = "01/01/9971"; }, "Biweekly"),
+                 fields::kStart, "12/31/9999"},
         // The payments of a rate this large cannot be held exactly.
         BadInput{"ExtremeRate", with([](MainInputs& i) { i.rate = "99999999999"; }), fields::kRate,
                  "99999999999"}),
@@ -282,6 +293,21 @@ TEST(NewLoan, LargestAmountIsComputed) {
     const NewLoan loan = newLoan(in);
     ASSERT_EQ(loan.file.records.size(), 360u);
     EXPECT_EQ(ft(loan.file.records[0].payment), ft(money("699214508.5528")));
+}
+
+TEST(NewLoan, SmallestAmountAndLastDateAreTaken) {
+    MainInputs in = homeLoan();
+    in.start = "11/30/9969";   // the 360th payment falls on 11/30/9999
+    const NewLoan loan = newLoan(in);
+    ASSERT_EQ(loan.file.records.size(), 360u);
+    EXPECT_EQ(isoDateText(loan.file.records.back().date), "9999-11-30");
+    // A cent repaid in one payment.
+    in = homeLoan("Fixed Rate", "1", false);
+    in.amount = "0.01";
+    const NewLoan cent = newLoan(in);
+    ASSERT_EQ(cent.file.records.size(), 1u);
+    EXPECT_EQ(ft(cent.file.header.amount), ft(money(".01")));
+    EXPECT_EQ(cent.file.records[0].payment.centsHalfAwayFromZero(), 1);
 }
 
 TEST(NewLoan, TermsAcceptTheLimits) {

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -165,8 +166,22 @@ public:
         do {
             in.term = term(isBiweeklyKind(in.kind), in.unitYears);
         } while (!allowLong && longTerm(in));
+        keepAPaymentOfACent(in);
         in.start = start();
         return in;
+    }
+
+    // New Loan Calculation refuses a loan whose payment would show as $0.00:
+    // a tiny amount over a long term is raised to a cent a payment.
+    static void keepAPaymentOfACent(MainInputs& in) {
+        const auto term = kUs.parseNumber(in.term);
+        const auto amount = kUs.parseMoney(in.amount);
+        if (!term || !amount) return;
+        const TermUnit unit = in.unitYears ? TermUnit::Years : isBiweeklyKind(in.kind) ? TermUnit::Biweeks : TermUnit::Months;
+        const auto counts = termCounts(unit, *term, isBiweeklyKind(in.kind));
+        if (!counts) return;
+        const Money least = Money::fromUnits(Money::kScale / 100).times(counts->payments);
+        if (*amount < least) in.amount = kUs.currency(least);
     }
 
     static bool longTerm(const MainInputs& in) {
@@ -255,8 +270,12 @@ private:
             ++counts_.updateErrors[error->field];
             // A payment below the interest makes the balance grow; over a long
             // enough term it outgrows exact amounts and the update is refused.
-            const bool grows = lowered_ && error->field == fields::kWindowPayment;
-            if (!grows) ADD_FAILURE() << "update of year " << year << " refused: " << error->message;
+            // A payment of zero or less (a tiny loan's $0.00, or the negative
+            // payment of a year ended by a large extra) is refused too.
+            const bool grows = (lowered_ || nonPositivePayment_) && error->field == fields::kWindowPayment;
+            // A negative extra payment, or one beyond the exact amounts, is refused.
+            const bool badExtra = refusableExtra_ && error->field == fields::kWindowExtra;
+            if (!grows && !badExtra) ADD_FAILURE() << "update of year " << year << " refused: " << error->message;
             EXPECT_FALSE(error->message.empty());
             expectFolderHoldsVersions("refused update");
             return;
@@ -293,6 +312,10 @@ private:
         const double extraChance = gen_.chance(0.3) ? 0.0 : 0.15;
         for (auto& e : w.extras)
             if (gen_.chance(extraChance)) e = gen_.extra(balance);
+        refusableExtra_ = std::any_of(w.extras.begin(), w.extras.end(), [](const std::string& e) {
+            const auto v = kUs.parseMoney(e);
+            return v && (*v < Money() || v->units() > Money::kMaxAbsUnits);
+        });
         // The rate box is enabled for the monthly kinds other than "Fixed Rate" only.
         if (loan.header.kind != kinds::kFixed && !isBiweeklyKind(loan.header.kind) && gen_.chance(0.4)) {
             w.rate = gen_.rate();
@@ -306,6 +329,9 @@ private:
             w.payment = kUs.currency(*Money::fromDouble(shown.toDouble() * factor));
             lowered_ = factor < 1;
         }
+        // A payment below the interest is asked about first; the user says Yes.
+        w.allowGrowingBalance = true;
+        nonPositivePayment_ = kUs.parseMoney(w.payment).value_or(Money()) <= Money();
         return w;
     }
 
@@ -356,6 +382,8 @@ private:
     std::optional<Version> current_;
     std::optional<Version> undo_;
     bool lowered_ = false;   // the payment typed is below the one shown
+    bool nonPositivePayment_ = false;   // the payment box holds zero or less
+    bool refusableExtra_ = false;   // an extra box holds a negative or too large amount
 };
 
 void runSequences(std::uint64_t seed, std::string_view firstKind, int loans, int longLoans, Counts& counts) {
@@ -368,6 +396,7 @@ void runSequences(std::uint64_t seed, std::string_view firstKind, int loans, int
         MainInputs first = gen.panel(isLong);
         if (!firstKind.empty()) first.kind = std::string(firstKind);
         if (isLong) first.term = gen.longestTerm(isBiweeklyKind(first.kind), first.unitYears);
+        LoanGenerator::keepAPaymentOfACent(first);
         sequence.newLoan(first);
         if (::testing::Test::HasFatalFailure()) return;
         const int steps = isLong ? 2 + longLoans / 4 : gen.between(2, 9);

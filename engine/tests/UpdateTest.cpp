@@ -154,6 +154,74 @@ TEST_F(MonthlyUpdate, LastYearRecomputesOnlyItself) {
     EXPECT_EQ(recordLine(payment(f, 348)), recordLine(payment(loan, 348)));
 }
 
+// Window inputs that used to be dropped or misapplied. Each is refused naming
+// the box and quoting the text, or, for a payment below the first interest
+// ($625.00 on $100,000 at 7.5 percent: 100000 x 7.5 / 1200), asked about.
+TEST(UpdateRefuses, HostileWindowInputs) {
+    const std::string nines(400, '9');
+    const struct {
+        const char* name;
+        const char* kind;
+        int first;            // first payment of the shown year
+        std::string payment;  // MPay
+        std::string extra;    // e1 row 0
+        const char* field;    // empty: a PaymentShortfall; "ok": computed
+        std::string quoted;   // what the message quotes
+    } cases[] = {
+        {"negative extra", "Fixed Rate", 25, "$699.21", "-50000", "Extra Payment", "\"-50000\""},
+        {"bracketed extra", "Fixed Rate", 25, "$699.21", "($100.00)", "Extra Payment", "\"($100.00)\""},
+        {"extra names its payment", "Fixed Rate", 25, "$699.21", "-1", "Extra Payment", "payment 25"},
+        {"400 nines of extra", "Fixed Rate", 25, "$699.21", nines, "Extra Payment", "\"" + nines + "\""},
+        {"extra past the limit", "Fixed Rate", 25, "$699.21", "100000000000.01", "Extra Payment",
+         "$100,000,000,000.00"},
+        {"zero payment", "Fixed Rate", 1, "$0.00", "", "Payment", "\"$0.00\""},
+        {"negative payment", "Adjustable Rate", 25, "-5", "", "Payment", "\"-5\""},
+        {"400 nines of payment", "Adjustable Rate", 25, nines, "", "Payment", "too large"},
+        {"payment below the interest", "Fixed Rate", 1, "1", "", "", ""},
+        {"adjustable payment below", "Adjustable Rate", 25, "$100.00", "", "", ""},
+        {"biweekly payment below", "Biweekly", 1, "$100.00", "", "", ""},
+        {"payment equal to the interest", "Fixed Rate", 1, "$625.00", "", "ok", ""},
+        {"extra of the whole limit", "Fixed Rate", 25, "$699.21", "$100,000,000,000.00", "ok", ""},
+        // After year 1 a fixed-rate loan pays the payment in force, whatever the box says.
+        {"fixed rate later year", "Fixed Rate", 25, "0", "", "ok", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MainInputs main = homeLoan(c.kind);
+        const LoanFile loan = newLoan(main).file;
+        const int rows = isBiweeklyKind(c.kind) ? 26 : 12;
+        YearWindowInputs w = window(c.first, c.payment, rows);
+        w.extras[0] = c.extra;
+        const UpdateResult result = updateSchedule(loan, main, w, us(), today());
+        if (std::string_view(c.field) == "ok") {
+            EXPECT_TRUE(std::holds_alternative<LoanFile>(result));
+        } else if (std::string_view(c.field).empty()) {
+            ASSERT_TRUE(std::holds_alternative<PaymentShortfall>(result));
+            const PaymentShortfall& s = std::get<PaymentShortfall>(result);
+            EXPECT_LT(s.payment, s.interest);
+            // Agreed to, the balance grows with the year's first payment.
+            w.allowGrowingBalance = true;
+            const LoanFile grown = updated(loan, main, w);
+            const auto first = static_cast<std::size_t>(c.first);
+            ASSERT_GE(grown.records.size(), first);
+            const Money before = first == 1 ? loan.header.amount : loan.records[first - 2].balance;
+            EXPECT_GT(grown.records[first - 1].balance, before);
+        } else {
+            ASSERT_TRUE(std::holds_alternative<InputError>(result));
+            const InputError& e = std::get<InputError>(result);
+            EXPECT_EQ(e.field, c.field);
+            EXPECT_NE(e.message.find(c.field), std::string::npos) << e.message;
+            EXPECT_NE(e.message.find(c.quoted), std::string::npos) << e.message;
+        }
+    }
+    // The figures the window's question names.
+    const MainInputs main = homeLoan();
+    const UpdateResult low = updateSchedule(newLoan(main).file, main, window(1, "1", 12), us(), today());
+    ASSERT_TRUE(std::holds_alternative<PaymentShortfall>(low));
+    EXPECT_EQ(ft(std::get<PaymentShortfall>(low).payment), ft(money("1")));
+    EXPECT_EQ(ft(std::get<PaymentShortfall>(low).interest), ft(money("625")));
+}
+
 TEST_F(MonthlyUpdate, EmptyRemainingPrincipalIsNothingToUpdate) {
     YearWindowInputs w = window(25, "$699.21", 12);
     w.remainingPrincipal.clear();
@@ -443,6 +511,10 @@ TEST_F(UpdateFiles, NothingToUpdateAndErrorsTouchNoFile) {
     MainInputs bad = main;
     bad.rate = "x";
     EXPECT_TRUE(std::holds_alternative<InputError>(runUpdate(folder, bad, window(25, "$699.21", 12), us(), today())));
+    YearWindowInputs negative = window(25, "$699.21", 12);
+    negative.extras[0] = "-50000";
+    EXPECT_TRUE(std::holds_alternative<InputError>(runUpdate(folder, main, negative, us(), today())));
+    EXPECT_TRUE(std::holds_alternative<PaymentShortfall>(runUpdate(folder, main, window(1, "1", 12), us(), today())));
     EXPECT_EQ(faults::slurp(folder.workFile()), before);
     EXPECT_FALSE(std::filesystem::exists(folder.undoFile()));
 }

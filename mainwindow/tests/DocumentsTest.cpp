@@ -6,6 +6,7 @@
 #include <QMenu>
 #include "engine/ScheduleCsv.h"
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <sys/stat.h>
@@ -52,6 +53,10 @@ private slots:
     void exportScheduleSuggestsTheLoansName();
     void exitPromptsOnlyWhenTimesDiffer_data();
     void exitPromptsOnlyWhenTimesDiffer();
+    void nameBoxComesBackWholeAfterARestart_data();
+    void nameBoxComesBackWholeAfterARestart();
+    void listFileThatCannotBeWrittenIsSaid();
+    void handedOverFileOpensAsOpenDoes();
 };
 
 void DocumentsTest::saveAndOpenKeepTheModificationTime() {
@@ -419,6 +424,72 @@ void DocumentsTest::exitPromptsOnlyWhenTimesDiffer() {
     QCOMPARE(list.left, std::optional<double>(f.window->pos().x() * 15));
     QCOMPARE(list.top, std::optional<double>(f.window->pos().y() * 15));
     if (MessageAnswer(answer) == MessageAnswer::Yes) QCOMPARE(modified(loanFile), modified(f.workFile()));
+}
+
+void DocumentsTest::nameBoxComesBackWholeAfterARestart_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain") << QStringLiteral("home.qvr");
+    QTest::newRow("double quotes") << QStringLiteral("my \"best\" loan.qvr");
+    QTest::newRow("Japanese") << QStringLiteral("日本の家.qvr");
+    QTest::newRow("Windows-1252 and a comma") << QStringLiteral("Müller, 2 €.qvr");
+}
+
+// Open, Exit, start again: the name box and the next Save name the same file.
+void DocumentsTest::nameBoxComesBackWholeAfterARestart() {
+    QFETCH(QString, name);
+    MainWindowFixture f;
+    const QString loanFile = f.path(name);
+    QVERIFY(writeBytes(loanFile, goldenLoanFile()));
+    f.platform.queueOpenFile(loanFile);
+    f.child<QAction>("MOpen")->trigger();
+    QCOMPARE(f.panel().loanFileName()->text(), loanFile);
+    QVERIFY(f.window->close());
+
+    TestPlatform platform;
+    MDIForm1 again(platform, f.folder());
+    again.runStartUp();
+    QCOMPARE(again.panel()->loanFileName()->text(), loanFile);
+    QVERIFY(QFile::remove(loanFile));
+    again.saveDocument();
+    QVERIFY(platform.fileDialogs().isEmpty());
+    QCOMPARE(readBytes(loanFile), goldenLoanFile());
+    QVERIFY(platform.messages().isEmpty());
+}
+
+// A list file that cannot be replaced is said at once: the next start would
+// otherwise name an older loan file, which a Save would then overwrite.
+void DocumentsTest::listFileThatCannotBeWrittenIsSaid() {
+    MainWindowFixture f;
+    QVERIFY(QDir().mkdir(f.listFile()));   // a folder in the list file's place
+    const QString loanFile = f.path(QStringLiteral("home.qvr"));
+    QVERIFY(writeBytes(loanFile, goldenLoanFile()));
+    f.platform.queueOpenFile(loanFile);
+    f.child<QAction>("MOpen")->trigger();
+    QCOMPARE(f.panel().loanFileName()->text(), loanFile);
+    QCOMPARE(f.platform.messages().size(), 1);
+    QVERIFY2(f.platform.messages().first().text.contains(QStringLiteral("list file")),
+             qPrintable(f.platform.messages().first().text));
+    QVERIFY(f.platform.messages().first().text.contains(loanFile));
+}
+
+// A second start's loan file: the save prompt first, then opened as Open does.
+void DocumentsTest::handedOverFileOpensAsOpenDoes() {
+    MainWindowFixture f;
+    QVERIFY(calculateHomeLoan(f));   // unsaved
+    const QString loanFile = f.path(QStringLiteral("other.qvr"));
+    QVERIFY(writeBytes(loanFile, goldenLoanFile()));
+    f.platform.queueAnswer(MessageAnswer::Cancel);
+    f.window->openHandedOverFile(loanFile);
+    QCOMPARE(f.platform.messages().size(), 1);
+    QCOMPARE(f.platform.messages().first().text, QStringLiteral("Save Changes ?"));
+    QVERIFY(f.panel().loanFileName()->text().isEmpty());   // cancelled: nothing opened
+
+    f.platform.queueAnswer(MessageAnswer::No);
+    f.window->openHandedOverFile(loanFile);
+    QCOMPARE(f.panel().loanFileName()->text(), loanFile);
+    QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
+    QCOMPARE(f.folder().readList().loanFilePath, loanFile.toStdString());
+    QVERIFY(f.platform.fileDialogs().isEmpty());
 }
 
 int runDocumentsTests(int argc, char** argv) {

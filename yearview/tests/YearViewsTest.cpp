@@ -552,6 +552,82 @@ private slots:
         QVERIFY(!p.platform().isBusy());
     }
 
+    // Texts the update used to drop or misapply: refused naming the box and
+    // quoting the text, nothing written, the window keeps what was typed.
+    void updateRefusesWhatItWouldMisapply_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("named");
+        const QString nines(400, QLatin1Char('9'));
+        QTest::newRow("negative extra") << "Fixed Rate" << 3 << "e1(0)" << "-50000" << "Extra Payment of payment 25";
+        QTest::newRow("bracketed extra") << "Fixed Rate" << 3 << "e1(2)" << "($100.00)" << "Extra Payment of payment 27";
+        QTest::newRow("400 nines of extra") << "Fixed Rate" << 3 << "e1(0)" << nines << "too large";
+        QTest::newRow("zero payment") << "Fixed Rate" << 1 << "MPay" << "0" << "Payment must be more than zero";
+        QTest::newRow("negative payment") << "Adjustable Rate" << 2 << "MPay" << "-5" << "Payment must be more than zero";
+        QTest::newRow("biweekly payment too large") << "Biweekly" << 2 << "MPay" << nines << "too large";
+    }
+
+    void updateRefusesWhatItWouldMisapply() {
+        QFETCH(QString, kind);
+        QFETCH(int, year);
+        QFETCH(QString, box);
+        QFETCH(QString, typed);
+        QFETCH(QString, named);
+        LoanSetup setup;
+        setup.kind = kind;
+        Program p(setup);
+        p.clickYear(year);
+        p.box(box)->setText(typed);
+        const std::string bytes = *p.folder().readWorkFile();
+        p.platform().clearRecords();
+        p.button("Command2")->click();
+        Program::settle();
+        QCOMPARE(p.platform().messages().size(), 1);
+        const QString message = p.platform().messages().first().text;
+        QVERIFY2(message.contains(named), qPrintable(message));
+        QVERIFY2(message.contains(QLatin1Char('"') + typed + QLatin1Char('"')), qPrintable(message));
+        QCOMPARE(*p.folder().readWorkFile(), bytes);
+        QCOMPARE(p.text(box), typed);
+        QVERIFY(!p.folder().hasUndoCopy());
+    }
+
+    // A payment below the first interest ($625.00) lets the balance grow: asked first.
+    void paymentBelowTheInterestIsAskedAbout_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No") << int(MessageAnswer::No);
+        QTest::newRow("closed") << int(MessageAnswer::Cancel);
+        QTest::newRow("Yes") << int(MessageAnswer::Yes);
+    }
+
+    void paymentBelowTheInterestIsAskedAbout() {
+        QFETCH(int, answer);
+        Program p;
+        p.clickYear(1);
+        p.box("MPay")->setText(QStringLiteral("$100.00"));
+        const std::string bytes = *p.folder().readWorkFile();
+        p.platform().clearRecords();
+        p.platform().queueAnswer(MessageAnswer(answer));
+        p.button("Command2")->click();
+        Program::settle();
+        QCOMPARE(p.platform().messages().size(), 1);
+        const TestPlatform::MessageCall& asked = p.platform().messages().first();
+        QCOMPARE(asked.buttons, MessageButtons::YesNo);
+        QVERIFY2(asked.text.contains(QStringLiteral("Payment $100.00")), qPrintable(asked.text));
+        QVERIFY2(asked.text.contains(QStringLiteral("interest of $625.00")), qPrintable(asked.text));
+        if (MessageAnswer(answer) != MessageAnswer::Yes) {
+            QCOMPARE(*p.folder().readWorkFile(), bytes);
+            QCOMPARE(p.text("MPay"), QStringLiteral("$100.00"));
+            return;
+        }
+        const LoanFile grown = p.workFile();
+        QCOMPARE(grown.records.front().payment, Money::fromWhole(100));
+        QVERIFY(grown.records.front().balance > Money::fromWhole(100000));
+        QVERIFY(p.button("Command4")->isEnabled());
+        QVERIFY(!p.platform().isBusy());
+    }
+
     void undoThatCannotRenameSaysSoAndKeepsBothFiles() {
         Program p;
         QVERIFY(p.started());

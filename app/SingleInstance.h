@@ -1,0 +1,47 @@
+#pragma once
+// One running program per program folder. The first start holds the folder's
+// lock and listens on a local socket named after the folder; a later start on
+// the same folder hands its command line (the loan file, if any) to it and ends.
+
+#include <QObject>
+#include <QString>
+#include <filesystem>
+#include <functional>
+
+class QLocalServer;
+class QLocalSocket;
+
+namespace quorvale {
+
+// The local socket's name for a program folder: the same for every spelling
+// of the folder's path, private to the user.
+QString handOverServerName(const std::filesystem::path& folder);
+
+// The first program's side: receives the files handed over and passes each
+// on once no modal dialog is open (a message box or a file dialog finishes
+// first, so that a command is never started inside another).
+class HandOverServer : public QObject {
+    Q_OBJECT
+public:
+    using Receiver = std::function<void(const QString& loanFile)>;
+    HandOverServer(const QString& serverName, Receiver receiver, QObject* parent = nullptr);
+    // False when the socket cannot be made; `error` then says why.
+    bool listen(QString* error);
+
+private:
+    void accept();
+    void readRequest(QLocalSocket* socket);
+    void deliverWhenFree();
+
+    QString name_;
+    Receiver receiver_;
+    QLocalServer* server_;
+    QStringList pending_;
+};
+
+// The later program's side: the whole loan file argument (made absolute, as
+// the running program may stand in another folder), or an empty one to
+// bring the running program forward. True once the running program took it.
+bool handOverToRunningProgram(const QString& serverName, const QString& loanFile);
+
+}  // namespace quorvale
