@@ -7,6 +7,9 @@ CMAKE_FLAGS ?=
 # Line tables only: backtraces and sanitizer reports keep their file and line,
 # and the build, most of the time make test takes, is a third faster.
 DEBUG_INFO ?= -g1
+# Many tests wait on the disk (every replacement is flushed) or on a child
+# process: twice as many tests as cores keep the cores busy.
+TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 DEB_PACKAGES := build-essential cmake pkg-config \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
@@ -40,7 +43,7 @@ run: build
 	$(BUILD)/app/quorvale
 
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
 	$(MAKE) check-package
 	$(MAKE) check-sanitize
 	$(MAKE) fuzz-run FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
@@ -64,7 +67,7 @@ SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_
 check-sanitize: deps
 	cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$(DEBUG_INFO)" -DQUORVALE_SANITIZE=ON -DQUORVALE_BUILD_GUI=ON -DQUORVALE_BUILD_BENCH=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-asan -j $(JOBS)
-	cd $(BUILD)-asan && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --timeout 600
+	cd $(BUILD)-asan && $(SANITIZER_ENV) ctest --output-on-failure -j $(TEST_JOBS) --timeout 600
 	$(SANITIZER_ENV) bench/sanitized-session.sh $(BUILD)-asan
 
 bench: deps
