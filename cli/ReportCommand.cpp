@@ -2,12 +2,9 @@
 
 #include "cli/CliSupport.h"
 #include "cli/LoanFileIo.h"
+#include "cli/PdfPrinter.h"
 #include "engine/Paper.h"
 #include "engine/Report.h"
-
-#ifdef QUORVALE_CLI_PDF
-#include "report/ReportPdf.h"
-#endif
 
 namespace quorvale::cli {
 namespace {
@@ -42,14 +39,7 @@ ReportStream withVisibleText(ReportStream stream) {
 }
 
 void writePdf(const ReportStream& stream, const std::string& file, Paper paper) {
-#ifdef QUORVALE_CLI_PDF
-    if (const std::string error = writeReportPdf(stream, file, paper); !error.empty()) badInput(error);
-#else
-    (void)stream;
-    (void)file;
-    (void)paper;
-    usage("--pdf is not available: this quorvale-cli was built without Qt.");
-#endif
+    if (const std::string error = printPdf(stream, file, paper); !error.empty()) badInput(error);
 }
 
 void runReport(const ReportOptions& o) {

@@ -38,7 +38,7 @@ share="$root/fs/usr/share"
 # Every file in its place, and nothing that belongs to the system's caches.
 desktop="$share/applications/org.quorvale.Quorvale.desktop"
 metainfo="$share/metainfo/org.quorvale.Quorvale.metainfo.xml"
-for f in usr/bin/quorvale usr/bin/quorvale-cli \
+for f in usr/bin/quorvale usr/bin/quorvale-cli usr/libexec/quorvale/quorvale-pdf \
          usr/share/applications/org.quorvale.Quorvale.desktop \
          usr/share/metainfo/org.quorvale.Quorvale.metainfo.xml \
          usr/share/mime/packages/quorvale.xml \
@@ -49,8 +49,8 @@ for f in usr/bin/quorvale usr/bin/quorvale-cli \
          usr/share/doc/quorvale/readme.txt usr/share/doc/quorvale/copyright usr/share/doc/quorvale/changelog.gz; do
     [ -f "$root/fs/$f" ] || fail "missing /$f"
 done
-for f in usr/bin/quorvale usr/bin/quorvale-cli; do [ -x "$root/fs/$f" ] || fail "/$f is not executable"; done
-stray=$(cd "$root/fs" && find . -type f | grep -vE '^\./usr/(bin|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|doc/quorvale))/' || true)
+for f in usr/bin/quorvale usr/bin/quorvale-cli usr/libexec/quorvale/quorvale-pdf; do [ -x "$root/fs/$f" ] || fail "/$f is not executable"; done
+stray=$(cd "$root/fs" && find . -type f | grep -vE '^\./usr/(bin|libexec/quorvale|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|doc/quorvale))/' || true)
 [ -z "$stray" ] && echo "  only the package's own files" || fail "unexpected files: $stray"
 
 # The desktop entry, the metainfo, the icons and the MIME type agree.
@@ -108,6 +108,10 @@ nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 [ "$("${nodisplay[@]}" "$root/fs/usr/bin/quorvale" --version)" = "quorvale $version" ] || fail "quorvale --version"
 [ "$("${nodisplay[@]}" "$root/fs/usr/bin/quorvale-cli" --version)" = "quorvale-cli $version" ] || fail "quorvale-cli --version"
 "${nodisplay[@]}" "$root/fs/usr/bin/quorvale" --help | grep -q '^Usage: quorvale' || fail "quorvale --help"
+# The installed command line finds its PDF printer in its program folder.
+"$root/fs/usr/bin/quorvale-cli" new --amount 100000 --rate 7.5 --term 30 --start 11/10/1997 -o "$root/pdf-loan.qvr"
+"${nodisplay[@]}" "$root/fs/usr/bin/quorvale-cli" report "$root/pdf-loan.qvr" --by anniversary --year 1 --pdf "$root/year1.pdf" \
+    && [ "$(head -c 4 "$root/year1.pdf")" = "%PDF" ] || fail "quorvale-cli report --pdf"
 
 # A first start: the unpacked program, with a loan file, keeps its work file
 # in the user's data folder and writes nothing beside itself (even as root,

@@ -26,7 +26,7 @@ std::unique_ptr<QGuiApplication> startWindowlessApplication() {
         if (type == QtCriticalMsg || type == QtFatalMsg) fprintf(stderr, "%s\n", qPrintable(message));
     });
     static int argc = 1;
-    static char name[] = "quorvale-cli";
+    static char name[] = "quorvale-pdf";
     static char* argv[] = {name, nullptr};
     return std::make_unique<QGuiApplication>(argc, argv);
 }

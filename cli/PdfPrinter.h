@@ -1,0 +1,17 @@
+#pragma once
+// `report --pdf` through the separate PDF printer program quorvale-pdf, found
+// beside quorvale-cli (the build tree) or in its installed program folder, never
+// through the search path: the command line itself does not load Qt.
+
+#include "engine/Paper.h"
+#include "engine/Report.h"
+
+#include <filesystem>
+#include <string>
+
+namespace quorvale::cli {
+
+// Prints the report to `file`; an empty string, or a message saying what failed.
+std::string printPdf(const ReportStream& stream, const std::filesystem::path& file, Paper paper);
+
+}  // namespace quorvale::cli
