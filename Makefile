@@ -18,7 +18,9 @@ DEB_PACKAGES := build-essential cmake pkg-config \
   fonts-liberation fontconfig \
   libcli11-dev nlohmann-json3-dev \
   xvfb xauth xdotool imagemagick poppler-utils python3 \
-  dpkg-dev help2man man-db appstream desktop-file-utils
+  dpkg-dev help2man man-db appstream desktop-file-utils locales
+# The C library locales the tests switch to (setlocale needs them generated).
+TEST_LOCALES := en_US de_DE fr_FR en_GB de_CH ja_JP
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
@@ -31,6 +33,15 @@ deps:
 	  echo "Installing:" $$missing; \
 	  $(SUDO) apt-get update && \
 	  DEBIAN_FRONTEND=noninteractive $(SUDO) apt-get install -y --no-install-recommends $$missing; \
+	fi
+	@missing=$$(for l in $(TEST_LOCALES); do locale -a 2>/dev/null | grep -qix "$$l.utf-\?8" || echo $$l; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Generating locales:" $$missing; \
+	  for l in $$missing; do \
+	    $(SUDO) sed -i "s/^# *\($$l.UTF-8 UTF-8\)$$/\1/" /etc/locale.gen; \
+	    grep -qx "$$l.UTF-8 UTF-8" /etc/locale.gen || echo "$$l.UTF-8 UTF-8" | $(SUDO) tee -a /etc/locale.gen >/dev/null; \
+	  done; \
+	  $(SUDO) locale-gen; \
 	fi
 
 configure: deps

@@ -1,6 +1,6 @@
 #include "engine/Date.h"
 
-#include <cstdio>
+#include "engine/Rounding.h"
 
 namespace quorvale {
 
@@ -35,10 +35,8 @@ Date localDateAt(std::time_t when) {
 Date localToday() { return localDateAt(std::time(nullptr)); }
 
 std::string isoDateText(Date date) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02u-%02u", static_cast<int>(date.year()),
-                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
-    return buf;
+    return zeroPadded(static_cast<int>(date.year()), 4) + "-" + zeroPadded(static_cast<unsigned>(date.month()), 2) +
+           "-" + zeroPadded(static_cast<unsigned>(date.day()), 2);
 }
 
 std::optional<Date> parseIsoDate(std::string_view text, int maxYearDigits) {

@@ -1,31 +1,48 @@
 #include "engine/LocaleRules.h"
 
-#include <array>
-#include <cctype>
-#include <cstdio>
-#include <cstdlib>
+#include "engine/Rounding.h"
+
+#include <charconv>
+#include <limits>
 
 namespace quorvale {
 
 namespace {
 
-constexpr std::array<const char*, 12> kMonthNames = {"January", "February", "March",     "April",   "May",      "June",
-                                                     "July",    "August",   "September", "October", "November", "December"};
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+constexpr std::string_view kNarrowNoBreakSpace = "\xE2\x80\xAF";
 
 bool consume(std::string_view& t, std::string_view prefix) {
-    if (prefix.empty() || t.substr(0, prefix.size()) != prefix) return false;
+    if (prefix.empty() || !t.starts_with(prefix)) return false;
     t.remove_prefix(prefix.size());
     return true;
 }
 
 bool consumeSuffix(std::string_view& t, std::string_view suffix) {
-    if (suffix.empty() || t.size() < suffix.size() || t.substr(t.size() - suffix.size()) != suffix) return false;
+    if (suffix.empty() || !t.ends_with(suffix)) return false;
     t.remove_suffix(suffix.size());
     return true;
 }
 
-std::string groupThousands(std::uint64_t whole, char separator) {
-    std::string digits = std::to_string(whole);
+// Blanks, tabs and the no-break spaces that stand between a currency symbol
+// and its digits.
+std::string_view trimSpaces(std::string_view t) {
+    for (bool more = true; more;) {
+        t = trimBlanks(t);
+        more = consume(t, kNoBreakSpace) || consume(t, kNarrowNoBreakSpace) || consumeSuffix(t, kNoBreakSpace) ||
+               consumeSuffix(t, kNarrowNoBreakSpace);
+    }
+    return t;
+}
+
+bool isSpaceSeparator(std::string_view separator) {
+    return separator == " " || separator == kNoBreakSpace || separator == kNarrowNoBreakSpace;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string groupThousands(std::uint64_t whole, std::string_view separator) {
+    const std::string digits = std::to_string(whole);
     std::string out;
     const std::size_t n = digits.size();
     for (std::size_t i = 0; i < n; ++i) {
@@ -38,17 +55,9 @@ std::string groupThousands(std::uint64_t whole, char separator) {
 
 unsigned monthIndex(Date date) { return static_cast<unsigned>(date.month()) - 1; }
 
-std::string twoDigits(unsigned v) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02u", v);
-    return buf;
-}
+std::string twoDigits(unsigned v) { return zeroPadded(v, 2); }
 
-std::string fourDigitYear(Date date) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d", static_cast<int>(date.year()));
-    return buf;
-}
+std::string fourDigitYear(Date date) { return zeroPadded(static_cast<int>(date.year()), 4); }
 
 }  // namespace
 
@@ -59,43 +68,50 @@ std::string_view trimBlanks(std::string_view t) {
 }
 
 std::optional<std::string> LocaleRules::normalise(std::string_view text) const {
-    std::string_view t = trimBlanks(text);
+    std::string_view t = trimSpaces(text);
     bool negative = false;
     if (!t.empty() && t.front() == '(') {
         if (t.size() < 2 || t.back() != ')') return std::nullopt;
-        t = trimBlanks(t.substr(1, t.size() - 2));
+        t = trimSpaces(t.substr(1, t.size() - 2));
         negative = true;
     }
-    // The currency symbol may stand before or after the sign: "$-5", "-$5".
-    bool symbol = consume(t, s_.currencySymbol);
-    bool sign = false;
+    // The currency symbol may stand before or after the sign ("$-5", "-$5")
+    // or after the digits ("-5 €").
+    const std::string_view symbol = trimBlanks(s_.currencySymbol);
+    bool hasSymbol = consume(t, symbol);
+    t = trimSpaces(t);
     if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
         if (negative) return std::nullopt;   // "(-5)" is not a number
         negative = t.front() == '-';
-        sign = true;
         t.remove_prefix(1);
     }
-    if (!symbol) symbol = consume(t, s_.currencySymbol);
-    if (!symbol) consumeSuffix(t, s_.currencySymbol);
-    (void)sign;
+    if (!hasSymbol) hasSymbol = consume(t, symbol);
+    if (!hasSymbol) consumeSuffix(t, symbol);
+    t = trimSpaces(t);
 
     std::string out = negative ? "-" : "";
     std::size_t digits = 0;
     bool point = false;
-    char previous = '\0';
-    for (char c : t) {
-        if (c >= '0' && c <= '9') {
-            out += c;
+    bool previousDigit = false;
+    // A locale that groups with a no-break space also takes a typed blank.
+    const bool blankGroups = isSpaceSeparator(s_.thousandsSeparator);
+    while (!t.empty()) {
+        if (isDigit(t.front())) {
+            out += t.front();
+            t.remove_prefix(1);
             ++digits;
-        } else if (c == s_.decimalSeparator && !point) {
+            previousDigit = true;
+            continue;
+        }
+        if (!point && consume(t, s_.decimalSeparator)) {
             point = true;
             out += '.';
-        } else if (c == s_.thousandsSeparator && !point && previous >= '0' && previous <= '9') {
+        } else if (!point && previousDigit && (consume(t, s_.thousandsSeparator) || (blankGroups && consume(t, " ")))) {
             // grouping separators only between digits of the whole part
         } else {
             return std::nullopt;
         }
-        previous = c;
+        previousDigit = false;
     }
     if (digits == 0) return std::nullopt;
     return out;
@@ -104,9 +120,18 @@ std::optional<std::string> LocaleRules::normalise(std::string_view text) const {
 std::optional<double> LocaleRules::parseNumber(std::string_view text) const {
     const auto n = normalise(text);
     if (!n) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(n->c_str(), &end);
-    if (end != n->c_str() + n->size()) return std::nullopt;
+    double v = 0;
+    const char* const end = n->data() + n->size();
+    const auto [ptr, ec] = std::from_chars(n->data(), end, v);
+    if (ptr != end) return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too large is infinite and too small is zero, as the C library reads them.
+        const bool negative = n->front() == '-';
+        const bool large = (*n)[negative ? 1 : 0] >= '1' && (*n)[negative ? 1 : 0] <= '9';
+        v = large ? std::numeric_limits<double>::infinity() : 0.0;
+        return negative ? -v : v;
+    }
+    if (ec != std::errc()) return std::nullopt;
     return v;
 }
 
@@ -122,18 +147,42 @@ std::optional<float> LocaleRules::parseRate(std::string_view text) const {
     return static_cast<float>(*v);
 }
 
+std::optional<std::string> LocaleRules::typedPointAsDecimal(std::string_view text, std::size_t at,
+                                                            bool grouping) const {
+    if (s_.decimalSeparator == "." || at >= text.size() || text[at] != '.') return std::nullopt;
+    const std::string_view before = text.substr(0, at);
+    if (grouping && s_.thousandsSeparator == "." && before.find(s_.decimalSeparator) == std::string_view::npos) {
+        // A group separator follows one to three digits, or three after another separator.
+        std::size_t run = 0;
+        while (run < before.size() && isDigit(before[before.size() - 1 - run])) ++run;
+        const bool afterSeparator = run < before.size() && before[before.size() - 1 - run] == '.';
+        const bool couldGroup = afterSeparator ? run == 3 : run >= 1 && run <= 3;
+        if (couldGroup) return std::nullopt;
+    }
+    std::string out(before);
+    out += s_.decimalSeparator;
+    out += text.substr(at + 1);
+    return out;
+}
+
+bool LocaleRules::isLoneCurrencySymbol(std::string_view text) const {
+    const std::string_view symbol = trimBlanks(s_.currencySymbol);
+    return !symbol.empty() && trimSpaces(text) == symbol;
+}
+
 std::optional<Date> LocaleRules::parseDate(std::string_view text, Date today) const {
     const std::string_view t = trimBlanks(text);
     if (auto iso = parseIsoDate(t)) return iso;
+    const char ownSeparator = s_.dateSeparator.size() == 1 ? s_.dateSeparator.front() : '/';
     int fields[3] = {0, 0, 0};
     int widths[3] = {0, 0, 0};
     int f = 0;
     char separator = '\0';
     for (char c : t) {
-        if (c >= '0' && c <= '9') {
+        if (isDigit(c)) {
             if (++widths[f] > 4) return std::nullopt;
             fields[f] = fields[f] * 10 + (c - '0');
-        } else if (c == s_.dateSeparator || c == '/' || c == '-' || c == '.') {
+        } else if (c == ownSeparator || c == '/' || c == '-' || c == '.') {
             if (separator != '\0' && c != separator) return std::nullopt;
             separator = c;
             if (widths[f] == 0 || ++f > 2) return std::nullopt;
@@ -149,6 +198,7 @@ std::optional<Date> LocaleRules::parseDate(std::string_view text, Date today) co
     case DateOrder::YearMonthDay: y = fields[0]; m = fields[1]; d = fields[2]; yWidth = widths[0]; break;
     }
     if (s_.dateOrder != DateOrder::YearMonthDay && (widths[0] > 2 || widths[1] > 2)) return std::nullopt;
+    if (s_.dateOrder == DateOrder::YearMonthDay && (widths[1] > 2 || widths[2] > 2)) return std::nullopt;
     if (yWidth == 4) {
         // taken as written
     } else if (yWidth <= 2) {
@@ -169,9 +219,13 @@ std::optional<Date> LocaleRules::parseDate(std::string_view text, Date today) co
 std::string LocaleRules::currency(Money value) const {
     const std::int64_t cents = value.centsHalfAwayFromZero();
     const std::uint64_t a = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    std::string body = s_.currencySymbol + groupThousands(a / 100, s_.thousandsSeparator) + s_.decimalSeparator +
-                       twoDigits(static_cast<unsigned>(a % 100));
-    return cents < 0 ? "(" + body + ")" : body;
+    const std::string digits =
+        groupThousands(a / 100, s_.thousandsSeparator) + s_.decimalSeparator + twoDigits(static_cast<unsigned>(a % 100));
+    const std::string body = s_.currencyPlacement == CurrencyPlacement::Before
+                                 ? s_.currencySymbol + s_.currencySpacing + digits
+                                 : digits + s_.currencySpacing + s_.currencySymbol;
+    if (cents >= 0) return body;
+    return s_.negativeCurrency == NegativeCurrency::Brackets ? "(" + body + ")" : "-" + body;
 }
 
 std::string LocaleRules::currency(double value) const {
@@ -185,18 +239,19 @@ std::string LocaleRules::mmddyyyy(Date date) const {
 }
 
 std::string LocaleRules::longDate(Date date) const {
-    return std::string(kMonthNames[monthIndex(date)]) + " " + std::to_string(static_cast<unsigned>(date.day())) +
-           ", " + fourDigitYear(date);
+    return s_.monthNames[monthIndex(date)] + " " + std::to_string(static_cast<unsigned>(date.day())) + ", " +
+           fourDigitYear(date);
 }
 
 std::string LocaleRules::monthYear(Date date) const {
-    return std::string(kMonthNames[monthIndex(date)]).substr(0, 3) + ". " + fourDigitYear(date);
+    return s_.monthAbbreviations[monthIndex(date)] + ". " + fourDigitYear(date);
 }
 
 std::string LocaleRules::shortDate(Date date) const {
-    const std::string sep(1, s_.dateSeparator);
-    const std::string m = std::to_string(static_cast<unsigned>(date.month()));
-    const std::string d = std::to_string(static_cast<unsigned>(date.day()));
+    const int width = s_.shortDateLeadingZeros ? 2 : 1;
+    const std::string& sep = s_.dateSeparator;
+    const std::string m = zeroPadded(static_cast<unsigned>(date.month()), width);
+    const std::string d = zeroPadded(static_cast<unsigned>(date.day()), width);
     switch (s_.dateOrder) {
     case DateOrder::DayMonthYear: return d + sep + m + sep + fourDigitYear(date);
     case DateOrder::YearMonthDay: return fourDigitYear(date) + sep + m + sep + d;

@@ -5,6 +5,7 @@
 #include "engine/Date.h"
 #include "engine/Money.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,13 +16,27 @@ namespace quorvale {
 std::string_view trimBlanks(std::string_view text);
 
 enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
+enum class CurrencyPlacement { Before, After };   // the symbol before or after the digits
+enum class NegativeCurrency { Brackets, LeadingMinus };   // ($1.00) or -1,00 €
 
+// The user's regional settings. Texts are UTF-8: separators and symbols may be
+// longer than one byte (a narrow no-break space groups French thousands).
 struct LocaleSettings {
-    char decimalSeparator = '.';
-    char thousandsSeparator = ',';
+    std::string name = "en_US";   // the settings' locale, for the toolkit's own number formatting
+    std::string decimalSeparator = ".";
+    std::string thousandsSeparator = ",";
     std::string currencySymbol = "$";
+    CurrencyPlacement currencyPlacement = CurrencyPlacement::Before;
+    std::string currencySpacing;   // between the symbol and the digits ("\u00A0" in "100.000,00 €")
+    NegativeCurrency negativeCurrency = NegativeCurrency::Brackets;
     DateOrder dateOrder = DateOrder::MonthDayYear;
-    char dateSeparator = '/';
+    std::string dateSeparator = "/";
+    bool shortDateLeadingZeros = false;   // "10.11.1997", "01/05/2030" rather than "1/5/2030"
+    std::array<std::string, 12> monthNames = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
+    // Without a point of their own: "mmm. yyyy" adds it.
+    std::array<std::string, 12> monthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 };
 
 class LocaleRules {
@@ -41,23 +56,35 @@ public:
     // A rate: the number in single precision.
     std::optional<float> parseRate(std::string_view text) const;
 
+    // The text with the "." at byte `at` taken as the decimal separator, when
+    // the decimal separator is another and a "." cannot stand there as a
+    // group separator: never in a box without grouping (`grouping` false),
+    // elsewhere not after the decimal separator nor after a group of other
+    // than three digits. Empty when the "." stays as typed. Keypads and habit
+    // give "." for the decimal separator, and "7.5" must not read as 75.
+    std::optional<std::string> typedPointAsDecimal(std::string_view text, std::size_t at, bool grouping) const;
+    // The currency symbol alone, as the amount box accepts it while typing.
+    bool isLoneCurrencySymbol(std::string_view text) const;
+
     // A date in the short date order; also accepts ISO yyyy-mm-dd. A two-digit
     // year is placed in the hundred years from 79 years before to 20 years
     // after `today`'s year.
     std::optional<Date> parseDate(std::string_view text, Date today) const;
 
-    // "currency": $1,234.56, negative values in brackets ($1,234.56), cents
-    // rounded half away from zero.
+    // "currency": the settings' currency form with two decimals ($1,234.56,
+    // negative values in brackets ($1,234.56); 1.234,56 € and -1.234,56 € in
+    // Germany), cents rounded half away from zero.
     std::string currency(Money value) const;
     // "currency" of a double, as the calculators show their results.
     std::string currency(double value) const;
-    // "mm/dd/yyyy" (12/10/1997).
+    // "mm/dd/yyyy" (12/10/1997), month first in every locale.
     std::string mmddyyyy(Date date) const;
-    // "mmmm d, yyyy" (November 10, 1997).
+    // "mmmm d, yyyy" (November 10, 1997), with the settings' month names.
     std::string longDate(Date date) const;
-    // "mmm. yyyy" (Nov. 2027).
+    // "mmm. yyyy" (Nov. 2027), with the settings' abbreviations.
     std::string monthYear(Date date) const;
-    // "ddddd": the short date form, always with a four-digit year.
+    // "ddddd": the short date form in the settings' order (11/10/1997,
+    // 10.11.1997, 1997/11/10), always with a four-digit year.
     std::string shortDate(Date date) const;
     // "yyyy".
     std::string yearText(Date date) const;

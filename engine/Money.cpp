@@ -1,7 +1,7 @@
 #include "engine/Money.h"
 
+#include <bit>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 #include <ostream>
 
@@ -20,12 +20,33 @@ std::int64_t divideHalfEven(__int128 n, std::int64_t d) {
 std::optional<Money> Money::fromDouble(double value) {
     if (!std::isfinite(value)) return std::nullopt;
     if (std::fabs(value) >= 9.2e14) return std::nullopt;
-    // The exact decimal expansion of the binary value (glibc prints it exactly),
-    // then rounded to four decimals half to even: value * 10000 would round twice.
-    char buf[64];
-    const int n = std::snprintf(buf, sizeof buf, "%.24f", value);
-    if (n <= 0 || n >= static_cast<int>(sizeof buf)) return std::nullopt;
-    return fromDecimalText(std::string_view(buf, static_cast<std::size_t>(n)));
+    // The binary value is mantissa x 2^exponent exactly, so value x 10^4 is
+    // mantissa x 10^4 shifted by the exponent; the bits shifted out decide the
+    // rounding, halves to even. Integer code throughout: value * 10000 in
+    // floating point would round twice, and text conversions follow the locale.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;   // subnormal
+    if (biasedExponent != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biasedExponent - 1075;
+    }
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kScale;   // below 2^67
+    unsigned __int128 units = 0;
+    if (exponent >= 0) {
+        units = scaled << exponent;   // the range check keeps this far below 2^63
+    } else if (const int shift = -exponent; shift <= 68) {
+        // Beyond 68 bits the whole of `scaled` is less than half a unit: zero.
+        const unsigned __int128 one = 1;
+        const unsigned __int128 rest = scaled & ((one << shift) - 1);
+        const unsigned __int128 half = one << (shift - 1);
+        units = scaled >> shift;
+        if (rest > half || (rest == half && (units & 1) != 0)) ++units;
+    }
+    const auto magnitude = static_cast<std::int64_t>(units);
+    return Money(negative ? -magnitude : magnitude);
 }
 
 std::optional<Money> Money::fromDecimalText(std::string_view text) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 #include <functional>
 
 namespace quorvale {
@@ -48,11 +47,7 @@ std::optional<int> tagYear(std::string_view yearTag) {
     return value;
 }
 
-std::string fourDigits(int year) {
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d", year);
-    return buf;
-}
+std::string fourDigits(int year) { return zeroPadded(year, 4); }
 
 int calendarYear(Date d) { return static_cast<int>(d.year()); }
 

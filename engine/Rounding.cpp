@@ -1,8 +1,8 @@
 #include "engine/Rounding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace quorvale {
 
@@ -26,18 +26,27 @@ std::optional<std::int64_t> integerPart(double value) {
     return static_cast<std::int64_t>(std::floor(value));
 }
 
+namespace {
+
+// printf's %.*g or %.*f in the "C" locale, whatever the process's locale is.
+std::string charsText(double value, std::chars_format format, int precision) {
+    char buf[512];
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, format, precision);
+    if (ec != std::errc()) return "0";
+    return std::string(buf, end);
+}
+
+}  // namespace
+
 std::string plainNumberText(double value, int significantDigits, LeadingZero zero) {
     if (!std::isfinite(value)) return "0";
-    char buf[512];
-    // %.*g gives the shortest form within the digits; redo in fixed notation
-    // when it chose an exponent.
-    int n = std::snprintf(buf, sizeof buf, "%.*g", significantDigits, value);
-    std::string text(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+    // The general form gives the shortest text within the digits; redo in
+    // fixed notation when it chose an exponent.
+    std::string text = charsText(value, std::chars_format::general, significantDigits);
     if (text.find('e') != std::string::npos) {
         const int exponent = static_cast<int>(std::floor(std::log10(std::fabs(value))));
         const int decimals = std::max(0, significantDigits - 1 - exponent);
-        n = std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-        text.assign(buf, n > 0 ? static_cast<std::size_t>(n) : 0);
+        text = charsText(value, std::chars_format::fixed, decimals);
         if (text.find('.') != std::string::npos) {
             while (text.back() == '0') text.pop_back();
             if (text.back() == '.') text.pop_back();
@@ -49,6 +58,18 @@ std::string plainNumberText(double value, int significantDigits, LeadingZero zer
         else if (text.rfind("-0.", 0) == 0) text.erase(1, 1);
     }
     return text;
+}
+
+std::string zeroPadded(std::int64_t value, int width) {
+    char buf[24];
+    const bool negative = value < 0;
+    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude);
+    std::string digits(buf, ec == std::errc() ? end : buf);
+    const int digitWidth = negative ? width - 1 : width;   // the sign counts in the width
+    if (static_cast<int>(digits.size()) < digitWidth)
+        digits.insert(0, static_cast<std::size_t>(digitWidth) - digits.size(), '0');
+    return negative ? "-" + digits : digits;
 }
 
 }  // namespace quorvale

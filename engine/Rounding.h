@@ -24,6 +24,9 @@ enum class LeadingZero { Omit, Keep };
 // display form keeps it ("0.5").
 std::string plainNumberText(double value, int significantDigits, LeadingZero zero = LeadingZero::Omit);
 
+// The whole number in at least `width` digits, zeros in front ("%04d" in the C locale).
+std::string zeroPadded(std::int64_t value, int width);
+
 // A rate in the file: single precision, 7 significant digits.
 inline std::string rateFileText(float rate) { return plainNumberText(rate, 7); }
 // A rate as the windows show it (7.5, 0.5).

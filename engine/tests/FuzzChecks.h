@@ -104,12 +104,32 @@ inline void exerciseWindows(const LoanFile& file, const MainInputs& main, std::m
     (void)renderReportText(buildReport(file, request, us()));
 }
 
+inline LocaleSettings euroSettings() {
+    LocaleSettings s;
+    s.decimalSeparator = ",";
+    s.thousandsSeparator = ".";
+    s.currencySymbol = "\xE2\x82\xAC";
+    s.currencyPlacement = CurrencyPlacement::After;
+    s.currencySpacing = "\xC2\xA0";
+    s.negativeCurrency = NegativeCurrency::LeadingMinus;
+    s.dateOrder = DateOrder::DayMonthYear;
+    s.dateSeparator = ".";
+    return s;
+}
+
+inline LocaleSettings kronaSettings() {
+    LocaleSettings s;
+    s.decimalSeparator = ",";
+    s.thousandsSeparator = "\xE2\x80\xAF";
+    s.currencySymbol = "kr";
+    s.dateOrder = DateOrder::YearMonthDay;
+    s.dateSeparator = "-";
+    return s;
+}
+
 inline const std::array<LocaleRules, 3>& allRules() {
-    static const std::array<LocaleRules, 3> rules = {
-        LocaleRules(),
-        LocaleRules(LocaleSettings{',', '.', "\xE2\x82\xAC", DateOrder::DayMonthYear, '.'}),
-        LocaleRules(LocaleSettings{',', ' ', "kr", DateOrder::YearMonthDay, '-'}),
-    };
+    static const std::array<LocaleRules, 3> rules = {LocaleRules(), LocaleRules(euroSettings()),
+                                                     LocaleRules(kronaSettings())};
     return rules;
 }
 
