@@ -10,6 +10,7 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/QtPlatform.h"
+#include "mainwindow/SystemLocale.h"
 #include "mainwindow/ToolbarIcons.h"
 #include "report/ReportWindows.h"
 #include "yearview/ExtraPaymentPlan.h"
@@ -26,12 +27,10 @@
 
 namespace {
 
-// The one optional argument is the path of a loan file, taken whole: words
-// that the shell split apart are joined again with blanks.
-QString loanFileArgument(int argc, char* argv[]) {
+QStringList programArguments(int argc, char* argv[]) {
     QStringList words;
     for (int i = 1; i < argc; ++i) words.append(QString::fromLocal8Bit(argv[i]));
-    return words.join(QLatin1Char(' '));
+    return words;
 }
 
 constexpr char kUsage[] =
@@ -44,8 +43,11 @@ constexpr char kUsage[] =
     "it the program takes up the loan it had last.\n"
     "\n"
     "Options:\n"
-    "  -h, --help     show this help and exit\n"
-    "      --version  show the version and exit\n"
+    "  -h, --help         show this help and exit\n"
+    "      --version      show the version and exit\n"
+    "      --locale NAME  read and show amounts and dates as the regional settings\n"
+    "                     NAME do (de_DE, en_GB, ...) rather than the system's;\n"
+    "                     QUORVALE_LOCALE=NAME does the same\n"
     "\n"
     "Qt's own options, such as -platform, are taken as well.\n"
     "\n"
@@ -79,6 +81,10 @@ int handOverAndEnd(quorvale::Platform& platform, const QString& serverName, cons
     return 1;
 }
 
+// The one optional argument is the path of a loan file, taken whole: words
+// that the shell split apart are joined again with blanks.
+QString loanFileArgument(const QStringList& words) { return words.join(QLatin1Char(' ')); }
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -90,11 +96,16 @@ int main(int argc, char* argv[]) {
     quorvale::ProgramFolder folder(
         quorvale::ProgramFolder::locate(quorvale::toPath(QCoreApplication::applicationDirPath())));
     quorvale::QtPlatform platform;
+    // The user's regional settings, or those `--locale` or QUORVALE_LOCALE name.
+    QString localeName;
+    const QStringList arguments = quorvale::withoutLocaleOption(programArguments(argc, argv), &localeName);
+    const QLocale locale = quorvale::programLocale(localeName);
+    QLocale::setDefault(locale);
 
     // One program on one folder: a second start hands its loan file to the
     // program already running there and ends.
     const QString serverName = quorvale::handOverServerName(folder.folder());
-    const QString argument = loanFileArgument(argc, argv);
+    const QString argument = loanFileArgument(arguments);
     const quorvale::FolderLock lock = quorvale::FolderLock::acquire(folder.lockFile());
     if (lock.state() == quorvale::FolderLock::State::HeldByAnother)
         return handOverAndEnd(platform, serverName, argument, folder);
@@ -102,7 +113,7 @@ int main(int argc, char* argv[]) {
         std::cerr << "quorvale: " << lock.error() << "; another copy on this folder will not be noticed.\n";
 
     folder.removeStaleScratchFiles();   // left by a write that was killed halfway
-    quorvale::MDIForm1 mainWindow(platform, folder);
+    quorvale::MDIForm1 mainWindow(platform, folder, quorvale::LocaleRules(quorvale::localeSettingsFor(locale)));
     quorvale::WindowHooks& hooks = mainWindow.hooks();
 
     // The windows of the layers above the main window register their hooks.

@@ -21,15 +21,9 @@ namespace {
 
 // Qt formats the axis numbers; group them as the program's locale does.
 QLocale axisLocale(const LocaleRules& rules) {
-    switch (rules.settings().thousandsSeparator) {
-    case ',': return QLocale(QLocale::English, QLocale::UnitedStates);
-    case '.': return QLocale(QLocale::German, QLocale::Germany);
-    default: {
-        QLocale c = QLocale::c();
-        c.setNumberOptions(QLocale::OmitGroupSeparator);
-        return c;
-    }
-    }
+    QLocale locale(QString::fromStdString(rules.settings().name));
+    if (locale.language() == QLocale::C) locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    return locale;
 }
 
 }  // namespace
@@ -56,7 +50,12 @@ QChart* newChart(const LocaleRules& rules) {
 }
 
 QString dollarAxisFormat(const LocaleRules& rules, int decimals) {
-    return QString::fromStdString(rules.settings().currencySymbol) + QStringLiteral("%.%1f").arg(decimals);
+    const LocaleSettings& s = rules.settings();
+    // The label format is printf-like: a percent sign in the symbol is doubled.
+    const QString symbol = QString::fromStdString(s.currencySymbol).replace(QLatin1Char('%'), QStringLiteral("%%"));
+    const QString spacing = QString::fromStdString(s.currencySpacing);
+    const QString number = QStringLiteral("%.%1f").arg(decimals);
+    return s.currencyPlacement == CurrencyPlacement::Before ? symbol + spacing + number : number + spacing + symbol;
 }
 
 void setAmountAxis(QValueAxis* axis, const AxisScale& scale, const LocaleRules& rules) {

@@ -1,6 +1,9 @@
 #include "cli/CliSupport.h"
 
 #include "engine/FileSet.h"
+#ifdef QUORVALE_CLI_QT_LOCALE
+#include "mainwindow/SystemLocale.h"
+#endif
 
 #include <iostream>
 
@@ -67,9 +70,29 @@ std::string visibleText(std::string_view text) {
     return out;
 }
 
-const LocaleRules& cliLocale() {
-    static const LocaleRules rules;   // United States settings, immutable
+namespace {
+
+// United States settings unless `--locale` chose others before any subcommand ran.
+LocaleRules& chosenLocale() {
+    static LocaleRules rules;
     return rules;
+}
+
+}  // namespace
+
+const LocaleRules& cliLocale() { return chosenLocale(); }
+
+void useLocaleNamed(const std::string& name) {
+#ifdef QUORVALE_CLI_QT_LOCALE
+    const auto locale = localeNamed(QString::fromStdString(name));
+    if (!locale) usage("Unknown locale \"" + name + "\" (for example en_US, de_DE, fr_FR).");
+    chosenLocale() = LocaleRules(localeSettingsFor(*locale));
+#else
+    // Without the toolkit only the default settings are known.
+    if (name != "en_US" && name != "C" && name != "POSIX")
+        usage("Locale \"" + name + "\" needs the desktop build of quorvale-cli; only en_US is known here.");
+    chosenLocale() = LocaleRules();
+#endif
 }
 
 Date today() { return localToday(); }

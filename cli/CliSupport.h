@@ -39,6 +39,9 @@ std::string visibleText(std::string_view text);
 
 // The locale rules and today's date the subcommands read input with.
 const LocaleRules& cliLocale();
+// `--locale NAME`: the subcommands read and show with that locale's settings
+// (en_US, the default, keeps scripts' output as it always was).
+void useLocaleNamed(const std::string& name);
 Date today();
 
 }  // namespace quorvale::cli

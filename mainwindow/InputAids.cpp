@@ -69,17 +69,36 @@ private:
 
 FilterAction numericFilterAction(const QString& text, const NumericFilterOptions& options,
                                  const LocaleRules& locale) {
-    if (options.acceptLoneDollar && text == QStringLiteral("$")) return FilterAction::Accept;
+    if (options.acceptLoneDollar && locale.isLoneCurrencySymbol(text.toStdString())) return FilterAction::Accept;
     if (options.acceptLoneMinus && text == QStringLiteral("-")) return FilterAction::Accept;
     if (locale.isNumber(text.toStdString())) return FilterAction::Accept;
     if (text.size() < 2) return FilterAction::Clear;
     return FilterAction::Backspace;
 }
 
+std::optional<QString> textWithTypedPoint(const QString& text, int cursor, const NumericFilterOptions& options,
+                                          const LocaleRules& locale) {
+    if (cursor < 1 || cursor > text.size() || text.at(cursor - 1) != QLatin1Char('.')) return std::nullopt;
+    const std::size_t at = static_cast<std::size_t>(text.left(cursor - 1).toUtf8().size());
+    const auto changed = locale.typedPointAsDecimal(text.toStdString(), at, options.grouping);
+    if (!changed) return std::nullopt;
+    return QString::fromStdString(*changed);
+}
+
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
                           NumericFilterOptions options) {
     box->installEventFilter(new SelectUneditedOnClick(box));
     QObject::connect(box, &QLineEdit::textChanged, box, [box, &platform, &locale, options](const QString& text) {
+        if (box->hasFocus()) {
+            const int cursor = box->cursorPosition();
+            if (const auto changed = textWithTypedPoint(text, cursor, options, locale)) {
+                if (!locale.isNumber(changed->toStdString())) platform.beep();   // the filter then takes it out
+                // Through the edit, so that the box's undo keeps the typing.
+                box->setSelection(cursor - 1, 1);
+                box->insert(QString::fromStdString(locale.settings().decimalSeparator));
+                return;
+            }
+        }
         switch (numericFilterAction(text, options, locale)) {
         case FilterAction::Accept:
             return;

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <optional>
+
 class QAbstractButton;
 class QEvent;
 class QLineEdit;
@@ -15,8 +17,9 @@ class QWidget;
 namespace quorvale {
 
 struct NumericFilterOptions {
-    bool acceptLoneDollar = false;   // the amount box: "$" begins an amount
+    bool acceptLoneDollar = false;   // the amount box: the currency symbol alone ("$") begins an amount
     bool acceptLoneMinus = false;    // the yearly windows: "-" begins a negative value
+    bool grouping = true;            // false for rates and terms, which are never grouped in thousands
 };
 
 enum class FilterAction {
@@ -28,6 +31,12 @@ enum class FilterAction {
 // What the filter does with the text a box now holds.
 FilterAction numericFilterAction(const QString& text, const NumericFilterOptions& options, const LocaleRules& locale);
 
+// The text with a "." just typed before `cursor` taken as the locale's decimal
+// separator where it cannot be a group separator (LocaleRules::typedPointAsDecimal);
+// empty when the text stays as it is.
+std::optional<QString> textWithTypedPoint(const QString& text, int cursor, const NumericFilterOptions& options,
+                                          const LocaleRules& locale);
+
 // Runs the filter on every change of the box's text; a digit it takes back
 // out of a box the user types into is answered with a beep. A click into the
 // box while its text is as it was filled selects the whole text. The removal goes through
@@ -35,7 +44,9 @@ FilterAction numericFilterAction(const QString& text, const NumericFilterOptions
 // filter once more and a pasted run of bad characters goes one at a time. A
 // box that does not have the focus (text dropped or set by the program)
 // removes the character itself, in the same queued way, so that the key never
-// reaches another control.
+// reaches another control. A "." typed for a comma decimal separator becomes
+// the separator (textWithTypedPoint); one that cannot stand there is refused
+// with a beep.
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
                           NumericFilterOptions options = {});
 

@@ -195,8 +195,8 @@ void InputPanel::setFocusOrder() {
 
 void InputPanel::connectBehaviour() {
     installNumericFilter(p_, platform_, locale_, {.acceptLoneDollar = true});
-    installNumericFilter(r_, platform_, locale_);
-    installNumericFilter(ym_, platform_, locale_);
+    installNumericFilter(r_, platform_, locale_, {.grouping = false});
+    installNumericFilter(ym_, platform_, locale_, {.grouping = false});
     for (QWidget* field : {static_cast<QWidget*>(loanType_), static_cast<QWidget*>(loanName_),
                            static_cast<QWidget*>(p_), static_cast<QWidget*>(r_), static_cast<QWidget*>(ym_),
                            static_cast<QWidget*>(d_), static_cast<QWidget*>(loanFileName_)})

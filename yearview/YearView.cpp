@@ -199,7 +199,7 @@ void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget
     }
     addEditAids(payment_, amounts);
     markEditedOnChange(payment_);
-    addEditAids(rate_, {});
+    addEditAids(rate_, {.grouping = false});
     connect(rate_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (loading()) return;
         markEdited();

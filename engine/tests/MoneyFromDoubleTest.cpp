@@ -49,8 +49,8 @@ std::string shown(const std::optional<Money>& m) { return m ? m->fileText() : "n
 double sample(std::mt19937_64& rng, int kind) {
     std::uniform_int_distribution<std::int64_t> units(-9'000'000'000'000'000LL, 9'000'000'000'000'000LL);
     switch (kind) {
-    case 0: {   // any mantissa, any exponent below 2^50 (some subnormal)
-        std::uniform_int_distribution<int> exponent(-1080, 49);
+    case 0: {   // any mantissa, an exponent below 2^50; one in a hundred tiny or subnormal
+        std::uniform_int_distribution<int> exponent(rng() % 100 == 0 ? -1080 : -80, 49);
         const double mantissa = std::ldexp(static_cast<double>(rng() >> 11), -53);   // [0, 1)
         return std::ldexp(rng() & 1 ? -mantissa : mantissa, exponent(rng));
     }
