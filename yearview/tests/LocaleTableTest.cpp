@@ -1,0 +1,272 @@
+// The program under the regional settings of several countries: the rule set
+// the toolkit's locale gives shows amounts and dates that read back, and a
+// New Loan Calculation and an Update typed into the real windows write the
+// same work file, byte for byte, as under United States settings.
+
+#include "engine/Update.h"
+#include "mainwindow/Conversions.h"
+#include "mainwindow/DocumentCommands.h"
+#include "mainwindow/InputAids.h"
+#include "mainwindow/InputPanel.h"
+#include "mainwindow/MDIForm1.h"
+#include "mainwindow/SystemLocale.h"
+#include "mainwindow/TestPlatform.h"
+#include "yearview/YearView.h"
+#include "yearview/YearViews.h"
+
+#include <QAction>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+#include <variant>
+
+using namespace quorvale;
+
+namespace {
+
+const Date kStart{std::chrono::year(1997), std::chrono::month(11), std::chrono::day(10)};
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+LocaleRules rulesFor(const QString& name) {
+    const auto locale = localeNamed(name);
+    return LocaleRules(localeSettingsFor(locale.value_or(QLocale::c())));
+}
+
+QString text(const std::string& utf8) { return QString::fromStdString(utf8); }
+
+void settle() {
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Typed one character at a time, as a person types.
+void type(QLineEdit* box, const QString& typed) {
+    box->setFocus();
+    settle();
+    box->selectAll();
+    for (const QChar c : typed) {
+        QTest::keyClicks(box, QString(c));
+        settle();
+    }
+}
+
+// The example loan with 10,000 of extra payment in the first month of year 3,
+// computed by the engine under United States settings.
+QByteArray usWorkFileAfterUpdate() {
+    MainInputs in;
+    in.loanName = "Home";
+    in.amount = "100000";
+    in.rate = "7.5";
+    in.term = "30";
+    in.start = "11/10/1997";
+    in.kind = "Fixed Rate";
+    in.unitYears = true;
+    const LocaleRules us;
+    const auto made = newLoanCalculation(in, us, kStart);
+    if (!std::holds_alternative<NewLoan>(made)) return {};
+    YearWindowInputs w;
+    w.firstPaymentNumber = " 25";
+    w.remainingPrincipal = "$98,084.77";
+    w.rate = "7.5";
+    w.payment = "$699.21";
+    w.extras.assign(12, "");
+    w.extras[0] = "$10,000.00";
+    const auto updated = updateSchedule(std::get<NewLoan>(made).file, in, w, us, kStart);
+    if (!std::holds_alternative<LoanFile>(updated)) return {};
+    return QByteArray::fromStdString(writeLoanFile(std::get<LoanFile>(updated)));
+}
+
+}  // namespace
+
+class LocaleTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsAndReadsBack_data();
+    void showsAndReadsBack();
+    void newLoanAndUpdateThroughTheWindows_data() { showsAndReadsBack_data(); }
+    void newLoanAndUpdateThroughTheWindows();
+    void typedPoint_data();
+    void typedPoint();
+    void pointThatCannotStandIsRefusedWithABeep();
+    void programLocaleChoice();
+};
+
+void LocaleTableTest::showsAndReadsBack_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("amount");     // 100000 in the "currency" format
+    QTest::addColumn<QString>("negative");   // -1234.5
+    QTest::addColumn<QString>("shortDate");  // 1997-11-10 in the short date form
+    QTest::addColumn<QString>("longDate");   // "mmmm d, yyyy"
+    QTest::addColumn<QString>("monthYear");  // "mmm. yyyy"
+    QTest::addColumn<QString>("rate");       // 7.5 as the rate box shows it once typed
+    // The forms the toolkit's locale data give (Qt 6.4, CLDR); U+00A0 and
+    // U+202F are the no-break spaces of German and French amounts.
+    const QString nbsp(QChar(0x00A0)), narrow(QChar(0x202F));
+    QTest::newRow("en_US") << "en_US" << "$100,000.00" << "($1,234.50)" << "11/10/1997" << "November 10, 1997"
+                           << "Nov. 1997" << "7.5";
+    QTest::newRow("en_GB") << "en_GB" << QString::fromUtf8("£100,000.00") << QString::fromUtf8("(£1,234.50)")
+                           << "10/11/1997" << "November 10, 1997" << "Nov. 1997" << "7.5";
+    QTest::newRow("de_DE") << "de_DE" << "100.000,00" + nbsp + QString::fromUtf8("€")
+                           << "-1.234,50" + nbsp + QString::fromUtf8("€") << "10.11.1997" << "November 10, 1997"
+                           << "Nov. 1997" << "7,5";
+    QTest::newRow("fr_FR") << "fr_FR" << "100" + narrow + "000,00" + nbsp + QString::fromUtf8("€")
+                           << "(1" + narrow + "234,50" + nbsp + QString::fromUtf8("€)") << "10/11/1997"
+                           << "novembre 10, 1997" << "nov. 1997" << "7,5";
+    QTest::newRow("de_CH") << "de_CH" << QString::fromUtf8("100’000.00") + nbsp + "CHF"
+                           << QString::fromUtf8("-1’234.50") + nbsp + "CHF" << "10.11.1997" << "November 10, 1997"
+                           << "Nov. 1997" << "7.5";
+    QTest::newRow("ja_JP") << "ja_JP" << QString::fromUtf8("￥100,000.00") << QString::fromUtf8("(￥1,234.50)")
+                           << "1997/11/10" << QString::fromUtf8("11月 10, 1997") << QString::fromUtf8("11月. 1997")
+                           << "7.5";
+    QTest::newRow("C") << "C" << "$100,000.00" << "($1,234.50)" << "11/10/1997" << "November 10, 1997" << "Nov. 1997"
+                       << "7.5";
+}
+
+void LocaleTableTest::showsAndReadsBack() {
+    QFETCH(QString, locale);
+    QFETCH(QString, amount);
+    QFETCH(QString, negative);
+    QFETCH(QString, shortDate);
+    QFETCH(QString, longDate);
+    QFETCH(QString, monthYear);
+    const LocaleRules rules = rulesFor(locale);
+    const Money hundredThousand = Money::fromWhole(100000);
+    const Money minus = -*Money::fromDecimalText("1234.5");
+    QCOMPARE(text(rules.currency(hundredThousand)), amount);
+    QCOMPARE(text(rules.currency(minus)), negative);
+    QCOMPARE(rules.parseMoney(amount.toStdString()), hundredThousand);
+    QCOMPARE(rules.parseMoney(negative.toStdString()), minus);
+    QCOMPARE(text(rules.shortDate(kStart)), shortDate);
+    QCOMPARE(rules.parseDate(shortDate.toStdString(), kStart), kStart);
+    QCOMPARE(text(rules.longDate(kStart)), longDate);
+    QCOMPARE(text(rules.monthYear(kStart)), monthYear);
+    // The fixed forms stay as they are in every locale.
+    QCOMPARE(text(rules.mmddyyyy(kStart)), QStringLiteral("11/10/1997"));
+    QCOMPARE(text(rules.yearText(kStart)), QStringLiteral("1997"));
+}
+
+void LocaleTableTest::newLoanAndUpdateThroughTheWindows() {
+    QFETCH(QString, locale);
+    QFETCH(QString, amount);
+    QFETCH(QString, shortDate);
+    QFETCH(QString, rate);
+    const LocaleRules rules = rulesFor(locale);
+    QTemporaryDir dir;
+    ProgramFolder folder(toPath(dir.path()));
+    TestPlatform platform;
+    MDIForm1 window(platform, folder, rules);
+    installYearViews(window, window.hooks());
+    window.runStartUp();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    settle();
+
+    InputPanel& panel = *window.panel();
+    panel.selectLoanType(QStringLiteral("Fixed Rate"));
+    type(panel.loanName(), QStringLiteral("Home"));
+    type(panel.amount(), QStringLiteral("100000"));
+    type(panel.rate(), QStringLiteral("7.5"));   // "." from habit or the keypad, whatever the locale
+    type(panel.term(), QStringLiteral("30"));
+    panel.startDate()->clear();
+    type(panel.startDate(), shortDate);
+    panel.setUnitYears(true);
+    panel.loanName()->setFocus();
+    settle();
+    QCOMPARE(panel.amount()->text(), amount);   // formatted on leaving
+    QCOMPARE(panel.rate()->text(), rate);
+
+    window.findChild<QAction*>(QStringLiteral("MNewLoan"))->trigger();
+    settle();
+    QVERIFY2(platform.messages().isEmpty(), qPrintable(platform.messages().value(0).text));
+    const QByteArray golden = readBytes(QStringLiteral(QUORVALE_TEST_DATA "/home-100000-7.5-30y.qvr"));
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("workfile.dat"))), golden);
+
+    // Year 3: 10,000 extra in its first month, then Update.
+    panel.yearButton(3)->click();
+    settle();
+    auto* view = window.findChild<YearView*>();
+    QVERIFY(view != nullptr);
+    QLineEdit* extra = view->findChild<QLineEdit*>(QStringLiteral("e1(0)"));
+    type(extra, QStringLiteral("10000"));
+    view->findChild<QLineEdit*>(QStringLiteral("e1(1)"))->setFocus();
+    settle();
+    QCOMPARE(extra->text(), text(rules.currency(Money::fromWhole(10000))));
+    view->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    settle();
+    QVERIFY2(platform.messages().isEmpty(), qPrintable(platform.messages().value(0).text));
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("workfile.dat"))), usWorkFileAfterUpdate());
+}
+
+void LocaleTableTest::typedPoint_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");      // the text with the "." just typed at its end
+    QTest::addColumn<bool>("grouping");
+    QTest::addColumn<QString>("expected");   // empty: the "." stays
+    QTest::newRow("de rate") << "de_DE" << "7." << false << "7,";
+    QTest::newRow("de amount, could group") << "de_DE" << "7." << true << "";
+    QTest::newRow("de amount, four digits") << "de_DE" << "1000." << true << "1000,";
+    QTest::newRow("de amount, second group") << "de_DE" << "100.000." << true << "";
+    QTest::newRow("de amount, short group") << "de_DE" << "100.00." << true << "100.00,";
+    QTest::newRow("de after the decimals") << "de_DE" << "7,5." << false << "7,5,";
+    QTest::newRow("fr amount") << "fr_FR" << "7." << true << "7,";
+    QTest::newRow("us rate") << "en_US" << "7." << false << "";
+    QTest::newRow("ch amount") << "de_CH" << "7." << true << "";
+}
+
+void LocaleTableTest::typedPoint() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(bool, grouping);
+    QFETCH(QString, expected);
+    NumericFilterOptions options;
+    options.grouping = grouping;
+    const auto changed = textWithTypedPoint(typed, static_cast<int>(typed.size()), options, rulesFor(locale));
+    QCOMPARE(changed.value_or(QString()), expected);
+}
+
+void LocaleTableTest::pointThatCannotStandIsRefusedWithABeep() {
+    QTemporaryDir dir;
+    ProgramFolder folder(toPath(dir.path()));
+    TestPlatform platform;
+    MDIForm1 window(platform, folder, rulesFor(QStringLiteral("de_DE")));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit* rate = window.panel()->rate();
+    type(rate, QStringLiteral("7.5."));
+    QCOMPARE(rate->text(), QStringLiteral("7,5"));
+    QCOMPARE(platform.beeps(), 1);
+    // In the amount box a "." after one to three digits groups thousands.
+    type(window.panel()->amount(), QStringLiteral("100.000"));
+    QCOMPARE(window.panel()->amount()->text(), QStringLiteral("100.000"));
+    QCOMPARE(platform.beeps(), 1);
+}
+
+void LocaleTableTest::programLocaleChoice() {
+    QString name;
+    const QStringList rest = withoutLocaleOption({"--locale", "de_DE", "my", "loan.qvr"}, &name);
+    QCOMPARE(rest, (QStringList{"my", "loan.qvr"}));
+    QCOMPARE(name, QStringLiteral("de_DE"));
+    withoutLocaleOption({"--locale=fr_FR.UTF-8"}, &name);
+    QCOMPARE(name, QStringLiteral("fr_FR.UTF-8"));
+    QCOMPARE(programLocale(name).name(), QStringLiteral("fr_FR"));
+    qputenv("QUORVALE_LOCALE", "en_GB");
+    QCOMPARE(programLocale().name(), QStringLiteral("en_GB"));
+    QCOMPARE(programLocale(QStringLiteral("de_CH")).name(), QStringLiteral("de_CH"));   // the option wins
+    qunsetenv("QUORVALE_LOCALE");
+    QVERIFY(!localeNamed(QStringLiteral("xx_nowhere")));
+    QCOMPARE(localeNamed(QStringLiteral("POSIX"))->language(), QLocale::C);
+}
+
+QTEST_MAIN(LocaleTableTest)
+#include "LocaleTableTest.moc"
