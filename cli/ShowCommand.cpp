@@ -60,8 +60,8 @@ std::string loanText(const LoanFile& f) {
     std::ostringstream out;
     out << "Loan Name: " << visibleText(h.name) << "\n"
         << "Amount of Loan: " << us.currency(h.amount) << "\n"
-        << "Initial Interest Rate (%): " << rateDisplayText(h.rate) << "\n"
-        << visibleText(h.termLabel) << plainNumberText(h.term, 7, LeadingZero::Keep) << "\n"
+        << "Initial Interest Rate (%): " << us.rateText(h.rate) << "\n"
+        << visibleText(h.termLabel) << us.plainNumber(plainNumberText(h.term, 7, LeadingZero::Keep)) << "\n"
         << "Loan Starting Date: " << us.longDate(h.start) << "\n"
         << "Loan Type: " << (h.isOldLayout() ? std::string("(older layout)") : visibleText(h.kind)) << "\n"
         << "Payments: " << f.records.size() << "\n";

@@ -41,9 +41,10 @@ std::optional<int> wholeCount(double value) {
     return static_cast<int>(*n);
 }
 
-void readTerm(HeaderInputs& out, const std::optional<Item>& label, const std::optional<Item>& value) {
+void readTerm(HeaderInputs& out, const std::optional<Item>& label, const std::optional<Item>& value,
+              const LocaleRules& rules) {
     const auto term = numberOf(value);
-    if (term) out.term = plainNumberText(*term, 15, LeadingZero::Keep);
+    if (term) out.term = rules.plainNumber(plainNumberText(*term, 15, LeadingZero::Keep));
     const TermUnit unit = label ? termUnitFromLabel(label->text) : TermUnit::Other;
     if (unit == TermUnit::Other) return;
     out.unitYears = unit == TermUnit::Years;
@@ -72,10 +73,11 @@ HeaderInputs readHeaderInputs(const std::optional<std::string>& workFileBytes, c
     }
     if (it[3] && it[3]->kind == Item::Kind::Bare) {
         if (const auto amount = Money::fromDecimalText(it[3]->text))
-            out.amount = amountForm == AmountForm::Currency ? rules.currency(*amount) : plainAmountText(*amount);
+            out.amount = amountForm == AmountForm::Currency ? rules.currency(*amount)
+                                                            : rules.plainNumber(plainAmountText(*amount));
     }
-    if (const auto rate = numberOf(it[5])) out.rate = rateDisplayText(static_cast<float>(*rate));
-    readTerm(out, it[6], it[7]);
+    if (const auto rate = numberOf(it[5])) out.rate = rules.rateText(static_cast<float>(*rate));
+    readTerm(out, it[6], it[7], rules);
     if (it[9] && it[9]->kind == Item::Kind::Date) {
         if (const auto start = parseIsoDate(it[9]->text)) out.start = rules.shortDate(*start);
     }

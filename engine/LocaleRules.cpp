@@ -262,4 +262,15 @@ std::string LocaleRules::shortDate(Date date) const {
 
 std::string LocaleRules::yearText(Date date) const { return fourDigitYear(date); }
 
+std::string LocaleRules::plainNumber(std::string_view plainText) const {
+    std::string out;
+    for (const char c : plainText) {
+        if (c == '.') out += s_.decimalSeparator;
+        else out += c;
+    }
+    return out;
+}
+
+std::string LocaleRules::rateText(float rate) const { return plainNumber(rateDisplayText(rate)); }
+
 }  // namespace quorvale

@@ -88,6 +88,11 @@ public:
     std::string shortDate(Date date) const;
     // "yyyy".
     std::string yearText(Date date) const;
+    // A number shown as plain text ("7.5", "15.5", "150000.25") with the
+    // settings' decimal separator ("7,5"), so that it reads back as typed.
+    std::string plainNumber(std::string_view plainText) const;
+    // A rate as the windows show it: its shortest decimal form (7.5; 7,5).
+    std::string rateText(float rate) const;
 
 private:
     // The digits of a number with its sign and decimal separator normalised

@@ -176,9 +176,9 @@ private:
         const LoanHeader& h = loan_.header;
         out_.font(10, true);
         out_.line(col::kBlock, std::string(kDescriptionLabel) + h.name);
-        out_.text(col::kBlock, std::string(labels::kAmount) + plainPrintedNumber(h.amount));
-        out_.text(col::kBlockMiddle, std::string(labels::kRate) + plainPrintedNumber(h.rate, 7));
-        out_.line(col::kBlockRight, h.termLabel + plainPrintedNumber(h.term, 7));
+        out_.text(col::kBlock, std::string(labels::kAmount) + locale_.plainNumber(plainPrintedNumber(h.amount)));
+        out_.text(col::kBlockMiddle, std::string(labels::kRate) + locale_.plainNumber(plainPrintedNumber(h.rate, 7)));
+        out_.line(col::kBlockRight, h.termLabel + locale_.plainNumber(plainPrintedNumber(h.term, 7)));
         out_.text(col::kBlock, std::string(labels::kStart) + " " + locale_.shortDate(h.start));
         const std::string typeLabel = h.isOldLayout() ? std::string(labels::kType) : h.typeLabel;
         out_.line(col::kBlockMiddle, typeLabel + " " + h.kind);
@@ -203,7 +203,7 @@ private:
         out_.text(col::kYear, tagFrom(r.yearTag, 5), kYearCell);
         out_.text(col::kPayNumber, tagFrom(r.paymentTag, 8), kPayNumberCell);
         out_.text(col::kDate, locale_.mmddyyyy(r.date), kDateCell);
-        out_.text(col::kRate, plainPrintedNumber(r.rate, 7) + "%", kRateCell);
+        out_.text(col::kRate, locale_.plainNumber(plainPrintedNumber(r.rate, 7)) + "%", kRateCell);
         out_.text(col::kPayment, locale_.currency(r.payment), kPaymentCell);
         out_.text(col::kInterest, locale_.currency(r.interest), kInterestCell);
         out_.text(col::kPrincipal, locale_.currency(r.principal), kPrincipalCell);

@@ -138,7 +138,7 @@ YearViewModel openYearView(const LoanFile& file, int paymentsBefore, int rowCoun
         m.yearBar = m.caption;
     } else {
         const PaymentRecord& head = records[first];
-        m.rate = rateDisplayText(head.rate);
+        m.rate = locale.rateText(head.rate);
         m.payment = locale.currency(head.payment);
         m.totalInterest = locale.currency(interest);
         m.totalPrincipal = locale.currency(principal);

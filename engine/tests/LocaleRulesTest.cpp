@@ -90,6 +90,30 @@ TEST(LocaleRules, OtherSettings) {
     EXPECT_EQ(rules.parseNumber("1.234,5"), 1234.5);
     EXPECT_EQ(rules.currency(*Money::fromDecimalText("1234.5")), "EUR 1.234,50");
     EXPECT_EQ(rules.parseDate("10.11.1997", 2026y / December / 20), Date(1997y / November / 10));
+    EXPECT_EQ(rules.rateText(7.5f), "7,5");
+    EXPECT_EQ(rules.plainNumber("150000.25"), "150000,25");
+}
+
+// The French form: the symbol after the digits, a narrow no-break space
+// grouping thousands (a typed blank groups as well), a minus for negatives.
+TEST(LocaleRules, SymbolAfterTheDigits) {
+    LocaleSettings fr;
+    fr.decimalSeparator = ",";
+    fr.thousandsSeparator = "\xE2\x80\xAF";
+    fr.currencySymbol = "\xE2\x82\xAC";
+    fr.currencyPlacement = CurrencyPlacement::After;
+    fr.currencySpacing = "\xC2\xA0";
+    fr.negativeCurrency = NegativeCurrency::LeadingMinus;
+    const LocaleRules rules(fr);
+    const Money amount = *Money::fromDecimalText("-1234567.5");
+    const std::string shown = rules.currency(amount);
+    EXPECT_EQ(shown, "-1\xE2\x80\xAF" "234\xE2\x80\xAF" "567,50\xC2\xA0\xE2\x82\xAC");
+    EXPECT_EQ(rules.parseMoney(shown), amount);
+    EXPECT_EQ(rules.parseMoney("1 234,5 \xE2\x82\xAC"), Money::fromDecimalText("1234.5"));
+    EXPECT_EQ(rules.parseMoney("-\xE2\x82\xAC 5"), Money::fromDecimalText("-5"));
+    EXPECT_TRUE(rules.isLoneCurrencySymbol("\xE2\x82\xAC"));
+    EXPECT_FALSE(rules.isNumber("1.5"));   // "." is neither separator here
+    EXPECT_EQ(rules.typedPointAsDecimal("1.", 1, true), "1,");
 }
 
 }  // namespace

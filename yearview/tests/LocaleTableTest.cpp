@@ -196,6 +196,7 @@ void LocaleTableTest::newLoanAndUpdateThroughTheWindows() {
     settle();
     auto* view = window.findChild<YearView*>();
     QVERIFY(view != nullptr);
+    QCOMPARE(view->findChild<QLineEdit*>(QStringLiteral("IRate"))->text(), rate);
     QLineEdit* extra = view->findChild<QLineEdit*>(QStringLiteral("e1(0)"));
     type(extra, QStringLiteral("10000"));
     view->findChild<QLineEdit*>(QStringLiteral("e1(1)"))->setFocus();
@@ -205,6 +206,13 @@ void LocaleTableTest::newLoanAndUpdateThroughTheWindows() {
     settle();
     QVERIFY2(platform.messages().isEmpty(), qPrintable(platform.messages().value(0).text));
     QCOMPARE(readBytes(dir.filePath(QStringLiteral("workfile.dat"))), usWorkFileAfterUpdate());
+
+    // The next start-up fills the inputs from the work file in the same forms.
+    MDIForm1 again(platform, folder, rules);
+    again.runStartUp();
+    QCOMPARE(again.panel()->amount()->text(), amount);
+    QCOMPARE(again.panel()->rate()->text(), rate);
+    QCOMPARE(again.panel()->startDate()->text(), shortDate);
 }
 
 void LocaleTableTest::typedPoint_data() {
