@@ -445,3 +445,23 @@ TEST_F(CliTest, DescriptionsLongerThanALineAreRefusedByNewAndCutOnReading) {
 }
 
 }  // namespace
+
+#ifdef QUORVALE_CLI_QT_LOCALE
+// --locale reads and shows in another country's forms; the file stays the
+// same bytes, and without the option the output is the United States form.
+TEST_F(CliTest, LocaleOptionReadsAndShowsInThatLocale) {
+    const fs::path us = path("us.qvr"), de = path("de.qvr");
+    ASSERT_EQ(run(newHome("-o " + us.string())).code, 0);
+    const CliRun made = run("--locale de_DE new --amount '100.000,00 €' --rate 7,5 --term 30 --start 10.11.1997 "
+                            "--name Home -o " + de.string());
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_EQ(slurp(de), slurp(us));
+    const CliRun shown = run("--locale de_DE show " + de.string());
+    EXPECT_NE(shown.out.find("Amount of Loan: 100.000,00\xC2\xA0\xE2\x82\xAC\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("Initial Interest Rate (%): 7,5\n"), std::string::npos) << shown.out;
+    EXPECT_NE(run("show " + de.string()).out.find("Amount of Loan: $100,000.00\n"), std::string::npos);
+    const CliRun unknown = run("--locale xx_nowhere show " + de.string());
+    EXPECT_EQ(unknown.code, 1);
+    EXPECT_NE(unknown.err.find("Unknown locale \"xx_nowhere\""), std::string::npos) << unknown.err;
+}
+#endif
