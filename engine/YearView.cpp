@@ -12,7 +12,14 @@ namespace {
 constexpr std::string_view kPaidInYear = "Your Loan Has Been Paid in Year ";
 constexpr std::string_view kWillBePaidOff = " --- Your Loan Will Be Paid Off In ";
 constexpr std::string_view kPaidOffNotice = "Your Loan Has Been Paid Off In Year";
-constexpr std::string_view kNoSavingShown = "$ 0.00";
+
+// No saving: zero in the currency form with a blank after a leading symbol
+// ("$ 0.00" in the United States; "0,00 €" where the symbol follows).
+std::string noSavingText(const LocaleRules& locale) {
+    const LocaleSettings& s = locale.settings();
+    if (s.currencyPlacement == CurrencyPlacement::After || !s.currencySpacing.empty()) return locale.currency(Money());
+    return s.currencySymbol + " 0" + s.decimalSeparator + "00";
+}
 
 // A tag from its fifth (year) or eighth (payment) character on: a blank and the number.
 std::string tagTail(std::string_view tag, std::size_t from) {
@@ -156,7 +163,7 @@ YearViewModel openYearView(const LoanFile& file, int paymentsBefore, int rowCoun
         m.entirePayment = locale.currency(file.summary->totalPayment);
         const std::string saved = locale.currency(file.summary->interestSaved);
         const auto shown = locale.parseNumber(saved);
-        m.interestSaved = shown && *shown > 0.5 ? saved : std::string(kNoSavingShown);
+        m.interestSaved = shown && *shown > 0.5 ? saved : noSavingText(locale);
     }
     return m;
 }

@@ -3,6 +3,7 @@
 #include "mainwindow/Conversions.h"
 #include "mainwindow/Fonts.h"
 
+#include <QLocale>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -12,6 +13,12 @@ namespace {
 constexpr int kMinimumPanelTwips = 800;
 constexpr int kPanelGapPixels = 2;
 }  // namespace
+
+QString timeText(const QTime& time, const LocaleRules& locale) {
+    const std::string& name = locale.settings().name;
+    if (name != LocaleSettings().name) return QLocale(QString::fromStdString(name)).toString(time, QLocale::ShortFormat);
+    return timeText(time);
+}
 
 QString timeText(const QTime& time) {
     const int hour12 = time.hour() % 12 == 0 ? 12 : time.hour() % 12;
@@ -50,7 +57,7 @@ StatusPanels::StatusPanels(Platform& platform, const LocaleRules& locale, QWidge
 }
 
 void StatusPanels::refresh() {
-    time_->setText(timeText(platform_.now()));
+    time_->setText(timeText(platform_.now(), locale_));
     date_->setText(fromUtf8(locale_.shortDate(toEngineDate(platform_.today()))));
     layoutPanels();
 }

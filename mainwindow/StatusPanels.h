@@ -45,7 +45,9 @@ private:
     QTimer* timer_ = nullptr;
 };
 
-// The system's time form, such as 8:23 PM.
+// The time form of United States settings, such as 8:23 PM.
 QString timeText(const QTime& time);
+// The time form of the locale's settings (8:23 PM; 20:23 in Germany).
+QString timeText(const QTime& time, const LocaleRules& locale);
 
 }  // namespace quorvale

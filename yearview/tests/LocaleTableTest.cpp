@@ -9,6 +9,7 @@
 #include "mainwindow/InputAids.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
+#include "mainwindow/StatusPanels.h"
 #include "mainwindow/SystemLocale.h"
 #include "mainwindow/TestPlatform.h"
 #include "yearview/YearView.h"
@@ -16,6 +17,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -108,27 +110,28 @@ void LocaleTableTest::showsAndReadsBack_data() {
     QTest::addColumn<QString>("longDate");   // "mmmm d, yyyy"
     QTest::addColumn<QString>("monthYear");  // "mmm. yyyy"
     QTest::addColumn<QString>("rate");       // 7.5 as the rate box shows it once typed
+    QTest::addColumn<QString>("time");       // 20:23 in the status bar
     // The forms the toolkit's locale data give (Qt 6.4, CLDR); U+00A0 and
     // U+202F are the no-break spaces of German and French amounts.
     const QString nbsp(QChar(0x00A0)), narrow(QChar(0x202F));
     QTest::newRow("en_US") << "en_US" << "$100,000.00" << "($1,234.50)" << "11/10/1997" << "November 10, 1997"
-                           << "Nov. 1997" << "7.5";
+                           << "Nov. 1997" << "7.5" << "8:23 PM";
     QTest::newRow("en_GB") << "en_GB" << QString::fromUtf8("£100,000.00") << QString::fromUtf8("(£1,234.50)")
-                           << "10/11/1997" << "November 10, 1997" << "Nov. 1997" << "7.5";
+                           << "10/11/1997" << "November 10, 1997" << "Nov. 1997" << "7.5" << "20:23";
     QTest::newRow("de_DE") << "de_DE" << "100.000,00" + nbsp + QString::fromUtf8("€")
                            << "-1.234,50" + nbsp + QString::fromUtf8("€") << "10.11.1997" << "November 10, 1997"
-                           << "Nov. 1997" << "7,5";
+                           << "Nov. 1997" << "7,5" << "20:23";
     QTest::newRow("fr_FR") << "fr_FR" << "100" + narrow + "000,00" + nbsp + QString::fromUtf8("€")
                            << "(1" + narrow + "234,50" + nbsp + QString::fromUtf8("€)") << "10/11/1997"
-                           << "novembre 10, 1997" << "nov. 1997" << "7,5";
+                           << "novembre 10, 1997" << "nov. 1997" << "7,5" << "20:23";
     QTest::newRow("de_CH") << "de_CH" << QString::fromUtf8("100’000.00") + nbsp + "CHF"
                            << QString::fromUtf8("-1’234.50") + nbsp + "CHF" << "10.11.1997" << "November 10, 1997"
-                           << "Nov. 1997" << "7.5";
+                           << "Nov. 1997" << "7.5" << "20:23";
     QTest::newRow("ja_JP") << "ja_JP" << QString::fromUtf8("￥100,000.00") << QString::fromUtf8("(￥1,234.50)")
                            << "1997/11/10" << QString::fromUtf8("11月 10, 1997") << QString::fromUtf8("11月. 1997")
-                           << "7.5";
+                           << "7.5" << "20:23";
     QTest::newRow("C") << "C" << "$100,000.00" << "($1,234.50)" << "11/10/1997" << "November 10, 1997" << "Nov. 1997"
-                       << "7.5";
+                       << "7.5" << "8:23 PM";
 }
 
 void LocaleTableTest::showsAndReadsBack() {
@@ -149,6 +152,8 @@ void LocaleTableTest::showsAndReadsBack() {
     QCOMPARE(rules.parseDate(shortDate.toStdString(), kStart), kStart);
     QCOMPARE(text(rules.longDate(kStart)), longDate);
     QCOMPARE(text(rules.monthYear(kStart)), monthYear);
+    QFETCH(QString, time);
+    QCOMPARE(timeText(QTime(20, 23), rules), time);
     // The fixed forms stay as they are in every locale.
     QCOMPARE(text(rules.mmddyyyy(kStart)), QStringLiteral("11/10/1997"));
     QCOMPARE(text(rules.yearText(kStart)), QStringLiteral("1997"));
@@ -197,6 +202,8 @@ void LocaleTableTest::newLoanAndUpdateThroughTheWindows() {
     auto* view = window.findChild<YearView*>();
     QVERIFY(view != nullptr);
     QCOMPARE(view->findChild<QLineEdit*>(QStringLiteral("IRate"))->text(), rate);
+    const QString noSaving = view->findChild<QLabel*>(QStringLiteral("EntirePayment"))->text();
+    QCOMPARE(rules.parseMoney(noSaving.toStdString()), Money());   // "$ 0.00", "0,00 €"
     QLineEdit* extra = view->findChild<QLineEdit*>(QStringLiteral("e1(0)"));
     type(extra, QStringLiteral("10000"));
     view->findChild<QLineEdit*>(QStringLiteral("e1(1)"))->setFocus();
