@@ -58,6 +58,9 @@ QLineEdit* MaxLoan::addBox(PrequalInput input, const char* name) {
     auto* box = new QLineEdit(this);
     box->setObjectName(QString::fromLatin1(name));
     box->installEventFilter(this);
+    // Years and rate are never grouped in thousands: a typed "." is their decimal separator.
+    const bool grouping = input != PrequalInput::Years && input != PrequalInput::Rate;
+    installTypedPointAsDecimal(box, access_.locale(), grouping);
     connect(box, &QLineEdit::textChanged, this, [this, input] { boxChanged(input); });
     boxes_[static_cast<std::size_t>(input)] = box;
     return box;

@@ -58,6 +58,10 @@ void frmLoan::buildControls() {
     P = numberBox(this, "P");
     R = numberBox(this, "R");
     M = numberBox(this, "M");
+    // A "." typed for a comma decimal separator: always in the rate, where it cannot group in the amounts.
+    installTypedPointAsDecimal(P, access_.locale(), true);
+    installTypedPointAsDecimal(R, access_.locale(), false);
+    installTypedPointAsDecimal(M, access_.locale(), true);
     Y = new QPlainTextEdit(this);
     Y->setObjectName(QStringLiteral("Y"));
     Y->setTabChangesFocus(true);

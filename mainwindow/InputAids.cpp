@@ -85,19 +85,39 @@ std::optional<QString> textWithTypedPoint(const QString& text, int cursor, const
     return QString::fromStdString(*changed);
 }
 
+namespace {
+
+// A "." just typed into the focused box replaced by the decimal separator
+// where it cannot group thousands; the new text, or empty when nothing changed.
+std::optional<QString> replaceTypedPoint(QLineEdit* box, const QString& text, const LocaleRules& locale,
+                                         bool grouping) {
+    if (!box->hasFocus()) return std::nullopt;
+    const int cursor = box->cursorPosition();
+    NumericFilterOptions options;
+    options.grouping = grouping;
+    auto changed = textWithTypedPoint(text, cursor, options, locale);
+    if (!changed) return std::nullopt;
+    // Through the edit, so that the box's undo keeps the typing.
+    box->setSelection(cursor - 1, 1);
+    box->insert(QString::fromStdString(locale.settings().decimalSeparator));
+    return changed;
+}
+
+}  // namespace
+
+void installTypedPointAsDecimal(QLineEdit* box, const LocaleRules& locale, bool grouping) {
+    QObject::connect(box, &QLineEdit::textChanged, box, [box, &locale, grouping](const QString& text) {
+        replaceTypedPoint(box, text, locale, grouping);
+    });
+}
+
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
                           NumericFilterOptions options) {
     box->installEventFilter(new SelectUneditedOnClick(box));
     QObject::connect(box, &QLineEdit::textChanged, box, [box, &platform, &locale, options](const QString& text) {
-        if (box->hasFocus()) {
-            const int cursor = box->cursorPosition();
-            if (const auto changed = textWithTypedPoint(text, cursor, options, locale)) {
-                if (!locale.isNumber(changed->toStdString())) platform.beep();   // the filter then takes it out
-                // Through the edit, so that the box's undo keeps the typing.
-                box->setSelection(cursor - 1, 1);
-                box->insert(QString::fromStdString(locale.settings().decimalSeparator));
-                return;
-            }
+        if (const auto changed = replaceTypedPoint(box, text, locale, options.grouping)) {
+            if (!locale.isNumber(changed->toStdString())) platform.beep();   // the filter then takes it out
+            return;
         }
         switch (numericFilterAction(text, options, locale)) {
         case FilterAction::Accept:

@@ -50,6 +50,10 @@ std::optional<QString> textWithTypedPoint(const QString& text, int cursor, const
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
                           NumericFilterOptions options = {});
 
+// Only the "." of installNumericFilter, for boxes that filter their typing
+// in their own way: connect it before the box's own textChanged handlers.
+void installTypedPointAsDecimal(QLineEdit* box, const LocaleRules& locale, bool grouping);
+
 // Selects the whole text each time the box receives the focus.
 void installSelectAllOnFocus(QLineEdit* box);
 

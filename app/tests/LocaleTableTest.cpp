@@ -3,6 +3,8 @@
 // New Loan Calculation and an Update typed into the real windows write the
 // same work file, byte for byte, as under United States settings.
 
+#include "calculators/MaxLoan.h"
+#include "calculators/frmLoan.h"
 #include "engine/Update.h"
 #include "mainwindow/Conversions.h"
 #include "mainwindow/DocumentCommands.h"
@@ -99,6 +101,7 @@ private slots:
     void typedPoint_data();
     void typedPoint();
     void pointThatCannotStandIsRefusedWithABeep();
+    void calculatorRateBoxesTakeThePoint();
     void programLocaleChoice();
 };
 
@@ -265,6 +268,30 @@ void LocaleTableTest::pointThatCannotStandIsRefusedWithABeep() {
     type(window.panel()->amount(), QStringLiteral("100.000"));
     QCOMPARE(window.panel()->amount()->text(), QStringLiteral("100.000"));
     QCOMPARE(platform.beeps(), 1);
+}
+
+void LocaleTableTest::calculatorRateBoxesTakeThePoint() {
+    QTemporaryDir dir;
+    ProgramFolder folder(toPath(dir.path()));
+    TestPlatform platform;
+    MDIForm1 window(platform, folder, rulesFor(QStringLiteral("de_DE")));
+    frmLoan calculator(window);
+    calculator.show();
+    calculator.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&calculator));
+    type(calculator.findChild<QLineEdit*>(QStringLiteral("R")), QStringLiteral("7.5"));
+    QCOMPARE(calculator.findChild<QLineEdit*>(QStringLiteral("R"))->text(), QStringLiteral("7,5"));
+    type(calculator.findChild<QLineEdit*>(QStringLiteral("P")), QStringLiteral("100.000"));
+    QCOMPARE(calculator.findChild<QLineEdit*>(QStringLiteral("P"))->text(), QStringLiteral("100.000"));
+    calculator.hide();
+
+    MaxLoan prequalifier(window);
+    prequalifier.show();
+    prequalifier.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&prequalifier));
+    QLineEdit* rate = prequalifier.findChild<QLineEdit*>(QStringLiteral("Rate"));
+    type(rate, QStringLiteral("6.25"));
+    QCOMPARE(rate->text(), QStringLiteral("6,25"));
 }
 
 void LocaleTableTest::programLocaleChoice() {
