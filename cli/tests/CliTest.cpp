@@ -444,8 +444,6 @@ TEST_F(CliTest, DescriptionsLongerThanALineAreRefusedByNewAndCutOnReading) {
     EXPECT_NE(shown.err.find("1500 characters; only its first 1000 are kept"), std::string::npos) << shown.err;
 }
 
-}  // namespace
-
 #ifdef QUORVALE_CLI_QT_LOCALE
 // --locale reads and shows in another country's forms; the file stays the
 // same bytes, and without the option the output is the United States form.
@@ -465,3 +463,5 @@ TEST_F(CliTest, LocaleOptionReadsAndShowsInThatLocale) {
     EXPECT_NE(unknown.err.find("Unknown locale \"xx_nowhere\""), std::string::npos) << unknown.err;
 }
 #endif
+
+}  // namespace
