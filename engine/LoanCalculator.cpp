@@ -65,9 +65,11 @@ std::optional<double> loanTermYears(double amount, double annualRate, double pay
 std::string currencyWithoutSign(double value, const LocaleRules& locale) {
     if (!std::isfinite(value)) return {};
     std::string text = locale.currency(value);
-    const std::string& sign = locale.settings().currencySymbol;
-    // Only the sign goes: a bracketed negative keeps both brackets.
-    if (const auto at = text.find(sign); !sign.empty() && at != std::string::npos) text.erase(at, sign.size());
+    const LocaleSettings& s = locale.settings();
+    // Only the sign and its spacing go: a bracketed negative keeps both brackets.
+    const std::string sign = s.currencyPlacement == CurrencyPlacement::Before ? s.currencySymbol + s.currencySpacing
+                                                                              : s.currencySpacing + s.currencySymbol;
+    if (const auto at = text.find(sign); !s.currencySymbol.empty() && at != std::string::npos) text.erase(at, sign.size());
     return text;
 }
 

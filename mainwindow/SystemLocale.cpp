@@ -69,10 +69,12 @@ void readMonthNames(const QLocale& locale, LocaleSettings& s) {
 
 LocaleSettings localeSettingsFor(const QLocale& locale) {
     LocaleSettings s;
-    if (locale.language() == QLocale::C) return s;
-    s.name = utf8(locale.name());
+    // The separators always: LC_NUMERIC=de_DE.UTF-8 alone gives a "C" system
+    // locale with German numbers.
     s.decimalSeparator = utf8(locale.decimalPoint());
     s.thousandsSeparator = utf8(locale.groupSeparator());
+    if (locale.language() == QLocale::C) return s;
+    s.name = utf8(locale.name());
     readCurrencyForm(locale, s);
     readShortDate(locale, s);
     readMonthNames(locale, s);

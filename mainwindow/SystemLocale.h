@@ -14,7 +14,7 @@ namespace quorvale {
 // The settings of a toolkit locale: separators, the currency symbol with its
 // place and spacing, the negative form, the short date order and separator,
 // and the month names. The "C" locale (no regional settings) gives the
-// program's United States defaults.
+// program's United States defaults, with the separators it has.
 LocaleSettings localeSettingsFor(const QLocale& locale);
 
 // The locale that a name such as "de_DE", "de_DE.UTF-8" or "fr" selects, or

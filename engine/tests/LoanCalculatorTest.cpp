@@ -125,6 +125,15 @@ TEST(LoanCalculator, CurrencyWithoutSign) {
     LocaleSettings euro;
     euro.currencySymbol = "EUR ";
     EXPECT_EQ(currencyWithoutSign(99999.3771, LocaleRules(euro)), "99,999.38");
+    LocaleSettings german;   // "99.999,38 €"
+    german.decimalSeparator = ",";
+    german.thousandsSeparator = ".";
+    german.currencySymbol = "\xE2\x82\xAC";
+    german.currencyPlacement = CurrencyPlacement::After;
+    german.currencySpacing = "\xC2\xA0";
+    german.negativeCurrency = NegativeCurrency::LeadingMinus;
+    EXPECT_EQ(currencyWithoutSign(99999.3771, LocaleRules(german)), "99.999,38");
+    EXPECT_EQ(currencyWithoutSign(-1234.5, LocaleRules(german)), "-1.234,50");
 }
 
 }  // namespace

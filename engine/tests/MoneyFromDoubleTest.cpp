@@ -41,6 +41,14 @@ std::optional<Money> formerConversion(double value) {
     return Money::fromDecimalText(std::string_view(buf, static_cast<std::size_t>(n)));
 }
 
+// 200,000 doubles take a quarter of a second in a release build; the
+// sanitized build, twenty times slower, checks a fifth of them.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kSamples = 40'000;
+#else
+constexpr int kSamples = 200'000;
+#endif
+
 std::string shown(const std::optional<Money>& m) { return m ? m->fileText() : "none"; }
 
 // Doubles of every kind a schedule meets and many it never does: random bit
@@ -77,7 +85,7 @@ TEST(MoneyFromDouble, MatchesTheExactExpansionAndTheFormerConversion) {
     ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");   // the former conversion needs it
     std::mt19937_64 rng(20261220);
     int mismatches = 0;
-    for (int i = 0; i < 200'000 && mismatches < 10; ++i) {
+    for (int i = 0; i < kSamples && mismatches < 10; ++i) {
         const double v = sample(rng, i % 3);
         const auto got = Money::fromDouble(v);
         const auto exact = exactReference(v);
