@@ -59,17 +59,18 @@ std::string yearlyTotalsCsv(const std::vector<YearTotals>& rows, TotalsBy by) {
     return table(rows, by, ',', "\r\n", exactText);
 }
 
-std::string centsCellText(Money value, char decimalSeparator) {
+std::string centsCellText(Money value, std::string_view decimalSeparator) {
     const std::int64_t cents = value.centsHalfAwayFromZero();
     const std::int64_t whole = std::llabs(cents) / 100;
     const std::int64_t part = std::llabs(cents) % 100;
-    std::string text = (cents < 0 ? "-" : "") + std::to_string(whole) + decimalSeparator;
+    std::string text = (cents < 0 ? "-" : "") + std::to_string(whole);
+    text += decimalSeparator;
     if (part < 10) text += '0';
     return text + std::to_string(part);
 }
 
 std::string yearlyTotalsTabText(const std::vector<YearTotals>& rows, TotalsBy by, const LocaleRules& rules) {
-    const char decimal = rules.settings().decimalSeparator;
+    const std::string decimal = rules.settings().decimalSeparator;
     return table(rows, by, '\t', "\n", [decimal](Money m) { return centsCellText(m, decimal); });
 }
 

@@ -7,6 +7,7 @@
 #include "engine/Money.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvale {
@@ -44,6 +45,6 @@ std::string yearlyTotalsTabText(const std::vector<YearTotals>& rows, TotalsBy by
 
 // An amount to the cent as a spreadsheet cell: "-1234.57", with the
 // locale's decimal separator.
-std::string centsCellText(Money value, char decimalSeparator);
+std::string centsCellText(Money value, std::string_view decimalSeparator);
 
 }  // namespace quorvale

@@ -115,10 +115,8 @@ void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules&
                           NumericFilterOptions options) {
     box->installEventFilter(new SelectUneditedOnClick(box));
     QObject::connect(box, &QLineEdit::textChanged, box, [box, &platform, &locale, options](const QString& text) {
-        if (const auto changed = replaceTypedPoint(box, text, locale, options.grouping)) {
-            if (!locale.isNumber(changed->toStdString())) platform.beep();   // the filter then takes it out
-            return;
-        }
+        // The separator's own change runs the filter, which refuses it with a beep where it cannot stand.
+        if (replaceTypedPoint(box, text, locale, options.grouping)) return;
         switch (numericFilterAction(text, options, locale)) {
         case FilterAction::Accept:
             return;

@@ -45,8 +45,7 @@ std::optional<QString> textWithTypedPoint(const QString& text, int cursor, const
 // box that does not have the focus (text dropped or set by the program)
 // removes the character itself, in the same queued way, so that the key never
 // reaches another control. A "." typed for a comma decimal separator becomes
-// the separator (textWithTypedPoint); one that cannot stand there is refused
-// with a beep.
+// the separator (textWithTypedPoint), which the filter then takes or refuses.
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
                           NumericFilterOptions options = {});
 
