@@ -3,6 +3,7 @@
 #include "engine/Rounding.h"
 
 #include <cstdlib>
+#include <locale>
 #include <sstream>
 
 namespace quorvale {
@@ -18,6 +19,7 @@ std::string exactText(Money m) { return plainNumberText(m.toDouble(), 15, Leadin
 template <typename Cell>
 std::string table(const std::vector<YearTotals>& rows, TotalsBy by, char separator, const char* lineEnd, Cell cell) {
     std::ostringstream out;
+    out.imbue(std::locale::classic());   // years and counts without grouping, whatever the program's locale
     const auto headings = yearlyTotalsHeadings(by);
     for (std::size_t i = 0; i < headings.size(); ++i) out << (i ? std::string(1, separator) : "") << headings[i];
     out << lineEnd;
