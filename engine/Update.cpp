@@ -102,6 +102,9 @@ std::string tooLarge(std::string_view box, std::string_view typed, const LocaleR
 
 bool beyondLimit(Money m) { return m.units() > Money::kMaxAbsUnits || m.units() < -Money::kMaxAbsUnits; }
 
+// A byte of a separator or symbol, which may be several bytes of UTF-8 long.
+bool partOf(char c, std::string_view text) { return text.find(c) != std::string_view::npos; }
+
 }  // namespace
 
 bool isAmountBeyondLimit(std::string_view typed, const LocaleRules& rules) {
@@ -113,8 +116,8 @@ bool isAmountBeyondLimit(std::string_view typed, const LocaleRules& rules) {
     bool digit = false;
     for (char c : t) {
         if (c >= '0' && c <= '9') digit = true;
-        else if (c != s.decimalSeparator && c != s.thousandsSeparator && c != '-' && c != '+' && c != '(' &&
-                 c != ')' && s.currencySymbol.find(c) == std::string::npos)
+        else if (c != '-' && c != '+' && c != '(' && c != ')' && c != ' ' && !partOf(c, s.decimalSeparator) &&
+                 !partOf(c, s.thousandsSeparator) && !partOf(c, s.currencySymbol) && !partOf(c, s.currencySpacing))
             return false;
     }
     return digit && t.size() > 15;

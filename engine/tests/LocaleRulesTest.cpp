@@ -1,5 +1,7 @@
 #include "engine/LocaleRules.h"
 
+#include "engine/Update.h"
+
 #include <gtest/gtest.h>
 
 namespace quorvale {
@@ -114,6 +116,11 @@ TEST(LocaleRules, SymbolAfterTheDigits) {
     EXPECT_TRUE(rules.isLoneCurrencySymbol("\xE2\x82\xAC"));
     EXPECT_FALSE(rules.isNumber("1.5"));   // "." is neither separator here
     EXPECT_EQ(rules.typedPointAsDecimal("1.", 1, true), "1,");
+    // An amount with more digits than Money holds is still seen as one, separators and symbol included.
+    EXPECT_TRUE(isAmountBeyondLimit("1\xE2\x80\xAF" "000\xE2\x80\xAF" "000\xE2\x80\xAF" "000\xE2\x80\xAF"
+                                    "000\xE2\x80\xAF" "000\xE2\x80\xAF" "000,00\xC2\xA0\xE2\x82\xAC",
+                                    rules));
+    EXPECT_FALSE(isAmountBeyondLimit("1\xE2\x80\xAF" "000,00\xC2\xA0\xE2\x82\xAC", rules));
 }
 
 }  // namespace
