@@ -1,9 +1,7 @@
 #include "cli/CliSupport.h"
 
 #include "engine/FileSet.h"
-#ifdef QUORVALE_CLI_QT_LOCALE
-#include "mainwindow/SystemLocale.h"
-#endif
+#include "engine/NamedLocales.h"
 
 #include <iostream>
 
@@ -83,16 +81,13 @@ LocaleRules& chosenLocale() {
 const LocaleRules& cliLocale() { return chosenLocale(); }
 
 void useLocaleNamed(const std::string& name) {
-#ifdef QUORVALE_CLI_QT_LOCALE
-    const auto locale = localeNamed(QString::fromStdString(name));
-    if (!locale) usage("Unknown locale \"" + name + "\" (for example en_US, de_DE, fr_FR).");
-    chosenLocale() = LocaleRules(localeSettingsFor(*locale));
-#else
-    // Without the toolkit only the default settings are known.
-    if (name != "en_US" && name != "C" && name != "POSIX")
-        usage("Locale \"" + name + "\" needs the desktop build of quorvale-cli; only en_US is known here.");
-    chosenLocale() = LocaleRules();
-#endif
+    const auto settings = namedLocaleSettings(name);
+    if (!settings) {
+        std::string known;
+        for (const std::string& n : namedLocales()) known += (known.empty() ? "" : ", ") + n;
+        usage("Unknown locale \"" + name + "\" (known: " + known + ").");
+    }
+    chosenLocale() = LocaleRules(*settings);
 }
 
 Date today() { return localToday(); }

@@ -37,6 +37,8 @@ struct LocaleSettings {
     // Without a point of their own: "mmm. yyyy" adds it.
     std::array<std::string, 12> monthAbbreviations = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+    bool operator==(const LocaleSettings&) const = default;
 };
 
 class LocaleRules {

@@ -5,6 +5,7 @@
 
 #include "calculators/MaxLoan.h"
 #include "calculators/frmLoan.h"
+#include "engine/NamedLocales.h"
 #include "engine/Update.h"
 #include "mainwindow/Conversions.h"
 #include "mainwindow/DocumentCommands.h"
@@ -102,6 +103,7 @@ private slots:
     void typedPoint();
     void pointThatCannotStandIsRefusedWithABeep();
     void calculatorRateBoxesTakeThePoint();
+    void commandLineTableMatchesTheToolkit();
     void programLocaleChoice();
 };
 
@@ -292,6 +294,37 @@ void LocaleTableTest::calculatorRateBoxesTakeThePoint() {
     QLineEdit* rate = prequalifier.findChild<QLineEdit*>(QStringLiteral("Rate"));
     type(rate, QStringLiteral("6.25"));
     QCOMPARE(rate->text(), QStringLiteral("6,25"));
+}
+
+// quorvale-cli loads no toolkit: its table of named settings must give what
+// the desktop program takes from the toolkit for the same name.
+void LocaleTableTest::commandLineTableMatchesTheToolkit() {
+    for (const std::string& name : namedLocales()) {
+        const auto fromTable = namedLocaleSettings(name);
+        QVERIFY(fromTable.has_value());
+        const LocaleSettings fromToolkit = localeSettingsFor(*localeNamed(QString::fromStdString(name)));
+        const LocaleSettings& t = *fromTable;
+        const LocaleSettings& q = fromToolkit;
+        const QByteArray where(name.c_str());
+        QCOMPARE(t.name, q.name);
+        QVERIFY2(t.decimalSeparator == q.decimalSeparator, where);
+        QVERIFY2(t.thousandsSeparator == q.thousandsSeparator, where);
+        QVERIFY2(t.currencySymbol == q.currencySymbol, where);
+        QVERIFY2(t.currencyPlacement == q.currencyPlacement, where);
+        QVERIFY2(t.currencySpacing == q.currencySpacing, where);
+        QVERIFY2(t.negativeCurrency == q.negativeCurrency, where);
+        QVERIFY2(t.dateOrder == q.dateOrder, where);
+        QVERIFY2(t.dateSeparator == q.dateSeparator, where);
+        QVERIFY2(t.shortDateLeadingZeros == q.shortDateLeadingZeros, where);
+        for (std::size_t m = 0; m < 12; ++m) {
+            QCOMPARE(text(t.monthNames[m]), text(q.monthNames[m]));
+            QCOMPARE(text(t.monthAbbreviations[m]), text(q.monthAbbreviations[m]));
+        }
+        QVERIFY(t == q);
+    }
+    QCOMPARE(namedLocaleSettings("de_DE.UTF-8")->name, std::string("de_DE"));
+    QVERIFY(namedLocaleSettings("C") == LocaleSettings());
+    QVERIFY(!namedLocaleSettings("xx_nowhere"));
 }
 
 void LocaleTableTest::programLocaleChoice() {

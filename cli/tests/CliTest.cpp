@@ -444,7 +444,6 @@ TEST_F(CliTest, DescriptionsLongerThanALineAreRefusedByNewAndCutOnReading) {
     EXPECT_NE(shown.err.find("1500 characters; only its first 1000 are kept"), std::string::npos) << shown.err;
 }
 
-#ifdef QUORVALE_CLI_QT_LOCALE
 // --locale reads and shows in another country's forms; the file stays the
 // same bytes, and without the option the output is the United States form.
 TEST_F(CliTest, LocaleOptionReadsAndShowsInThatLocale) {
@@ -460,8 +459,7 @@ TEST_F(CliTest, LocaleOptionReadsAndShowsInThatLocale) {
     EXPECT_NE(run("show " + de.string()).out.find("Amount of Loan: $100,000.00\n"), std::string::npos);
     const CliRun unknown = run("--locale xx_nowhere show " + de.string());
     EXPECT_EQ(unknown.code, 1);
-    EXPECT_NE(unknown.err.find("Unknown locale \"xx_nowhere\""), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("Unknown locale \"xx_nowhere\" (known: en_US, en_GB"), std::string::npos) << unknown.err;
 }
-#endif
 
 }  // namespace
