@@ -1,6 +1,7 @@
 #include "yearview/ExtraPaymentPlan.h"
 
 #include "mainwindow/Conversions.h"
+#include "mainwindow/InputAids.h"
 #include "mainwindow/MainWindowAccess.h"
 #include "yearview/YearlyTotals.h"
 
@@ -73,6 +74,8 @@ void ExtraPaymentPlan::buildControls() {
     auto* form = new QFormLayout(planBox);
     amount_ = new QLineEdit(QStringLiteral("200"), planBox);
     amount_->setObjectName(QStringLiteral("PlanAmount"));
+    // The amount reads as every amount box does: "200.5" under a comma locale is 200,5, not 2005.
+    installNumericFilter(amount_, access_.platform(), access_.locale(), {.acceptLoneDollar = true, .acceptLoneMinus = true});
     form->addRow(QStringLiteral("&Amount:"), amount_);
 
     auto* every = new QWidget(planBox);
@@ -101,8 +104,7 @@ void ExtraPaymentPlan::buildControls() {
     inMonth_->setObjectName(QStringLiteral("InCalendarMonth"));
     month_ = new QComboBox(yearly);
     month_->setObjectName(QStringLiteral("PlanMonth"));
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    for (int m = 1; m <= 12; ++m) month_->addItem(english.monthName(m));
+    for (const std::string& name : access_.locale().settings().monthNames) month_->addItem(fromUtf8(name));
     atPayment_->setChecked(true);
     yearlyGrid->addWidget(atPayment_, 0, 0);
     yearlyGrid->addWidget(paymentOfYear_, 0, 1);
