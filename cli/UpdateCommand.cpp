@@ -5,8 +5,7 @@
 
 #include "cli/CliSupport.h"
 #include "cli/LoanFileIo.h"
-#include "engine/Convert.h"
-#include "engine/HeaderInputs.h"
+#include "cli/PanelInputs.h"
 #include "engine/Update.h"
 #include "engine/YearView.h"
 
@@ -22,21 +21,6 @@ struct UpdateOptions {
     bool allowGrowingBalance = false;
     std::string output;
 };
-
-LoanFile currentLayout(LoanFile loan) {
-    if (!loan.header.isOldLayout()) return loan;
-    auto converted = convertOldLayout(loan);
-    if (auto* error = std::get_if<InputError>(&converted)) badInput(error->message);
-    return std::move(std::get<ConvertedLoan>(converted).file);
-}
-
-MainInputs panelFor(const LoanFile& loan) {
-    MainInputs main;
-    const HeaderInputs header = readHeaderInputs(writeLoanFile(loan), cliLocale());
-    applyHeaderInputs(header, main);
-    main.kind = loan.header.kind;   // the kind the window goes by, even an unusual one
-    return main;
-}
 
 enum class AmountKind { Payment, Extra };
 
@@ -115,7 +99,7 @@ YearWindowInputs typeIntoWindow(const LoanFile& loan, const MainInputs& main, co
 }
 
 void runUpdate(const UpdateOptions& o) {
-    const LoanFile loan = currentLayout(readLoanOrFail(o.file));
+    const LoanFile loan = inCurrentLayout(readLoanOrFail(o.file));
     const MainInputs main = panelFor(loan);
     const YearWindowInputs window = typeIntoWindow(loan, main, o);
     UpdateResult result = updateSchedule(loan, main, window, cliLocale(), today());
