@@ -1,7 +1,9 @@
 #include "report/ReportPrinter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QHash>
+#include <QTextLayout>
 #include <QPainter>
 #include <QPrinter>
 
@@ -31,9 +33,35 @@ std::size_t closingOf(const ReportStream& stream, std::size_t begin, Kind closin
     return i;
 }
 
-// The report's fonts as printed on one device, each measured once, and the
-// width of each text in each font, shaped once: the table pass, the layout,
-// a kept block's trial run and a layout shrunk to fit all ask again for the
+// A text shaped in a font: its width and its glyphs, placed on the baseline
+// at x = 0.
+struct ShapedText {
+    qreal width = 0;
+    QList<QGlyphRun> glyphs;
+};
+
+ShapedText shape(const QString& text, const QFont& font, const QPaintDevice& device) {
+    QTextLayout layout(text, font, &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);   // a text's blanks move what follows
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);   // the glyphs below come from this shaping, not a second one
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    ShapedText shaped{line.horizontalAdvance(), layout.glyphRuns()};
+    for (QGlyphRun& run : shaped.glyphs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions) p.ry() -= line.ascent();
+        run.setPositions(positions);
+    }
+    return shaped;
+}
+
+// The report's fonts as printed on one device, each measured once, and each
+// text in each font, shaped once: the table pass, the layout, a kept block's
+// trial run, a layout shrunk to fit and the drawing all ask again for the
 // same fonts and texts.
 class Measures {
 public:
@@ -42,13 +70,15 @@ public:
         QFontMetricsF metrics;
         qreal columnWidth;
         qreal spaceWidth;
-        mutable QHash<QString, qreal> widths;   // a cache: the font stays as measured
+        const QPaintDevice* device;
+        mutable QHash<QString, ShapedText> shaped;   // a cache: the font stays as measured
 
-        qreal width(const QString& text) const {
-            auto found = widths.constFind(text);
-            if (found == widths.cend()) found = widths.insert(text, metrics.horizontalAdvance(text));
+        const ShapedText& shaping(const QString& text) const {
+            auto found = shaped.constFind(text);
+            if (found == shaped.cend()) found = shaped.insert(text, shape(text, font, *device));
             return *found;
         }
+        qreal width(const QString& text) const { return shaping(text).width; }
     };
 
     explicit Measures(const QPaintDevice& device) : device_(device) {}
@@ -64,7 +94,7 @@ public:
             QFontMetricsF metrics(printed, &device_);
             const qreal columnWidth = reportColumnWidth(metrics);
             const qreal spaceWidth = metrics.horizontalAdvance(QLatin1Char(' '));
-            found = fonts_.emplace(key, Font{std::move(printed), metrics, columnWidth, spaceWidth, {}}).first;
+            found = fonts_.emplace(key, Font{std::move(printed), metrics, columnWidth, spaceWidth, &device_, {}}).first;
         }
         return found->second;
     }
@@ -200,8 +230,10 @@ private:
     }
 
     void put(const QString& text) {
-        const qreal width = font_->width(text);
-        report_.pages.back().push_back({QPointF(x_, y_ + font_->metrics.ascent()), font_->font, text, width});
+        const ShapedText& shaped = font_->shaping(text);
+        const qreal width = shaped.width;
+        report_.pages.back().push_back(
+            {QPointF(x_, y_ + font_->metrics.ascent()), font_->font, text, width, shaped.glyphs});
         x_ += width;
         report_.rightEdge = std::max(report_.rightEdge, x_);
         lineStarted_ = true;
@@ -288,7 +320,7 @@ bool printReport(QPrinter& printer, const ReportStream& stream) {
         painter.scale(scale, scale);
         for (const PlacedText& item : placed.pages[i]) {
             painter.setFont(item.font);
-            painter.drawText(item.baseline, item.text);
+            for (const QGlyphRun& run : item.glyphs) painter.drawGlyphRun(item.baseline, run);
         }
         painter.restore();
     }
