@@ -313,6 +313,10 @@ bool printReport(QPrinter& printer, const ReportStream& stream) {
         scale = area.width() / placed.rightEdge;
         placed = layoutReport(stream, measures, area.height() / scale);
     }
+    // The PDF engine (files and printers) writes glyphs as given, the very
+    // output drawText gives. The print preview records the text itself, and
+    // would get glyph outlines in place of text.
+    const bool drawShaped = painter.paintEngine()->type() == QPaintEngine::Pdf;
     bool ok = true;
     for (std::size_t i = 0; i < placed.pages.size() && ok; ++i) {
         if (i > 0) ok = printer.newPage();
@@ -320,7 +324,11 @@ bool printReport(QPrinter& printer, const ReportStream& stream) {
         painter.scale(scale, scale);
         for (const PlacedText& item : placed.pages[i]) {
             painter.setFont(item.font);
-            for (const QGlyphRun& run : item.glyphs) painter.drawGlyphRun(item.baseline, run);
+            if (drawShaped) {
+                for (const QGlyphRun& run : item.glyphs) painter.drawGlyphRun(item.baseline, run);
+            } else {
+                painter.drawText(item.baseline, item.text);
+            }
         }
         painter.restore();
     }
