@@ -24,7 +24,7 @@ TEST_LOCALES := en_US de_DE fr_FR en_GB de_CH ja_JP
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test check-sanitize bench bench-gui fuzz fuzz-run fuzz-long fuzz-coverage clean
+.PHONY: deps configure build run test check-sanitize bench bench-gui bench-pdf fuzz fuzz-run fuzz-long fuzz-coverage clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -96,6 +96,13 @@ bench-gui: deps
 	python3 bench/startup.py $(BUILD)-bench-gui
 	$(BENCH_GUI_ENV) $(BUILD)-bench-gui/yearview/tests/quorvale_yearview_tests yearChangeSpeed updateSpeed
 	$(BENCH_GUI_ENV) $(BUILD)-bench-gui/charts/tests/quorvale_charts_tests benchmarkBiweeklyChart
+
+# The PDF report of a 360- and a 780-row loan beside bare Qt printing as many
+# pages (times, and instruction counts where valgrind is installed).
+bench-pdf: deps
+	cmake -S . -B $(BUILD)-bench-gui -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BUILD_BENCH=ON -DQUORVALE_BUILD_TESTS=ON $(CMAKE_FLAGS)
+	cmake --build $(BUILD)-bench-gui -j $(JOBS) --target quorvale-cli quorvale-pdf quorvale_bare_pdf
+	python3 bench/pdf.py $(BUILD)-bench-gui $(if $(shell command -v valgrind),--callgrind)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan $(BUILD)-bench $(BUILD)-bench-gui $(BUILD)-fuzz $(BUILD)-fuzz-cov

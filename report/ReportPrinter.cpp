@@ -1,13 +1,18 @@
 #include "report/ReportPrinter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QHash>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrinter>
+#include <QTextLayout>
 
 #include <algorithm>
 #include <array>
 #include <limits>
-#include <optional>
+#include <map>
+#include <tuple>
 
 namespace quorvale {
 
@@ -29,29 +34,95 @@ std::size_t closingOf(const ReportStream& stream, std::size_t begin, Kind closin
     return i;
 }
 
-// The table items as they sit at their columns in the fonts of `device`.
-std::vector<TableItem> tableItems(const ReportStream& stream, const QPaintDevice& device) {
-    std::vector<TableItem> items;
-    std::optional<QFontMetricsF> metrics;
-    qreal columnWidth = 0;
-    auto setFont = [&](const ReportFont& font) {
-        metrics.emplace(reportFont(font), &device);
-        columnWidth = reportColumnWidth(*metrics);
+// A text shaped in a font: its width and its glyphs, placed on the baseline
+// at x = 0.
+struct ShapedText {
+    qreal width = 0;
+    QList<QGlyphRun> glyphs;
+};
+
+ShapedText shape(const QString& text, const QFont& font, const QPaintDevice& device) {
+    QTextLayout layout(text, font, &device);
+    QTextOption option;
+    option.setWrapMode(QTextOption::NoWrap);
+    option.setFlags(QTextOption::IncludeTrailingSpaces);   // a text's blanks move what follows
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);   // the glyphs below come from this shaping, not a second one
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    ShapedText shaped{line.horizontalAdvance(), layout.glyphRuns()};
+    for (QGlyphRun& run : shaped.glyphs) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions) p.ry() -= line.ascent();
+        run.setPositions(positions);
+    }
+    return shaped;
+}
+
+// The report's fonts as printed on one device, each measured once, and each
+// text in each font, shaped once: the table pass, the layout, a kept block's
+// trial run, a layout shrunk to fit and the drawing all ask again for the
+// same fonts and texts.
+class Measures {
+public:
+    struct Font {
+        QFont font;
+        QFontMetricsF metrics;
+        qreal columnWidth;
+        qreal spaceWidth;
+        const QPaintDevice* device;
+        mutable QHash<QString, ShapedText> shaped;   // a cache: the font stays as measured
+
+        const ShapedText& shaping(const QString& text) const {
+            auto found = shaped.constFind(text);
+            if (found == shaped.cend()) found = shaped.insert(text, shape(text, font, *device));
+            return *found;
+        }
+        qreal width(const QString& text) const { return shaping(text).width; }
     };
-    setFont(ReportFont{});
+
+    explicit Measures(const QPaintDevice& device) : device_(device) {}
+    Measures(const Measures&) = delete;
+    Measures& operator=(const Measures&) = delete;
+
+    // The reference stays valid as long as the measures.
+    const Font& of(const ReportFont& font) {
+        const Key key{font.name, font.points, font.bold};
+        auto found = fonts_.find(key);
+        if (found == fonts_.end()) {
+            QFont printed = reportFont(font);
+            QFontMetricsF metrics(printed, &device_);
+            const qreal columnWidth = reportColumnWidth(metrics);
+            const qreal spaceWidth = metrics.horizontalAdvance(QLatin1Char(' '));
+            found = fonts_.emplace(key, Font{std::move(printed), metrics, columnWidth, spaceWidth, &device_, {}}).first;
+        }
+        return found->second;
+    }
+
+private:
+    using Key = std::tuple<std::string, double, bool>;
+    const QPaintDevice& device_;
+    std::map<Key, Font> fonts_;
+};
+
+// The table items as they sit at their columns in the report's fonts.
+std::vector<TableItem> tableItems(const ReportStream& stream, Measures& measures) {
+    std::vector<TableItem> items;
+    const Measures::Font* font = &measures.of(ReportFont{});
     std::size_t line = 0;
     for (std::size_t i = 0; i < stream.size(); ++i) {
         const ReportOp& op = stream[i];
         switch (op.kind) {
         case Kind::RunningHeadBegin: i = closingOf(stream, i, Kind::RunningHeadEnd); break;
-        case Kind::Font: setFont(op.font); break;
+        case Kind::Font: font = &measures.of(op.font); break;
         case Kind::EndLine:
         case Kind::BlankLine:
         case Kind::NewPage: ++line; break;
         case Kind::Text:
             if (op.cell != ReportOp::kNoCell && op.column > 0)
-                items.push_back({line, op.cell, (op.column - 1) * columnWidth,
-                                 metrics->horizontalAdvance(QString::fromStdString(op.text))});
+                items.push_back({line, op.cell, (op.column - 1) * font->columnWidth,
+                                 font->width(QString::fromStdString(op.text))});
             break;
         default: break;
         }
@@ -62,8 +133,8 @@ std::vector<TableItem> tableItems(const ReportStream& stream, const QPaintDevice
 // Tracks the print position while the stream is laid out.
 class Layout {
 public:
-    Layout(const QPaintDevice& device, qreal pageHeight, std::vector<double> cellShifts)
-        : device_(device), pageHeight_(pageHeight), cellShifts_(std::move(cellShifts)) {
+    Layout(Measures& measures, qreal pageHeight, std::vector<double> cellShifts)
+        : measures_(measures), pageHeight_(pageHeight), cellShifts_(std::move(cellShifts)) {
         report_.pages.emplace_back();
         setFont(ReportFont{});
     }
@@ -114,9 +185,7 @@ private:
 
     void setFont(const ReportFont& font) {
         reportFont_ = font;
-        font_ = reportFont(font);
-        metrics_.emplace(font_, &device_);
-        columnWidth_ = reportColumnWidth(*metrics_);
+        font_ = &measures_.of(font);
     }
 
     // Column n is (n - 1) column widths of the font in force, moved right
@@ -125,12 +194,12 @@ private:
     // the next line.
     void moveTo(int column, int cell) {
         if (column > 0) {
-            qreal target = (column - 1) * columnWidth_;
+            qreal target = (column - 1) * font_->columnWidth;
             if (cell >= 0 && static_cast<std::size_t>(cell) < cellShifts_.size()) target += cellShifts_[cell];
-            if (lineStarted_ && x_ + metrics_->horizontalAdvance(QLatin1Char(' ')) > target + kTolerance) endLine();
+            if (lineStarted_ && x_ + font_->spaceWidth > target + kTolerance) endLine();
             x_ = target;
         }
-        if (!lineStarted_ && !inRunningHead_ && y_ > pageTop_ && y_ + metrics_->height() > pageHeight_) {
+        if (!lineStarted_ && !inRunningHead_ && y_ > pageTop_ && y_ + font_->metrics.height() > pageHeight_) {
             const qreal x = x_;
             continueOnNewPage();
             x_ = x;
@@ -140,10 +209,10 @@ private:
     // The lines from `begin` to `end` start a new page when they do not fit
     // on this one, unless they already start one.
     void keepTogether(const ReportStream& stream, std::size_t begin, std::size_t end) {
-        Layout block(device_, std::numeric_limits<qreal>::max(), cellShifts_);
+        Layout block(measures_, std::numeric_limits<qreal>::max(), cellShifts_);
         block.setFont(reportFont_);
         for (std::size_t i = begin; i < end; ++i) block.apply(stream[i]);
-        const qreal height = block.y_ + (block.lineStarted_ ? block.metrics_->height() : 0);
+        const qreal height = block.y_ + (block.lineStarted_ ? block.font_->metrics.height() : 0);
         if (!lineStarted_ && y_ > pageTop_ && y_ + height > pageHeight_) continueOnNewPage();
         for (std::size_t i = begin; i < end; ++i) apply(stream[i]);
     }
@@ -162,15 +231,17 @@ private:
     }
 
     void put(const QString& text) {
-        const qreal width = metrics_->horizontalAdvance(text);
-        report_.pages.back().push_back({QPointF(x_, y_ + metrics_->ascent()), font_, text, width});
+        const ShapedText& shaped = font_->shaping(text);
+        const qreal width = shaped.width;
+        report_.pages.back().push_back(
+            {QPointF(x_, y_ + font_->metrics.ascent()), font_->font, text, width, shaped.glyphs});
         x_ += width;
         report_.rightEdge = std::max(report_.rightEdge, x_);
         lineStarted_ = true;
     }
 
     void endLine() {
-        y_ += metrics_->height();
+        y_ += font_->metrics.height();
         x_ = 0;
         lineStarted_ = false;
     }
@@ -182,15 +253,13 @@ private:
     }
 
     static constexpr qreal kTolerance = 1e-6;
-    const QPaintDevice& device_;
+    Measures& measures_;
     const qreal pageHeight_;
     const std::vector<double> cellShifts_;
     ReportStream runningHead_;
     bool inRunningHead_ = false;
     ReportFont reportFont_;
-    QFont font_;
-    std::optional<QFontMetricsF> metrics_;
-    qreal columnWidth_ = 0;
+    const Measures::Font* font_ = nullptr;
     qreal x_ = 0, y_ = 0;
     qreal pageTop_ = 0;   // where the page's own lines start, below its running head
     bool lineStarted_ = false;
@@ -214,12 +283,21 @@ QFont reportFont(const ReportFont& font) {
     return f;
 }
 
-PlacedReport layoutReport(const ReportStream& stream, const QPaintDevice& device, qreal pageHeight) {
+namespace {
+
+PlacedReport layoutReport(const ReportStream& stream, Measures& measures, qreal pageHeight) {
     // The table's figures stay two columns apart, so that no two run together.
-    const qreal gap = 2 * reportColumnWidth(QFontMetricsF(reportFont({"Arial", 10, false}), &device));
-    Layout layout(device, pageHeight, tableCellShifts(tableItems(stream, device), gap));
+    const qreal gap = 2 * measures.of({"Arial", 10, false}).columnWidth;
+    Layout layout(measures, pageHeight, tableCellShifts(tableItems(stream, measures), gap));
     layout.run(stream);
     return layout.take();
+}
+
+}  // namespace
+
+PlacedReport layoutReport(const ReportStream& stream, const QPaintDevice& device, qreal pageHeight) {
+    Measures measures(device);
+    return layoutReport(stream, measures, pageHeight);
 }
 
 bool printReport(QPrinter& printer, const ReportStream& stream) {
@@ -227,14 +305,19 @@ bool printReport(QPrinter& printer, const ReportStream& stream) {
     QPainter painter;
     if (!painter.begin(&printer)) return false;
     const QRectF area = printer.pageRect(QPrinter::DevicePixel);
-    PlacedReport placed = layoutReport(stream, printer, area.height());
+    Measures measures(printer);
+    PlacedReport placed = layoutReport(stream, measures, area.height());
     qreal scale = 1;
     if (placed.rightEdge > area.width() && placed.rightEdge > 0) {
         // A line too long for the page (narrow paper, wide margins, a huge
         // loan): shrink the whole report rather than cut it off.
         scale = area.width() / placed.rightEdge;
-        placed = layoutReport(stream, printer, area.height() / scale);
+        placed = layoutReport(stream, measures, area.height() / scale);
     }
+    // The PDF engine (files and printers) writes glyphs as given, the very
+    // output drawText gives. The print preview records the text itself, and
+    // would get glyph outlines in place of text.
+    const bool drawShaped = painter.paintEngine()->type() == QPaintEngine::Pdf;
     bool ok = true;
     for (std::size_t i = 0; i < placed.pages.size() && ok; ++i) {
         if (i > 0) ok = printer.newPage();
@@ -242,7 +325,11 @@ bool printReport(QPrinter& printer, const ReportStream& stream) {
         painter.scale(scale, scale);
         for (const PlacedText& item : placed.pages[i]) {
             painter.setFont(item.font);
-            painter.drawText(item.baseline, item.text);
+            if (drawShaped) {
+                for (const QGlyphRun& run : item.glyphs) painter.drawGlyphRun(item.baseline, run);
+            } else {
+                painter.drawText(item.baseline, item.text);
+            }
         }
         painter.restore();
     }

@@ -6,6 +6,8 @@
 #include "engine/Report.h"
 
 #include <QFont>
+#include <QGlyphRun>
+#include <QList>
 #include <QPointF>
 #include <QString>
 #include <vector>
@@ -30,6 +32,7 @@ struct PlacedText {
     QFont font;
     QString text;
     qreal width = 0;
+    QList<QGlyphRun> glyphs;   // the text as shaped for its width, drawn as measured
 };
 
 struct PlacedReport {

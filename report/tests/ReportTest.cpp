@@ -19,6 +19,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QMenu>
+#include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -446,6 +447,47 @@ private slots:
         for (const Word& w : pdfWords(pdf)) right = std::max(right, w.xMax);
         QVERIFY2(right <= 595 - 72 + 0.5, qPrintable(QString::number(right)));
         QVERIFY(right > 595 - 72 - 20);
+    }
+
+    // The report draws each text from the glyphs it was measured with; the
+    // PDF is the one drawText gives for the same placed texts.
+    void theShapedGlyphsPrintAsTheTextDoes() {
+        const ReportStream stream = reportOf(loanInputs("4", "Biweekly"), ReportKind::EntireLoanByCalendarYear);
+        const QString shaped = dir_.filePath(QStringLiteral("shaped.pdf"));
+        const QString drawn = dir_.filePath(QStringLiteral("drawn.pdf"));
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            usePdf(printer, shaped);
+            QVERIFY(printReport(printer, stream));
+        }
+        {
+            QPrinter printer(QPrinter::HighResolution);
+            usePdf(printer, drawn);
+            QPainter painter(&printer);
+            const PlacedReport placed = layoutReport(stream, printer, printer.pageRect(QPrinter::DevicePixel).height());
+            QVERIFY(placed.rightEdge <= printer.pageRect(QPrinter::DevicePixel).width());
+            for (std::size_t i = 0; i < placed.pages.size(); ++i) {
+                if (i > 0) QVERIFY(printer.newPage());
+                painter.save();   // as the report printer draws a page
+                painter.scale(1, 1);
+                for (const PlacedText& item : placed.pages[i]) {
+                    painter.setFont(item.font);
+                    painter.drawText(item.baseline, item.text);
+                }
+                painter.restore();
+            }
+        }
+        auto content = [](const QString& file) {
+            QFile f(file);
+            if (!f.open(QIODevice::ReadOnly)) return QByteArray();
+            QByteArray bytes = f.readAll();
+            static const QRegularExpression stamps(
+                QStringLiteral("/CreationDate \\(D:[^)]*\\)|/ID \\[<[0-9a-fA-F]*> <[0-9a-fA-F]*>\\]"));
+            return QString::fromLatin1(bytes).remove(stamps).toLatin1();
+        };
+        const QByteArray expected = content(drawn);
+        QVERIFY(expected.size() > 10000);
+        QVERIFY(content(shaped) == expected);
     }
 
     void aPrinterThatCannotStartReportsFailure() {
