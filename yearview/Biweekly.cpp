@@ -164,6 +164,11 @@ void Biweekly::focusFirstField() {
         }
 }
 
+void Biweekly::resetToBuiltState() {
+    revealing_ = -1;
+    setScrollValue(0);
+}
+
 void Biweekly::wheelEvent(QWheelEvent* event) { QApplication::sendEvent(scroll_, event); }
 
 }  // namespace quorvale

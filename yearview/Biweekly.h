@@ -18,6 +18,7 @@ public:
     int scrollValue() const override;
     void setScrollValue(int value) override;
     void focusFirstField() override;
+    void resetToBuiltState() override;
     // Where the rows lie: their container's top is -VScroll1.
     QWidget* rowsFrame() const { return rows_; }
 

@@ -6,6 +6,7 @@
 #include "mainwindow/MainWindowAccess.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -304,6 +305,17 @@ void YearView::markEdited() { setUpdateEnabled(true); }
 void YearView::retire() {
     retired_ = true;
     removeEventFilter(this);
+}
+
+void YearView::revive() {
+    // The focus leaves while the window is retired, as it leaves a window that
+    // closes: nothing is formatted on leaving, and the focus given at opening
+    // arrives afresh (selecting the box's text, scrolling its row into view).
+    if (QWidget* focused = QApplication::focusWidget(); focused != nullptr && isAncestorOf(focused))
+        focused->clearFocus();
+    resetToBuiltState();
+    retired_ = false;
+    installEventFilter(this);
 }
 
 // ---- events ------------------------------------------------------------------

@@ -100,14 +100,19 @@ public:
 
     void setUndoEnabled(bool on);
     void setUpdateEnabled(bool on);
-    // No more reactions: the window is about to go.
+    // No more reactions: the window is about to go, or to be filled anew.
     void retire();
+    // The retired window takes the place of a fresh one of its kind: it reacts
+    // again, holds no focus and starts from the state its constructor gives.
+    void revive();
 
     // Scrolling (Biweekly); 0 for YearItem.
     virtual int scrollValue() const { return 0; }
     virtual void setScrollValue(int) {}
     // The focus at opening: the first extra payment in view.
     virtual void focusFirstField();
+    // Puts back what a freshly built window of this kind starts with (Biweekly: the rows at their top).
+    virtual void resetToBuiltState() {}
 
 protected:
     YearView(MainWindowAccess& access, YearViewHost& host, const YearViewLayout& layout, QWidget* parent);

@@ -12,6 +12,7 @@
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopeGuard>
 
 #include <variant>
 
@@ -70,7 +71,7 @@ std::shared_ptr<const LoanFile> YearViews::readWorkFile(std::string* problem) co
 }
 
 std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
-    closeAll();
+    setAside();
     std::string problem;
     auto file = readWorkFile(&problem);
     if (file) {
@@ -78,6 +79,7 @@ std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
         return file;
     }
     // A year button or This Year that shows nothing says why.
+    discardSetAside();
     access_.platform().setBusyPointer(false);
     access_.platform().message(access_.mainWidget(),
                                QStringLiteral("The year cannot be shown: the current loan cannot be read.\n") +
@@ -100,15 +102,19 @@ QMdiSubWindow* YearViews::addChild(QWidget* window) {
     return sub;
 }
 
-void YearViews::closeAll() {
-    if (!child_) return;
-    QMdiSubWindow* sub = child_;
-    child_ = nullptr;
-    if (auto* view = qobject_cast<YearView*>(sub->widget())) {
+QMdiSubWindow* YearViews::detach(QPointer<QMdiSubWindow>& slot) {
+    QMdiSubWindow* sub = slot;
+    slot = nullptr;
+    if (auto* view = sub ? qobject_cast<YearView*>(sub->widget()) : nullptr) {
         view->retire();
         // Its edits go with it: there is nothing left to update.
         access_.setUpdatePending(false);
     }
+    return sub;
+}
+
+void YearViews::closeWindow(QMdiSubWindow* sub) {
+    if (sub == nullptr) return;
     sub->hide();
     if (QMdiArea* area = access_.childArea()) area->removeSubWindow(sub);
     // Deleted once the event that closed it has been handled: a key or click
@@ -116,21 +122,67 @@ void YearViews::closeAll() {
     sub->deleteLater();
 }
 
+void YearViews::closeAll() {
+    discardSetAside();
+    closeWindow(detach(child_));
+}
+
+void YearViews::setAside() {
+    if (!child_) return;   // already set aside, or nothing open
+    if (yearView() == nullptr) {
+        closeAll();   // the notice is always built anew
+        return;
+    }
+    discardSetAside();
+    setAside_ = detach(child_);
+}
+
+void YearViews::discardSetAside() { closeWindow(setAside_); }
+
+template <class Window>
+Window* YearViews::takeSetAside() {
+    auto* view = setAside_ ? qobject_cast<Window*>(setAside_->widget()) : nullptr;
+    if (view == nullptr) return nullptr;
+    child_ = setAside_;
+    setAside_ = nullptr;
+    return view;
+}
+
+// Refills the window set aside when it is of the loan's kind, as a fresh one
+// would be filled: building the ~110 controls again is most of a year change.
+YearView* YearViews::reuseSetAside(bool biweekly) {
+    YearView* view = biweekly ? static_cast<YearView*>(takeSetAside<Biweekly>())
+                              : static_cast<YearView*>(takeSetAside<YearItem>());
+    discardSetAside();
+    if (view != nullptr) view->revive();
+    return view;
+}
+
 void YearViews::openYearView(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll) {
     const bool biweekly = isBiweeklyKind(access_.inputs().kind);
     const int rows = biweekly ? kBiweeklyRows : kMonthlyRows;
     const YearViewModel model = file ? quorvale::openYearView(*file, paymentsBefore, rows, access_.locale())
                                      : emptyYearView(rows);
-    YearView* view = biweekly ? static_cast<YearView*>(new Biweekly(access_, *this))
-                              : static_cast<YearView*>(new YearItem(access_, *this));
+    YearView* view = reuseSetAside(biweekly);
+    const bool reused = view != nullptr;
+    if (!reused)
+        view = biweekly ? static_cast<YearView*>(new Biweekly(access_, *this))
+                        : static_cast<YearView*>(new YearItem(access_, *this));
     view->load(model, std::move(file));
-    QMdiSubWindow* sub = addChild(view);
-    sub->show();
+    if (reused) {
+        // In the place and on top, as a window just opened.
+        child_->move(0, 0);
+        child_->raise();
+        if (QMdiArea* area = access_.childArea()) area->setActiveSubWindow(child_);
+    } else {
+        addChild(view)->show();
+    }
     view->setScrollValue(scroll);
     view->focusFirstField();
 }
 
 void YearViews::showPaidOff(const YearNavigation& navigation) {
+    discardSetAside();
     QMdiArea* area = access_.childArea();
     auto* notice = new PaidOff(QString::fromStdString(paidOffNoticeText(navigation)), [this] { showThisYear(); },
                                area != nullptr ? area->viewport()->width() : 0);
@@ -140,6 +192,7 @@ void YearViews::showPaidOff(const YearNavigation& navigation) {
 // ---- navigation --------------------------------------------------------------
 
 void YearViews::showYear(int year) {
+    const auto closeUnused = qScopeGuard([this] { discardSetAside(); });
     BusyPointer busy(access_.platform());
     auto file = beginNavigation();
     if (!file) return;
@@ -153,6 +206,7 @@ void YearViews::showYear(int year) {
 }
 
 void YearViews::showThisYear() {
+    const auto closeUnused = qScopeGuard([this] { discardSetAside(); });
     if (!access_.yearButtonEnabled(1)) return;   // no schedule
     BusyPointer busy(access_.platform());
     auto file = beginNavigation();
@@ -170,12 +224,12 @@ void YearViews::showThisYear() {
 
 void YearViews::reopenYearView(int paymentsBefore, int scroll) {
     BusyPointer busy(access_.platform());
-    closeAll();
+    setAside();
     openYearView(readWorkFile(), paymentsBefore, scroll);
 }
 
 void YearViews::closeAndRunThisYear() {
-    closeAll();
+    setAside();
     showThisYear();
 }
 
@@ -233,7 +287,7 @@ void YearViews::update() {
     }
     if (!std::holds_alternative<LoanFile>(result)) return;
     const int before = view->paymentsBefore();
-    closeAll();
+    setAside();
     openYearView(std::make_shared<const LoanFile>(std::move(std::get<LoanFile>(result))), before, 0);
     access_.setUndoAvailable(true);
     if (YearView* reopened = yearView()) reopened->setUndoEnabled(true);
@@ -267,7 +321,8 @@ void YearViews::undo() {
     const int shownPerYear = shown ? shown->rowCount() : kMonthlyRows;
     const auto replaced = readWorkFile();
     const Status restored = folder.restoreUndoCopy();
-    closeAll();
+    setAside();
+    const auto closeUnused = qScopeGuard([this] { discardSetAside(); });
     auto file = readWorkFile();
     if (file && !(replaced && sameLoan(replaced->header, file->header))) {
         // The copy holds the loan before a New Loan Calculation: the inputs and

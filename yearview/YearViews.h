@@ -64,6 +64,18 @@ private:
     std::shared_ptr<const LoanFile> beginNavigation();
     QMdiSubWindow* addChild(QWidget* window);
     void closeAll();
+    // A year change: the open yearly window is retired, as closing it would,
+    // but kept for openYearView to fill in place when the next window is of
+    // its kind. Whatever was not reused goes with discardSetAside().
+    void setAside();
+    void discardSetAside();
+    // The window set aside, taken back as the open one when it is a `Window`; null otherwise.
+    template <class Window>
+    Window* takeSetAside();
+    // The window set aside, revived, when the loan's kind shows the same kind of window.
+    YearView* reuseSetAside(bool biweekly);
+    QMdiSubWindow* detach(QPointer<QMdiSubWindow>& slot);
+    void closeWindow(QMdiSubWindow* sub);
     void failed(const std::string& message);
     // Yes/No: an update whose payment leaves the balance growing goes ahead.
     bool agreesToGrowingBalance(const PaymentShortfall& shortfall);
@@ -73,6 +85,7 @@ private:
     MainWindowAccess& access_;
     WindowHooks& hooks_;
     QPointer<QMdiSubWindow> child_;
+    QPointer<QMdiSubWindow> setAside_;
 };
 
 // Creates the YearViews of the main window and fills the hooks showYear,
