@@ -137,7 +137,11 @@ void YearViews::setAside() {
     setAside_ = detach(child_);
 }
 
-void YearViews::discardSetAside() { closeWindow(setAside_); }
+void YearViews::discardSetAside() {
+    QMdiSubWindow* sub = setAside_;
+    setAside_ = nullptr;
+    closeWindow(sub);
+}
 
 template <class Window>
 Window* YearViews::takeSetAside() {

@@ -1,13 +1,76 @@
 // The yearly windows inside the real main window, on the scripted platform,
 // with a loan written by the engine into a temporary program folder.
 
+#include "BareWindow.h"
 #include "ProgramFixture.h"
 
 using namespace quorvale;
 using namespace quorvale::testing;
 
+namespace {
+
+// What a user sees of the open yearly window and the commands around it: every
+// named control's text and state, the caption, the scroll position, the focus
+// and its selection, the window's place and stacking among the child windows.
+QStringList shownState(Program& p) {
+    QStringList s;
+    YearView* v = p.view();
+    if (v == nullptr) return {QStringLiteral("<no yearly window>")};
+    for (QWidget* w : v->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (auto* l = qobject_cast<QLabel*>(w)) {
+            s << QStringLiteral("%1 '%2'").arg(name, l->text());
+        } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
+            s << QStringLiteral("%1 '%2' enabled %3 modified %4 undo %5 cursor %6")
+                     .arg(name, e->text())
+                     .arg(e->isEnabled())
+                     .arg(e->isModified())
+                     .arg(e->isUndoAvailable())
+                     .arg(e->cursorPosition());
+        } else if (auto* b = qobject_cast<QPushButton*>(w)) {
+            s << QStringLiteral("%1 enabled %2 down %3").arg(name).arg(b->isEnabled()).arg(b->isDown());
+        }
+    }
+    s << QStringLiteral("caption '%1' scroll %2").arg(v->windowTitle()).arg(v->scrollValue());
+    if (auto* b = qobject_cast<Biweekly*>(v)) s << QStringLiteral("rows at %1").arg(b->rowsFrame()->y());
+    QWidget* focus = QApplication::focusWidget();
+    auto* focusBox = qobject_cast<QLineEdit*>(focus);
+    s << QStringLiteral("focus %1 selected '%2'")
+             .arg(focus ? focus->objectName() : QStringLiteral("none"), focusBox ? focusBox->selectedText() : QString());
+    for (const char* action : {"UpdateTable", "Undo1", "NewLoan"})
+        s << QStringLiteral("%1 enabled %2").arg(QLatin1String(action)).arg(p.toolbar(action)->isEnabled());
+    s << QStringLiteral("MUpdate enabled %1").arg(p.menu("MUpdate")->isEnabled());
+    s << QStringLiteral("LoanType enabled %1").arg(p.window().panel()->loanType()->isEnabled());
+    QMdiArea* area = p.window().childArea();
+    auto* sub = qobject_cast<QMdiSubWindow*>(v->parentWidget());
+    s << QStringLiteral("place %1,%2 size %3x%4 active %5 on top %6")
+             .arg(sub->x())
+             .arg(sub->y())
+             .arg(sub->width())
+             .arg(sub->height())
+             .arg(area->activeSubWindow() == sub)
+             .arg(area->subWindowList(QMdiArea::StackingOrder).last() == sub);
+    s << QStringLiteral("children %1").arg(p.openChildren());
+    return s;
+}
+
+// Another child window over the yearly one, as a chart is.
+void openOtherChild(Program& p) {
+    auto* other = new QWidget;
+    other->setObjectName(QStringLiteral("Other"));
+    other->resize(200, 100);
+    QMdiSubWindow* sub = p.window().childArea()->addSubWindow(other);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    Program::settle();
+}
+
+}  // namespace
+
 class YearViewsTest : public QObject {
     Q_OBJECT
+
+    void bareQtYearChange(bool rebuild);
 
 private slots:
     void initTestCase() { installFontSubstitutes(); }
@@ -771,6 +834,83 @@ private slots:
         QCOMPARE(p.workFile().records.size(), 180u);
     }
 
+    // ---- a year change fills the open window in place -------------------------
+
+    // Paging, a year button, This Year, Update and Undo give the window already
+    // open new texts; it must then be just what a window opened afresh on that
+    // year shows: unapplied edits gone, Update off, the focus and the scroll
+    // position where a new window puts them, on top of the other child windows.
+    void reusedWindowEqualsAFreshOne_data() {
+        QTest::addColumn<bool>("biweekly");
+        QTest::addColumn<QString>("step");
+        for (const bool biweekly : {false, true})
+            for (const char* step : {"page down", "page up", "last year", "year button", "year button over a chart",
+                                     "F12", "update", "undo"})
+                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(biweekly ? "biweekly" : "monthly",
+                                                                      QLatin1String(step))))
+                    << biweekly << QString::fromLatin1(step);
+    }
+    void reusedWindowEqualsAFreshOne() {
+        QFETCH(bool, biweekly);
+        QFETCH(QString, step);
+        Program p(biweekly ? biweeklyLoan() : LoanSetup{});
+        QVERIFY(p.started());
+        p.clickYear(3);
+        if (step == QLatin1String("undo")) {
+            p.box("e1(0)")->setText(QStringLiteral("500"));
+            p.button("Command2")->click();
+            Program::settle();
+        }
+        // Unapplied edits; the focus in the box a new window focuses, its text
+        // no longer selected; the rows scrolled before a year button.
+        p.box("e1(0)")->setFocus();
+        Program::settle();
+        p.box("e1(0)")->deselect();
+        p.box("e1(2)")->setText(QStringLiteral("250"));
+        p.box("MPay")->setText(QStringLiteral("$9.00"));
+        if (biweekly && step == QLatin1String("year button")) p.view()->setScrollValue(285);
+        QVERIFY(p.toolbar("UpdateTable")->isEnabled());
+
+        const QPointer<YearView> open = p.view();
+        if (step == QLatin1String("page down")) {
+            // Biweekly: to the foot of the rows, then the next year.
+            for (int i = 0; i < (biweekly ? 3 : 1); ++i) p.key(Qt::Key_PageDown);
+        } else if (step == QLatin1String("page up")) {
+            if (biweekly) p.view()->setScrollValue(0);
+            p.key(Qt::Key_PageUp);   // biweekly: the year before, at the foot of its rows
+        } else if (step == QLatin1String("last year")) {
+            p.key(Qt::Key_End, Qt::ControlModifier);
+        } else if (step == QLatin1String("year button")) {
+            p.clickYear(7);
+        } else if (step == QLatin1String("year button over a chart")) {
+            openOtherChild(p);
+            p.clickYear(7);
+        } else if (step == QLatin1String("F12")) {
+            p.key(Qt::Key_F12);
+        } else if (step == QLatin1String("update")) {
+            p.box("e1(2)")->setFocus();
+            p.button("Command2")->click();
+            Program::settle();
+        } else if (step == QLatin1String("undo")) {
+            p.button("Command4")->click();
+            Program::settle();
+        }
+        QVERIFY(open != nullptr && p.view() == open);   // filled in place, not built again
+        const int before = p.view()->paymentsBefore();
+        const int scroll = p.view()->scrollValue();
+        const QStringList reused = shownState(p);
+
+        // The same year in a window built afresh.
+        p.window().hooks().closeYearViews();
+        Program::settle();
+        QCOMPARE(p.view(), nullptr);
+        if (step == QLatin1String("year button over a chart")) openOtherChild(p);
+        p.window().findChild<YearViews*>(QStringLiteral("YearViews"))->reopenYearView(before, scroll);
+        Program::settle();
+        QVERIFY(open == nullptr);
+        QCOMPARE(reused, shownState(p));
+    }
+
     // ---- speed (make bench-gui) ------------------------------------------------
 
     void yearChangeSpeed_data() {
@@ -778,6 +918,8 @@ private slots:
         QTest::newRow("monthly") << false;
         QTest::newRow("biweekly") << true;
     }
+    // One year change as the user waits for it: the key, what it queued
+    // (closing, deleting, showing) and the window painted.
     void yearChangeSpeed() {
         QUORVALE_SKIP_UNLESS_BENCHMARKING();
         QFETCH(bool, biweekly);
@@ -789,11 +931,20 @@ private slots:
             // Biweekly: two scroll steps and then the year; count the year change.
             if (biweekly) p.view()->setScrollValue(forward ? 4000 : 0);
             QTest::keyClick(QApplication::focusWidget(), forward ? Qt::Key_PageDown : Qt::Key_PageUp);
+            Program::settle();
             p.view()->repaint();
             forward = !forward;
         }
         Program::settle();
     }
+
+    // The floors beside it: plain Qt widgets of the same numbers and kinds,
+    // given new texts and painted (bareQtRefill) or closed, built again,
+    // filled and painted (bareQtRebuild). bench/yearchange.py reports the ratios.
+    void bareQtRefill_data() { yearChangeSpeed_data(); }
+    void bareQtRefill() { bareQtYearChange(false); }
+    void bareQtRebuild_data() { yearChangeSpeed_data(); }
+    void bareQtRebuild() { bareQtYearChange(true); }
 
     void updateSpeed_data() { yearChangeSpeed_data(); }
     void updateSpeed() {
@@ -811,6 +962,25 @@ private slots:
         Program::settle();
     }
 };
+
+void YearViewsTest::bareQtYearChange(bool rebuild) {
+    QUORVALE_SKIP_UNLESS_BENCHMARKING();
+    QFETCH(bool, biweekly);
+    // The widgets of YearItem and Biweekly: labels (the cells, captions and
+    // totals), the extra payment boxes with IRate and MPay, four buttons.
+    const int rows = biweekly ? kBiweeklyRows : kMonthlyRows;
+    BareWindow bare(5 * rows + 25, rows + 2, 4);
+    int round = 0;
+    QBENCHMARK {
+        if (rebuild)
+            bare.rebuild(++round);
+        else
+            bare.refill(++round);
+        Program::settle();
+        bare.content()->repaint();
+    }
+    Program::settle();
+}
 
 QTEST_MAIN(YearViewsTest)
 #include "YearViewsTest.moc"
