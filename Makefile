@@ -91,10 +91,11 @@ bench: deps
 BENCH_GUI_ENV = QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)-bench-gui/xdg-runtime QUORVALE_BENCH=1
 bench-gui: deps
 	cmake -S . -B $(BUILD)-bench-gui -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BUILD_BENCH=ON -DQUORVALE_BUILD_TESTS=ON $(CMAKE_FLAGS)
-	cmake --build $(BUILD)-bench-gui -j $(JOBS) --target quorvale quorvale-cli quorvale_startup_probe \
+	cmake --build $(BUILD)-bench-gui -j $(JOBS) --target quorvale quorvale-cli quorvale_startup_probe quorvale_bare_start \
 	  quorvale_yearview_tests quorvale_charts_tests
 	python3 bench/startup.py $(BUILD)-bench-gui
 	$(BENCH_GUI_ENV) $(BUILD)-bench-gui/yearview/tests/quorvale_yearview_tests yearChangeSpeed updateSpeed
+	python3 bench/yearchange.py $(BUILD)-bench-gui
 	$(BENCH_GUI_ENV) $(BUILD)-bench-gui/charts/tests/quorvale_charts_tests benchmarkBiweeklyChart
 
 # The PDF report of a 360- and a 780-row loan beside bare Qt printing as many

@@ -9,7 +9,10 @@ fails only when the program does not do what is measured, never on a time
 
     bench/startup.py BUILD_DIR [--runs N]
 
-BUILD_DIR holds app/quorvale, cli/quorvale-cli and bench/libquorvale_startup_probe.so
+Beside each start of the program, bench/quorvale_bare_start (a bare Qt main
+window linked with the same libraries) is started and timed the same way.
+
+BUILD_DIR holds app/quorvale, cli/quorvale-cli, bench/quorvale_bare_start and bench/libquorvale_startup_probe.so
 (make bench-gui builds them in Release).
 """
 import argparse
@@ -32,7 +35,7 @@ def make_loan(cli, folder, kind):
         f.write(('"%s"\r\n' % loan).encode())
 
 
-def run_once(build, base, mode, kind):
+def run_once(build, base, mode, kind, program=("app", "quorvale")):
     home = tempfile.mkdtemp(dir=base)
     runtime = os.path.join(home, "xdg")
     os.mkdir(runtime, 0o700)
@@ -43,7 +46,7 @@ def run_once(build, base, mode, kind):
                QUORVALE_PROBE=mode, QUORVALE_PROBE_OUT=out,
                LD_PRELOAD=os.path.join(build, "bench", "libquorvale_startup_probe.so"))
     started = time.monotonic() * 1000.0
-    proc = subprocess.Popen([os.path.join(build, "app", "quorvale")], env=env,
+    proc = subprocess.Popen([os.path.join(build, *program)], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     deadline = time.monotonic() + 60
     while True:
@@ -82,13 +85,22 @@ def main():
     base = tempfile.mkdtemp(prefix="quorvale-startup-")
     try:
         lines = []
+        # The floor: a bare Qt window with the same libraries, started in turn
+        # with the program so that each ratio is taken under the same load.
+        bare = []
         for label, kind in (("empty", None), ("30-year loan, This Year shown", "fixed")):
-            runs = [run_once(build, base, "start", kind) for _ in range(args.runs)]
+            runs = []
+            for _ in range(args.runs):
+                runs.append(run_once(build, base, "start", kind))
+                bare.append(run_once(build, base, "start", None, ("bench", "quorvale_bare_start")))
+                runs[-1]["ratio"] = runs[-1]["startup_ms"] / bare[-1]["startup_ms"]
             if kind and not all(r.get("year_view_shown") == "1" for r in runs):
                 raise SystemExit("This Year did not show the yearly window at start-up")
-            for key, name in (("startup_ms", "start-up to main window shown, ms"), ("peak_mb", "peak memory, MB")):
+            for key, name in (("startup_ms", "start-up to main window shown, ms"), ("peak_mb", "peak memory, MB"),
+                              ("ratio", "ratio start-up / bare Qt window's")):
                 values = [r[key] for r in runs]
                 lines.append(describe("%s (%s)" % (name, label), values))
+        lines.append(describe("bare Qt window, same libraries: start-up to shown, ms", [r["startup_ms"] for r in bare]))
         for kind in ("fixed", "adjustable", "biweekly"):
             nav = [run_once(build, base, "navigate", kind) for _ in range(max(1, args.runs // 3))]
             for key, name in (("year_change_ms", "year change (year button), ms"), ("update_ms", "update of a year, ms")):

@@ -1,10 +1,17 @@
 #include "mainwindow/ToolbarIcons.h"
 
+#include <QApplication>
+#include <QIconEngine>
 #include <QPainter>
-#include <cmath>
 #include <QPainterPath>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 
 namespace quorvale {
@@ -270,11 +277,68 @@ QPixmap render(const Drawing& drawing, int size) {
     return pixmap;
 }
 
-QIcon iconOf(const Drawing& drawing) {
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64}) icon.addPixmap(render(drawing, size));
-    return icon;
+// The sizes a picture is drawn at; other sizes take the nearest larger one, scaled down.
+constexpr int kDrawnSizes[] = {16, 24, 32, 48, 64};
+
+int drawnSizeFor(const QSize& wanted) {
+    const int side = std::max(wanted.width(), wanted.height());
+    for (int size : kDrawnSizes)
+        if (size >= side) return size;
+    return kDrawnSizes[std::size(kDrawnSizes) - 1];
 }
+
+// Draws the picture only when a size of it is first asked for: most sizes of
+// most pictures are never shown, and drawing them all held up the start.
+// Otherwise it answers as an icon holding the pictures of kDrawnSizes would.
+class DrawnIconEngine final : public QIconEngine {
+public:
+    explicit DrawnIconEngine(Drawing drawing) : drawing_(std::move(drawing)) {}
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+        if (size.isEmpty()) return {};
+        QPixmap pm = drawn(drawnSizeFor(size));
+        if (pm.width() > size.width() || pm.height() > size.height())
+            pm = pm.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Normal) return pm;
+        QStyleOption option;
+        option.palette = QGuiApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, pm, &option);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap pm = pixmap(rect.size() * ratio, mode, state);
+        pm.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, pm);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override {
+        QSize actual(drawnSizeFor(size), drawnSizeFor(size));
+        if (actual.width() > size.width() || actual.height() > size.height()) actual.scale(size, Qt::KeepAspectRatio);
+        return actual;
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override {
+        QList<QSize> sizes;
+        for (int size : kDrawnSizes) sizes.append(QSize(size, size));
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new DrawnIconEngine(*this); }
+    QString key() const override { return QStringLiteral("DrawnIconEngine"); }
+
+private:
+    const QPixmap& drawn(int size) {
+        auto found = drawn_.find(size);
+        if (found == drawn_.end()) found = drawn_.emplace(size, render(drawing_, size)).first;
+        return found->second;
+    }
+
+    Drawing drawing_;
+    std::map<int, QPixmap> drawn_;
+};
+
+QIcon iconOf(const Drawing& drawing) { return QIcon(new DrawnIconEngine(drawing)); }
 
 }  // namespace
 

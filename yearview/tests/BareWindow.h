@@ -54,7 +54,7 @@ private:
         content_ = new QWidget;
         labelWidgets_.clear();
         boxWidgets_.clear();
-        const int columns = 6;
+        const int columns = 8;
         auto place = [columns](QWidget* w, int index) {
             w->setGeometry(3 + (index % columns) * 75, 3 + (index / columns) * 19, 73, 18);
         };
@@ -73,7 +73,9 @@ private:
             boxWidgets_.push_back(e);
         }
         for (int i = 0; i < buttons_; ++i) place(new QPushButton(QStringLiteral("Button"), content_), index++);
-        content_->setFixedSize(632, 3 + (index / columns + 1) * 19);
+        // The yearly window's visible size: what lies below is clipped, as the
+        // rows of Biweekly are.
+        content_->setFixedSize(632, 317);
         sub_ = area_->addSubWindow(content_, Qt::SubWindow | Qt::FramelessWindowHint);
         sub_->adjustSize();
         sub_->move(0, 0);

@@ -1,0 +1,33 @@
+// The floor of the desktop program's start: a bare Qt Widgets main window
+// (menu bar, toolbar, child area, status bar), linked with the same Qt
+// libraries as `quorvale` (Widgets, Charts, Svg, PrintSupport), shown and run. bench/startup.py times it with the same probe
+// (it answers to the main window's name) beside the real program.
+
+#include <QApplication>
+#include <QChart>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+#include <QPrinter>
+#include <QSvgRenderer>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    QMainWindow window;
+    window.setObjectName(QStringLiteral("MDIForm1"));
+    window.setCentralWidget(new QMdiArea(&window));
+    window.menuBar()->addMenu(QStringLiteral("&File"));
+    window.addToolBar(QStringLiteral("Tools"))->addAction(QStringLiteral("New"));
+    window.statusBar()->showMessage(QStringLiteral("Ready"));
+    window.resize(800, 600);
+    window.show();
+    // Never called: keeps the other libraries linked, as the program has them.
+    if (argc < 0) {
+        QChart chart;
+        QSvgRenderer svg;
+        QPrinter printer;
+    }
+    return QApplication::exec();
+}
