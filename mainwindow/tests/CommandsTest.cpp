@@ -2,6 +2,7 @@
 // and New Loan Calculation.
 
 #include "Fixture.h"
+#include "mainwindow/ToolbarIcons.h"
 
 #include <QAction>
 #include <QMdiArea>
@@ -22,6 +23,7 @@ private slots:
     void menuEntries();
     void menusInOrder();
     void toolbarButtonsInOrder();
+    void iconsDrawnOnDemandMatchTheirDrawings();
     void thisYearRunsAtOnceFromTheMenuBar();
     void closingAChildWindowReturnsToTheOneActiveBefore();
     void hooksOfTheOtherLayers();
@@ -119,6 +121,29 @@ void CommandsTest::toolbarButtonsInOrder() {
                                 "About Quorvale", "Disclaimer", "Instruction"}));
     QCOMPARE(f.child<QToolButton>("Upgrade")->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     QCOMPARE(f.child<QToolButton>("New")->size(), QSize(23, 22));
+}
+
+// The icons draw a size when it is first asked for; what they give must be
+// what an icon holding every drawn size gives: the drawing itself at a drawn
+// size, the next larger one scaled down between them, the largest above them,
+// and the style's greyed form when disabled.
+void CommandsTest::iconsDrawnOnDemandMatchTheirDrawings() {
+    for (const char* key : {"New", "UpdateTable", "Help"}) {
+        const QString name = QLatin1String(key);
+        QIcon eager;
+        for (int size : {16, 24, 32, 48, 64}) eager.addPixmap(toolbarPixmap(name, size));
+        const QIcon drawn = toolbarIcon(name);
+        for (int size : {16, 20, 32, 40, 64, 128}) {
+            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
+                const QImage want = eager.pixmap(size, mode).toImage();
+                const QImage got = drawn.pixmap(size, mode).toImage();
+                QVERIFY2(got == want, qPrintable(QStringLiteral("%1 at %2, mode %3").arg(name).arg(size).arg(mode)));
+            }
+            QCOMPARE(drawn.actualSize(QSize(size, size)), eager.actualSize(QSize(size, size)));
+        }
+        QCOMPARE(drawn.availableSizes(), eager.availableSizes());
+    }
+    QVERIFY(!applicationIcon().pixmap(48).isNull());
 }
 
 void CommandsTest::thisYearRunsAtOnceFromTheMenuBar() {
