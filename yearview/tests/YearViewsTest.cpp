@@ -21,12 +21,13 @@ QStringList shownState(Program& p) {
         if (auto* l = qobject_cast<QLabel*>(w)) {
             s << QStringLiteral("%1 '%2'").arg(name, l->text());
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
-            s << QStringLiteral("%1 '%2' enabled %3 modified %4 undo %5 cursor %6")
+            s << QStringLiteral("%1 '%2' enabled %3 modified %4 undo %5 cursor %6 selected '%7'")
                      .arg(name, e->text())
                      .arg(e->isEnabled())
                      .arg(e->isModified())
                      .arg(e->isUndoAvailable())
-                     .arg(e->cursorPosition());
+                     .arg(e->cursorPosition())
+                     .arg(e->selectedText());
         } else if (auto* b = qobject_cast<QPushButton*>(w)) {
             s << QStringLiteral("%1 enabled %2 down %3").arg(name).arg(b->isEnabled()).arg(b->isDown());
         }
