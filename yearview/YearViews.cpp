@@ -58,14 +58,23 @@ PaidOff* YearViews::paidOff() const { return child_ ? qobject_cast<PaidOff*>(chi
 
 // ---- the work file -----------------------------------------------------------
 
-std::shared_ptr<const LoanFile> YearViews::readWorkFile(std::string* problem) const {
-    const auto bytes = access_.programFolder().readWorkFile();
+std::shared_ptr<const LoanFile> YearViews::readWorkFile(std::string* problem) {
+    auto bytes = access_.programFolder().readWorkFile();
     if (!bytes) {
         if (problem) *problem = "There is no work file.";
         return nullptr;
     }
+    // Read from the disk every time; parsed again only when its bytes changed
+    // (paging through a biweekly loan would otherwise spend most of each year
+    // change parsing the same 780 records).
+    if (lastRead_ && *bytes == lastReadBytes_) return lastRead_;
+    lastRead_ = nullptr;
     auto read = readLoanFile(*bytes);
-    if (auto* file = std::get_if<LoanFile>(&read)) return std::make_shared<const LoanFile>(std::move(*file));
+    if (auto* file = std::get_if<LoanFile>(&read)) {
+        lastRead_ = std::make_shared<const LoanFile>(std::move(*file));
+        lastReadBytes_ = std::move(*bytes);
+        return lastRead_;
+    }
     if (problem) *problem = std::get<ReadError>(read).message;
     return nullptr;
 }

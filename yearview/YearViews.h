@@ -12,6 +12,7 @@
 #include <QPointer>
 
 #include <memory>
+#include <string>
 
 class QMdiSubWindow;
 
@@ -55,7 +56,7 @@ public:
 
 private:
     // The work file, read to its end; null (with the reader's message in `problem`) when it does not read.
-    std::shared_ptr<const LoanFile> readWorkFile(std::string* problem = nullptr) const;
+    std::shared_ptr<const LoanFile> readWorkFile(std::string* problem = nullptr);
     // Opens the window of the kind LoanType shows, after payment `paymentsBefore`.
     void openYearView(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll);
     void showPaidOff(const YearNavigation& navigation);
@@ -86,6 +87,9 @@ private:
     WindowHooks& hooks_;
     QPointer<QMdiSubWindow> child_;
     QPointer<QMdiSubWindow> setAside_;
+    // The work file as last read and its parse.
+    std::string lastReadBytes_;
+    std::shared_ptr<const LoanFile> lastRead_;
 };
 
 // Creates the YearViews of the main window and fills the hooks showYear,
