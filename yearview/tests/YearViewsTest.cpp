@@ -868,7 +868,7 @@ private slots:
         Program::settle();
         p.box("e1(0)")->deselect();
         p.box("e1(2)")->setText(QStringLiteral("250"));
-        p.box("MPay")->setText(QStringLiteral("$9.00"));
+        p.box("MPay")->setText(QStringLiteral("$800.00"));   // above the first interest: no question
         if (biweekly && step == QLatin1String("year button")) p.view()->setScrollValue(285);
         QVERIFY(p.toolbar("UpdateTable")->isEnabled());
 
