@@ -103,14 +103,19 @@ clean:
 # Fuzzing with libFuzzer (clang). `make fuzz` builds the targets; `make fuzz-run`
 # runs each for FUZZ_SECONDS (make test does this briefly); `make fuzz-long` for long.
 # Each run starts from seeds the engine writes (every kind and unit, paid off,
-# old layout), the committed corpus and the regression inputs; a crash or hang
-# leaves its input in $(FUZZ_BUILD)/crash-* (make it a regression file).
+# old layout, and files at and just past every limit), the committed corpus and
+# the regression inputs, with the target's dictionary (fuzz/<target>.dict); it
+# uses FUZZ_JOBS processes (all the cores this make may use). Undefined
+# behaviour halts like a crash: a crash or hang fails the run and leaves its
+# input in $(FUZZ_BUILD)/crash-* (make it a regression file).
 FUZZ_SECONDS ?= 15
 TEST_FUZZ_SECONDS ?= 15
+FUZZ_JOBS ?= $(shell nproc)
 # Short inputs run three times as often; a loan of a few years fits.
 FUZZ_MAX_LEN ?= 8192
 FUZZ_BUILD := $(BUILD)-fuzz
 FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*Fuzz.cpp)))
+FUZZ_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVALE_BUILD_FUZZ=ON -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_TESTS=OFF
@@ -123,13 +128,16 @@ fuzz-run: fuzz
 	  regressions=tests/data/fuzz-regressions/$$(echo $$t | sed 's/Fuzz$$//' | tr A-Z a-z); \
 	  dirs="$(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/seeds/$$t"; \
 	  for d in fuzz/corpus/$$t $$regressions; do [ -d $$d ] && dirs="$$dirs $$d"; done; \
-	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
+	  dict=""; [ -f fuzz/$$t.dict ] && dict=-dict=fuzz/$$t.dict; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s with $(FUZZ_JOBS) processes"; \
 	  log=$(FUZZ_BUILD)/$$t.log; \
-	  if ! $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=10 -rss_limit_mb=2048 \
-	      -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 $$dirs >$$log 2>&1; then \
-	    grep -E -A30 'ERROR|SUMMARY|Test unit written' $$log | head -60; exit 1; fi; \
-	  grep -E '^#[0-9]+[[:space:]]+DONE' $$log | sed "s/^/  $$t: /"; \
-	  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' $$log | sed "s/^/  $$t: /"; \
+	  if ! $(FUZZ_ENV) $(FUZZ_BUILD)/fuzz/$$t -fork=$(FUZZ_JOBS) -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) \
+	      -timeout=10 -rss_limit_mb=2048 $$dict -artifact_prefix=$(FUZZ_BUILD)/ $$dirs >$$log 2>&1; then \
+	    grep -E -B2 -A30 'ERROR|runtime error|broken property|SUMMARY|Test unit written' $$log | head -60; \
+	    ls -t $(FUZZ_BUILD)/crash-* $(FUZZ_BUILD)/timeout-* $(FUZZ_BUILD)/oom-* 2>/dev/null | head -3; exit 1; fi; \
+	  last=$$(grep -E '^#[0-9]+: ' $$log | tail -1); \
+	  runs=$$(echo "$$last" | sed -E 's/^#([0-9]+):.*/\1/'); secs=$$(echo "$$last" | sed -E 's/.* time: ([0-9]+)s.*/\1/'); \
+	  echo "  $$t: $$runs executions in $$secs s ($$(( runs / (secs > 0 ? secs : 1) )) a second)"; \
 	done
 
 fuzz-long:

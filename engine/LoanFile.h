@@ -140,8 +140,19 @@ public:
     std::size_t position() const { return pos_; }
 
 private:
+    // The next position at or after pos_ that holds `c` (the end when none).
+    // Each search goes on from where the previous one stopped, so that a
+    // whole file is scanned once for each separator.
+    struct NextOf {
+        char c;
+        std::size_t at = 0;
+        bool searched = false;
+    };
+    std::size_t nextOf(NextOf& next);
+
     std::string_view bytes_;
     std::size_t pos_ = 0;
+    NextOf comma_{','}, cr_{'\r'}, lf_{'\n'}, quote_{'"'};
 };
 
 // ---- text encoding of the description ---------------------------------------

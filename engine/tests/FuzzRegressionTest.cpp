@@ -33,7 +33,12 @@ int replayFolder(const char* name, void (*check)(std::string_view, fuzzchecks::F
     return seen;
 }
 
-TEST(FuzzRegressions, LoanFileInputs) { EXPECT_GT(replayFolder("loanfile", fuzzchecks::loanFile), 0); }
+// Every step on every input, also those the fuzz target runs on a sample only.
+void everyLoanFileCheck(std::string_view bytes, fuzzchecks::Fail fail) {
+    fuzzchecks::loanFile(bytes, fail, fuzzchecks::Depth::Full);
+}
+
+TEST(FuzzRegressions, LoanFileInputs) { EXPECT_GT(replayFolder("loanfile", everyLoanFileCheck), 0); }
 
 TEST(FuzzRegressions, LocaleInputs) { EXPECT_GT(replayFolder("locale", fuzzchecks::localeText), 0); }
 
