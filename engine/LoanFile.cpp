@@ -256,7 +256,7 @@ std::optional<Item> ItemReader::next() {
     // Blank lines are skipped like blanks; a line break ends an item as a comma does.
     if (atEnd()) return std::nullopt;
     Item item;
-    auto separatorAtOrAfter = [this] { return std::min({nextOf(comma_), nextOf(cr_), nextOf(lf_)}); };
+    auto separatorAtOrAfter = [this] { return std::min(nextOf(comma_), std::min(nextOf(cr_), nextOf(lf_))); };
     auto skipPastComma = [this] {
         if (pos_ < bytes_.size() && bytes_[pos_] == ',') ++pos_;
     };

@@ -45,7 +45,7 @@ namespace detail {
 class Sampler {
 public:
     Sampler(std::minstd_rand& pick, Depth depth) : pick_(pick), depth_(depth) {}
-    bool oneIn(unsigned n) { return depth_ == Depth::Full || pick_() % n == 0; }
+    bool oneIn(std::uint64_t n) { return depth_ == Depth::Full || pick_() % n == 0; }
 
 private:
     std::minstd_rand& pick_;
@@ -66,6 +66,14 @@ inline void expectStableWriting(const LoanFile& file, Fail fail) {
     const auto* second = std::get_if<LoanFile>(&again);
     if (!second) return fail("a written file does not read back");
     if (writeLoanFile(*second) != written) fail("a file read back writes other bytes");
+}
+
+// An update and the mortgage chart compute every payment of the term: a term
+// of 32,767 payments costs as much as eighty of 400, so it is sampled that
+// much less often.
+inline std::uint64_t termWeight(const LoanFile& file) {
+    const auto counts = termCounts(file.header.unit(), file.header.term, isBiweeklyKind(file.header.kind));
+    return 1 + static_cast<std::uint64_t>(counts ? counts->payments : 0) / 400;
 }
 
 // The window's texts at opening, with some extra payments typed in.
@@ -98,7 +106,7 @@ inline void exerciseYear(const LoanFile& file, const MainInputs& main, int year,
     const YearViewModel view = openYearView(file, nav.paymentsBefore, rows, us());
     (void)view.firstPaymentNumber();
     if (!view.rows.empty()) (void)yearPayment(file, view.rows.front().number, view.rate, main, us());
-    if (!sample.oneIn(6)) return;
+    if (!sample.oneIn(6 * termWeight(file))) return;
     const YearWindowInputs window = typedWindow(view, rows, pick);
     const UpdateResult updated = updateSchedule(file, main, window, us(), today());
     if (const auto* result = std::get_if<LoanFile>(&updated)) expectStableWriting(*result, fail);
@@ -116,7 +124,7 @@ inline void exerciseWindows(const LoanFile& file, const MainInputs& main, std::m
     const int last = lastYearNumber(file);
     for (int year : {1, 2, last, last + 1, 1 + static_cast<int>(pick() % 40)})
         if (year >= 1) exerciseYear(file, main, year, pick, sample, fail);
-    if (sample.oneIn(4)) (void)mortgageChartSeries(writeLoanFile(file), main, us());
+    if (sample.oneIn(4 * termWeight(file))) (void)mortgageChartSeries(writeLoanFile(file), main, us());
     if (!sample.oneIn(4)) return;
     ReportRequest request;
     request.shownKind = main.kind;
