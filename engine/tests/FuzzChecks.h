@@ -12,7 +12,7 @@
 // The fuzz target runs the expensive steps (the updates, the mortgage chart,
 // the whole report, the summary chart's second reading) on a share of the
 // inputs only, chosen from the input's own hash so that a failure replays;
-// the regression test runs every step on every input (Depth::Full).
+// the regression test replays each input so and with every step (Depth::Full).
 //
 // Texts go through the number and date readers under United States settings
 // and under settings with other separators, currency signs and date orders.

@@ -33,8 +33,10 @@ int replayFolder(const char* name, void (*check)(std::string_view, fuzzchecks::F
     return seen;
 }
 
-// Every step on every input, also those the fuzz target runs on a sample only.
+// Each input as the fuzz target ran it (its steps sampled by the input's
+// hash), then with every step.
 void everyLoanFileCheck(std::string_view bytes, fuzzchecks::Fail fail) {
+    fuzzchecks::loanFile(bytes, fail, fuzzchecks::Depth::Sampled);
     fuzzchecks::loanFile(bytes, fail, fuzzchecks::Depth::Full);
 }
 
