@@ -107,9 +107,9 @@ clean:
 # the regression inputs, with the target's dictionary (fuzz/<target>.dict); it
 # runs FUZZ_JOBS processes side by side (all the cores this make may use), which
 # leave what they found in the corpus folder (cut down afterwards to the inputs
-# that reach something the others do not). Undefined
-# behaviour halts like a crash: a crash or hang fails the run and leaves its
-# input in $(FUZZ_BUILD)/crash-* (make it a regression file).
+# that reach something the others do not). Undefined behaviour halts like a
+# crash: a crash or hang fails the run and leaves its input in
+# $(FUZZ_BUILD)/crash-* (make it a regression file).
 FUZZ_SECONDS ?= 15
 TEST_FUZZ_SECONDS ?= 15
 FUZZ_JOBS ?= $(shell nproc)
