@@ -225,7 +225,12 @@ const LimitCase kLimitCases[] = {
     {"amounts adding up past", ",74.2145,0,", ",74.2145,399999999999999,", "add up to beyond 400000000000000"},
     {"amount past the file limit", ",74.2145,0,", ",74.2145,400000000000000.0001,", "is beyond what a loan"},
     {"summary past", ",151715.6\r", ",922337203685477.5807\r", "The loan summary's amount"},
-    {"long payment tag", "\"Payment 1\"", "\"Payment 6666666666\"", nullptr},
+    {"largest payment tag", "\"Payment 360\"", "\"Payment 32767\"", nullptr},
+    {"payment tag past", "\"Payment 360\"", "\"Payment 32768\"", "Payment 2: The tag \"Payment 32768\" numbers more"},
+    {"payment tag past int", "\"Payment 1\"", "\"Payment 6666666666\"", "numbers more than 32767"},
+    {"largest year tag", "\"Year 30\"", "\"Year 32767\"", nullptr},
+    {"year tag past", "\"Year 30\"", "\"Year 200000000\"", "The tag \"Year 200000000\" numbers more"},
+    {"tag that is no number", "\"Year 30\"", "\"Year 3O\"", nullptr},
 };
 
 TEST(LoanFileText, ReaderKeepsTheLimitsOfNewLoanCalculation) {
