@@ -413,7 +413,7 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
         auto tag = p.take("a payment tag");
         if (!tag) return fail();
         r.paymentTag = tag->text;
-        // A schedule that runs past the year 9999 writes five-digit years.
+        // Five-digit years read, so that a date past 9999 is refused by the limits, saying so.
         auto d = p.date("payment date", 5);
         auto rt = d ? p.rate("payment rate") : std::nullopt;
         auto pay = rt ? p.money("payment") : std::nullopt;

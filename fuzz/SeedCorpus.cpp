@@ -166,12 +166,13 @@ void writeLimitSeeds(const fs::path& dir) {
     };
     const Seed seeds[] = {
         // Amounts: the largest a loan can have, a ten-thousandth more, the
-        // largest Money, the smallest amount and zero.
+        // largest Money, the smallest amount (a cent), less, and zero.
         {"amount-largest", largest},
         {"amount-past-largest", edited(largest, amountLine + "100000000000", amountLine + "100000000000.0001")},
         {"amount-int64", edited(plain, amountLine + "1000", amountLine + "922337203685477.5807")},
         {"amount-int64-negative", edited(plain, amountLine + "1000", amountLine + "-922337203685477.5808")},
-        {"amount-smallest", writeLoanFile(madeLoan(limitPanel("0.0001", "7.5", "1", false)))},
+        {"amount-smallest", writeLoanFile(madeLoan(limitPanel("0.01", "7.5", "1", false)))},
+        {"amount-past-smallest", edited(plain, amountLine + "1000", amountLine + ".0099")},
         {"amount-zero", edited(plain, amountLine + "1000", amountLine + "0")},
         {"amount-long-digits", edited(plain, amountLine + "1000", amountLine + std::string(40, '9') + "." +
                                                                     std::string(30, '1'))},
@@ -193,13 +194,14 @@ void writeLimitSeeds(const fs::path& dir) {
                                  "\"Biweeks in Loan: \",32767", "\"Biweeks in Loan: \",32768")},
         {"term-zero", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",0")},
         {"term-no-payment", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",.04")},
-        // Dates: the first and last starting dates, one past them, and the
-        // latest payment date of any schedule and the day after it.
+        // Dates: the first starting date and the last whose payments end by
+        // 12/31/9999, a start past that year, and the last payment date and
+        // the day after it.
         {"start-0001", writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, "Fixed Rate", "0001-01-01")))},
-        {"start-9999-12-31", writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, "Fixed Rate", "12/31/9999")))},
+        {"start-9998-12-31", writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, "Fixed Rate", "12/31/9998")))},
         {"start-10000", edited(plain, startLine + "#2024-01-31#", startLine + "#10000-01-31#")},
-        {"record-date-latest", edited(plain, "#2024-02-29#", "#12730-07-31#")},
-        {"record-date-past-latest", edited(plain, "#2024-02-29#", "#12730-08-01#")},
+        {"record-date-last", edited(plain, "#2024-02-29#", "#9999-12-31#")},
+        {"record-date-past-last", edited(plain, "#2024-02-29#", "#10000-01-01#")},
         // Tags and amounts with long numbers.
         {"tag-payment-long", edited(plain, "\"Payment 1\"", "\"Payment 6666666666\"")},
         {"tag-payment-int-max", edited(plain, "\"Payment 1\"", "\"Payment 2147483647\"")},
