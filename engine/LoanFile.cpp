@@ -13,11 +13,16 @@ namespace quorvale {
 
 namespace {
 
-// Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes.
+// Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes, which read as
+// the control characters of the same number (U+0081 ...) and write back as
+// those bytes, so that every text read writes back unchanged (a tag's number
+// is taken at a fixed byte position).
 constexpr std::array<char32_t, 32> kCp1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool isUnassignedByte(char32_t c) { return c >= 0x80 && c < 0xA0 && kCp1252High[c - 0x80] == 0; }
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -114,6 +119,10 @@ std::string utf8ToWindows1252(std::string_view utf8) {
             out += static_cast<char>(c);
             continue;
         }
+        if (isUnassignedByte(c)) {
+            out += static_cast<char>(c);
+            continue;
+        }
         char replacement = '?';
         for (std::size_t k = 0; k < kCp1252High.size(); ++k)
             if (kCp1252High[k] == c && c != 0) replacement = static_cast<char>(0x80 + k);
@@ -130,7 +139,7 @@ std::string windows1252ToUtf8(std::string_view bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b >= 0x80 && b < 0xA0) {
             const char32_t c = kCp1252High[b - 0x80];
-            appendUtf8(out, c != 0 ? c : 0xFFFD);
+            appendUtf8(out, c != 0 ? c : b);
         } else {
             appendUtf8(out, b);
         }

@@ -253,6 +253,22 @@ TEST(LoanFileText, ReaderKeepsTheLimitsOfNewLoanCalculation) {
     }
 }
 
+// The five bytes Windows-1252 leaves unassigned read as the control
+// characters of the same number and write back as the same bytes: a tag
+// holding one once read as U+FFFD, wrote back as "?" and, one byte shorter,
+// put its digits where a tag's number is read (the fuzzer's find).
+TEST(LoanFileText, UnassignedBytesWriteBackUnchanged) {
+    EXPECT_EQ(windows1252ToUtf8("\x81\x8D\x8F\x90\x9D"), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+    EXPECT_EQ(utf8ToWindows1252("\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"), "\x81\x8D\x8F\x90\x9D");
+    EXPECT_EQ(utf8ToWindows1252(windows1252ToUtf8("\x80\x8E\x9F\xE9")), "\x80\x8E\x9F\xE9");
+
+    std::string bytes = kExampleBytes;
+    bytes.replace(bytes.find("\"Year 30\""), 9, "\"&\\\x8F\x02 66666666661\"");
+    const auto read = readLoanFile(bytes);
+    ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
+    EXPECT_EQ(writeLoanFile(std::get<LoanFile>(read)), bytes);
+}
+
 TEST(LoanFileText, ReaderRefusesMorePaymentsThanALoanCanHave) {
     std::string bytes(kExampleBytes);
     bytes.erase(bytes.find("\"*****\""));
