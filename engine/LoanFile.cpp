@@ -104,7 +104,8 @@ std::string quoted(std::string_view utf8) {
 
 int tagNumber(std::string_view tag, std::size_t from) {
     if (tag.size() <= from) return -1;
-    return parseCountNumber(tag.substr(from)).value_or(-1);
+    const auto number = parseCountNumber(tag.substr(from));
+    return number && *number <= kMaxPayments ? *number : -1;
 }
 
 }  // namespace

@@ -72,7 +72,8 @@ struct PaymentRecord {
     Money payment, interest, principal, extra, balance;
 
     // The number in a tag, read from the tag's sixth (year) or ninth (payment)
-    // character on; -1 when that text is not a whole number.
+    // character on; -1 when that text is not a whole number up to 32767 (the
+    // most payments a loan has: a larger one numbers no payment or year).
     int year() const;
     int number() const;
 };

@@ -1,12 +1,10 @@
 #include "engine/LoanLimits.h"
 
-#include "engine/FileNumbers.h"
 #include "engine/NewLoan.h"
 #include "engine/Rounding.h"
 
 #include <cmath>
 #include <limits>
-#include <utility>
 
 namespace quorvale {
 
@@ -32,24 +30,10 @@ std::optional<std::string> termError(const LoanHeader& h) {
     return std::nullopt;
 }
 
-// A tag whose text from its sixth (year) or ninth (payment) character on is
-// digits naming a number no schedule reaches; other texts stay as they are
-// read (they number nothing, and the windows skip them).
-bool numbersBeyondAnySchedule(std::string_view tag, std::size_t from) {
-    if (tag.size() <= from) return false;
-    const std::string_view digits = tag.substr(from);
-    if (digits.find_first_not_of("0123456789") != std::string_view::npos) return false;
-    const auto number = parseCountNumber(digits);
-    return !number || *number > kMaxPayments;
-}
-
 std::optional<std::string> recordError(const PaymentRecord& r) {
-    for (const auto& [tag, from] : {std::pair{&r.yearTag, std::size_t{5}}, std::pair{&r.paymentTag, std::size_t{8}}})
-        if (numbersBeyondAnySchedule(*tag, from))
-            return "The tag \"" + tag->substr(0, 60) + "\" numbers more than " + std::to_string(kMaxPayments) +
-                   ", beyond any schedule.";
     if (auto e = rateError(r.rate, "rate")) return e;
-    if (r.date > kLastPaymentDate) return "The date " + isoDateText(r.date) + " lies after 9999-12-31, the last date a loan file holds.";
+    if (r.date > kLastPaymentDate)
+        return "The date " + isoDateText(r.date) + " lies after 9999-12-31, the last date a loan file holds.";
     const Money* amounts[] = {&r.payment, &r.interest, &r.principal, &r.extra, &r.balance};
     for (const Money* m : amounts)
         if (!withinFileUnits(*m)) return "The amount " + m->fileText() + " is beyond what a loan can reach.";

@@ -38,10 +38,11 @@ inline constexpr std::int64_t kMaxFileUnits = 4'000'000'000'000'000'000LL;
 // what is wrong.
 std::optional<std::string> headerLimitError(const LoanHeader& header);
 
-// The header's limits; at most kMaxPayments records, each with tags whose
-// numbers (where they are numbers) go up to kMaxPayments, a rate held as the
-// header's, a date up to kLastPaymentDate and amounts within kMaxFileUnits
-// (also all together); and a summary within kMaxFileUnits.
+// The header's limits; at most kMaxPayments records, each with a rate held as
+// the header's, a date up to kLastPaymentDate and amounts within
+// kMaxFileUnits (also all together); and a summary within kMaxFileUnits. The
+// tags are text: a number in them beyond kMaxPayments numbers nothing
+// (PaymentRecord::year() and number()).
 std::optional<std::string> loanLimitError(const LoanFile& file);
 
 }  // namespace quorvale

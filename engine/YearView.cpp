@@ -1,6 +1,7 @@
 #include "engine/YearView.h"
 
 #include "engine/FileNumbers.h"
+#include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
 #include "engine/ScheduleMath.h"
 
@@ -105,7 +106,8 @@ int YearViewModel::firstPaymentNumber() const {
     const std::string& t = rows.front().number;
     const std::size_t i = t.find_first_not_of(' ');
     if (i == std::string::npos) return -1;
-    return parseCountNumber(std::string_view(t).substr(i)).value_or(-1);
+    const auto number = parseCountNumber(std::string_view(t).substr(i));
+    return number && *number <= kMaxPayments ? *number : -1;
 }
 
 YearViewModel emptyYearView(int rowCount) {

@@ -226,12 +226,8 @@ const LimitCase kLimitCases[] = {
     {"amounts adding up past", ",74.2145,0,", ",74.2145,399999999999999,", "add up to beyond 400000000000000"},
     {"amount past the file limit", ",74.2145,0,", ",74.2145,400000000000000.0001,", "is beyond what a loan"},
     {"summary past", ",151715.6\r", ",922337203685477.5807\r", "The loan summary's amount"},
-    {"largest payment tag", "\"Payment 360\"", "\"Payment 32767\"", nullptr},
-    {"payment tag past", "\"Payment 360\"", "\"Payment 32768\"", "Payment 2: The tag \"Payment 32768\" numbers more"},
-    {"payment tag past int", "\"Payment 1\"", "\"Payment 6666666666\"", "numbers more than 32767"},
-    {"largest year tag", "\"Year 30\"", "\"Year 32767\"", nullptr},
-    {"year tag past", "\"Year 30\"", "\"Year 200000000\"", "The tag \"Year 200000000\" numbers more"},
-    {"tag that is no number", "\"Year 30\"", "\"Year 3O\"", nullptr},
+    // Tags are text; their numbers are checked where they are used.
+    {"payment tag past int", "\"Payment 1\"", "\"Payment 6666666666\"", nullptr},
 };
 
 TEST(LoanFileText, ReaderKeepsTheLimitsOfNewLoanCalculation) {
@@ -250,6 +246,29 @@ TEST(LoanFileText, ReaderKeepsTheLimitsOfNewLoanCalculation) {
         const std::string& message = std::get<ReadError>(read).message;
         EXPECT_EQ(message.rfind("The file is not a valid Loan File. ", 0), 0u) << c.name << ": " << message;
         EXPECT_NE(message.find(c.refusal), std::string::npos) << c.name << ": " << message;
+    }
+}
+
+// A tag's number beyond the most payments a loan has numbers nothing: the
+// windows' arithmetic on year and payment numbers (12 x 199999999 once
+// overflowed) never sees it.
+TEST(LoanFileText, TagNumbersBeyondTheMostPaymentsNumberNothing) {
+    const struct {
+        const char* year;
+        const char* payment;
+        int yearNumber;
+        int paymentNumber;
+    } cases[] = {
+        {"Year 32767", "Payment 32767", 32767, 32767}, {"Year 32768", "Payment 32768", -1, -1},
+        {"Year 200000000", "Payment 6666666666", -1, -1}, {"Year 3O", "Payment -1", -1, -1},
+        {"Year", "Payment 1", -1, 1},
+    };
+    for (const auto& c : cases) {
+        PaymentRecord r;
+        r.yearTag = c.year;
+        r.paymentTag = c.payment;
+        EXPECT_EQ(r.year(), c.yearNumber) << c.year;
+        EXPECT_EQ(r.number(), c.paymentNumber) << c.payment;
     }
 }
 
