@@ -111,14 +111,24 @@ clean:
 # Fuzzing with libFuzzer (clang). `make fuzz` builds the targets; `make fuzz-run`
 # runs each for FUZZ_SECONDS (make test does this briefly); `make fuzz-long` for long.
 # Each run starts from seeds the engine writes (every kind and unit, paid off,
-# old layout), the committed corpus and the regression inputs; a crash or hang
-# leaves its input in $(FUZZ_BUILD)/crash-* (make it a regression file).
+# old layout, and files at and just past every limit), the committed corpus and
+# the regression inputs, with the target's dictionary (fuzz/<target>.dict); it
+# runs FUZZ_JOBS processes side by side (all the cores this make may use), which
+# leave what they found in the corpus folder (cut down afterwards to the inputs
+# that reach something the others do not). Undefined behaviour halts like a
+# crash: a crash or hang fails the run and leaves its input in
+# $(FUZZ_BUILD)/crash-* (make it a regression file).
 FUZZ_SECONDS ?= 15
 TEST_FUZZ_SECONDS ?= 15
+FUZZ_JOBS ?= $(shell nproc)
+# Seconds between two readings of what the other processes found (0: never,
+# which keeps every process on its own inputs during a short run).
+FUZZ_RELOAD ?= 0
 # Short inputs run three times as often; a loan of a few years fits.
 FUZZ_MAX_LEN ?= 8192
 FUZZ_BUILD := $(BUILD)-fuzz
 FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*Fuzz.cpp)))
+FUZZ_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 fuzz: deps
 	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVALE_BUILD_FUZZ=ON -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_TESTS=OFF
@@ -127,17 +137,23 @@ fuzz: deps
 fuzz-run: fuzz
 	@set -e; rm -rf $(FUZZ_BUILD)/seeds; $(FUZZ_BUILD)/fuzz/quorvale_fuzz_seeds $(FUZZ_BUILD)/seeds; \
 	for t in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t; \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/logs/$$t; rm -f $(FUZZ_BUILD)/logs/$$t/*; \
 	  regressions=tests/data/fuzz-regressions/$$(echo $$t | sed 's/Fuzz$$//' | tr A-Z a-z); \
-	  dirs="$(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/seeds/$$t"; \
-	  for d in fuzz/corpus/$$t $$regressions; do [ -d $$d ] && dirs="$$dirs $$d"; done; \
-	  echo "fuzzing $$t for $(FUZZ_SECONDS) s"; \
-	  log=$(FUZZ_BUILD)/$$t.log; \
-	  if ! $(FUZZ_BUILD)/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -timeout=10 -rss_limit_mb=2048 \
-	      -artifact_prefix=$(FUZZ_BUILD)/ -print_final_stats=1 $$dirs >$$log 2>&1; then \
-	    grep -E -A30 'ERROR|SUMMARY|Test unit written' $$log | head -60; exit 1; fi; \
-	  grep -E '^#[0-9]+[[:space:]]+DONE' $$log | sed "s/^/  $$t: /"; \
-	  grep -E 'stat::number_of_executed_units|stat::peak_rss_mb' $$log | sed "s/^/  $$t: /"; \
+	  dirs="$(CURDIR)/$(FUZZ_BUILD)/corpus/$$t $(CURDIR)/$(FUZZ_BUILD)/seeds/$$t"; \
+	  for d in fuzz/corpus/$$t $$regressions; do [ -d $$d ] && dirs="$$dirs $(CURDIR)/$$d"; done; \
+	  dict=""; [ -f fuzz/$$t.dict ] && dict=-dict=$(CURDIR)/fuzz/$$t.dict; \
+	  echo "fuzzing $$t for $(FUZZ_SECONDS) s in $(FUZZ_JOBS) processes"; \
+	  if ! (cd $(FUZZ_BUILD)/logs/$$t && $(FUZZ_ENV) $(CURDIR)/$(FUZZ_BUILD)/fuzz/$$t -jobs=$(FUZZ_JOBS) -workers=$(FUZZ_JOBS) \
+	      -max_total_time=$(FUZZ_SECONDS) -max_len=$(FUZZ_MAX_LEN) -reload=$(FUZZ_RELOAD) -timeout=10 -rss_limit_mb=2048 $$dict \
+	      -artifact_prefix=$(CURDIR)/$(FUZZ_BUILD)/ -print_final_stats=1 $$dirs >../$$t.log 2>&1); then \
+	    grep -h -E -B2 -A30 'ERROR|runtime error|broken property|SUMMARY|Test unit written' $(FUZZ_BUILD)/logs/$$t/*.log | head -60; \
+	    ls -t $(FUZZ_BUILD)/crash-* $(FUZZ_BUILD)/timeout-* $(FUZZ_BUILD)/oom-* 2>/dev/null | head -3; exit 1; fi; \
+	  corpus=$(FUZZ_BUILD)/corpus/$$t; rm -rf $$corpus.merged; mkdir $$corpus.merged; \
+	  $(FUZZ_ENV) $(FUZZ_BUILD)/fuzz/$$t -merge=1 -max_len=$(FUZZ_MAX_LEN) -timeout=10 $$corpus.merged $$corpus \
+	    >$(FUZZ_BUILD)/logs/$$t.merge.log 2>&1 && { rm -rf $$corpus; mv $$corpus.merged $$corpus; }; \
+	  cat $(FUZZ_BUILD)/logs/$$t/*.log | awk -v t=$$t -v s=$(FUZZ_SECONDS) \
+	    '/stat::number_of_executed_units/ { runs += $$2; jobs++ } /stat::peak_rss_mb/ { if ($$2 > rss) rss = $$2 } \
+	     END { printf "  %s: %d executions in %d processes, %d a second, peak %d MB a process\n", t, runs, jobs, runs / s, rss }'; \
 	done
 
 fuzz-long:

@@ -6,6 +6,7 @@
 #include "cli/CliSupport.h"
 #include "cli/LoanFileIo.h"
 #include "cli/PanelInputs.h"
+#include "engine/FileNumbers.h"
 #include "engine/Update.h"
 #include "engine/YearView.h"
 
@@ -44,7 +45,7 @@ std::string amountTyped(const std::string& option, const std::string& text, Amou
 // The row of payment `number` in the shown year, or a failure.
 std::size_t rowOf(const YearViewModel& view, int number, int year) {
     for (std::size_t i = 0; i < view.rows.size(); ++i)
-        if (std::stoi(view.rows[i].number) == number) return i;
+        if (parseCountNumber(trimBlanks(view.rows[i].number)) == number) return i;
     badInput("Payment " + std::to_string(number) + " is not in year " + std::to_string(year) + ".");
 }
 

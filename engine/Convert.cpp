@@ -1,5 +1,6 @@
 #include "engine/Convert.h"
 
+#include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
 #include "engine/ScheduleMath.h"
 
@@ -51,6 +52,8 @@ std::variant<ConvertedLoan, InputError> convertOldLayout(const LoanFile& old) {
         return workFileError("The old loan file holds amounts too large to be summed exactly; it has not been "
                              "converted.");
     }
+    if (const auto limit = loanLimitError(file))
+        return workFileError("The converted loan file would not be valid (" + *limit + "); it has not been converted.");
     return converted;
 }
 

@@ -1,23 +1,21 @@
 #include "engine/HeaderInputs.h"
 
+#include "engine/FileNumbers.h"
 #include "engine/LoanFile.h"
 #include "engine/Rounding.h"
-
-#include <charconv>
-#include <cmath>
 
 namespace quorvale {
 
 namespace {
 
+bool isBare(const std::optional<Item>& item) { return item && item->kind == Item::Kind::Bare; }
+
 std::optional<double> numberOf(const std::optional<Item>& item) {
-    if (!item || item->kind != Item::Kind::Bare) return std::nullopt;
-    double value = 0;
-    const char* b = item->text.data();
-    const char* e = b + item->text.size();
-    const auto [ptr, ec] = std::from_chars(b, e, value);
-    if (ec != std::errc() || ptr != e || !std::isfinite(value)) return std::nullopt;
-    return value;
+    return isBare(item) ? parseFileDouble(item->text) : std::nullopt;
+}
+
+std::optional<float> rateOf(const std::optional<Item>& item) {
+    return isBare(item) ? parseFileSingle(item->text) : std::nullopt;
 }
 
 bool isLoanKind(std::string_view kind) {
@@ -71,15 +69,15 @@ HeaderInputs readHeaderInputs(const std::optional<std::string>& workFileBytes, c
         out.loanName = it[1]->text;
         out.note = cutLongDescription(*out.loanName);
     }
-    if (it[3] && it[3]->kind == Item::Kind::Bare) {
-        if (const auto amount = Money::fromDecimalText(it[3]->text))
+    if (isBare(it[3])) {
+        if (const auto amount = parseFileMoney(it[3]->text))
             out.amount = amountForm == AmountForm::Currency ? rules.currency(*amount)
                                                             : rules.plainNumber(plainAmountText(*amount));
     }
-    if (const auto rate = numberOf(it[5])) out.rate = rules.rateText(static_cast<float>(*rate));
+    if (const auto rate = rateOf(it[5])) out.rate = rules.rateText(*rate);
     readTerm(out, it[6], it[7], rules);
     if (it[9] && it[9]->kind == Item::Kind::Date) {
-        if (const auto start = parseIsoDate(it[9]->text)) out.start = rules.shortDate(*start);
+        if (const auto start = parseFileDate(it[9]->text)) out.start = rules.shortDate(*start);
     }
     out.oldLayout = !it[10] || it[10]->text != labels::kType;
     if (!out.oldLayout && it[11] && isLoanKind(it[11]->text)) out.kind = it[11]->text;

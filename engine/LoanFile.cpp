@@ -1,20 +1,28 @@
 #include "engine/LoanFile.h"
 
+#include "engine/FileNumbers.h"
+#include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
 
+#include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace quorvale {
 
 namespace {
 
-// Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes.
+// Windows-1252 0x80..0x9F; 0 marks the five unassigned bytes, which read as
+// the control characters of the same number (U+0081 ...) and write back as
+// those bytes, so that every text read writes back unchanged (a tag's number
+// is taken at a fixed byte position).
 constexpr std::array<char32_t, 32> kCp1252High = {
     0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
     0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+bool isUnassignedByte(char32_t c) { return c >= 0x80 && c < 0xA0 && kCp1252High[c - 0x80] == 0; }
 
 void appendUtf8(std::string& out, char32_t c) {
     if (c < 0x80) {
@@ -48,6 +56,20 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
+// Whether the text is all ASCII, tested eight bytes at a time: the reader
+// and the writer pass most texts through unchanged.
+bool isAscii(std::string_view s) {
+    std::uint64_t high = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, s.data() + i, 8);
+        high |= word;
+    }
+    for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
+    return (high & 0x8080808080808080ULL) == 0;
+}
+
 std::string dateItem(Date d) { return "#" + isoDateText(d) + "#"; }
 
 std::string termText(const LoanHeader& h) {
@@ -70,15 +92,20 @@ std::string storableName(std::string_view name) {
 }
 
 // Every string item goes through here, so that no text can break the quoting.
-std::string quoted(std::string_view utf8) { return "\"" + utf8ToWindows1252(storableName(utf8)) + "\""; }
+std::string quoted(std::string_view utf8) {
+    const bool unchanged = isAscii(utf8) && utf8.find_first_of("\"\r\n") == std::string_view::npos;
+    std::string out;
+    out.reserve(utf8.size() + 2);
+    out += '"';
+    out += unchanged ? std::string(utf8) : utf8ToWindows1252(storableName(utf8));
+    out += '"';
+    return out;
+}
 
 int tagNumber(std::string_view tag, std::size_t from) {
     if (tag.size() <= from) return -1;
-    std::string_view digits = tag.substr(from);
-    int value = 0;
-    const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (ec != std::errc() || ptr != digits.data() + digits.size() || value < 0) return -1;
-    return value;
+    const auto number = parseCountNumber(tag.substr(from));
+    return number && *number <= kMaxPayments ? *number : -1;
 }
 
 }  // namespace
@@ -93,6 +120,10 @@ std::string utf8ToWindows1252(std::string_view utf8) {
             out += static_cast<char>(c);
             continue;
         }
+        if (isUnassignedByte(c)) {
+            out += static_cast<char>(c);
+            continue;
+        }
         char replacement = '?';
         for (std::size_t k = 0; k < kCp1252High.size(); ++k)
             if (kCp1252High[k] == c && c != 0) replacement = static_cast<char>(0x80 + k);
@@ -102,13 +133,14 @@ std::string utf8ToWindows1252(std::string_view utf8) {
 }
 
 std::string windows1252ToUtf8(std::string_view bytes) {
+    if (isAscii(bytes)) return std::string(bytes);
     std::string out;
     out.reserve(bytes.size());
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
         if (b >= 0x80 && b < 0xA0) {
             const char32_t c = kCp1252High[b - 0x80];
-            appendUtf8(out, c != 0 ? c : 0xFFFD);
+            appendUtf8(out, c != 0 ? c : b);
         } else {
             appendUtf8(out, b);
         }
@@ -221,30 +253,39 @@ bool ItemReader::atEnd() {
     return pos_ >= bytes_.size();
 }
 
+std::size_t ItemReader::nextOf(NextOf& next) {
+    if (!next.searched || next.at < pos_) {
+        const std::size_t found = bytes_.find(next.c, pos_);
+        next.at = found == std::string_view::npos ? bytes_.size() : found;
+        next.searched = true;
+    }
+    return next.at;
+}
+
 std::optional<Item> ItemReader::next() {
     // Blank lines are skipped like blanks; a line break ends an item as a comma does.
     if (atEnd()) return std::nullopt;
     Item item;
-    const char first = bytes_[pos_];
-    auto skipToSeparator = [this] {
-        while (pos_ < bytes_.size() && bytes_[pos_] != ',' && bytes_[pos_] != '\n' && bytes_[pos_] != '\r') ++pos_;
+    auto separatorAtOrAfter = [this] { return std::min(nextOf(comma_), std::min(nextOf(cr_), nextOf(lf_))); };
+    auto skipPastComma = [this] {
         if (pos_ < bytes_.size() && bytes_[pos_] == ',') ++pos_;
     };
-    if (first == '"') {
-        const std::size_t close = bytes_.find('"', pos_ + 1);
-        const std::size_t end = close == std::string_view::npos ? bytes_.size() : close;
+    if (bytes_[pos_] == '"') {
+        ++pos_;
+        const std::size_t close = nextOf(quote_);
         item.kind = Item::Kind::Quoted;
-        item.text = windows1252ToUtf8(bytes_.substr(pos_ + 1, end - pos_ - 1));
-        pos_ = close == std::string_view::npos ? bytes_.size() : close + 1;
-        skipToSeparator();
+        item.text = windows1252ToUtf8(bytes_.substr(pos_, close - pos_));
+        // Anything after the closing quote up to the separator is ignored.
+        pos_ = close == bytes_.size() ? close : close + 1;
+        pos_ = separatorAtOrAfter();
+        skipPastComma();
         return item;
     }
-    std::size_t end = pos_;
-    while (end < bytes_.size() && bytes_[end] != ',' && bytes_[end] != '\n' && bytes_[end] != '\r') ++end;
+    const std::size_t end = separatorAtOrAfter();
     std::string_view raw = bytes_.substr(pos_, end - pos_);
     while (!raw.empty() && (raw.back() == ' ' || raw.back() == '\t')) raw.remove_suffix(1);
     pos_ = end;
-    if (pos_ < bytes_.size() && bytes_[pos_] == ',') ++pos_;
+    skipPastComma();
     if (raw.size() >= 2 && raw.front() == '#' && raw.back() == '#') {
         item.kind = Item::Kind::Date;
         item.text = std::string(raw.substr(1, raw.size() - 2));
@@ -280,39 +321,43 @@ public:
     std::optional<Money> money(const char* what) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto m = item->kind == Item::Kind::Bare ? Money::fromDecimalText(item->text) : std::nullopt;
-        if (!m) error = std::string("The ") + what + " \"" + item->text.substr(0, 60) + "\" is not an amount.";
+        auto m = item->kind == Item::Kind::Bare ? parseFileMoney(item->text) : std::nullopt;
+        if (!m) refuse(what, *item, "is not an amount");
         return m;
     }
     std::optional<double> number(const char* what) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        double v = 0;
-        const char* b = item->text.data();
-        const char* e = b + item->text.size();
-        const auto [ptr, ec] = std::from_chars(b, e, v);
-        if (item->kind != Item::Kind::Bare || ec != std::errc() || ptr != e || !std::isfinite(v)) {
-            error = std::string("The ") + what + " \"" + item->text.substr(0, 60) + "\" is not a number.";
-            return std::nullopt;
-        }
+        auto v = item->kind == Item::Kind::Bare ? parseFileDouble(item->text) : std::nullopt;
+        if (!v) refuse(what, *item, "is not a number");
         return v;
     }
-    std::optional<Date> date(const char* what) {
+    std::optional<float> rate(const char* what) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto d = item->kind == Item::Kind::Date ? parseIsoDate(item->text, 5) : std::nullopt;
-        if (!d) error = std::string("The ") + what + " \"" + item->text.substr(0, 60) + "\" is not a date.";
+        auto v = item->kind == Item::Kind::Bare ? parseFileSingle(item->text) : std::nullopt;
+        if (!v) refuse(what, *item, "is not a number a rate can hold");
+        return v;
+    }
+    std::optional<Date> date(const char* what, int maxYearDigits) {
+        auto item = take(what);
+        if (!item) return std::nullopt;
+        auto d = item->kind == Item::Kind::Date ? parseFileDate(item->text, maxYearDigits) : std::nullopt;
+        if (!d) refuse(what, *item, "is not a date");
         return d;
     }
     ItemReader& items() { return items_; }
 
 private:
+    void refuse(const char* what, const Item& item, const char* because) {
+        error = std::string("The ") + what + " \"" + item.text.substr(0, 60) + "\" " + because + ".";
+    }
+
     ItemReader items_;
 };
 
-}  // namespace
-
-std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
+// The items read and converted; the limits are checked afterwards.
+std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
     Parser p(bytes);
     LoanFile file;
     LoanHeader& h = file.header;
@@ -328,9 +373,9 @@ std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
     if (!amount) return fail();
     h.amount = *amount;
     if (!p.expectLabel(labels::kRate)) return fail();
-    auto rate = p.number("interest rate");
+    auto rate = p.rate("interest rate");
     if (!rate) return fail();
-    h.rate = static_cast<float>(*rate);
+    h.rate = *rate;
     auto term = p.take("the term label");
     if (!term) return fail();
     h.termLabel = term->text;
@@ -343,7 +388,7 @@ std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
     h.term = *termValue;
     h.termForm = std::floor(h.term) == h.term ? TermForm::Integer : TermForm::Single;
     if (!p.expectLabel(labels::kStart)) return fail();
-    auto start = p.date("starting date");
+    auto start = p.date("starting date", 4);
     if (!start) return fail();
     h.start = *start;
 
@@ -359,7 +404,7 @@ std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
         pending = std::move(eleventh);
     }
 
-    constexpr std::size_t kMaxRecords = 1'000'000;
+    constexpr auto kMaxRecords = static_cast<std::size_t>(kMaxPayments);
     while (true) {
         std::optional<Item> first = pending ? std::move(pending) : p.items().next();
         pending.reset();
@@ -370,7 +415,7 @@ std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
         }
         if (first->text == labels::kEndMarker) break;
         if (file.records.size() >= kMaxRecords) {
-            p.error = "The file holds more payments than any loan can have.";
+            p.error = "The file holds more than " + std::to_string(kMaxPayments) + " payments, the most a loan can have.";
             return fail();
         }
         PaymentRecord r;
@@ -378,8 +423,9 @@ std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
         auto tag = p.take("a payment tag");
         if (!tag) return fail();
         r.paymentTag = tag->text;
-        auto d = p.date("payment date");
-        auto rt = d ? p.number("payment rate") : std::nullopt;
+        // Five-digit years read, so that a date past 9999 is refused by the limits, saying so.
+        auto d = p.date("payment date", 5);
+        auto rt = d ? p.rate("payment rate") : std::nullopt;
         auto pay = rt ? p.money("payment") : std::nullopt;
         auto in = pay ? p.money("interest") : std::nullopt;
         auto pr = in ? p.money("principal") : std::nullopt;
@@ -390,7 +436,7 @@ std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
             return fail();
         }
         r.date = *d;
-        r.rate = static_cast<float>(*rt);
+        r.rate = *rt;
         r.payment = *pay;
         r.interest = *in;
         r.principal = *pr;
@@ -422,6 +468,15 @@ std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
     s.interestSaved = *sv;
     file.summary = s;
     return file;
+}
+
+}  // namespace
+
+std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
+    auto parsed = parseLoanFile(bytes);
+    if (const auto* file = std::get_if<LoanFile>(&parsed))
+        if (const auto limit = loanLimitError(*file)) return ReadError{"The file is not a valid Loan File. " + *limit};
+    return parsed;
 }
 
 }  // namespace quorvale

@@ -72,7 +72,8 @@ struct PaymentRecord {
     Money payment, interest, principal, extra, balance;
 
     // The number in a tag, read from the tag's sixth (year) or ninth (payment)
-    // character on; -1 when that text is not a whole number.
+    // character on; -1 when that text is not a whole number up to 32767 (the
+    // most payments a loan has: a larger one numbers no payment or year).
     int year() const;
     int number() const;
 };
@@ -140,8 +141,19 @@ public:
     std::size_t position() const { return pos_; }
 
 private:
+    // The next position at or after pos_ that holds `c` (the end when none).
+    // Each search goes on from where the previous one stopped, so that a
+    // whole file is scanned once for each separator.
+    struct NextOf {
+        char c;
+        std::size_t at = 0;
+        bool searched = false;
+    };
+    std::size_t nextOf(NextOf& next);
+
     std::string_view bytes_;
     std::size_t pos_ = 0;
+    NextOf comma_{','}, cr_{'\r'}, lf_{'\n'}, quote_{'"'};
 };
 
 // ---- text encoding of the description ---------------------------------------

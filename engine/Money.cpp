@@ -90,16 +90,18 @@ std::optional<Money> Money::fromDecimalText(std::string_view text) {
 }
 
 std::int64_t Money::wholeCents() const {
-    // floor((100 x + 0.5)) with x = units / 10000: floor((units + 50) / 100).
-    const std::int64_t n = units_ + 50;
-    std::int64_t q = n / 100;
+    // floor((100 x + 0.5)) with x = units / 10000: floor((units + 50) / 100),
+    // in 128 bits so that the largest amounts do not overflow.
+    const __int128 n = static_cast<__int128>(units_) + 50;
+    __int128 q = n / 100;
     if (n % 100 != 0 && n < 0) --q;
-    return q;
+    return static_cast<std::int64_t>(q);
 }
 
 std::int64_t Money::centsHalfAwayFromZero() const {
-    const std::int64_t a = units_ < 0 ? -units_ : units_;
-    const std::int64_t c = (a + 50) / 100;
+    // In 128 bits: the magnitude of the smallest int64, plus 50, does not fit 64.
+    const __int128 a = units_ < 0 ? -static_cast<__int128>(units_) : static_cast<__int128>(units_);
+    const auto c = static_cast<std::int64_t>((a + 50) / 100);
     return units_ < 0 ? -c : c;
 }
 

@@ -191,7 +191,10 @@ std::variant<NewLoan, InputError> computeQuotingRate(const LoanTerms& terms, std
                                                    " over " + std::to_string(terms.payments) +
                                                    " payments gives a payment below one cent; a larger amount "
                                                    "or a shorter term is needed.");
-        return buildSchedule(terms);
+        NewLoan loan = buildSchedule(terms);
+        // A schedule the loan file reader would refuse is not written.
+        if (loanLimitError(loan.file)) throw AmountOverflow{"the loan's limits"};
+        return loan;
     } catch (const AmountOverflow&) {
         return fieldError(fields::kRate, "At the " + std::string(fields::kRate) + " " + quotedText(rateText) +
                                              " the payments of this loan grow too large to be computed exactly.");

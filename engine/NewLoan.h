@@ -6,6 +6,7 @@
 #include "engine/FileSet.h"
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"
+#include "engine/LoanLimits.h"
 #include "engine/LocaleRules.h"
 
 #include <cstdint>
@@ -15,15 +16,6 @@
 #include <variant>
 
 namespace quorvale {
-
-// The most payments a schedule may hold: the term count is a 16-bit number.
-inline constexpr int kMaxPayments = 32767;
-
-// The smallest amount of a loan: one cent, as the "currency" format shows it,
-// so that every loan written can be shown and updated.
-inline constexpr Money kSmallestAmount = Money::fromUnits(Money::kScale / 100);
-// The last date a payment may fall on: the file writes four-digit years.
-inline constexpr Date kLastPaymentDate{std::chrono::year(9999), std::chrono::December, std::chrono::day(31)};
 
 // Field names used in InputError::field (the captions beside the boxes).
 namespace fields {

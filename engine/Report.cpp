@@ -1,10 +1,11 @@
 #include "engine/Report.h"
 
+#include "engine/FileNumbers.h"
 #include "engine/Rounding.h"
 
 #include <algorithm>
-#include <charconv>
 #include <functional>
+#include <limits>
 
 namespace quorvale {
 
@@ -41,10 +42,9 @@ std::optional<int> tagYear(std::string_view yearTag) {
     std::string_view t = yearTag.size() >= 5 ? yearTag.substr(4) : std::string_view();
     while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
     while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    int value = 0;
-    const auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), value);
-    if (t.empty() || ec != std::errc() || ptr != t.data() + t.size()) return std::nullopt;
-    return value;
+    const auto value = parseWholeNumber(t, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 std::string fourDigits(int year) { return zeroPadded(year, 4); }

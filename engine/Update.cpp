@@ -1,5 +1,6 @@
 #include "engine/Update.h"
 
+#include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
 #include "engine/ScheduleMath.h"
 
@@ -409,8 +410,13 @@ UpdateResult updateBiweekly(const LoanFile& old, const MainInputs& main, const Y
 
 UpdateResult updateSchedule(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
                             const LocaleRules& rules, Date today) {
-    if (isBiweeklyKind(main.kind)) return updateBiweekly(old, main, window, rules, today);
-    return updateMonthly(old, main, window, rules, today);
+    UpdateResult result = isBiweeklyKind(main.kind) ? updateBiweekly(old, main, window, rules, today)
+                                                    : updateMonthly(old, main, window, rules, today);
+    // A schedule the loan file reader would refuse is not written.
+    if (const auto* file = std::get_if<LoanFile>(&result))
+        if (const auto limit = loanLimitError(*file))
+            return fieldError(fields::kWindowPayment, "The updated schedule cannot be kept: " + *limit);
+    return result;
 }
 
 UpdateResult runUpdate(ProgramFolder& folder, const MainInputs& main, const YearWindowInputs& window,

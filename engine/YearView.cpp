@@ -1,5 +1,7 @@
 #include "engine/YearView.h"
 
+#include "engine/FileNumbers.h"
+#include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
 #include "engine/ScheduleMath.h"
 
@@ -102,14 +104,10 @@ std::string paidOffNoticeText(const YearNavigation& navigation) {
 int YearViewModel::firstPaymentNumber() const {
     if (rows.empty()) return -1;
     const std::string& t = rows.front().number;
-    std::size_t i = t.find_first_not_of(' ');
+    const std::size_t i = t.find_first_not_of(' ');
     if (i == std::string::npos) return -1;
-    int value = 0;
-    for (; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9') return -1;
-        value = value * 10 + (t[i] - '0');
-    }
-    return value;
+    const auto number = parseCountNumber(std::string_view(t).substr(i));
+    return number && *number <= kMaxPayments ? *number : -1;
 }
 
 YearViewModel emptyYearView(int rowCount) {

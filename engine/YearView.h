@@ -91,7 +91,8 @@ struct YearViewModel {
     std::string entirePayment;            // EntirePayment1
     std::string interestSaved;            // EntirePayment: "$ 0.00" when not above 0.5
 
-    // The year's first payment number, -1 in the paid-off presentation.
+    // The year's first payment number, -1 in the paid-off presentation and
+    // when the row's number is none up to kMaxPayments.
     int firstPaymentNumber() const;
 };
 

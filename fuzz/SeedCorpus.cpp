@@ -1,6 +1,8 @@
 // Writes the fuzzers' seed inputs, made by the engine itself: loan files of
 // every kind and term unit, paid off early, with a changed rate, in the older
-// layout; and the texts the locale readers get (amounts, rates, dates).
+// layout; files at and just past every limit of the reader (amount, rate,
+// term, dates, long tags and numbers); and the texts the locale readers get
+// (amounts, rates, dates).
 // Usage: quorvale_fuzz_seeds FOLDER  (creates FOLDER/LoanFileFuzz and FOLDER/LocaleFuzz)
 
 #include "engine/FileSet.h"
@@ -114,6 +116,110 @@ void writeLoanSeeds(const fs::path& dir) {
     std::cout << written << " loan file seeds in " << dir << "\n";
 }
 
+// ---- seeds at and just past every limit the reader enforces ----------------
+
+LoanFile madeLoan(const MainInputs& main) {
+    const auto made = newLoanCalculation(main, kUs, kToday);
+    if (const auto* e = std::get_if<InputError>(&made)) {
+        std::cerr << main.amount << " " << main.rate << " " << main.term << ": " << e->message << "\n";
+        std::exit(1);
+    }
+    return std::get<NewLoan>(made).file;
+}
+
+// The file with its first `keep` records and the summary, so that a long
+// term fits the fuzzers' input length.
+std::string firstRecords(LoanFile file, std::size_t keep) {
+    if (file.records.size() > keep) file.records.resize(keep);
+    return writeLoanFile(file);
+}
+
+// The text with the first `from` replaced by `to`: a value the engine would
+// never write.
+std::string edited(std::string text, const std::string& from, const std::string& to) {
+    const auto at = text.find(from);
+    if (at == std::string::npos) {
+        std::cerr << "seed edit: \"" << from << "\" not found\n";
+        std::exit(1);
+    }
+    return text.replace(at, from.size(), to);
+}
+
+MainInputs limitPanel(const char* amount, const char* rate, const char* term, bool years,
+                      const char* kind = "Fixed Rate", const char* start = "01/31/2024") {
+    MainInputs in = panel(kind, term, years, start);
+    in.amount = amount;
+    in.rate = rate;
+    return in;
+}
+
+void writeLimitSeeds(const fs::path& dir) {
+    const std::string amountLine = "\"Amount of Loan ($): \",";
+    const std::string rateLine = "\"Initial Interest Rate (%): \",";
+    const std::string startLine = "\"Loan Starting Date: \",";
+    const std::string largest = writeLoanFile(madeLoan(limitPanel("$100,000,000,000.00", "7.5", "2", true)));
+    const std::string plain = writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true)));
+    const std::string months = "\"Months in Loan: \",";
+    struct Seed {
+        const char* name;
+        std::string bytes;
+    };
+    const Seed seeds[] = {
+        // Amounts: the largest a loan can have, a ten-thousandth more, the
+        // largest Money, the smallest amount (a cent), less, and zero.
+        {"amount-largest", largest},
+        {"amount-past-largest", edited(largest, amountLine + "100000000000", amountLine + "100000000000.0001")},
+        {"amount-int64", edited(plain, amountLine + "1000", amountLine + "922337203685477.5807")},
+        {"amount-int64-negative", edited(plain, amountLine + "1000", amountLine + "-922337203685477.5808")},
+        {"amount-smallest", writeLoanFile(madeLoan(limitPanel("0.01", "7.5", "1", false)))},
+        {"amount-past-smallest", edited(plain, amountLine + "1000", amountLine + ".0099")},
+        {"amount-zero", edited(plain, amountLine + "1000", amountLine + "0")},
+        {"amount-long-digits", edited(plain, amountLine + "1000", amountLine + std::string(40, '9') + "." +
+                                                                    std::string(30, '1'))},
+        // Rates: none, very high, the largest single and past it, negative.
+        {"rate-zero", writeLoanFile(madeLoan(limitPanel("1000", "0", "1", true)))},
+        {"rate-1000", writeLoanFile(madeLoan(limitPanel("$100,000,000,000.00", "1000", "1", true)))},
+        {"rate-largest-single", edited(plain, rateLine + "7.5", rateLine + "3.4028234e38")},
+        {"rate-past-single", edited(plain, rateLine + "7.5", rateLine + "1e39")},
+        {"rate-negative", edited(plain, rateLine + "7.5", rateLine + "-.0001")},
+        {"record-rate-past-single", edited(plain, ",7.5,", ",3.5e38,")},
+        // Terms: the most payments and one more, in every unit, and none.
+        {"months-32767", firstRecords(madeLoan(limitPanel("100000", "7.5", "32767", false)), 30)},
+        {"months-32768", edited(plain, "\"Years in Loan: \",1", months + "32768")},
+        {"years-2730.5", firstRecords(madeLoan(limitPanel("100000", "7.5", "2730.5", true)), 30)},
+        {"years-2730.7", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",2730.7")},
+        {"biweekly-1260y", firstRecords(madeLoan(limitPanel("100000", "7.5", "1260", true, "Biweekly")), 40)},
+        {"biweeks-32767", firstRecords(madeLoan(limitPanel("100000", "7.5", "32767", false, "Biweekly")), 40)},
+        {"biweeks-32768", edited(firstRecords(madeLoan(limitPanel("100000", "7.5", "32767", false, "Biweekly")), 40),
+                                 "\"Biweeks in Loan: \",32767", "\"Biweeks in Loan: \",32768")},
+        {"term-zero", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",0")},
+        {"term-no-payment", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",.04")},
+        // Dates: the first starting date and the last whose payments end by
+        // 12/31/9999, a start past that year, and the last payment date and
+        // the day after it.
+        {"start-0001", writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, "Fixed Rate", "0001-01-01")))},
+        {"start-9998-12-31", writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, "Fixed Rate", "12/31/9998")))},
+        {"start-10000", edited(plain, startLine + "#2024-01-31#", startLine + "#10000-01-31#")},
+        {"record-date-last", edited(plain, "#2024-02-29#", "#9999-12-31#")},
+        {"record-date-past-last", edited(plain, "#2024-02-29#", "#10000-01-01#")},
+        // Tags and amounts with long numbers.
+        {"tag-payment-long", edited(plain, "\"Payment 1\"", "\"Payment 6666666666\"")},
+        {"tag-payment-int-max", edited(plain, "\"Payment 1\"", "\"Payment 2147483647\"")},
+        {"tag-payment-past-int", edited(plain, "\"Payment 1\"", "\"Payment 2147483648\"")},
+        {"tag-year-past-int", edited(plain, "\"Year 1\"", "\"Year 2147483648\"")},
+        {"tag-payment-most", edited(plain, "\"Payment 12\"", "\"Payment 32767\"")},
+        {"tag-payment-past-most", edited(plain, "\"Payment 12\"", "\"Payment 32768\"")},
+        {"tag-year-most", edited(plain, "\"Year 1\",\"Payment 12\"", "\"Year 32767\",\"Payment 12\"")},
+        {"tag-year-past-most", edited(plain, "\"Year 1\",\"Payment 12\"", "\"Year 32768\",\"Payment 12\"")},
+        {"tag-payment-400-digits", edited(plain, "\"Payment 1\"", "\"Payment " + std::string(400, '7') + "\"")},
+        {"record-amount-file-limit", edited(plain, ",0,", ",399999999990000,")},
+        {"record-amount-past-file-limit", edited(plain, ",0,", ",400000000000000.0001,")},
+        {"record-amount-int64", edited(plain, ",0,", ",922337203685477.5807,")},
+    };
+    for (const Seed& seed : seeds) save(dir / (std::string("limit-") + seed.name + ".qvr"), seed.bytes);
+    std::cout << std::size(seeds) << " limit seeds in " << dir << "\n";
+}
+
 void writeLocaleSeeds(const fs::path& dir) {
     fs::create_directories(dir);
     const char* const texts[] = {"$100,000.00", "($1,234.56)", "-699.2145", "7.5", ".0083", "1,000,000",
@@ -132,6 +238,7 @@ int main(int argc, char** argv) {
     }
     const fs::path folder = argv[1];
     writeLoanSeeds(folder / "LoanFileFuzz");
+    writeLimitSeeds(folder / "LoanFileFuzz");
     writeLocaleSeeds(folder / "LocaleFuzz");
     return 0;
 }

@@ -9,6 +9,11 @@
 // reports, and an update of a year. Whatever is accepted or produced must
 // write back to bytes that read as the same file.
 //
+// The fuzz target runs the expensive steps (the updates, the mortgage chart,
+// the whole report, the summary chart's second reading) on a share of the
+// inputs only, chosen from the input's own hash so that a failure replays;
+// the regression test replays each input so and with every step (Depth::Full).
+//
 // Texts go through the number and date readers under United States settings
 // and under settings with other separators, currency signs and date orders.
 
@@ -31,7 +36,21 @@ namespace quorvale::fuzzchecks {
 
 using Fail = void (*)(const char* what);
 
+enum class Depth { Sampled, Full };
+
 namespace detail {
+
+// Whether an expensive step runs for this input: always at full depth, one
+// time in `oneIn` when sampled.
+class Sampler {
+public:
+    Sampler(std::minstd_rand& pick, Depth depth) : pick_(pick), depth_(depth) {}
+    bool oneIn(std::uint64_t n) { return depth_ == Depth::Full || pick_() % n == 0; }
+
+private:
+    std::minstd_rand& pick_;
+    Depth depth_;
+};
 
 inline const LocaleRules& us() {
     static const LocaleRules rules;
@@ -47,6 +66,14 @@ inline void expectStableWriting(const LoanFile& file, Fail fail) {
     const auto* second = std::get_if<LoanFile>(&again);
     if (!second) return fail("a written file does not read back");
     if (writeLoanFile(*second) != written) fail("a file read back writes other bytes");
+}
+
+// An update and the mortgage chart compute every payment of the term: a term
+// of 32,767 payments costs as much as eighty of 400, so it is sampled that
+// much less often.
+inline std::uint64_t termWeight(const LoanFile& file) {
+    const auto counts = termCounts(file.header.unit(), file.header.term, isBiweeklyKind(file.header.kind));
+    return 1 + static_cast<std::uint64_t>(counts ? counts->payments : 0) / 400;
 }
 
 // The window's texts at opening, with some extra payments typed in.
@@ -68,7 +95,7 @@ inline YearWindowInputs typedWindow(const YearViewModel& view, int rows, std::mi
 }
 
 inline void exerciseYear(const LoanFile& file, const MainInputs& main, int year, std::minstd_rand& pick,
-                         Fail fail) {
+                         Sampler& sample, Fail fail) {
     const int perYear = paymentsPerYear(file.header.kind);
     const int rows = isBiweeklyKind(file.header.kind) ? kBiweeklyRows : kMonthlyRows;
     const YearNavigation nav = navigateToYear(file, paymentsBeforeYear(year, perYear), us());
@@ -79,13 +106,14 @@ inline void exerciseYear(const LoanFile& file, const MainInputs& main, int year,
     const YearViewModel view = openYearView(file, nav.paymentsBefore, rows, us());
     (void)view.firstPaymentNumber();
     if (!view.rows.empty()) (void)yearPayment(file, view.rows.front().number, view.rate, main, us());
-    if (pick() % 2 != 0) return;
+    if (!sample.oneIn(6 * termWeight(file))) return;
     const YearWindowInputs window = typedWindow(view, rows, pick);
     const UpdateResult updated = updateSchedule(file, main, window, us(), today());
     if (const auto* result = std::get_if<LoanFile>(&updated)) expectStableWriting(*result, fail);
 }
 
-inline void exerciseWindows(const LoanFile& file, const MainInputs& main, std::minstd_rand& pick, Fail fail) {
+inline void exerciseWindows(const LoanFile& file, const MainInputs& main, std::minstd_rand& pick, Sampler& sample,
+                            Fail fail) {
     // This Year, as start-up and F12 run it.
     const int perYear = paymentsPerYear(file.header.kind);
     const int rows = isBiweeklyKind(file.header.kind) ? kBiweeklyRows : kMonthlyRows;
@@ -95,8 +123,9 @@ inline void exerciseWindows(const LoanFile& file, const MainInputs& main, std::m
     }
     const int last = lastYearNumber(file);
     for (int year : {1, 2, last, last + 1, 1 + static_cast<int>(pick() % 40)})
-        if (year >= 1) exerciseYear(file, main, year, pick, fail);
-    (void)mortgageChartSeries(writeLoanFile(file), main, us());
+        if (year >= 1) exerciseYear(file, main, year, pick, sample, fail);
+    if (sample.oneIn(4 * termWeight(file))) (void)mortgageChartSeries(writeLoanFile(file), main, us());
+    if (!sample.oneIn(4)) return;
     ReportRequest request;
     request.shownKind = main.kind;
     request.kind = static_cast<ReportKind>(pick() % 4);
@@ -157,17 +186,18 @@ inline void exerciseLocale(const LocaleRules& rules, std::string_view text, Fail
 
 }  // namespace detail
 
-inline void loanFile(std::string_view bytes, Fail fail) {
+inline void loanFile(std::string_view bytes, Fail fail, Depth depth = Depth::Full) {
     using namespace detail;
     std::minstd_rand pick(static_cast<std::uint_fast32_t>(std::hash<std::string_view>{}(bytes)));
+    Sampler sample(pick, depth);
 
     // What start-up, Open and the summary chart read before anything else.
     const std::optional<std::string> workFile{std::string(bytes)};
     const HeaderInputs header = readHeaderInputs(workFile, us());
-    (void)readHeaderInputs(workFile, us(), AmountForm::Plain);
+    if (sample.oneIn(4)) (void)readHeaderInputs(workFile, us(), AmountForm::Plain);
     MainInputs main;
     applyHeaderInputs(header, main);
-    (void)summaryChartValues(workFile);
+    if (sample.oneIn(4)) (void)summaryChartValues(workFile);
 
     const auto read = readLoanFile(bytes);
     const auto* file = std::get_if<LoanFile>(&read);
@@ -185,10 +215,10 @@ inline void loanFile(std::string_view bytes, Fail fail) {
         if (loan->file.header.isOldLayout() || !loan->file.summary) return fail("a conversion left the old layout");
         expectStableWriting(loan->file, fail);
         main.kind = loan->kind;
-        exerciseWindows(loan->file, main, pick, fail);
+        exerciseWindows(loan->file, main, pick, sample, fail);
         return;
     }
-    exerciseWindows(*file, main, pick, fail);
+    exerciseWindows(*file, main, pick, sample, fail);
 }
 
 inline void localeText(std::string_view text, Fail fail) {

@@ -33,7 +33,14 @@ int replayFolder(const char* name, void (*check)(std::string_view, fuzzchecks::F
     return seen;
 }
 
-TEST(FuzzRegressions, LoanFileInputs) { EXPECT_GT(replayFolder("loanfile", fuzzchecks::loanFile), 0); }
+// Each input as the fuzz target ran it (its steps sampled by the input's
+// hash), then with every step.
+void everyLoanFileCheck(std::string_view bytes, fuzzchecks::Fail fail) {
+    fuzzchecks::loanFile(bytes, fail, fuzzchecks::Depth::Sampled);
+    fuzzchecks::loanFile(bytes, fail, fuzzchecks::Depth::Full);
+}
+
+TEST(FuzzRegressions, LoanFileInputs) { EXPECT_GT(replayFolder("loanfile", everyLoanFileCheck), 0); }
 
 TEST(FuzzRegressions, LocaleInputs) { EXPECT_GT(replayFolder("locale", fuzzchecks::localeText), 0); }
 

@@ -1,4 +1,5 @@
 #include "engine/LoanFile.h"
+#include "engine/LoanLimits.h"
 #include "TestValues.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +182,123 @@ TEST(LoanFileText, MalformedFilesAreReportedNotCrashedOn) {
     std::string wrongDate = good;
     wrongDate.replace(wrongDate.find("#1997-12-10#"), 12, "#1997-02-30#");
     EXPECT_TRUE(std::holds_alternative<ReadError>(readLoanFile(wrongDate)));
+}
+
+// The reader keeps the limits of New Loan Calculation, so that every file it
+// accepts can be shown, printed, charted and updated. Each case edits one
+// item of the example file: at a limit it reads, just past it the file is
+// refused with a message that names the value.
+struct LimitCase {
+    const char* name;
+    const char* from;   // an item of kExampleBytes
+    std::string to;
+    const char* refusal;   // a part of the message, or nullptr when the file reads
+};
+
+const LimitCase kLimitCases[] = {
+    {"largest amount", ",100000\r", ",100000000000\r", nullptr},
+    {"amount a ten-thousandth past", ",100000\r", ",100000000000.0001\r", "is above 100000000000"},
+    {"amount of the largest Money", ",100000\r", ",922337203685477.5807\r", "922337203685477.5807 is above"},
+    {"amount beyond Money", ",100000\r", ",922337203685477.5808\r", "is not an amount"},
+    {"smallest amount", ",100000\r", ",.01\r", nullptr},
+    {"amount below a cent", ",100000\r", ",.0099\r", "is below .01, the smallest"},
+    {"amount of zero", ",100000\r", ",0\r", "is below .01"},
+    {"negative amount", ",100000\r", ",-5\r", "is below .01"},
+    {"rate of zero", ",7.5\r", ",0\r", nullptr},
+    {"largest single rate", ",7.5\r", ",3.4028234e38\r", nullptr},
+    {"rate past single", ",7.5\r", ",1e39\r", "\"1e39\" is not a number a rate can hold"},
+    {"negative rate", ",7.5\r", ",-.5\r", "is negative"},
+    {"record rate past single", ",7.5,699", ",1e39,699", "\"1e39\" is not a number a rate can hold"},
+    {"negative record rate", ",7.5,699", ",-1,699", "Payment 1: The rate -1 is negative"},
+    {"most months", "\"Years in Loan: \",30", "\"Months in Loan: \",32767", nullptr},
+    {"months past", "\"Years in Loan: \",30", "\"Months in Loan: \",32768", "gives more than 32767 payments"},
+    {"most years", "\"Years in Loan: \",30", "\"Years in Loan: \",2730.5", nullptr},
+    {"years past", "\"Years in Loan: \",30", "\"Years in Loan: \",2730.7", "gives more than 32767 payments"},
+    {"term of zero", "\"Years in Loan: \",30", "\"Years in Loan: \",0", "is not more than zero"},
+    {"term without a payment", "\"Years in Loan: \",30", "\"Years in Loan: \",.04", "too short for a single payment"},
+    {"term beyond double", "\"Years in Loan: \",30", "\"Years in Loan: \",1e999", "is not a number"},
+    {"first starting date", "#1997-11-10#", "#0001-01-01#", nullptr},
+    {"last starting date", "#1997-11-10#", "#9999-12-31#", nullptr},
+    {"starting date past", "#1997-11-10#", "#10000-01-01#", "is not a date"},
+    {"last payment date", "#1997-12-10#", "#9999-12-31#", nullptr},
+    {"payment date past", "#1997-12-10#", "#10000-01-01#", "Payment 1: The date 10000-01-01 lies after 9999-12-31"},
+    {"extra at the file limit", ",74.2145,0,", ",74.2145,399999999990000,", nullptr},
+    {"amounts adding up past", ",74.2145,0,", ",74.2145,399999999999999,", "add up to beyond 400000000000000"},
+    {"amount past the file limit", ",74.2145,0,", ",74.2145,400000000000000.0001,", "is beyond what a loan"},
+    {"summary past", ",151715.6\r", ",922337203685477.5807\r", "The loan summary's amount"},
+    // Tags are text; their numbers are checked where they are used.
+    {"payment tag past int", "\"Payment 1\"", "\"Payment 6666666666\"", nullptr},
+};
+
+TEST(LoanFileText, ReaderKeepsTheLimitsOfNewLoanCalculation) {
+    for (const LimitCase& c : kLimitCases) {
+        std::string bytes = kExampleBytes;
+        const auto at = bytes.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.name;
+        bytes.replace(at, std::string_view(c.from).size(), c.to);
+        const auto read = readLoanFile(bytes);
+        if (!c.refusal) {
+            EXPECT_TRUE(std::holds_alternative<LoanFile>(read))
+                << c.name << ": " << std::get<ReadError>(read).message;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<ReadError>(read)) << c.name;
+        const std::string& message = std::get<ReadError>(read).message;
+        EXPECT_EQ(message.rfind("The file is not a valid Loan File. ", 0), 0u) << c.name << ": " << message;
+        EXPECT_NE(message.find(c.refusal), std::string::npos) << c.name << ": " << message;
+    }
+}
+
+// A tag's number beyond the most payments a loan has numbers nothing: the
+// windows' arithmetic on year and payment numbers (12 x 199999999 once
+// overflowed) never sees it.
+TEST(LoanFileText, TagNumbersBeyondTheMostPaymentsNumberNothing) {
+    const struct {
+        const char* year;
+        const char* payment;
+        int yearNumber;
+        int paymentNumber;
+    } cases[] = {
+        {"Year 32767", "Payment 32767", 32767, 32767}, {"Year 32768", "Payment 32768", -1, -1},
+        {"Year 200000000", "Payment 6666666666", -1, -1}, {"Year 3O", "Payment -1", -1, -1},
+        {"Year", "Payment 1", -1, 1},
+    };
+    for (const auto& c : cases) {
+        PaymentRecord r;
+        r.yearTag = c.year;
+        r.paymentTag = c.payment;
+        EXPECT_EQ(r.year(), c.yearNumber) << c.year;
+        EXPECT_EQ(r.number(), c.paymentNumber) << c.payment;
+    }
+}
+
+// The five bytes Windows-1252 leaves unassigned read as the control
+// characters of the same number and write back as the same bytes: a tag
+// holding one once read as U+FFFD, wrote back as "?" and, one byte shorter,
+// put its digits where a tag's number is read (the fuzzer's find).
+TEST(LoanFileText, UnassignedBytesWriteBackUnchanged) {
+    EXPECT_EQ(windows1252ToUtf8("\x81\x8D\x8F\x90\x9D"), "\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D");
+    EXPECT_EQ(utf8ToWindows1252("\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D"), "\x81\x8D\x8F\x90\x9D");
+    EXPECT_EQ(utf8ToWindows1252(windows1252ToUtf8("\x80\x8E\x9F\xE9")), "\x80\x8E\x9F\xE9");
+
+    std::string bytes = kExampleBytes;
+    bytes.replace(bytes.find("\"Year 30\""), 9, "\"&\\\x8F\x02 66666666661\"");
+    const auto read = readLoanFile(bytes);
+    ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
+    EXPECT_EQ(writeLoanFile(std::get<LoanFile>(read)), bytes);
+}
+
+TEST(LoanFileText, ReaderRefusesMorePaymentsThanALoanCanHave) {
+    std::string bytes(kExampleBytes);
+    bytes.erase(bytes.find("\"*****\""));
+    const std::string record = "\"Year 1\",\"Payment 1\",#1997-12-10#,7.5,1,1,0,0,100000\r\n";
+    std::string records;
+    for (int k = 2; k < kMaxPayments; ++k) records += record;   // after the example's two
+    const std::string summary = std::string(kExampleBytes).substr(std::string(kExampleBytes).find("\"*****\""));
+    EXPECT_TRUE(std::holds_alternative<LoanFile>(readLoanFile(bytes + records + summary)));
+    const auto read = readLoanFile(bytes + records + record + summary);
+    ASSERT_TRUE(std::holds_alternative<ReadError>(read));
+    EXPECT_NE(std::get<ReadError>(read).message.find("more than 32767 payments"), std::string::npos);
 }
 
 TEST(LoanFileText, RandomBytesNeverCrashOrHang) {

@@ -68,6 +68,13 @@ TEST(Money, WholeCentsRoundHalvesUpAndDisplayCentsAwayFromZero) {
         EXPECT_EQ(m(c.in).wholeCents(), c.whole) << c.in;
         EXPECT_EQ(m(c.in).centsHalfAwayFromZero(), c.away) << c.in;
     }
+    // The largest and smallest amounts round without overflow.
+    const Money largest = Money::fromUnits(std::numeric_limits<std::int64_t>::max());
+    const Money smallest = Money::fromUnits(std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(largest.wholeCents(), 92233720368547758);
+    EXPECT_EQ(largest.centsHalfAwayFromZero(), 92233720368547758);
+    EXPECT_EQ(smallest.wholeCents(), -92233720368547758);
+    EXPECT_EQ(smallest.centsHalfAwayFromZero(), -92233720368547758);
 }
 
 TEST(Rounding, WholeNumbersAndPlainText) {

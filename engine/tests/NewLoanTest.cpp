@@ -284,7 +284,15 @@ INSTANTIATE_TEST_SUITE_P(
                  fields::kStart, "12/31/9999"},
         // The payments of a rate this large cannot be held exactly.
         BadInput{"ExtremeRate", with([](MainInputs& i) { i.rate = "99999999999"; }), fields::kRate,
-                 "99999999999"}),
+                 "99999999999"},
+        // Held exactly, but the payments add up past what a loan file may
+        // hold (the reader would refuse the file written).
+        BadInput{"RateBeyondTheFileLimits",
+                 with([](MainInputs& i) {
+                     i.amount = "$100,000,000,000.00";
+                     i.rate = "9000";
+                 }),
+                 fields::kRate, "\"9000\""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NewLoan, LargestAmountIsComputed) {
