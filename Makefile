@@ -131,7 +131,7 @@ FUZZ_TARGETS = $(basename $(notdir $(wildcard fuzz/*Fuzz.cpp)))
 FUZZ_ENV = UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 fuzz: deps
-	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVALE_BUILD_FUZZ=ON -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_TESTS=OFF
+	CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 $(DEBUG_INFO) -DNDEBUG" -DQUORVALE_BUILD_FUZZ=ON -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) $(addprefix --target ,$(FUZZ_TARGETS) quorvale_fuzz_seeds)
 
 fuzz-run: fuzz
