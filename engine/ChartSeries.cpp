@@ -22,9 +22,9 @@ bool withinProductRange(Money value) {
     return value.units() <= Money::kMaxAbsUnits && value.units() >= -Money::kMaxAbsUnits;
 }
 
-// The balances of a schedule at a fixed payment: B, then B − (P − I) per
-// payment, with the schedule's period interest. The series stops where the
-// interest cannot be computed exactly.
+// The balances of a schedule at a fixed payment: the amount, then less the
+// payment's principal (payment less the schedule's period interest) per
+// payment. The series stops where the interest cannot be computed exactly.
 std::vector<Money> levelPaymentBalances(Money amount, Money payment, float rate, std::int64_t divisor,
                                         std::int64_t payments) {
     std::vector<Money> points{amount};
@@ -103,8 +103,8 @@ std::vector<Money> adjustableRateSeries(const LoanFile& file, const ChartLoanInp
     points.reserve(maxPoints);
     Money balance = *in.amount;
     double yearsLeft = static_cast<double>(n) / 12;
-    double payment = 0;   // P
-    float rate = 0;       // ry
+    double payment = 0;   // the payment of the current year
+    float rate = 0;       // the rate of the current year
     std::size_t next = 0;   // the next record to read
     const auto& records = file.records;
     // Writes the next point; false when it cannot be computed or the chart is full.

@@ -151,9 +151,9 @@ HeaderTerm headerTerm(const LoanHeader& header) {
 GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amount, double paymentsInTerm,
                             double yearsInTerm, GroupRate groupRate) {
     GroupedTotals totals;
-    double balance = amount.toDouble();   // W, the balance without prepayments
-    double payment = 0;                   // P
-    double years = yearsInTerm;           // y', the years still to come
+    double balance = amount.toDouble();   // the balance without prepayments
+    double payment = 0;                   // the level payment of the current year
+    double years = yearsInTerm;           // the years still to come
     for (std::size_t first = 0; first < records.size(); first += 12) {
         const double yearRate = records[first].rate;
         const double periods = 12 * years;

@@ -105,12 +105,14 @@ double withoutPrepaymentsBalance(double balance, double payment, double rate);
 Money wholeCentsTimes(Money payment, std::int64_t count);
 
 // The summary lines from the total interest, the amount and the total without
-// prepayments: total payment A + T, interest saved S − (A + T) when that
-// exceeds 0.5, otherwise 0.
+// prepayments: the total payment is the amount plus the total interest; the
+// interest saved is the total without prepayments less the total payment when
+// that exceeds 0.5, otherwise 0.
 LoanSummary summaryOf(Money totalInterest, Money amount, Money withoutPrepayments);
 
-// A header's term as the summary totals count it: payments n' and years y',
-// unrounded (a term in months is n' months and n' / 12 years).
+// A header's term as the summary totals count it: the payments and the years
+// of the term, unrounded (a term of 186 months is 186 payments and 15.5 years;
+// one of 15.5 years is 186 payments).
 struct HeaderTerm {
     double payments = 0;
     double years = 0;
@@ -121,16 +123,17 @@ HeaderTerm headerTerm(const LoanHeader& header);
 enum class GroupRate { FirstOfYear, EachRecord };
 
 struct GroupedTotals {
-    Money totalInterest;        // T, every record once
-    Money withoutPrepayments;   // S
+    Money totalInterest;        // every record's interest once
+    Money withoutPrepayments;   // the total of the level payments without prepayments
 };
 
 // The monthly summary totals: the records in loan years of twelve; at each
-// year's first record the payment P that the balance without prepayments W
-// needs over the remaining years at that record's rate; W and S advance by P
-// for every record; after the last record (number L), P for each of the
-// paymentsInTerm − L payments left. A rate of 0 spreads W evenly; where P
-// cannot be computed (no periods left) the previous year's P stays.
+// year's first record, the payment that clears the balance without
+// prepayments over the years still to come at that record's rate; that
+// balance and the total without prepayments advance by the payment for every
+// record; after the last record, the payment once more for each payment of the
+// term still to come. A rate of 0 spreads the balance evenly; where no payment
+// can be computed (no periods left) the previous year's stays.
 GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amount, double paymentsInTerm,
                             double yearsInTerm, GroupRate groupRate);
 
