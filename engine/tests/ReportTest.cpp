@@ -722,11 +722,16 @@ TEST(ReportTableShifts, TheProgramsOwnAmountsKeepTheirColumns) {
 }
 
 TEST(ReportTableShifts, AHundredBillionDollarLoanPrintsEachRowOnOneLine) {
-    ScheduleTerms terms;
+    TestLoan terms;
     terms.payments = 48;
     terms.amount = Money::fromWhole(100'000'000'000);
     terms.rate = 24.99f;
-    const std::vector<Page> pages = pagesOf(report(schedule(terms), ReportKind::EntireLoanByAnniversaryYear));
+    // The level payment leaves a residue of dollars on such an amount: an
+    // extra payment with the last one clears it, so that the summary follows
+    // on the same page.
+    terms.extras[48] = workFile(terms).records.back().balance;
+    ASSERT_GT(terms.extras[48], Money());
+    const std::vector<Page> pages = pagesOf(report(workFile(terms), ReportKind::EntireLoanByAnniversaryYear));
     ASSERT_EQ(pages.size(), 1u);
     int rowLines = 0;
     for (const std::string& line : pages[0]) {
