@@ -40,7 +40,7 @@ public:
     virtual void reloadInputsFromWorkFile() = 0;
     virtual void enableYearButtons() = 0;
 
-    // The three command states; each setter moves every control of its state.
+    // The command states; each setter moves every control of its state.
     virtual bool undoAvailable() const = 0;
     virtual void setUndoAvailable(bool on) = 0;
     virtual bool updatePending() const = 0;
