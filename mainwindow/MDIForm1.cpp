@@ -244,7 +244,6 @@ void MDIForm1::reloadInputsFromWorkFile() {
 }
 
 void MDIForm1::enableYearButtons() { setLoanLoaded(panel_->enableYearButtons() > 0); }
-bool MDIForm1::yearButtonEnabled(int year) const { return panel_->yearButtonEnabled(year); }
 void MDIForm1::disableYearButtons() {
     panel_->disableYearButtons();
     setLoanLoaded(false);

@@ -99,7 +99,7 @@ public:
     void setUpdatePending(bool on) override;
     bool newLoanAllowed() const override;
     void setNewLoanAllowed(bool on) override;
-    bool yearButtonEnabled(int year) const override;
+    bool loanLoaded() const override { return state_.loanLoaded; }
     void disableYearButtons() override;
     // The year buttons of a new schedule were set: whether any shows a loan.
     void setLoanLoaded(bool on);

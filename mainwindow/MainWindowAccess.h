@@ -49,7 +49,8 @@ public:
     virtual void setNewLoanAllowed(bool on) = 0;
 
     // With defaults, so that small fakes need not implement them.
-    virtual bool yearButtonEnabled(int /*year*/) const { return false; }
+    // Whether the year buttons show a loan (CommandState::loanLoaded).
+    virtual bool loanLoaded() const { return false; }
     virtual void disableYearButtons() {}
     // Loads the panel from texts read by readHeaderInputs (Undo reads the
     // amount in its plain form): each text that was read, the unit options,
