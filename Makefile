@@ -173,3 +173,49 @@ fuzz-coverage: deps
 	  llvm-profdata merge -sparse $(FUZZ_BUILD)-cov/$$t.profraw -o $(FUZZ_BUILD)-cov/$$t.profdata; \
 	  echo "$$t:"; llvm-cov report $(FUZZ_BUILD)-cov/fuzz/$$t -instr-profile=$(FUZZ_BUILD)-cov/$$t.profdata engine/*.cpp; \
 	done
+
+# ---- habits: layout and lint (not part of make test) -------------------------
+# Both work on the C++ files changed against $(BASE) (committed or not, and new
+# files git does not ignore), or on FILES="a.cpp b.h". The tools come from
+# Debian's clang-format and clang-tidy, installed on first use.
+BASE ?= main
+FILES ?=
+TIDY_BUILD ?= $(BUILD)-tidy
+CHANGED_SOURCES = $(if $(FILES),$(FILES),$$( { git diff --name-only --diff-filter=d $$(git merge-base HEAD $(BASE)) -- '*.cpp' '*.h'; \
+  git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | sort -u))
+
+.PHONY: format tidy tidy-all lint-deps
+lint-deps:
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="clang-format clang-tidy"
+
+# Lays out the lines changed against $(BASE) as .clang-format says (whole files
+# when FILES is given); the rest of a file keeps its layout.
+format: lint-deps
+	@if [ -n "$(FILES)" ]; then echo "clang-format -i $(FILES)"; clang-format -i $(FILES); \
+	else git clang-format --binary clang-format --extensions cpp,h $$(git merge-base HEAD $(BASE)) -- . || true; fi
+
+# clang-tidy reads the compile commands of a plain configure (no combined
+# batches, no precompiled headers, which clang cannot read from g++); headers
+# are checked through the sources that include them.
+$(TIDY_BUILD)/compile_commands.json: CMakeLists.txt $(wildcard */CMakeLists.txt */*/CMakeLists.txt)
+	cmake -S . -B $(TIDY_BUILD) -DCMAKE_BUILD_TYPE=Debug -DQUORVALE_UNITY=OFF -DQUORVALE_PCH=OFF -DQUORVALE_BUILD_BENCH=ON $(CMAKE_FLAGS) >/dev/null
+
+# The window tests include the moc output of their own file: moc makes it
+# first (building the autogen targets would build every library).
+MOC ?= /usr/lib/qt6/libexec/moc
+TIDY_MOC = mkdir -p $(TIDY_BUILD)/moc; for f in $$(grep -l '^\#include ".*\.moc"' $$files); do \
+  out=$(TIDY_BUILD)/moc/$$(basename $$f .cpp).moc; [ $$out -nt $$f ] || $(MOC) -o $$out $$f; done
+TIDY = clang-tidy -p $(TIDY_BUILD) --quiet --extra-arg=-I$(CURDIR)/$(TIDY_BUILD)/moc
+
+tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
+	@files=$$(for f in $(CHANGED_SOURCES); do case $$f in *.cpp) echo $$f;; esac; done); \
+	if [ -z "$$files" ]; then echo "tidy: no changed C++ sources"; exit 0; fi; \
+	$(TIDY_MOC); echo "clang-tidy" $$files; \
+	printf '%s\n' $$files | xargs -P $(JOBS) -n 1 $(TIDY) 2>/dev/null | tee $(TIDY_BUILD)/tidy.log; \
+	! grep -q 'warning:\|error:' $(TIDY_BUILD)/tidy.log
+
+# The whole tree (several minutes).
+tidy-all: lint-deps $(TIDY_BUILD)/compile_commands.json
+	@files=$$(git ls-files '*.cpp' | grep -v '^packaging/'); $(TIDY_MOC); \
+	printf '%s\n' $$files | xargs -P $(JOBS) -n 1 $(TIDY) 2>/dev/null | tee $(TIDY_BUILD)/tidy.log; \
+	! grep -q 'warning:\|error:' $(TIDY_BUILD)/tidy.log

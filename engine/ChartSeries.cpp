@@ -4,7 +4,6 @@
 #include "engine/ScheduleMath.h"
 
 #include <algorithm>
-#include <cmath>
 #include <variant>
 
 namespace quorvale {
@@ -17,33 +16,15 @@ constexpr int kBiweeksPerYear = 26;
 // Below this the adjustable series counts the loan as paid off.
 constexpr double kPaidOffThreshold = 0.1;
 
+// The chart ends where the balance leaves the range in which Money products
+// stay exact, rather than failing the whole series as a schedule would.
 bool withinProductRange(Money value) {
     return value.units() <= Money::kMaxAbsUnits && value.units() >= -Money::kMaxAbsUnits;
 }
 
-// The level payment of a new schedule: a·r/d / (1 − 1/(1 + r/d)^periods),
-// evaluated left to right in double precision; without interest the amount
-// in equal parts, as the new loan calculation has it.
-std::optional<Money> levelPayment(Money amount, double amountDouble, double rate, std::int64_t divisor,
-                                  std::int64_t periods) {
-    const double growth = 1 + rate / divisor;
-    if (rate != 0 && growth != 1) {
-        const double payment = amountDouble * rate / divisor / (1 - 1 / std::pow(growth, static_cast<double>(periods)));
-        if (std::isfinite(payment)) return Money::fromDouble(payment);
-    }
-    return amount.dividedBy(periods);
-}
-
-// Interest of one payment: the balance times the rate as Money (rounded to
-// four decimals), that product divided by 1200 or 2600, rounded to Money. The
-// quotient is exact before it is rounded: a double quotient would turn some
-// halves into near-halves and round them the other way.
-std::optional<Money> scheduleInterest(Money balance, Money rate, std::int64_t divisor) {
-    if (!withinProductRange(balance)) return std::nullopt;
-    return balance.times(rate).dividedBy(divisor);
-}
-
-// The balances of a schedule at a fixed payment: B, then B − (P − I) per payment.
+// The balances of a schedule at a fixed payment: the amount, then less the
+// payment's principal (payment less the schedule's period interest) per
+// payment. The series stops where the interest cannot be computed exactly.
 std::vector<Money> levelPaymentBalances(Money amount, Money payment, float rate, std::int64_t divisor,
                                         std::int64_t payments) {
     std::vector<Money> points{amount};
@@ -51,11 +32,13 @@ std::vector<Money> levelPaymentBalances(Money amount, Money payment, float rate,
     if (!rateMoney) return points;
     points.reserve(static_cast<std::size_t>(payments) + 1);
     Money balance = amount;
-    for (std::int64_t k = 1; k <= payments; ++k) {
-        const auto interest = scheduleInterest(balance, *rateMoney, divisor);
-        if (!interest) break;
-        balance -= payment - *interest;
-        points.push_back(balance);
+    try {
+        for (std::int64_t k = 1; k <= payments && withinProductRange(balance); ++k) {
+            balance -= payment - schedule::periodInterest(balance, *rateMoney, divisor);
+            points.push_back(balance);
+        }
+    } catch (const schedule::AmountOverflow&) {
+        // The points so far stand.
     }
     return points;
 }
@@ -68,24 +51,10 @@ bool usableAmount(const std::optional<Money>& amount) {
     return amount && withinProductRange(*amount);
 }
 
-// One step of the adjustable series: I = ry·B/1200, B = B − P + I, rounded to Money.
+// One month of the adjustable series: the balance without prepayments,
+// rounded to Money at every point (the summary totals keep it unrounded).
 std::optional<Money> adjustableStep(Money balance, double payment, float rate) {
-    const double b = balance.toDouble();
-    const double interest = static_cast<double>(rate) * b / kMonthlyDivisor;
-    return Money::fromDouble(b - payment + interest);
-}
-
-// The payment that clears B over the remaining 12·Y payments at the rate ry;
-// without interest the balance in equal parts. Empty when no payment is left.
-std::optional<double> adjustablePayment(Money balance, float rate, double yearsLeft) {
-    const double ry = rate;
-    const double periods = 12 * yearsLeft;
-    if (!(periods > 0)) return std::nullopt;
-    const double b = balance.toDouble();
-    if (ry == 0) return b / periods;
-    const double payment = (ry * b / kMonthlyDivisor) / (1 - 1 / std::pow(1 + ry / kMonthlyDivisor, periods));
-    if (!std::isfinite(payment)) return std::nullopt;
-    return payment;
+    return Money::fromDouble(schedule::withoutPrepaymentsBalance(balance.toDouble(), payment, rate));
 }
 
 void truncate(std::vector<Money>& series, int points) {
@@ -121,7 +90,7 @@ std::vector<Money> actualPrincipalSeries(const LoanFile& file) {
 std::vector<Money> fixedRateSeries(const ChartLoanInputs& in) {
     if (!usableAmount(in.amount) || !in.amountDouble || !in.rate || !usableTerm(in.term)) return {};
     const std::int64_t n = *in.term;
-    const auto payment = levelPayment(*in.amount, *in.amountDouble, *in.rate, kMonthlyDivisor, n);
+    const auto payment = schedule::levelPayment(*in.amount, *in.amountDouble, *in.rate, kMonthlyDivisor, n);
     if (!payment) return {};
     return levelPaymentBalances(*in.amount, *payment, static_cast<float>(*in.rate), kMonthlyDivisor, n);
 }
@@ -134,8 +103,8 @@ std::vector<Money> adjustableRateSeries(const LoanFile& file, const ChartLoanInp
     points.reserve(maxPoints);
     Money balance = *in.amount;
     double yearsLeft = static_cast<double>(n) / 12;
-    double payment = 0;   // P
-    float rate = 0;       // ry
+    double payment = 0;   // the payment of the current year
+    float rate = 0;       // the rate of the current year
     std::size_t next = 0;   // the next record to read
     const auto& records = file.records;
     // Writes the next point; false when it cannot be computed or the chart is full.
@@ -154,7 +123,7 @@ std::vector<Money> adjustableRateSeries(const LoanFile& file, const ChartLoanInp
         if (next >= records.size()) break;
         rate = records[next++].rate;
         // Where no payment can be worked out (no payment left in the term), the last one stays.
-        payment = adjustablePayment(balance, rate, yearsLeft).value_or(payment);
+        payment = schedule::withoutPrepaymentsPayment(balance.toDouble(), rate, 12 * yearsLeft).value_or(payment);
         if (!step()) return points;
         for (int month = 2; month <= 12; ++month) {
             recordsEnded = next >= records.size();
@@ -184,7 +153,7 @@ std::vector<Money> biweeklySeries(const ChartLoanInputs& in, int* pointCount) {
     const std::int64_t payments = in.unitYears ? roundHalfEven(static_cast<double>(n) * kBiweeksPerYear / 12).value_or(0) : n;
     if (payments < 1 || payments > kMaxChartTerm) return {};
     if (pointCount) *pointCount = static_cast<int>(payments + 1);
-    const auto payment = levelPayment(*in.amount, *in.amountDouble, *in.rate, kBiweeklyDivisor, payments);
+    const auto payment = schedule::levelPayment(*in.amount, *in.amountDouble, *in.rate, kBiweeklyDivisor, payments);
     if (!payment) return {};
     return levelPaymentBalances(*in.amount, *payment, static_cast<float>(*in.rate), kBiweeklyDivisor, payments);
 }

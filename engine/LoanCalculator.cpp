@@ -1,5 +1,7 @@
 #include "engine/LoanCalculator.h"
 
+#include "engine/ScheduleMath.h"
+
 #include <cmath>
 
 namespace quorvale {
@@ -28,10 +30,13 @@ double termMonths(double term, bool inYears) { return inYears ? 12.0 * term : te
 
 }  // namespace
 
+// The calculator's own evaluation order, kept on purpose: the monthly rate
+// i = rate / 1200 first, then amount · i. A schedule's levelPayment multiplies
+// amount · rate first; the two can differ in the last bit.
 std::optional<double> loanPayment(double amount, double annualRate, double months) {
     if (annualRate == 0.0) return quotient(amount, months);
     const double i = monthlyRate(annualRate);
-    const auto discount = quotient(1.0, std::pow(1.0 + i, months));
+    const auto discount = quotient(1.0, schedule::compoundGrowth(1.0 + i, months));
     if (!discount) return std::nullopt;
     return quotient(amount * i, 1.0 - *discount);
 }
@@ -39,7 +44,7 @@ std::optional<double> loanPayment(double amount, double annualRate, double month
 std::optional<double> loanAmount(double payment, double annualRate, double months) {
     if (annualRate == 0.0) return finite(payment * months);
     const double i = monthlyRate(annualRate);
-    const auto discount = quotient(1.0, std::pow(1.0 + i, months));
+    const auto discount = quotient(1.0, schedule::compoundGrowth(1.0 + i, months));
     if (!discount) return std::nullopt;
     return quotient(payment * (1.0 - *discount), i);
 }

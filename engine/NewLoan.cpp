@@ -139,14 +139,10 @@ double termAsWritten(double term) {
 }
 
 Money levelPayment(const LoanTerms& t) {
-    const double divisor = t.biweekly() ? schedule::kBiweeklyDivisor : schedule::kMonthlyDivisor;
-    const double rate = t.rateAsDouble;
-    if (rate != 0) {
-        const auto m = schedule::annuityPayment(t.amountAsDouble * rate / divisor, 1 + rate / divisor, t.payments);
-        if (m) return schedule::toMoney(*m);
-    }
-    // No interest (or a rate too small to register): the amount in equal parts.
-    return t.amount.dividedBy(t.payments);
+    const std::int64_t divisor = t.biweekly() ? schedule::kBiweeklyDivisor : schedule::kMonthlyDivisor;
+    const auto payment = schedule::levelPayment(t.amount, t.amountAsDouble, t.rateAsDouble, divisor, t.payments);
+    if (!payment) throw AmountOverflow{"a computed amount"};
+    return *payment;
 }
 
 NewLoan buildSchedule(const LoanTerms& t) {

@@ -41,22 +41,22 @@ std::optional<TermCounts> termCounts(TermUnit unit, double term, bool biweekly);
 // The main window's inputs, read and checked. Also the header of an update.
 struct LoanTerms {
     std::string name;               // LoanName
-    Money amount;                   // A, from p
-    double amountAsDouble = 0;      // A' (the payment formula works on doubles)
-    float rate = 0;                 // R1, single precision
-    double rateAsDouble = 0;        // R, the rate text read as a double
-    Date start{};                   // D, from d
+    Money amount;                   // the amount, exact
+    double amountAsDouble = 0;      // the amount as a double (the payment formula works on doubles)
+    float rate = 0;                 // the rate in single precision, as written and charged
+    double rateAsDouble = 0;        // the rate text read as a double, for the payment formula
+    Date start{};                   // the starting date
     std::string kind;               // LoanType text ("" when nothing is selected)
     TermUnit unit = TermUnit::Years;   // Years when OptionYear is selected; else Months, or Biweeks for "Biweekly"
-    double termAsEntered = 0;       // YM as a number (15.5)
+    double termAsEntered = 0;       // the term box as a number (15.5)
     // The main window's term count: months (12 x years, halves to even, when
     // the unit is years), or the number of biweeks for a loan counted in biweeks.
     int termCount = 0;
-    // N, the number of payments of the schedule: the term count for the
+    // The number of payments of the schedule: the term count for the
     // monthly kinds and for biweeks; 26 x years (halves to even) for a
     // biweekly loan in years (780 for 30, 403 for 15.5).
     int payments = 0;
-    // Y, the loan years: payments / 12 (26 for "Biweekly") raised to the next
+    // The loan years: payments / 12 (26 for "Biweekly") raised to the next
     // whole number, so that every payment lies in a year.
     int years = 0;
 
@@ -80,15 +80,17 @@ LoanHeader loanHeaderFor(const LoanTerms& terms);
 struct NewLoan {
     LoanFile file;       // header, `payments` records without extra payments, summary
     int termCount = 0;   // becomes the main window's term count
-    int years = 0;       // Y: the year buttons 1..min(Y, 30) are enabled
-    int payments = 0;    // N: the number of records
+    int years = 0;       // loan years: the year buttons 1..min(years, 30) are enabled
+    int payments = 0;    // the number of records
 };
 
-// The schedule of the terms: payment M = A'·R/d / (1 − (1 + R/d)^−N) to Money
-// (d = 1200 or 2600), or A / N exactly for a rate of 0; dates from the
-// starting date (D + k months, or D + 14k days); the summary from the whole
-// cents of M. Fails when M is below half a cent (shown as $0.00, which no
-// update takes) and when an amount outgrows exact Money (an extreme rate).
+// The schedule of the terms: the level payment (schedule::levelPayment: the
+// amount times the rate over 1200 or 2600, over one less the discount factor
+// of all the payments), or the amount over the payments exactly for a rate of
+// 0; payment k dated k months (or 14·k days) after the starting date; the
+// summary from the whole cents of the payment. Fails when the payment is
+// below half a cent (shown as $0.00, which no update takes) and when an
+// amount outgrows exact Money (an extreme rate).
 std::variant<NewLoan, InputError> computeNewLoan(const LoanTerms& terms);
 
 // readLoanTerms and computeNewLoan in one step.

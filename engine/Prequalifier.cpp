@@ -1,6 +1,7 @@
 #include "engine/Prequalifier.h"
 
 #include "engine/Rounding.h"
+#include "engine/ScheduleMath.h"
 
 #include <cmath>
 
@@ -32,7 +33,7 @@ std::optional<std::int64_t> maximumLoan(Money payment, std::int64_t months, floa
     }
     const float i = annualRate / 1200.0f;
     const float onePlusI = 1.0f + i;
-    const double power = std::pow(static_cast<double>(onePlusI), static_cast<double>(months));
+    const double power = schedule::compoundGrowth(static_cast<double>(onePlusI), static_cast<double>(months));
     loan = integerPart(payment.toDouble() * (power - 1.0) / (static_cast<double>(i) * power));
     if (!loan || *loan > kLargestDollars || *loan < -kLargestDollars) return std::nullopt;
     return loan;

@@ -43,7 +43,11 @@ Money toMoney(double value) {
 Money rateToMoney(float rate) { return toMoney(static_cast<double>(rate)); }
 
 Money periodInterest(Money balance, float rate, std::int64_t divisor) {
-    return product(balance, rateToMoney(rate)).dividedBy(divisor);
+    return periodInterest(balance, rateToMoney(rate), divisor);
+}
+
+Money periodInterest(Money balance, Money rate, std::int64_t divisor) {
+    return product(balance, rate).dividedBy(divisor);
 }
 
 PaymentStep applyPayment(Money balance, Money scheduled, Money interest, Money extra) {
@@ -84,11 +88,34 @@ PaymentRecord makeRecord(int year, int number, Date date, float rate, const Paym
     return r;
 }
 
+double compoundGrowth(double growth, double periods) { return std::pow(growth, periods); }
+
+double discountFactor(double growth, double periods) { return 1.0 / compoundGrowth(growth, periods); }
+
 std::optional<double> annuityPayment(double interestOfOnePeriod, double growth, double periods) {
     if (!(periods > 0) || growth == 1.0) return std::nullopt;
-    const double payment = interestOfOnePeriod / (1.0 - 1.0 / std::pow(growth, periods));
+    const double payment = interestOfOnePeriod / (1.0 - discountFactor(growth, periods));
     if (!std::isfinite(payment)) return std::nullopt;
     return payment;
+}
+
+std::optional<Money> levelPayment(Money amount, double amountAsDouble, double rate, std::int64_t divisor,
+                                  std::int64_t periods) {
+    const double d = static_cast<double>(divisor);
+    if (const auto m = annuityPayment(amountAsDouble * rate / d, 1 + rate / d, static_cast<double>(periods))) {
+        return Money::fromDouble(*m);
+    }
+    return amount.dividedBy(periods);
+}
+
+std::optional<double> withoutPrepaymentsPayment(double balance, double rate, double periods) {
+    if (const auto p = annuityPayment(balance * rate / kMonthlyDivisor, 1 + rate / kMonthlyDivisor, periods)) return p;
+    if (rate == 0 && periods > 0) return balance / periods;
+    return std::nullopt;
+}
+
+double withoutPrepaymentsBalance(double balance, double payment, double rate) {
+    return balance - payment + rate * balance / kMonthlyDivisor;
 }
 
 std::optional<Money> adjustablePayment(Money balance, float rate, std::int64_t left) {
@@ -124,22 +151,19 @@ HeaderTerm headerTerm(const LoanHeader& header) {
 GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amount, double paymentsInTerm,
                             double yearsInTerm, GroupRate groupRate) {
     GroupedTotals totals;
-    double balance = amount.toDouble();   // W, the balance without prepayments
-    double payment = 0;                   // P
-    double years = yearsInTerm;           // y', the years still to come
+    double balance = amount.toDouble();   // the balance without prepayments
+    double payment = 0;                   // the level payment of the current year
+    double years = yearsInTerm;           // the years still to come
     for (std::size_t first = 0; first < records.size(); first += 12) {
         const double yearRate = records[first].rate;
         const double periods = 12 * years;
-        if (const auto p = annuityPayment(balance * yearRate / 1200, 1 + yearRate / 1200, periods)) {
-            payment = *p;
-        } else if (yearRate == 0 && periods > 0) {
-            payment = balance / periods;
-        }
+        // Where no payment can be computed (no period left) the previous year's stays.
+        payment = withoutPrepaymentsPayment(balance, yearRate, periods).value_or(payment);
         const std::size_t end = std::min(records.size(), first + 12);
         for (std::size_t i = first; i < end; ++i) {
             const double r = groupRate == GroupRate::EachRecord ? records[i].rate : yearRate;
             totals.totalInterest = plus(totals.totalInterest, records[i].interest);
-            balance = balance - payment + r * balance / 1200;
+            balance = withoutPrepaymentsBalance(balance, payment, r);
             totals.withoutPrepayments = plus(totals.withoutPrepayments, toMoney(payment));
         }
         years -= 1;

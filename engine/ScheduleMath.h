@@ -39,6 +39,9 @@ Money rateToMoney(float rate);
 // Money; that product divided by 1200 or 2600, the exact quotient rounded
 // half to even.
 Money periodInterest(Money balance, float rate, std::int64_t divisor);
+// The same with the rate already as Money (a caller that computes many periods
+// converts the rate once).
+Money periodInterest(Money balance, Money rate, std::int64_t divisor);
 
 // One payment applied to the balance.
 struct PaymentStep {
@@ -59,27 +62,57 @@ PaymentStep applyLevelPayment(Money balance, Money scheduled, Money interest);
 
 PaymentRecord makeRecord(int year, int number, Date date, float rate, const PaymentStep& step);
 
+// growth^periods: the compound growth of one unit over the periods. Every
+// annuity factor of the engine (schedules, charts, calculators) starts here.
+double compoundGrowth(double growth, double periods);
+
+// 1 / growth^periods: what one unit due after the periods is worth today.
+double discountFactor(double growth, double periods);
+
 // The level payment interestOfOnePeriod / (1 − growth^−periods), in double
 // precision. Empty when growth is 1 (no interest), periods is not above 0 or
 // the result is not finite.
 std::optional<double> annuityPayment(double interestOfOnePeriod, double growth, double periods);
 
+// The level payment of a new schedule: amount·rate/divisor over
+// (1 − (1 + rate/divisor)^−periods), the amount times the rate evaluated
+// first, in double precision, then rounded to Money. Without interest (or with
+// a rate too small to register) the amount in equal parts. Empty when the
+// payment does not fit Money.
+std::optional<Money> levelPayment(Money amount, double amountAsDouble, double rate, std::int64_t divisor,
+                                  std::int64_t periods);
+
 // The adjustable-rate payment that clears the balance over `left` monthly
 // payments at rate R: (B·R as Money, as a double) / 1200 / (1 − g^−left), with
 // g = 1 + R/1200 in single precision. A rate of 0 spreads the balance evenly.
-// Empty when no payments are left or the result cannot be held.
+// Empty when no payments are left or the result cannot be held. Deliberately
+// not withoutPrepaymentsPayment: the schedule's payments have always been
+// worked out from the Money-rounded interest and a single-precision growth,
+// and stored files hold those payments.
 std::optional<Money> adjustablePayment(Money balance, float rate, std::int64_t left);
+
+// The balance without prepayments, which the summary totals and the
+// adjustable-rate chart follow in double precision (unlike the schedule, whose
+// steps are exact Money):
+// the payment that clears the balance over the periods at the annual rate (in
+// percent, twelve periods a year); a rate of 0 spreads the balance evenly.
+// Empty when no period is left or the result is not finite.
+std::optional<double> withoutPrepaymentsPayment(double balance, double rate, double periods);
+// One month of it: the balance less the payment plus the month's interest.
+double withoutPrepaymentsBalance(double balance, double payment, double rate);
 
 // count × (whole cents of the payment) / 100, exactly.
 Money wholeCentsTimes(Money payment, std::int64_t count);
 
 // The summary lines from the total interest, the amount and the total without
-// prepayments: total payment A + T, interest saved S − (A + T) when that
-// exceeds 0.5, otherwise 0.
+// prepayments: the total payment is the amount plus the total interest; the
+// interest saved is the total without prepayments less the total payment when
+// that exceeds 0.5, otherwise 0.
 LoanSummary summaryOf(Money totalInterest, Money amount, Money withoutPrepayments);
 
-// A header's term as the summary totals count it: payments n' and years y',
-// unrounded (a term in months is n' months and n' / 12 years).
+// A header's term as the summary totals count it: the payments and the years
+// of the term, unrounded (a term of 186 months is 186 payments and 15.5 years;
+// one of 15.5 years is 186 payments).
 struct HeaderTerm {
     double payments = 0;
     double years = 0;
@@ -90,16 +123,17 @@ HeaderTerm headerTerm(const LoanHeader& header);
 enum class GroupRate { FirstOfYear, EachRecord };
 
 struct GroupedTotals {
-    Money totalInterest;        // T, every record once
-    Money withoutPrepayments;   // S
+    Money totalInterest;        // every record's interest once
+    Money withoutPrepayments;   // the total of the level payments without prepayments
 };
 
 // The monthly summary totals: the records in loan years of twelve; at each
-// year's first record the payment P that the balance without prepayments W
-// needs over the remaining years at that record's rate; W and S advance by P
-// for every record; after the last record (number L), P for each of the
-// paymentsInTerm − L payments left. A rate of 0 spreads W evenly; where P
-// cannot be computed (no periods left) the previous year's P stays.
+// year's first record, the payment that clears the balance without
+// prepayments over the years still to come at that record's rate; that
+// balance and the total without prepayments advance by the payment for every
+// record; after the last record, the payment once more for each payment of the
+// term still to come. A rate of 0 spreads the balance evenly; where no payment
+// can be computed (no periods left) the previous year's stays.
 GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amount, double paymentsInTerm,
                             double yearsInTerm, GroupRate groupRate);
 

@@ -43,16 +43,16 @@ bool isAmountBeyondLimit(std::string_view typed, const LocaleRules& rules);
 // `old` is the work file as read; `main` the main window's panel, from which
 // the new header is taken (checked as readLoanTerms does); `window` the
 // YearItem texts. Records before the shown year are copied; the shown year is
-// recomputed with dates D0 + k months (D0 the old header's start) and the
-// window's extra boxes (a box that is not a number counts as 0); later years
+// recomputed with payment k dated k months after the old header's start and
+// the window's extra boxes (a box that is not a number counts as 0); later years
 // keep their old extra payments and chain their dates one month apart from
 // the old date of the year's last payment. A "Fixed Rate" loan keeps the rate
 // and payment of the last record before the year (the texts of IRate and MPay
 // for year 1); other kinds take IRate and MPay and recompute the payment at
 // the end of each year. The loan ends when the balance reaches 0 or at the
 // last payment of the term. The summary is recomputed.
-// The term: n payments from the old header (12 x years, halves to even, or
-// the months) in c = n / 12 raised loan years, so that a 15.5-year loan keeps
+// The term: the old header's number of payments (12 x years, halves to even,
+// or the months) in that number over 12, raised, loan years, so that a 15.5-year loan keeps
 // its 186 payments; the new header keeps the panel's term as entered (15.5).
 // A rate of 0 in the recomputation spreads the balance evenly over the
 // payments left; where the payment cannot be recomputed it stays.

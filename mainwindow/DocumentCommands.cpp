@@ -166,7 +166,7 @@ void DocumentCommands::newDocument() {
     window_.setNewLoanAllowed(true);
     panel.selectLoanType(QStringLiteral("Fixed Rate"));
     panel.term()->clear();
-    panel.disableYearButtons();
+    window_.disableYearButtons();
     panel.loanFileName()->clear();
     panel.loanName()->clear();
     panel.amount()->clear();
@@ -275,12 +275,12 @@ void DocumentCommands::openChosen(const QString& chosen) {
     callHook(window_.hooks().closeYearViews);
     callHook(window_.hooks().closeCharts);
     window_.setNewLoanAllowed(true);
-    panel.disableYearButtons();
+    window_.disableYearButtons();
     if (window_.fillInputsFromHeader() != HeaderState::Valid) {
         refuseInvalidWorkFile();
         return;
     }
-    panel.enableYearButtons();
+    window_.enableYearButtons();
     rememberInListFile({toUtf8(chosen), std::nullopt, std::nullopt});
 }
 

@@ -261,10 +261,11 @@ void InputPanel::disableYearButtons() {
     for (auto it = yearButtons_.rbegin(); it != yearButtons_.rend(); ++it) (*it)->setEnabled(false);
 }
 
-void InputPanel::enableYearButtons() {
+int InputPanel::enableYearButtons() {
     const bool biweeks = optionMonth_->text() == kBiweeks && !optionYear_->isChecked();
     const int years = yearButtonsToEnable(termCount_, biweeks);
     for (int year = 1; year <= years; ++year) yearButton(year)->setEnabled(true);
+    return years > 0 ? years : 0;
 }
 
 bool InputPanel::yearButtonEnabled(int year) const {

@@ -68,7 +68,7 @@ public:
 
     void disableYearButtons();
     // EnableYearButtons: from the term count and the unit; only enables.
-    void enableYearButtons();
+    int enableYearButtons();   // the number of buttons enabled
     bool yearButtonEnabled(int year) const;
 
 signals:

@@ -157,8 +157,6 @@ void MDIForm1::connectCommands() {
 
     // The commands on the loaded schedule follow year button 1, which is
     // enabled exactly while a loan is loaded.
-    panel_->yearButton(1)->installEventFilter(this);
-    syncLoadedLoanCommands();
     connect(panel_, &InputPanel::yearButtonClicked, this, [this](int year) { runHook(hooks_.showYear, year); });
     connect(panel_, &InputPanel::loanFileCaptionClicked, this, &MDIForm1::openDocument);
     connect(status_, &StatusPanels::panelClicked, this, [this](const QString& key) {
@@ -242,12 +240,14 @@ int MDIForm1::termCount() const { return panel_->termCount(); }
 void MDIForm1::selectLoanType(const QString& kind) { panel_->selectLoanType(kind); }
 
 void MDIForm1::reloadInputsFromWorkFile() {
-    if (fillInputsFromHeader() == HeaderState::Valid) panel_->enableYearButtons();
+    if (fillInputsFromHeader() == HeaderState::Valid) enableYearButtons();
 }
 
-void MDIForm1::enableYearButtons() { panel_->enableYearButtons(); }
-bool MDIForm1::yearButtonEnabled(int year) const { return panel_->yearButtonEnabled(year); }
-void MDIForm1::disableYearButtons() { panel_->disableYearButtons(); }
+void MDIForm1::enableYearButtons() { setLoanLoaded(panel_->enableYearButtons() > 0); }
+void MDIForm1::disableYearButtons() {
+    panel_->disableYearButtons();
+    setLoanLoaded(false);
+}
 
 // Each setter changes the state and then lets updateActions() move the controls.
 bool MDIForm1::undoAvailable() const { return state_.undoAvailable; }
@@ -266,11 +266,18 @@ void MDIForm1::setNewLoanAllowed(bool on) {
     updateActions();
 }
 
+void MDIForm1::setLoanLoaded(bool on) {
+    state_.loanLoaded = on;
+    updateActions();
+}
+
 void MDIForm1::updateActions() {
     actions_.mUndo->setEnabled(state_.undoAvailable);
     actions_.mUpdate->setEnabled(state_.updatePending);
     actions_.mNewLoan->setEnabled(state_.newLoanAllowed);
     panel_->loanType()->setEnabled(state_.newLoanAllowed);
+    actions_.mExtraPlan->setEnabled(state_.loanLoaded);
+    actions_.mYearlyTotals->setEnabled(state_.loanLoaded);
 }
 
 // ---- window events -------------------------------------------------------------
@@ -313,14 +320,7 @@ bool MDIForm1::event(QEvent* event) {
     return handled;
 }
 
-void MDIForm1::syncLoadedLoanCommands() {
-    const bool loaded = panel_->yearButton(1)->isEnabled();
-    actions_.mExtraPlan->setEnabled(loaded);
-    actions_.mYearlyTotals->setEnabled(loaded);
-}
-
 bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == panel_->yearButton(1) && event->type() == QEvent::EnabledChange) syncLoadedLoanCommands();
     if (watched == childArea_->viewport() && event->type() == QEvent::MouseButtonRelease) {
         // A click on the bare child area: left runs This Year, right shows the mortgage chart.
         // Clicks that a child window left unhandled pass up to the viewport too: not bare.

@@ -28,9 +28,10 @@ inline constexpr int kMainWindowHeightTwips = 7200;
 // The three command states. Every control of a state is set from here by
 // updateActions(); nothing reads a state back from a control.
 struct CommandState {
-    bool undoAvailable = false;
-    bool updatePending = false;
-    bool newLoanAllowed = true;
+    bool undoAvailable = false;    // there is an undo copy
+    bool updatePending = false;    // a yearly window holds edits not yet applied
+    bool newLoanAllowed = true;    // no yearly window is open
+    bool loanLoaded = false;       // the year buttons show a loan: its plan and totals can be opened
 };
 
 class MDIForm1 : public QMainWindow, public MainWindowAccess {
@@ -98,8 +99,10 @@ public:
     void setUpdatePending(bool on) override;
     bool newLoanAllowed() const override;
     void setNewLoanAllowed(bool on) override;
-    bool yearButtonEnabled(int year) const override;
+    bool loanLoaded() const override { return state_.loanLoaded; }
     void disableYearButtons() override;
+    // The year buttons of a new schedule were set: whether any shows a loan.
+    void setLoanLoaded(bool on);
     void setInputsFromHeader(const HeaderInputs& header) override;
     QAction* undoAction() override { return actions_.mUndo; }
     QAction* updateAction() override { return actions_.mUpdate; }
@@ -123,7 +126,6 @@ private:
     QWidget* buildTopStrip();
     void connectCommands();
     void keepFixedSize();
-    void syncLoadedLoanCommands();
 
     Platform& platform_;
     ProgramFolder& folder_;

@@ -40,7 +40,7 @@ public:
     virtual void reloadInputsFromWorkFile() = 0;
     virtual void enableYearButtons() = 0;
 
-    // The three command states; each setter moves every control of its state.
+    // The command states; each setter moves every control of its state.
     virtual bool undoAvailable() const = 0;
     virtual void setUndoAvailable(bool on) = 0;
     virtual bool updatePending() const = 0;
@@ -49,7 +49,8 @@ public:
     virtual void setNewLoanAllowed(bool on) = 0;
 
     // With defaults, so that small fakes need not implement them.
-    virtual bool yearButtonEnabled(int /*year*/) const { return false; }
+    // Whether the year buttons show a loan (CommandState::loanLoaded).
+    virtual bool loanLoaded() const { return false; }
     virtual void disableYearButtons() {}
     // Loads the panel from texts read by readHeaderInputs (Undo reads the
     // amount in its plain form): each text that was read, the unit options,

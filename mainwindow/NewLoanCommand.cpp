@@ -35,10 +35,11 @@ CommandOutcome offerToSaveBeforeCalculation(MDIForm1& window, DocumentCommands& 
 // The new schedule is shown by the year buttons of its years.
 void showNewSchedule(MDIForm1& window, const NewLoan& loan) {
     InputPanel& panel = *window.panel();
-    panel.disableYearButtons();
+    window.disableYearButtons();
     panel.setTermCount(loan.termCount);
     const int buttons = loan.years >= 1 && loan.years <= InputPanel::kYearButtons ? loan.years : InputPanel::kYearButtons;
     for (int year = 1; year <= buttons; ++year) panel.yearButton(year)->setEnabled(true);
+    window.setLoanLoaded(buttons > 0);
     window.setUndoAvailable(true);
 }
 

@@ -50,7 +50,7 @@ void MDIForm1::runStartUp(const QString& loanFileArgument) {
         break;
     }
     panel_->loanFileName()->setText(loanFile);
-    panel_->enableYearButtons();
+    enableYearButtons();
     if (hooks_.showThisYear) hooks_.showThisYear();
 }
 

@@ -220,7 +220,7 @@ void YearViews::showYear(int year) {
 
 void YearViews::showThisYear() {
     const auto closeUnused = qScopeGuard([this] { discardSetAside(); });
-    if (!access_.yearButtonEnabled(1)) return;   // no schedule
+    if (!access_.loanLoaded()) return;   // no schedule
     BusyPointer busy(access_.platform());
     auto file = beginNavigation();
     if (!file) return;

@@ -535,7 +535,13 @@ void CalculatorsTest::largeResultsFitTheirLabels() {
     typeInto(window.box(PrequalInput::Rate), "8");
     typeInto(window.box(PrequalInput::DownPayment), "20000000");
     window.box(PrequalInput::GrossSalary)->setFocus(Qt::TabFocusReason);
-    QCOMPARE(labelText(&window, "AffordHouseCost"), QStringLiteral("$379,777,430.00"));   // as quorvale-cli prequal says
+    // By hand, with Python's decimal at 50 digits: 33 % of the salary is
+    // 3,300,000, less 100 of debts, 80 % of that 2,639,920 for principal and
+    // interest; the monthly rate i = 8 / 1200 and g = 1 + i in single
+    // precision as the calculator holds them (0.006666666828095913,
+    // 1.006666660308837891); the loan 2,639,920 × (g^360 − 1) / (i · g^360)
+    // = 359,777,430.79, whole dollars 359,777,430; plus the 20,000,000 down.
+    QCOMPARE(labelText(&window, "AffordHouseCost"), QStringLiteral("$379,777,430.00"));
     for (const char* name : kResultLabels) {
         auto* label = child<QLabel>(&window, name);
         QVERIFY2(!label->text().isEmpty(), name);

@@ -5,7 +5,7 @@
 #include "charts/ChartWindows.h"
 #include "charts/SumChart.h"
 #include "engine/AxisScale.h"
-#include "TestLoans.h"
+#include "engine/testing/TestLoans.h"
 #include "mainwindow/testing/FakeMainWindow.h"
 #include "mainwindow/testing/TestChecks.h"
 
@@ -40,22 +40,10 @@ public:
     ChartsMainWindow() { showChildArea({1000, 700}); }
 };
 
-MainInputs inputsFor(const std::string& kind, const std::string& term = "30", bool years = true) {
-    MainInputs in;
-    in.loanName = "Home";
-    in.amount = "$100,000.00";
-    in.rate = "7.5";
-    in.term = term;
-    in.start = "11/10/1997";
-    in.kind = kind;
-    in.unitYears = years;
-    return in;
-}
-
 // The example loan: 100,000 dollars at 7.5 percent for 30 years, fixed.
 void openExampleLoan(FakeMainWindow& main) {
-    main.writeWorkFile(testloans::workFileBytes({}));
-    main.in = inputsFor("Fixed Rate");
+    main.writeWorkFile(test_loans::workFileBytes({}));
+    main.in = test_loans::panelInputs("Fixed Rate");
 }
 
 template <class Window>
@@ -133,10 +121,10 @@ private slots:
 
 void ChartsTest::mortgageChartDrawsBothLinesWithTheirLegend() {
     ChartsMainWindow main;
-    testloans::Loan early;
+    test_loans::TestLoan early;
     early.extras[133] = Money::fromWhole(80000);   // paid off in year 12
-    main.writeWorkFile(testloans::workFileBytes(early));
-    main.in = inputsFor("Fixed Rate");
+    main.writeWorkFile(test_loans::workFileBytes(early));
+    main.in = test_loans::panelInputs("Fixed Rate");
     Chart chart(main);
 
     QCOMPARE(chart.windowTitle(), QStringLiteral("Mortgage Chart"));
@@ -196,11 +184,11 @@ void ChartsTest::mortgageChartAxesFollowThePointCount() {
     QFETCH(int, labelEvery);
     QFETCH(int, minorTicks);
     ChartsMainWindow main;
-    testloans::Loan loan;
+    test_loans::TestLoan loan;
     loan.kind = kind.toStdString();
     loan.payments = payments;
-    main.writeWorkFile(testloans::workFileBytes(loan));
-    main.in = inputsFor(loan.kind, term.toStdString());
+    main.writeWorkFile(test_loans::workFileBytes(loan));
+    main.in = test_loans::panelInputs(loan.kind, term.toStdString());
     Chart chart(main);
     QValueAxis* x = valueAxis(chart.chart(), Qt::Horizontal);
     QValueAxis* y = valueAxis(chart.chart(), Qt::Vertical);
@@ -217,7 +205,7 @@ void ChartsTest::mortgageChartAxesFollowThePointCount() {
 
 void ChartsTest::mortgageChartWithoutLoanIsEmpty() {
     ChartsMainWindow main;
-    main.in = inputsFor("Fixed Rate");
+    main.in = test_loans::panelInputs("Fixed Rate");
     Chart chart(main);
     chart.show();
     QCOMPARE(chart.actualLine()->count(), 0);
@@ -230,10 +218,10 @@ void ChartsTest::mortgageChartWithoutLoanIsEmpty() {
 
 void ChartsTest::hoverShowsThePaymentAndBothPrincipals() {
     ChartsMainWindow main;
-    testloans::Loan early;
+    test_loans::TestLoan early;
     early.extras[133] = Money::fromWhole(80000);
-    main.writeWorkFile(testloans::workFileBytes(early));
-    main.in = inputsFor("Fixed Rate");
+    main.writeWorkFile(test_loans::workFileBytes(early));
+    main.in = test_loans::panelInputs("Fixed Rate");
     Chart chart(main);
     QCOMPARE(chart.hoverText(1), QStringLiteral("Payment 1\nActural Remaining Principle: $99,925.79\n"
                                                 "Without Any Early Payment: $99,925.79"));
@@ -298,9 +286,9 @@ void ChartsTest::summaryChartLegendOfTheExampleLoan() {
     QVERIFY(sum.findChild<QLabel*>("HoverTip")->isHidden());
 
     // A loan with early payments states what they saved.
-    testloans::Loan early;
+    test_loans::TestLoan early;
     early.extras[25] = Money::fromWhole(10000);
-    main.writeWorkFile(testloans::workFileBytes(early));
+    main.writeWorkFile(test_loans::workFileBytes(early));
     SumChart saved(main);
     QVERIFY(saved.findChild<QLabel*>("Text1")->text() != QStringLiteral("Interest Saved: $0.00"));
     QVERIFY(saved.bars()->barSets()[4]->at(0) > 40000);
@@ -426,10 +414,10 @@ void ChartsTest::amountAxesLabelTheirStepsAndTheTop() {
     QFETCH(qint64, amount);
     QFETCH(int, chartDecimals);
     ChartsMainWindow main;
-    testloans::Loan loan;
+    test_loans::TestLoan loan;
     loan.amount = Money::fromWhole(amount);
-    main.writeWorkFile(testloans::workFileBytes(loan));
-    main.in = inputsFor("Fixed Rate");
+    main.writeWorkFile(test_loans::workFileBytes(loan));
+    main.in = test_loans::panelInputs("Fixed Rate");
     main.in.amount = std::to_string(amount);
     Chart chart(main);
     QValueAxis* y = valueAxis(chart.chart(), Qt::Vertical);
@@ -467,7 +455,7 @@ void ChartsTest::pngPictureIsPrintSizedAndNamesTheLoan() {
     QCOMPARE(image.text("Title"), QStringLiteral("Mortgage Chart - Home"));
 
     // Without a description, the loan file's name.
-    LoanFile file = testloans::workFile({});
+    LoanFile file = test_loans::workFile({});
     file.header.name.clear();
     main.writeWorkFile(writeLoanFile(file));
     main.testPlatform.queueSaveFile(png);
@@ -493,9 +481,9 @@ void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
     QCOMPARE(main.childArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("SumChart"));
 
     // The schedule changes behind the charts' back (as no command does without closing them).
-    testloans::Loan early;
+    test_loans::TestLoan early;
     early.extras[25] = Money::fromWhole(10000);
-    main.writeWorkFile(testloans::workFileBytes(early));
+    main.writeWorkFile(test_loans::workFileBytes(early));
 
     // Menu: the open chart comes to the front as it was.
     main.hooks.showMortgageChart(false);
@@ -654,11 +642,11 @@ namespace {
 
 // A 30-year biweekly loan (780 payments) in the work file and the inputs.
 void openBiweeklyLoan(FakeMainWindow& main) {
-    testloans::Loan loan;
+    test_loans::TestLoan loan;
     loan.kind = "Biweekly";
     loan.payments = 780;
-    main.writeWorkFile(testloans::workFileBytes(loan));
-    main.in = inputsFor("Biweekly");
+    main.writeWorkFile(test_loans::workFileBytes(loan));
+    main.in = test_loans::panelInputs("Biweekly");
     installChartWindows(main, main.hooks);
 }
 

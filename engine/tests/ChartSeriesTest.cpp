@@ -1,6 +1,7 @@
 #include "engine/ChartSeries.h"
 #include "engine/NewLoan.h"
 #include "TestValues.h"
+#include "engine/testing/TestLoans.h"
 
 #include <gtest/gtest.h>
 
@@ -12,78 +13,17 @@ namespace {
 
 using namespace test_values;
 
-// A monthly work file as the new loan calculation writes it, with optional
-// extra payments (the schedule then ends at the payment that clears the
-// balance) and optional rates from a given year on.
-struct TestLoan {
-    std::string kind{kinds::kFixed};
-    Money amount = Money::fromWhole(100000);
-    float rate = 7.5f;
-    int payments = 360;
-    std::map<int, Money> extras;        // payment number -> extra principal
-    std::map<int, float> yearRates;     // loan year -> rate from that year on
-};
-
-LoanFile monthlyWorkFile(const TestLoan& loan) {
-    LoanFile file;
-    file.header.name = "Home";
-    file.header.amount = loan.amount;
-    file.header.rate = loan.rate;
-    file.header.termLabel = std::string(labels::kMonths);
-    file.header.term = loan.payments;
-    file.header.termForm = TermForm::Integer;
-    file.header.start = std::chrono::year{1997} / 11 / 10;
-    file.header.kind = loan.kind;
-    const double a = loan.amount.toDouble();
-    const double r = loan.rate;
-    const Money payment = *Money::fromDouble(a * r / 1200 / (1 - 1 / std::pow(1 + r / 1200, loan.payments)));
-    Money balance = loan.amount;
-    float rate = loan.rate;
-    Money total;
-    for (int k = 1; k <= loan.payments; ++k) {
-        const int year = (k - 1) / 12 + 1;
-        if (auto it = loan.yearRates.find(year); it != loan.yearRates.end()) rate = it->second;
-        PaymentRecord rec;
-        rec.yearTag = yearTagText(year);
-        rec.paymentTag = paymentTagText(k);
-        rec.date = addMonths(file.header.start, k);
-        rec.rate = rate;
-        rec.interest = balance.times(*Money::fromDouble(rate)).dividedBy(1200);
-        rec.payment = payment;
-        rec.principal = payment - rec.interest;
-        rec.extra = loan.extras.count(k) ? loan.extras.at(k) : Money{};
-        balance -= rec.principal + rec.extra;
-        if (!loan.extras.empty() && balance < Money{}) {
-            rec.principal += balance;
-            rec.payment = rec.interest + rec.principal;
-            balance = Money{};
-        }
-        rec.balance = balance;
-        total += rec.interest;
-        file.records.push_back(rec);
-        if (!loan.extras.empty() && balance == Money{}) break;
-    }
-    file.summary = LoanSummary{total, loan.amount + total, loan.amount + total, Money{}};
-    return file;
-}
+using test_loans::panelInputs;
+using test_loans::TestLoan;
+using test_loans::workFile;
 
 std::optional<std::string> bytes(const LoanFile& file) { return writeLoanFile(file); }
 
-MainInputs inputs(std::string kind, std::string term = "30", bool years = true, std::string amount = "$100,000.00",
-                  std::string rate = "7.5") {
-    MainInputs in;
-    in.amount = std::move(amount);
-    in.rate = std::move(rate);
-    in.term = std::move(term);
-    in.kind = std::move(kind);
-    in.unitYears = years;
-    return in;
-}
 
 const LocaleRules kLocale;
 
 TEST(MortgageChartSeries, FixedLoanWithoutExtrasGivesTwoEqualLines) {
-    const auto chart = mortgageChartSeries(bytes(monthlyWorkFile({})), inputs("Fixed Rate"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(workFile({})), panelInputs("Fixed Rate"), kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 361u);
     EXPECT_EQ(chart.actual, chart.withoutEarly);
     // The balances of the loan file example.
@@ -101,7 +41,7 @@ TEST(MortgageChartSeries, FixedLoanWithoutExtrasGivesTwoEqualLines) {
 TEST(MortgageChartSeries, NegativeResidueEndsTheActualLineOnePointEarlier) {
     TestLoan loan;
     loan.rate = 7.0f;   // 100,000 at 7 percent for 30 years leaves -.0056
-    const auto chart = mortgageChartSeries(bytes(monthlyWorkFile(loan)), inputs("Fixed Rate", "30", true, "100000", "7"),
+    const auto chart = mortgageChartSeries(bytes(workFile(loan)), panelInputs("Fixed Rate", "30", true, "100000", "7"),
                                            kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 361u);
     EXPECT_EQ(chart.withoutEarly.back(), money("-.0056"));
@@ -113,9 +53,9 @@ TEST(MortgageChartSeries, NegativeResidueEndsTheActualLineOnePointEarlier) {
 TEST(MortgageChartSeries, LoanPaidOffInYearTwelveStopsTheActualLineAtZero) {
     TestLoan loan;
     loan.extras[133] = Money::fromWhole(80000);   // year 12; the regular payments clear the rest
-    const LoanFile file = monthlyWorkFile(loan);
+    const LoanFile file = workFile(loan);
     ASSERT_EQ(file.records.back().yearTag, "Year 12");
-    const auto chart = mortgageChartSeries(bytes(file), inputs("Fixed Rate"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(file), panelInputs("Fixed Rate"), kLocale);
     EXPECT_EQ(chart.actual.size(), file.records.size() + 1);
     EXPECT_EQ(chart.actual.back(), Money{});
     EXPECT_EQ(chart.withoutEarly.size(), 361u);
@@ -127,7 +67,7 @@ TEST(MortgageChartSeries, AdjustableLoanFollowsTheRatesOfTheSchedule) {
     TestLoan loan;
     loan.kind = kinds::kAdjustable;
     loan.yearRates = {{2, 8.0f}, {3, 6.5f}};
-    const auto chart = mortgageChartSeries(bytes(monthlyWorkFile(loan)), inputs("Adjustable Rate"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(workFile(loan)), panelInputs("Adjustable Rate"), kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 361u);
     // Year 1 at 7.5 percent over 30 years: P = 699.21450...; B = 100000 − P + 625.
     EXPECT_EQ(chart.withoutEarly[1], money("99925.7855"));
@@ -144,9 +84,9 @@ TEST(MortgageChartSeries, AdjustableLoanEndingWithAYearGoesOnAtTheLastRateUntilP
     loan.kind = kinds::kAdjustable;
     loan.payments = 120;                          // ten years
     loan.yearRates = {{2, 9.0f}, {3, 6.0f}};
-    LoanFile file = monthlyWorkFile(loan);
+    LoanFile file = workFile(loan);
     file.records.resize(36);                      // the schedule ends with the last payment of year 3
-    const auto chart = mortgageChartSeries(bytes(file), inputs("Adjustable Rate", "10"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(file), panelInputs("Adjustable Rate", "10"), kLocale);
     // The records end after point 37; the last year's payment and rate carry the line to zero.
     ASSERT_GT(chart.withoutEarly.size(), 37u);
     EXPECT_LE(chart.withoutEarly.size(), 121u);
@@ -166,16 +106,16 @@ TEST(MortgageChartSeries, AdjustableContinuationAlwaysEnds) {
     TestLoan loan;
     loan.kind = kinds::kAdjustable;
     loan.payments = 24;
-    LoanFile file = monthlyWorkFile(loan);
+    LoanFile file = workFile(loan);
     file.records.resize(12);
     for (auto& r : file.records) r.rate = 1e6f;
-    const auto chart = mortgageChartSeries(bytes(file), inputs("Adjustable Rate", "2"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(file), panelInputs("Adjustable Rate", "2"), kLocale);
     EXPECT_EQ(chart.withoutEarly.size(), 25u);
     EXPECT_EQ(chart.withoutEarly.back(), Money::fromWhole(100000));
 
     // Without interest the balance is paid in equal parts over the rest of the term.
     for (auto& r : file.records) r.rate = 0;
-    const auto zero = mortgageChartSeries(bytes(file), inputs("Adjustable Rate", "2"), kLocale);
+    const auto zero = mortgageChartSeries(bytes(file), panelInputs("Adjustable Rate", "2"), kLocale);
     ASSERT_EQ(zero.withoutEarly.size(), 25u);
     EXPECT_EQ(zero.withoutEarly[1], money("95833.3333"));
     EXPECT_LE(std::fabs(zero.withoutEarly.back().toDouble()), 0.1);
@@ -184,7 +124,7 @@ TEST(MortgageChartSeries, AdjustableContinuationAlwaysEnds) {
 TEST(MortgageChartSeries, BiweeklyThirtyYears) {
     TestLoan loan;
     loan.kind = kinds::kBiweekly;
-    const auto chart = mortgageChartSeries(bytes(monthlyWorkFile(loan)), inputs("Biweekly"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(workFile(loan)), panelInputs("Biweekly"), kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 781u);
     EXPECT_EQ(chart.pointCount, 781);
     EXPECT_EQ(chart.tickSpacing, 26);
@@ -213,7 +153,7 @@ TEST(MortgageChartSeries, BiweeklyTermsInBiweeksAndFractionalYears) {
         {"15.5 years", "15.5", true, 404, 404},
     };
     for (const Case& c : cases) {
-        const auto s = mortgageChartSeries(bytes(monthlyWorkFile({})), inputs("Biweekly", c.term, c.years), kLocale);
+        const auto s = mortgageChartSeries(bytes(workFile({})), panelInputs("Biweekly", c.term, c.years), kLocale);
         EXPECT_EQ(s.withoutEarly.size(), c.values) << c.name;
         EXPECT_EQ(s.pointCount, c.points) << c.name;
     }
@@ -235,7 +175,7 @@ TEST(MortgageChartSeries, LineWithoutEarlyPaymentsIsTheNewSchedule) {
         {"Adjustable Rate", "30", true, "7.5"},
     };
     for (const Case& c : cases) {
-        MainInputs in = inputs(c.kind, c.term, c.years, "$123,456.78", c.rate);
+        MainInputs in = panelInputs(c.kind, c.term, c.years, "$123,456.78", c.rate);
         in.start = "01/31/2000";
         const auto made = newLoanCalculation(in, kLocale, std::chrono::year{2024} / 1 / 1);
         ASSERT_TRUE(std::holds_alternative<NewLoan>(made)) << c.kind << " " << c.term;
@@ -257,19 +197,19 @@ TEST(MortgageChartSeries, LineWithoutEarlyPaymentsIsTheNewSchedule) {
 }
 
 TEST(MortgageChartSeries, NoLoanGivesAnEmptyChart) {
-    const auto none = mortgageChartSeries(std::nullopt, inputs("Fixed Rate"), kLocale);
+    const auto none = mortgageChartSeries(std::nullopt, panelInputs("Fixed Rate"), kLocale);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(none.pointCount, 0);
-    const auto notALoan = mortgageChartSeries(std::string("\"Something else\",1\r\n"), inputs("Fixed Rate"), kLocale);
+    const auto notALoan = mortgageChartSeries(std::string("\"Something else\",1\r\n"), panelInputs("Fixed Rate"), kLocale);
     EXPECT_TRUE(notALoan.empty());
     EXPECT_EQ(notALoan.pointCount, 0);
 }
 
 TEST(MortgageChartSeries, InputsThatDoNotConvertLeaveSeriesTwoEmpty) {
-    const auto file = bytes(monthlyWorkFile({}));
-    const MainInputs cases[] = {inputs("Fixed Rate", "30", true, ""), inputs("Fixed Rate", "30", true, "$100,000.00", ""),
-                                inputs("Biweekly", "", true), inputs("Adjustable Rate", "abc"),
-                                inputs("Fixed Rate", "99999", false), inputs("")};
+    const auto file = bytes(workFile({}));
+    const MainInputs cases[] = {panelInputs("Fixed Rate", "30", true, ""), panelInputs("Fixed Rate", "30", true, "$100,000.00", ""),
+                                panelInputs("Biweekly", "", true), panelInputs("Adjustable Rate", "abc"),
+                                panelInputs("Fixed Rate", "99999", false), panelInputs("")};
     for (const MainInputs& in : cases) {
         const auto chart = mortgageChartSeries(file, in, kLocale);
         EXPECT_TRUE(chart.withoutEarly.empty()) << in.kind << " '" << in.amount << "' '" << in.rate << "' " << in.term;
@@ -277,7 +217,7 @@ TEST(MortgageChartSeries, InputsThatDoNotConvertLeaveSeriesTwoEmpty) {
         EXPECT_GT(chart.pointCount, 0);
     }
     // Without a usable amount the axis reaches the amount of the work file.
-    EXPECT_EQ(mortgageChartSeries(file, inputs("Fixed Rate", "30", true, ""), kLocale).axisTop, Money::fromWhole(100000));
+    EXPECT_EQ(mortgageChartSeries(file, panelInputs("Fixed Rate", "30", true, ""), kLocale).axisTop, Money::fromWhole(100000));
 }
 
 TEST(MortgageChartSeries, TermInputs) {
@@ -289,7 +229,7 @@ TEST(MortgageChartSeries, TermInputs) {
     const Case cases[] = {{"30", true, 360}, {"15.5", true, 186}, {"180", false, 180},
                           {"14.5", false, 14}, {"15.5", false, 16}, {"", true, std::nullopt}};
     for (const Case& c : cases) {
-        MainInputs in = inputs("Fixed Rate", c.term, c.years);
+        MainInputs in = panelInputs("Fixed Rate", c.term, c.years);
         EXPECT_EQ(chartLoanInputs(in, kLocale).term, c.n) << c.term;
     }
 }
@@ -306,7 +246,7 @@ TEST(MortgageChartSeries, AxisSpacing) {
 }
 
 TEST(SummaryChartValues, FiveValuesInDrawingOrder) {
-    LoanFile file = monthlyWorkFile({});
+    LoanFile file = workFile({});
     file.summary = LoanSummary{money("151715.6"), money("251715.6"), money("251715.6"), Money{}};
     const auto values = summaryChartValues(writeLoanFile(file));
     ASSERT_TRUE(values);

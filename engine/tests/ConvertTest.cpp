@@ -112,6 +112,9 @@ TEST_P(ConvertRateChange, TotalWithoutPrepaymentsFollowsEachRecordsRate) {
     EXPECT_EQ(ft(result.file.summary->interestSaved), c.interestSaved);
 }
 
+// The totals are pins of today's output (the double-precision balance
+// without prepayments, year by year); the interest of 151717.2283 is the sum
+// of the example schedule's interest column.
 INSTANTIATE_TEST_SUITE_P(
     Convert, ConvertRateChange,
     ::testing::Values(

@@ -16,6 +16,10 @@ struct SolvedCase {
     const char* text;
 };
 
+// The figures by hand, with Python's decimal at 40 digits: i = 8 / 1200,
+// payment = 100000 · i / (1 − (1 + i)^−360) = 733.7646; amount =
+// payment · (1 − (1 + i)^−360) / i = 99,999.3767 for 733.76 and
+// 200,000.1161 for 1,467.53; each shown to the cent.
 TEST(LoanCalculator, SolvesTheFirstEmptyBox) {
     const SolvedCase cases[] = {
         {"payment over 30 years", {"100000", "8", "30", "", true}, LoanCalculatorBox::Payment, "733.76"},

@@ -6,6 +6,7 @@
 #include "engine/LoanFile.h"
 #include "engine/LocaleRules.h"
 #include "engine/NewLoan.h"
+#include "engine/testing/TestLoans.h"
 
 #include <gtest/gtest.h>
 
@@ -23,15 +24,7 @@ inline const LocaleRules& us() {
 inline Date today() { return Date{std::chrono::year(2024), std::chrono::month(5), std::chrono::day(1)}; }
 
 inline MainInputs homeLoan(std::string kind = "Fixed Rate", std::string term = "30", bool years = true) {
-    MainInputs in;
-    in.loanName = "Home";
-    in.amount = "$100,000.00";
-    in.rate = "7.5";
-    in.term = std::move(term);
-    in.start = "11/10/1997";
-    in.kind = std::move(kind);
-    in.unitYears = years;
-    return in;
+    return test_loans::panelInputs(std::move(kind), std::move(term), years);
 }
 
 inline NewLoan newLoan(const MainInputs& in) {

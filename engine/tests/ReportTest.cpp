@@ -1,5 +1,6 @@
 #include "engine/Report.h"
 #include "TestValues.h"
+#include "engine/testing/TestLoans.h"
 
 #include <gtest/gtest.h>
 
@@ -17,84 +18,13 @@ using namespace std::chrono;
 
 using namespace test_values;
 
-// A schedule with the file's invariants, computed plainly: level payments,
-// interest on the balance, extra principal where given, the last payment
-// reduced to what is owed when extra payments end the loan early.
-struct ScheduleTerms {
-    int payments = 360;
-    Date start = 1997y / November / 10;
-    bool biweekly = false;
-    Money amount = Money::fromWhole(100000);
-    float rate = 7.5f;
-    std::map<int, Money> extras;   // payment number -> extra principal
-    std::string kind;              // stored loan kind; default from `biweekly`
-};
-
-Money levelPayment(const ScheduleTerms& s) {
-    const double i = s.rate / (s.biweekly ? 2600.0 : 1200.0);
-    return *Money::fromDouble(s.amount.toDouble() * i / (1 - std::pow(1 + i, -s.payments)));
-}
-
-LoanFile schedule(const ScheduleTerms& s) {
-    LoanFile f;
-    f.header.name = "Home";
-    f.header.amount = s.amount;
-    f.header.rate = s.rate;
-    f.header.termLabel = s.biweekly ? std::string(labels::kBiweeks) : std::string(labels::kMonths);
-    f.header.term = s.payments;
-    f.header.termForm = TermForm::Integer;
-    f.header.start = s.start;
-    f.header.kind = !s.kind.empty() ? s.kind : std::string(s.biweekly ? kinds::kBiweekly : kinds::kFixed);
-    const int perYear = s.biweekly ? 26 : 12;
-    const Money pay = levelPayment(s);
-    Money balance = s.amount;
-    Money totalInterest;
-    for (int k = 1; k <= s.payments; ++k) {
-        PaymentRecord r;
-        r.yearTag = yearTagText((k - 1) / perYear + 1);
-        r.paymentTag = paymentTagText(k);
-        r.date = s.biweekly ? biweeklyPaymentDate(s.start, k) : monthlyPaymentDate(s.start, k);
-        r.rate = s.rate;
-        r.interest = *Money::fromDouble(balance.toDouble() * s.rate / (s.biweekly ? 2600.0 : 1200.0));
-        r.payment = pay;
-        r.principal = pay - r.interest;
-        const auto extra = s.extras.find(k);
-        r.extra = extra != s.extras.end() ? extra->second : Money();
-        bool last = false;
-        if (r.principal >= balance) {
-            r.principal = balance;
-            r.payment = r.interest + r.principal;
-            r.extra = Money();
-            last = true;
-        } else if (r.principal + r.extra >= balance) {
-            r.extra = balance - r.principal;
-            last = true;
-        }
-        balance = balance - r.principal - r.extra;
-        r.balance = balance;
-        totalInterest += r.interest;
-        f.records.push_back(r);
-        if (last) break;
-    }
-    LoanSummary sum;
-    sum.totalInterest = totalInterest;
-    sum.totalPayment = s.amount + totalInterest;
-    sum.withoutPrepayments = sum.totalPayment;
-    if (!s.extras.empty()) {
-        ScheduleTerms plain = s;
-        plain.extras.clear();
-        sum.withoutPrepayments = schedule(plain).summary->totalPayment;
-        const Money saved = sum.withoutPrepayments - sum.totalPayment;
-        sum.interestSaved = saved > Money::fromUnits(5000) ? saved : Money();
-    }
-    f.summary = sum;
-    return f;
-}
+using test_loans::TestLoan;
+using test_loans::workFile;
 
 // The example loan: 100,000 dollars at 7.5 percent for 30 years from November 10,
 // 1997, with the summary of the loan file's example as stored.
 LoanFile exampleLoan() {
-    LoanFile loan = schedule({});
+    LoanFile loan = workFile({});
     loan.summary = LoanSummary{m("151715.6"), m("251715.6"), m("251715.6"), Money()};
     return loan;
 }
@@ -377,9 +307,9 @@ TEST(Report, ThirtyYearLoanByAnniversaryYearPrintsEightPagesWithOneTotalPerYear)
 }
 
 TEST(Report, TwentyYearLoanEndsOnPageFiveWithoutASixthPage) {
-    ScheduleTerms terms;
+    TestLoan terms;
     terms.payments = 240;
-    const LoanFile loan = schedule(terms);
+    const LoanFile loan = workFile(terms);
     ASSERT_LT(loan.records.back().balance, Money::fromUnits(5000));
     const ReportStream s = report(loan, ReportKind::EntireLoanByAnniversaryYear);
     EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ReportOp& op) { return op.kind == ReportOp::Kind::NewPage; }), 4);
@@ -393,8 +323,8 @@ TEST(Report, TwentyYearLoanEndsOnPageFiveWithoutASixthPage) {
 TEST(Report, AnUnfinishedBalanceAtThePageEndStartsAnotherPage) {
     // A schedule that stops at 240 payments with money still owed: the next
     // page repeats the loan block and heading, finds the end and prints the summary.
-    ScheduleTerms terms;
-    LoanFile loan = schedule(terms);
+    TestLoan terms;
+    LoanFile loan = workFile(terms);
     loan.records.resize(240);
     const std::vector<Page> pages = pagesOf(report(loan, ReportKind::EntireLoanByAnniversaryYear));
     ASSERT_EQ(pages.size(), 6u);
@@ -404,9 +334,9 @@ TEST(Report, AnUnfinishedBalanceAtThePageEndStartsAnotherPage) {
 }
 
 TEST(Report, LoanPaidOffMidYearEndsWithAPartialTotalAndTheSavings) {
-    ScheduleTerms terms;
+    TestLoan terms;
     terms.extras = {{1, Money::fromWhole(40000)}, {30, Money::fromWhole(30000)}, {40, Money::fromWhole(25000)}};
-    const LoanFile loan = schedule(terms);
+    const LoanFile loan = workFile(terms);
     const PaymentRecord& last = loan.records.back();
     ASSERT_EQ(last.balance, Money());
     ASSERT_NE(last.number() % 12, 0);
@@ -459,10 +389,10 @@ TEST(Report, SavingsOfOneDollarOrLessAreNotShown) {
 }
 
 TEST(Report, BiweeklyLayoutPrintsTwoGroupsOfTwentySixToAPage) {
-    ScheduleTerms terms;
-    terms.biweekly = true;
+    TestLoan terms;
+    terms.kind = std::string(kinds::kBiweekly);
     terms.payments = 780;
-    const ReportStream s = report(schedule(terms), ReportKind::EntireLoanByAnniversaryYear);
+    const ReportStream s = report(workFile(terms), ReportKind::EntireLoanByAnniversaryYear);
     const ReportOp* heading = findText(s, "BiweeklyPay");
     ASSERT_NE(heading, nullptr);
     EXPECT_EQ(heading->column, 48);
@@ -477,9 +407,9 @@ TEST(Report, BiweeklyLayoutPrintsTwoGroupsOfTwentySixToAPage) {
 }
 
 TEST(Report, LayoutFollowsTheShownKindNotTheStoredOne) {
-    ScheduleTerms terms;
+    TestLoan terms;
     terms.payments = 120;
-    const LoanFile loan = schedule(terms);   // stored "Fixed Rate"
+    const LoanFile loan = workFile(terms);   // stored "Fixed Rate"
     const ReportStream s = report(loan, ReportKind::EntireLoanByAnniversaryYear, {}, "Biweekly");
     EXPECT_NE(findText(s, "BiweeklyPay"), nullptr);
     EXPECT_NE(findText(s, "Loan Type:  Fixed Rate"), nullptr);
@@ -493,10 +423,10 @@ TEST(Report, LayoutFollowsTheShownKindNotTheStoredOne) {
 // ---- by calendar year ---------------------------------------------------------
 
 TEST(Report, CalendarYearGroupsRunFromJanuaryToDecember) {
-    ScheduleTerms terms;
+    TestLoan terms;
     terms.start = 2020y / May / 15;   // first payment in June 2020
     terms.payments = 180;
-    const ReportStream s = report(schedule(terms), ReportKind::EntireLoanByCalendarYear);
+    const ReportStream s = report(workFile(terms), ReportKind::EntireLoanByCalendarYear);
     EXPECT_NE(findText(s, "Quorvale: Loan Amortization Based on Calendar Year"), nullptr);
     const std::vector<Page> pages = pagesOf(s);
     const std::vector<std::string> totals = totalLines(pages);
@@ -519,11 +449,11 @@ TEST(Report, CalendarYearGroupsRunFromJanuaryToDecember) {
 }
 
 LoanFile biweeklyWith27DatesIn2015() {
-    ScheduleTerms terms;
-    terms.biweekly = true;
+    TestLoan terms;
+    terms.kind = std::string(kinds::kBiweekly);
     terms.payments = 130;
     terms.start = 2014y / December / 18;   // payments on Jan 1 and Dec 31, 2015
-    return schedule(terms);
+    return workFile(terms);
 }
 
 TEST(Report, BiweeklyCalendarYearWithTwentySevenDatesIsSplitTwentySixAndOne) {
@@ -583,9 +513,9 @@ TEST(Report, SingleYearReportHasItsOwnHeadAndNoPageNumber) {
 }
 
 TEST(Report, SpecificAnniversaryYearOfTheLastPartialYear) {
-    ScheduleTerms terms;
+    TestLoan terms;
     terms.payments = 186;   // 15.5 years: year 16 holds six payments
-    const LoanFile loan = schedule(terms);
+    const LoanFile loan = workFile(terms);
     const std::vector<Page> pages = pagesOf(report(loan, ReportKind::AnniversaryYear, "16"));
     const std::vector<std::string> listed = rows(pages[0]);
     ASSERT_EQ(listed.size(), 6u);
@@ -792,11 +722,16 @@ TEST(ReportTableShifts, TheProgramsOwnAmountsKeepTheirColumns) {
 }
 
 TEST(ReportTableShifts, AHundredBillionDollarLoanPrintsEachRowOnOneLine) {
-    ScheduleTerms terms;
+    TestLoan terms;
     terms.payments = 48;
     terms.amount = Money::fromWhole(100'000'000'000);
     terms.rate = 24.99f;
-    const std::vector<Page> pages = pagesOf(report(schedule(terms), ReportKind::EntireLoanByAnniversaryYear));
+    // The level payment leaves a residue of dollars on such an amount: an
+    // extra payment with the last one clears it, so that the summary follows
+    // on the same page.
+    terms.extras[48] = workFile(terms).records.back().balance;
+    ASSERT_GT(terms.extras[48], Money());
+    const std::vector<Page> pages = pagesOf(report(workFile(terms), ReportKind::EntireLoanByAnniversaryYear));
     ASSERT_EQ(pages.size(), 1u);
     int rowLines = 0;
     for (const std::string& line : pages[0]) {

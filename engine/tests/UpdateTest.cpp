@@ -69,6 +69,7 @@ TEST_F(MonthlyUpdate, Year3WithoutExtrasSumsTheRecordsExactly) {
         // Day 10: the chained dates of years 4 on equal the anchored ones.
         EXPECT_EQ(recordLine(f.records[i]), recordLine(loan.records[i])) << i + 1;
     }
+    // The worked example's totals: the interest column summed, and the level payment of the whole term.
     ASSERT_NO_FATAL_FAILURE(expectSummary(f, "151717.2283", "251717.2283", "251717.2231", "0"));
     const auto lines = linesOf(writeLoanFile(f));
     EXPECT_EQ(lines[3], R"("Years in Loan: ",30)");
@@ -83,6 +84,7 @@ TEST_F(MonthlyUpdate, ExtraPaymentInYear3EndsTheLoanAtPayment273) {
     ASSERT_NO_FATAL_FAILURE(expectChained(f, 12));
     EXPECT_EQ(ft(payment(f, 25).extra), ft(money("10000")));
     const PaymentRecord& last = f.records.back();
+    // Pins of today's output; the total without prepayments is the worked example's.
     EXPECT_EQ(recordLine(last), "\"Year 23\",\"Payment 273\",#2020-08-10#,7.5,625.0129,3.8821,621.1308,0,0\r\n");
     ASSERT_NO_FATAL_FAILURE(expectSummary(f, "100811.3569", "200811.3569", "251717.2231", "50905.8662"));
 }
@@ -370,7 +372,7 @@ TEST_F(AdjustableUpdate, NewRateFromYear3) {
     // The last payment is reduced to what is left.
     EXPECT_EQ(ft(payment(f, 360).balance), "0");
     EXPECT_EQ(ft(payment(f, 360).payment), "633.3183");
-    // Year 3 paid more than the level payment at 6.5 percent would have.
+    // Year 3 paid more than the level payment at 6.5 percent would have (pins of today's output).
     ASSERT_NO_FATAL_FAILURE(expectSummary(f, "129795.2261", "229795.2261", "230014.8792", "219.6531"));
 }
 

@@ -1,9 +1,10 @@
-// The yearly window's texts and decisions, checked on schedules built here
-// with the arithmetic of a new loan calculation (interest on the running
-// balance at four decimals), so that every figure is known exactly.
+// The yearly window's texts and decisions, checked on schedules written with
+// the program's own schedule arithmetic (engine/testing), so that every
+// figure is known exactly.
 
 #include "engine/YearView.h"
 #include "TestValues.h"
+#include "engine/testing/TestLoans.h"
 
 #include <gtest/gtest.h>
 
@@ -16,50 +17,12 @@ using namespace std::chrono;
 
 constexpr Date kNov10_1997 = 1997y / November / 10;
 
-// A level-payment schedule: `payments` records of `perYear` a year, cut short
-// by an extra payment `extraAt` (payment number) of `extraAmount`.
-LoanFile makeSchedule(Money amount, float rate, int payments, int perYear, Date start, Money payment,
-                      int extraAt = 0, Money extraAmount = {}, std::string kind = std::string(kinds::kFixed)) {
-    LoanFile f;
-    f.header.name = "Home";
-    f.header.amount = amount;
-    f.header.rate = rate;
-    f.header.term = payments / perYear;
-    f.header.start = start;
-    f.header.kind = std::move(kind);
-    Money balance = amount;
-    const Money rateMoney = *Money::fromDouble(rate);
-    const int divisor = perYear == 12 ? 1200 : 2600;
-    Money interestTotal;
-    for (int k = 1; k <= payments; ++k) {
-        PaymentRecord r;
-        r.yearTag = yearTagText((k - 1) / perYear + 1);
-        r.paymentTag = paymentTagText(k);
-        r.date = perYear == 12 ? monthlyPaymentDate(start, k) : biweeklyPaymentDate(start, k);
-        r.rate = rate;
-        r.interest = balance.times(rateMoney).dividedBy(divisor);
-        r.payment = payment;
-        r.principal = payment - r.interest;
-        r.extra = k == extraAt ? extraAmount : Money();
-        balance = balance - r.principal - r.extra;
-        if (balance < Money()) {
-            r.principal = r.principal + balance;
-            r.payment = r.interest + r.principal;
-            balance = Money();
-        }
-        r.balance = balance;
-        interestTotal += r.interest;
-        f.records.push_back(r);
-        if (balance == Money()) break;
-    }
-    f.summary = LoanSummary{interestTotal, amount + interestTotal, amount + interestTotal, Money()};
-    return f;
-}
+using test_loans::workFile;
 
 using namespace test_values;
 
 // The loan of the file format's example: 100,000 at 7.5 % for 30 years from 11/10/1997.
-LoanFile thirtyYearLoan() { return makeSchedule(Money::fromWhole(100000), 7.5f, 360, 12, kNov10_1997, money("699.2145")); }
+LoanFile thirtyYearLoan() { return workFile({}); }
 
 
 TEST(YearViewSchedule, FixtureReproducesTheFileExample) {
@@ -103,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(YearNavigation, YearOneNeverShowsTheNotice) {
-    const LoanFile empty = makeSchedule(Money::fromWhole(1000), 7.5f, 0, 12, kNov10_1997, Money());
+    const LoanFile empty = workFile({.amount = Money::fromWhole(1000), .payments = 0});
     const auto nav = navigateToYear(empty, paymentsBeforeYear(1, 12), kUs);
     EXPECT_FALSE(nav.paidOff);
     EXPECT_EQ(nav.paymentsBefore, 0);
@@ -111,8 +74,10 @@ TEST(YearNavigation, YearOneNeverShowsTheNotice) {
 
 TEST(YearNavigation, YearBeyondAnEarlyPayoffShowsTheLastPayment) {
     // 15 years, paid off in year 12 by a large extra payment with payment 130.
-    const LoanFile f = makeSchedule(Money::fromWhole(100000), 7.5f, 180, 12, 1997y / February / 1, money("927.0118"),
-                                    130, Money::fromWhole(30000));
+    const LoanFile f = workFile({.payments = 180,
+                                   .start = 1997y / February / 1,
+                                   .payment = money("927.0118"),
+                                   .extras = {{130, Money::fromWhole(30000)}}});
     ASSERT_EQ(f.records.back().year(), 12);
     const auto nav = navigateToYear(f, paymentsBeforeYear(14, 12), kUs);
     EXPECT_TRUE(nav.paidOff);
@@ -127,7 +92,7 @@ TEST(YearNavigation, YearBeyondAnEarlyPayoffShowsTheLastPayment) {
 }
 
 TEST(YearNavigation, ScheduleEndingWithTheYearOpensTheWindowInItsPaidOffPresentation) {
-    const LoanFile f = makeSchedule(Money::fromWhole(100000), 7.5f, 132, 12, kNov10_1997, money("699.2145"));
+    const LoanFile f = workFile({.payments = 132, .payment = money("699.2145")});
     const auto nav = navigateToYear(f, paymentsBeforeYear(12, 12), kUs);
     ASSERT_FALSE(nav.paidOff);
     const auto m = openYearView(f, nav.paymentsBefore, kMonthlyRows, kUs);
@@ -197,8 +162,7 @@ TEST(YearViewOpening, InterestSavedShownOnlyAboveHalfADollar) {
 }
 
 TEST(YearViewOpening, LastYearOfALoanPaidOffEarly) {
-    const LoanFile f = makeSchedule(Money::fromWhole(100000), 7.5f, 360, 12, kNov10_1997, money("699.2145"), 25,
-                                    Money::fromWhole(60000));
+    const LoanFile f = workFile({.extras = {{25, Money::fromWhole(60000)}}});
     const PaymentRecord& last = f.records.back();
     const int lastYear = last.year();
     const auto m = openYearView(f, 12 * (lastYear - 1), kMonthlyRows, kUs);
@@ -219,8 +183,7 @@ TEST(YearViewOpening, LastYearOfALoanPaidOffEarly) {
 }
 
 TEST(YearViewOpening, BiweeklyRowsAndRemainingPrincipalOfRow25) {
-    const LoanFile f = makeSchedule(Money::fromWhole(100000), 7.5f, 780, 26, kNov10_1997, money("322.5705"), 0, {},
-                                    std::string(kinds::kBiweekly));
+    const LoanFile f = workFile({.kind = std::string(kinds::kBiweekly), .payments = 780});
     const auto m = openYearView(f, 52, kBiweeklyRows, kUs);
     ASSERT_EQ(m.rows.size(), 26u);
     EXPECT_EQ(m.rows[0].number, " 53");
@@ -243,12 +206,7 @@ TEST(YearViewOpening, PositionMissingFromTheFileGivesThePaidOffPresentation) {
 
 // ---- YearPayment -------------------------------------------------------------
 
-MainInputs thirtyYears() {
-    MainInputs in;
-    in.term = "30";
-    in.unitYears = true;
-    return in;
-}
+MainInputs thirtyYears() { return test_loans::panelInputs(); }
 
 TEST(YearPayment, YearOneTakesTheFirstRecordsPaymentWhateverTheRate) {
     const LoanFile f = thirtyYearLoan();

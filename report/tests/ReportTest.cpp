@@ -3,6 +3,7 @@
 
 #include "engine/NewLoan.h"
 #include "engine/Report.h"
+#include "engine/testing/TestLoans.h"
 #include "mainwindow/MainWindowAccess.h"
 #include "mainwindow/TestPlatform.h"
 #include "mainwindow/testing/FakeMainWindow.h"
@@ -42,15 +43,7 @@ namespace quorvale {
 namespace {
 
 MainInputs loanInputs(const char* term, const char* kind = "Fixed Rate", bool years = true) {
-    MainInputs in;
-    in.loanName = "Home";
-    in.amount = "100000";
-    in.rate = "7.5";
-    in.term = term;
-    in.start = "11/10/1997";
-    in.kind = kind;
-    in.unitYears = years;
-    return in;
+    return test_loans::panelInputs(kind, term, years, "100000");
 }
 
 // The loan file New Loan Calculation writes for the inputs.

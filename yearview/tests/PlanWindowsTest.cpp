@@ -199,7 +199,7 @@ private slots:
 
     void theCommandsNeedALoadedLoan() {
         Program p;
-        p.window().panel()->disableYearButtons();   // as New leaves the window
+        p.window().disableYearButtons();   // as New leaves the window
         QVERIFY(!p.action("MExtraPlan")->isEnabled());
         QVERIFY(!p.action("MYearlyTotals")->isEnabled());
         p.window().enableYearButtons();

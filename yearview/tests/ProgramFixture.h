@@ -4,6 +4,7 @@
 
 #include "engine/NewLoan.h"
 #include "engine/Update.h"
+#include "engine/testing/TestLoans.h"
 #include "mainwindow/Conversions.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/Fonts.h"
@@ -43,14 +44,9 @@ struct LoanSetup {
 };
 
 inline MainInputs inputsOf(const LoanSetup& setup) {
-    MainInputs in;
-    in.loanName = "Home";
-    in.amount = setup.amount.toStdString();
-    in.rate = setup.rate.toStdString();
-    in.term = setup.term.toStdString();
+    MainInputs in = test_loans::panelInputs(setup.kind.toStdString(), setup.term.toStdString(), setup.years,
+                                            setup.amount.toStdString(), setup.rate.toStdString());
     in.start = setup.start.toStdString();
-    in.kind = setup.kind.toStdString();
-    in.unitYears = setup.years;
     return in;
 }
 
