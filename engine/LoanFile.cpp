@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace quorvale {
 
@@ -70,8 +73,6 @@ bool isAscii(std::string_view s) {
     return (high & 0x8080808080808080ULL) == 0;
 }
 
-std::string dateItem(Date d) { return "#" + isoDateText(d) + "#"; }
-
 std::string termText(const LoanHeader& h) {
     if (h.termForm == TermForm::Integer) {
         const auto whole = roundHalfEven(h.term);
@@ -88,17 +89,6 @@ std::string storableName(std::string_view name) {
         else if (c == '\r' || c == '\n') out += ' ';
         else out += c;
     }
-    return out;
-}
-
-// Every string item goes through here, so that no text can break the quoting.
-std::string quoted(std::string_view utf8) {
-    const bool unchanged = isAscii(utf8) && utf8.find_first_of("\"\r\n") == std::string_view::npos;
-    std::string out;
-    out.reserve(utf8.size() + 2);
-    out += '"';
-    out += unchanged ? std::string(utf8) : utf8ToWindows1252(storableName(utf8));
-    out += '"';
     return out;
 }
 
@@ -190,58 +180,222 @@ TermUnit termUnitFromLabel(std::string_view label) {
 int PaymentRecord::year() const { return tagNumber(yearTag, 5); }
 int PaymentRecord::number() const { return tagNumber(paymentTag, 8); }
 
-std::string yearTagText(int year) { return "Year " + std::to_string(year); }
-std::string paymentTagText(int number) { return "Payment " + std::to_string(number); }
+namespace {
+// "<word> <number>" built in place: every record has two of these.
+std::string numberedTag(std::string_view word, int number) {
+    char buf[32];
+    char* p = std::copy(word.begin(), word.end(), buf);
+    *p++ = ' ';
+    p = std::to_chars(p, buf + sizeof buf, number).ptr;
+    return std::string(buf, p);
+}
+}  // namespace
+
+std::string yearTagText(int year) { return numberedTag("Year", year); }
+std::string paymentTagText(int number) { return numberedTag("Payment", number); }
 
 // ---- writing ---------------------------------------------------------------
+//
+// The writers put every item straight into one output buffer: a loan of
+// 32,767 payments is written without a temporary string per item.
+
+namespace {
+
+// The bytes a quoted item keeps as they stand: ASCII but the double quote and
+// the line breaks.
+constexpr std::array<bool, 256> kPlainQuotable = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t c = 0; c < 0x80; ++c) plain[c] = c != '"' && c != '\r' && c != '\n';
+    return plain;
+}();
+
+// The file text as it grows: room is made before each piece, then written.
+class TextBuffer {
+public:
+    explicit TextBuffer(std::size_t expected) { text_.resize(expected); }
+    // The position to write at, with room for `n` characters.
+    char* room(std::size_t n) {
+        if (text_.size() - used_ < n) text_.resize(std::max(2 * text_.size(), used_ + n));
+        return text_.data() + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+    void append(std::string_view piece) { wrote(std::copy(piece.begin(), piece.end(), room(piece.size()))); }
+    std::string take() {
+        text_.resize(used_);
+        return std::move(text_);
+    }
+
+private:
+    std::string text_;
+    std::size_t used_ = 0;
+};
+
+// A quoted item, with room for 2 + utf8.size() characters: its text in the
+// safe form and the text encoding is never longer than the UTF-8 it comes from.
+char* writeQuoted(char* out, std::string_view utf8) {
+    char* const start = out;
+    *out++ = '"';
+    bool plain = true;
+    for (const char c : utf8) {
+        *out++ = c;
+        plain &= kPlainQuotable[static_cast<unsigned char>(c)];
+    }
+    if (!plain) {
+        const std::string stored = utf8ToWindows1252(storableName(utf8));
+        out = std::copy(stored.begin(), stored.end(), start + 1);
+    }
+    *out++ = '"';
+    return out;
+}
+
+char* writeTwoDigits(char* out, unsigned value) {
+    *out++ = static_cast<char>('0' + value / 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+}
+
+// The longest date item: a five-digit negative year and three-digit fields, signs included.
+constexpr std::size_t kMaxDateItemLength = 16;
+
+// "#yyyy-mm-dd#"; years and fields beyond the four and two digits as isoDateText writes them.
+char* writeDateItem(char* out, Date d) {
+    const int year = static_cast<int>(d.year());
+    const auto month = static_cast<unsigned>(d.month());
+    const auto day = static_cast<unsigned>(d.day());
+    *out++ = '#';
+    if (year >= 0 && year <= 9999 && month < 100 && day < 100) {
+        out = writeTwoDigits(out, static_cast<unsigned>(year) / 100);
+        out = writeTwoDigits(out, static_cast<unsigned>(year) % 100);
+        *out++ = '-';
+        out = writeTwoDigits(out, month);
+        *out++ = '-';
+        out = writeTwoDigits(out, day);
+    } else {
+        const std::string text = isoDateText(d);   // at most 14 characters
+        out = std::copy(text.begin(), text.end(), out);
+    }
+    *out++ = '#';
+    return out;
+}
+
+// A rate's text, computed once for each run of equal rates: a loan has few
+// distinct rates and thousands of rows.
+class RateTexts {
+public:
+    std::string_view text(float rate) {
+        const auto bits = std::bit_cast<std::uint32_t>(rate);
+        if (!valid_ || bits != bits_) {
+            text_ = rateFileText(rate);
+            bits_ = bits;
+            valid_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool valid_ = false;
+    std::uint32_t bits_ = 0;
+    std::string text_;
+};
+
+void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RateTexts& rates) {
+    constexpr std::size_t kRecordMoneys = 5;
+    const std::string_view rate = rates.text(r.rate);
+    const std::size_t longest = r.yearTag.size() + r.paymentTag.size() + rate.size() + 6 + kMaxDateItemLength +
+                                kRecordMoneys * (1 + Money::kMaxFileTextLength) + 4;
+    char* p = out.room(longest);
+    p = writeQuoted(p, r.yearTag);
+    *p++ = ',';
+    p = writeQuoted(p, r.paymentTag);
+    *p++ = ',';
+    p = writeDateItem(p, r.date);
+    *p++ = ',';
+    for (const char c : rate) *p++ = c;   // a few characters: no call to memmove
+    for (const Money* m : {&r.payment, &r.interest, &r.principal, &r.extra, &r.balance}) {
+        *p++ = ',';
+        p = m->writeFileText(p);
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    out.wrote(p);
+}
+
+void writeQuotedItem(TextBuffer& out, std::string_view utf8) { out.wrote(writeQuoted(out.room(utf8.size() + 2), utf8)); }
+
+void writeLabelled(TextBuffer& out, std::string_view label, std::string_view bareItem) {
+    writeQuotedItem(out, label);
+    out.append(",");
+    out.append(bareItem);
+    out.append("\r\n");
+}
+
+void writeLabelled(TextBuffer& out, std::string_view label, Money value) {
+    char text[Money::kMaxFileTextLength];
+    writeLabelled(out, label, std::string_view(text, value.writeFileText(text)));
+}
+
+void writeHeader(TextBuffer& out, const LoanHeader& h) {
+    writeQuotedItem(out, labels::kLoanName);
+    out.append(",");
+    writeQuotedItem(out, h.name);
+    out.append("\r\n");
+    writeLabelled(out, labels::kAmount, h.amount);
+    writeLabelled(out, labels::kRate, rateFileText(h.rate));
+    writeLabelled(out, h.termLabel, termText(h));
+    char date[kMaxDateItemLength];
+    writeLabelled(out, labels::kStart, std::string_view(date, writeDateItem(date, h.start)));
+    if (!h.isOldLayout()) {
+        writeQuotedItem(out, labels::kType);
+        out.append(",");
+        writeQuotedItem(out, h.kind);
+        out.append("\r\n");
+    }
+}
+
+void writeSummary(TextBuffer& out, const LoanSummary& s) {
+    writeQuotedItem(out, labels::kEndMarker);
+    out.append("\r\n");
+    writeQuotedItem(out, labels::kSummary);
+    out.append("\r\n");
+    writeLabelled(out, labels::kTotalInterest, s.totalInterest);
+    writeLabelled(out, labels::kTotalPayment, s.totalPayment);
+    writeLabelled(out, labels::kWithout, s.withoutPrepayments);
+    const bool saved = s.interestSaved > Money::fromUnits(5000);
+    if (saved) writeLabelled(out, labels::kSaved, s.interestSaved);
+    else writeLabelled(out, labels::kSaved, std::string_view("0"));
+}
+
+}  // namespace
 
 std::string headerLines(const LoanHeader& h) {
-    std::string out;
-    out += quoted(labels::kLoanName) + "," + quoted(h.name) + "\r\n";
-    out += quoted(labels::kAmount) + "," + h.amount.fileText() + "\r\n";
-    out += quoted(labels::kRate) + "," + rateFileText(h.rate) + "\r\n";
-    out += quoted(h.termLabel) + "," + termText(h) + "\r\n";
-    out += quoted(labels::kStart) + "," + dateItem(h.start) + "\r\n";
-    if (!h.isOldLayout()) out += quoted(labels::kType) + "," + quoted(h.kind) + "\r\n";
-    return out;
+    TextBuffer out(256 + h.name.size());
+    writeHeader(out, h);
+    return out.take();
 }
 
 std::string recordLine(const PaymentRecord& r) {
-    std::string out;
-    out.reserve(96);
-    out += quoted(r.yearTag);
-    out += ',';
-    out += quoted(r.paymentTag);
-    out += ',';
-    out += dateItem(r.date);
-    out += ',';
-    out += rateFileText(r.rate);
-    for (const Money* m : {&r.payment, &r.interest, &r.principal, &r.extra, &r.balance}) {
-        out += ',';
-        out += m->fileText();
-    }
-    out += "\r\n";
-    return out;
+    TextBuffer out(128);
+    RateTexts rates;
+    writeRecordLine(out, r, rates);
+    return out.take();
 }
 
 std::string summaryLines(const LoanSummary& s) {
-    std::string out;
-    out += quoted(labels::kEndMarker) + "\r\n";
-    out += quoted(labels::kSummary) + "\r\n";
-    out += quoted(labels::kTotalInterest) + "," + s.totalInterest.fileText() + "\r\n";
-    out += quoted(labels::kTotalPayment) + "," + s.totalPayment.fileText() + "\r\n";
-    out += quoted(labels::kWithout) + "," + s.withoutPrepayments.fileText() + "\r\n";
-    const bool saved = s.interestSaved > Money::fromUnits(5000);
-    out += quoted(labels::kSaved) + "," + (saved ? s.interestSaved.fileText() : std::string("0")) + "\r\n";
-    return out;
+    TextBuffer out(256);
+    writeSummary(out, s);
+    return out.take();
 }
 
 std::string writeLoanFile(const LoanFile& file) {
-    std::string out = headerLines(file.header);
-    out.reserve(out.size() + 96 * file.records.size() + 256);
-    for (const auto& r : file.records) out += recordLine(r);
-    if (file.summary) out += summaryLines(*file.summary);
-    return out;
+    // A record line of a long loan is about 90 bytes: room for more than that
+    // is one allocation for the whole file, without copying it as it grows.
+    constexpr std::size_t kTypicalRecordLength = 96;
+    TextBuffer out(512 + file.header.name.size() + kTypicalRecordLength * file.records.size());
+    writeHeader(out, file.header);
+    RateTexts rates;
+    for (const auto& r : file.records) writeRecordLine(out, r, rates);
+    if (file.summary) writeSummary(out, *file.summary);
+    return out.take();
 }
 
 // ---- reading ---------------------------------------------------------------
