@@ -416,10 +416,18 @@ std::size_t ItemReader::nextOf(NextOf& next) {
     return next.at;
 }
 
+std::string ItemView::text() const { return kind == Item::Kind::Quoted ? windows1252ToUtf8(raw) : std::string(raw); }
+
 std::optional<Item> ItemReader::next() {
+    const auto view = nextView();
+    if (!view) return std::nullopt;
+    return Item{view->kind, view->text()};
+}
+
+std::optional<ItemView> ItemReader::nextView() {
     // Blank lines are skipped like blanks; a line break ends an item as a comma does.
     if (atEnd()) return std::nullopt;
-    Item item;
+    ItemView item;
     auto separatorAtOrAfter = [this] { return std::min(nextOf(comma_), std::min(nextOf(cr_), nextOf(lf_))); };
     auto skipPastComma = [this] {
         if (pos_ < bytes_.size() && bytes_[pos_] == ',') ++pos_;
@@ -428,7 +436,7 @@ std::optional<Item> ItemReader::next() {
         ++pos_;
         const std::size_t close = nextOf(quote_);
         item.kind = Item::Kind::Quoted;
-        item.text = windows1252ToUtf8(bytes_.substr(pos_, close - pos_));
+        item.raw = bytes_.substr(pos_, close - pos_);
         // Anything after the closing quote up to the separator is ignored.
         pos_ = close == bytes_.size() ? close : close + 1;
         pos_ = separatorAtOrAfter();
@@ -442,10 +450,10 @@ std::optional<Item> ItemReader::next() {
     skipPastComma();
     if (raw.size() >= 2 && raw.front() == '#' && raw.back() == '#') {
         item.kind = Item::Kind::Date;
-        item.text = std::string(raw.substr(1, raw.size() - 2));
+        item.raw = raw.substr(1, raw.size() - 2);
     } else {
         item.kind = Item::Kind::Bare;
-        item.text = std::string(raw);
+        item.raw = raw;
     }
     return item;
 }
@@ -458,16 +466,16 @@ public:
 
     std::optional<std::string> error;
 
-    std::optional<Item> take(const char* what) {
-        auto item = items_.next();
+    std::optional<ItemView> take(const char* what) {
+        auto item = items_.nextView();
         if (!item && !error) error = std::string("The file ends early, before ") + what + ".";
         return item;
     }
     bool expectLabel(std::string_view label) {
         auto item = take(std::string("the label \"" + std::string(label) + "\"").c_str());
         if (!item) return false;
-        if (item->text != label) {
-            error = "Expected \"" + std::string(label) + "\" but found \"" + item->text.substr(0, 60) + "\".";
+        if (item->raw != label) {   // the labels are ASCII: the bytes are the text
+            error = "Expected \"" + std::string(label) + "\" but found \"" + item->text().substr(0, 60) + "\".";
             return false;
         }
         return true;
@@ -475,36 +483,36 @@ public:
     std::optional<Money> money(const char* what) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto m = item->kind == Item::Kind::Bare ? parseFileMoney(item->text) : std::nullopt;
+        auto m = item->kind == Item::Kind::Bare ? parseFileMoney(item->raw) : std::nullopt;
         if (!m) refuse(what, *item, "is not an amount");
         return m;
     }
     std::optional<double> number(const char* what) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto v = item->kind == Item::Kind::Bare ? parseFileDouble(item->text) : std::nullopt;
+        auto v = item->kind == Item::Kind::Bare ? parseFileDouble(item->raw) : std::nullopt;
         if (!v) refuse(what, *item, "is not a number");
         return v;
     }
     std::optional<float> rate(const char* what) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto v = item->kind == Item::Kind::Bare ? parseFileSingle(item->text) : std::nullopt;
+        auto v = item->kind == Item::Kind::Bare ? parseFileSingle(item->raw) : std::nullopt;
         if (!v) refuse(what, *item, "is not a number a rate can hold");
         return v;
     }
     std::optional<Date> date(const char* what, int maxYearDigits) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto d = item->kind == Item::Kind::Date ? parseFileDate(item->text, maxYearDigits) : std::nullopt;
+        auto d = item->kind == Item::Kind::Date ? parseFileDate(item->raw, maxYearDigits) : std::nullopt;
         if (!d) refuse(what, *item, "is not a date");
         return d;
     }
     ItemReader& items() { return items_; }
 
 private:
-    void refuse(const char* what, const Item& item, const char* because) {
-        error = std::string("The ") + what + " \"" + item.text.substr(0, 60) + "\" " + because + ".";
+    void refuse(const char* what, const ItemView& item, const char* because) {
+        error = std::string("The ") + what + " \"" + item.text().substr(0, 60) + "\" " + because + ".";
     }
 
     ItemReader items_;
@@ -520,7 +528,7 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
     if (!p.expectLabel(labels::kLoanName)) return fail();
     auto name = p.take("the loan name");
     if (!name) return fail();
-    h.name = name->text;
+    h.name = name->text();
     if (auto note = cutLongDescription(h.name)) file.notes.push_back(std::move(*note));
     if (!p.expectLabel(labels::kAmount)) return fail();
     auto amount = p.money("amount of the loan");
@@ -532,9 +540,9 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
     h.rate = *rate;
     auto term = p.take("the term label");
     if (!term) return fail();
-    h.termLabel = term->text;
+    h.termLabel = term->text();
     if (h.unit() == TermUnit::Other) {
-        p.error = "Unknown term label \"" + term->text.substr(0, 60) + "\".";
+        p.error = "Unknown term label \"" + h.termLabel.substr(0, 60) + "\".";
         return fail();
     }
     auto termValue = p.number("term");
@@ -547,12 +555,12 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
     h.start = *start;
 
     // The eleventh item tells the layout: "Loan Type: " or the first record's year tag.
-    auto eleventh = p.items().next();
-    std::optional<Item> pending;
-    if (eleventh && eleventh->text == labels::kType) {
+    auto eleventh = p.items().nextView();
+    std::optional<ItemView> pending;
+    if (eleventh && eleventh->raw == labels::kType) {
         auto kind = p.take("the loan type");
         if (!kind) return fail();
-        h.kind = kind->text;
+        h.kind = kind->text();
     } else {
         h.typeLabel.clear();
         pending = std::move(eleventh);
@@ -560,23 +568,23 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
 
     constexpr auto kMaxRecords = static_cast<std::size_t>(kMaxPayments);
     while (true) {
-        std::optional<Item> first = pending ? std::move(pending) : p.items().next();
+        std::optional<ItemView> first = pending ? pending : p.items().nextView();
         pending.reset();
         if (!first) {
             if (h.isOldLayout()) return file;   // the older layout ends with its records
             p.error = "The end marker and the loan summary are missing.";
             return fail();
         }
-        if (first->text == labels::kEndMarker) break;
+        if (first->raw == labels::kEndMarker) break;
         if (file.records.size() >= kMaxRecords) {
             p.error = "The file holds more than " + std::to_string(kMaxPayments) + " payments, the most a loan can have.";
             return fail();
         }
         PaymentRecord r;
-        r.yearTag = first->text;
+        r.yearTag = first->text();
         auto tag = p.take("a payment tag");
         if (!tag) return fail();
-        r.paymentTag = tag->text;
+        r.paymentTag = tag->text();
         // Five-digit years read, so that a date past 9999 is refused by the limits, saying so.
         auto d = p.date("payment date", 5);
         auto rt = d ? p.rate("payment rate") : std::nullopt;
