@@ -65,7 +65,38 @@ std::optional<Money> Money::fromDouble(double value) {
     return Money(negative ? -magnitude : magnitude);
 }
 
+namespace {
+// The form the files write (a sign, at most 14 whole digits, at most four
+// decimals) read exactly in 64 bits; false for any other text.
+bool readShortDecimal(std::string_view text, std::int64_t& units) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+')) i = 1;
+    auto isDigit = [&text](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    std::int64_t whole = 0;
+    std::size_t wholeDigits = 0;
+    for (; isDigit(i); ++i) {
+        if (++wholeDigits > 14) return false;
+        whole = whole * 10 + (text[i] - '0');
+    }
+    std::int64_t fraction = 0;
+    std::size_t fracDigits = 0;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; isDigit(i); ++i) {
+            if (++fracDigits > 4) return false;
+            fraction = fraction * 10 + (text[i] - '0');
+        }
+    }
+    if (i != text.size() || wholeDigits + fracDigits == 0) return false;
+    constexpr std::int64_t kDecimalScale[] = {10000, 1000, 100, 10, 1};
+    units = whole * Money::kScale + fraction * kDecimalScale[fracDigits];
+    if (negative) units = -units;
+    return true;
+}
+}  // namespace
+
 std::optional<Money> Money::fromDecimalText(std::string_view text) {
+    if (std::int64_t units = 0; readShortDecimal(text, units)) return Money(units);
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) { negative = text[i] == '-'; ++i; }
