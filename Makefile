@@ -17,7 +17,7 @@ DEB_PACKAGES := build-essential cmake pkg-config \
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
   fonts-liberation fontconfig \
   libcli11-dev nlohmann-json3-dev \
-  xvfb xauth xdotool imagemagick poppler-utils python3 \
+  xvfb xauth xdotool imagemagick poppler-utils python3 valgrind \
   dpkg-dev help2man man-db appstream desktop-file-utils locales
 # The C library locales the tests switch to (setlocale needs them generated).
 TEST_LOCALES := en_US de_DE fr_FR en_GB de_CH ja_JP
@@ -83,7 +83,8 @@ check-sanitize: deps
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BUILD_BENCH=ON -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_TESTS=OFF
-	cmake --build $(BUILD)-bench -j $(JOBS) --target quorvale_bench
+	cmake --build $(BUILD)-bench -j $(JOBS) --target quorvale_bench quorvale_instruction_bench
+	bench/instructions.sh $(BUILD)-bench/bench
 	$(BUILD)-bench/bench/quorvale_bench
 
 # Start-up, memory, year change and update of the real program, offscreen, and

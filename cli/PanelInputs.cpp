@@ -15,7 +15,8 @@ LoanFile inCurrentLayout(LoanFile loan) {
 
 MainInputs panelFor(const LoanFile& loan) {
     MainInputs main;
-    applyHeaderInputs(readHeaderInputs(writeLoanFile(loan), cliLocale()), main);
+    // The header's items are all the panel reads: the records are not written for it.
+    applyHeaderInputs(readHeaderInputs(headerLines(loan.header), cliLocale()), main);
     main.kind = loan.header.kind;
     return main;
 }

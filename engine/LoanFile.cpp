@@ -6,8 +6,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace quorvale {
 
@@ -70,8 +73,6 @@ bool isAscii(std::string_view s) {
     return (high & 0x8080808080808080ULL) == 0;
 }
 
-std::string dateItem(Date d) { return "#" + isoDateText(d) + "#"; }
-
 std::string termText(const LoanHeader& h) {
     if (h.termForm == TermForm::Integer) {
         const auto whole = roundHalfEven(h.term);
@@ -88,17 +89,6 @@ std::string storableName(std::string_view name) {
         else if (c == '\r' || c == '\n') out += ' ';
         else out += c;
     }
-    return out;
-}
-
-// Every string item goes through here, so that no text can break the quoting.
-std::string quoted(std::string_view utf8) {
-    const bool unchanged = isAscii(utf8) && utf8.find_first_of("\"\r\n") == std::string_view::npos;
-    std::string out;
-    out.reserve(utf8.size() + 2);
-    out += '"';
-    out += unchanged ? std::string(utf8) : utf8ToWindows1252(storableName(utf8));
-    out += '"';
     return out;
 }
 
@@ -190,58 +180,222 @@ TermUnit termUnitFromLabel(std::string_view label) {
 int PaymentRecord::year() const { return tagNumber(yearTag, 5); }
 int PaymentRecord::number() const { return tagNumber(paymentTag, 8); }
 
-std::string yearTagText(int year) { return "Year " + std::to_string(year); }
-std::string paymentTagText(int number) { return "Payment " + std::to_string(number); }
+namespace {
+// "<word> <number>" built in place: every record has two of these.
+std::string numberedTag(std::string_view word, int number) {
+    char buf[32];
+    char* p = std::copy(word.begin(), word.end(), buf);
+    *p++ = ' ';
+    p = std::to_chars(p, buf + sizeof buf, number).ptr;
+    return std::string(buf, p);
+}
+}  // namespace
+
+std::string yearTagText(int year) { return numberedTag("Year", year); }
+std::string paymentTagText(int number) { return numberedTag("Payment", number); }
 
 // ---- writing ---------------------------------------------------------------
+//
+// The writers put every item straight into one output buffer: a loan of
+// 32,767 payments is written without a temporary string per item.
+
+namespace {
+
+// The bytes a quoted item keeps as they stand: ASCII but the double quote and
+// the line breaks.
+constexpr std::array<bool, 256> kPlainQuotable = [] {
+    std::array<bool, 256> plain{};
+    for (std::size_t c = 0; c < 0x80; ++c) plain[c] = c != '"' && c != '\r' && c != '\n';
+    return plain;
+}();
+
+// The file text as it grows: room is made before each piece, then written.
+class TextBuffer {
+public:
+    explicit TextBuffer(std::size_t expected) { text_.resize(expected); }
+    // The position to write at, with room for `n` characters.
+    char* room(std::size_t n) {
+        if (text_.size() - used_ < n) text_.resize(std::max(2 * text_.size(), used_ + n));
+        return text_.data() + used_;
+    }
+    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+    void append(std::string_view piece) { wrote(std::copy(piece.begin(), piece.end(), room(piece.size()))); }
+    std::string take() {
+        text_.resize(used_);
+        return std::move(text_);
+    }
+
+private:
+    std::string text_;
+    std::size_t used_ = 0;
+};
+
+// A quoted item, with room for 2 + utf8.size() characters: its text in the
+// safe form and the text encoding is never longer than the UTF-8 it comes from.
+char* writeQuoted(char* out, std::string_view utf8) {
+    char* const start = out;
+    *out++ = '"';
+    bool plain = true;
+    for (const char c : utf8) {
+        *out++ = c;
+        plain &= kPlainQuotable[static_cast<unsigned char>(c)];
+    }
+    if (!plain) {
+        const std::string stored = utf8ToWindows1252(storableName(utf8));
+        out = std::copy(stored.begin(), stored.end(), start + 1);
+    }
+    *out++ = '"';
+    return out;
+}
+
+char* writeTwoDigits(char* out, unsigned value) {
+    *out++ = static_cast<char>('0' + value / 10);
+    *out++ = static_cast<char>('0' + value % 10);
+    return out;
+}
+
+// The longest date item: a five-digit negative year and three-digit fields, signs included.
+constexpr std::size_t kMaxDateItemLength = 16;
+
+// "#yyyy-mm-dd#"; years and fields beyond the four and two digits as isoDateText writes them.
+char* writeDateItem(char* out, Date d) {
+    const int year = static_cast<int>(d.year());
+    const auto month = static_cast<unsigned>(d.month());
+    const auto day = static_cast<unsigned>(d.day());
+    *out++ = '#';
+    if (year >= 0 && year <= 9999 && month < 100 && day < 100) {
+        out = writeTwoDigits(out, static_cast<unsigned>(year) / 100);
+        out = writeTwoDigits(out, static_cast<unsigned>(year) % 100);
+        *out++ = '-';
+        out = writeTwoDigits(out, month);
+        *out++ = '-';
+        out = writeTwoDigits(out, day);
+    } else {
+        const std::string text = isoDateText(d);   // at most 14 characters
+        out = std::copy(text.begin(), text.end(), out);
+    }
+    *out++ = '#';
+    return out;
+}
+
+// A rate's text, computed once for each run of equal rates: a loan has few
+// distinct rates and thousands of rows.
+class RateTexts {
+public:
+    std::string_view text(float rate) {
+        const auto bits = std::bit_cast<std::uint32_t>(rate);
+        if (!valid_ || bits != bits_) {
+            text_ = rateFileText(rate);
+            bits_ = bits;
+            valid_ = true;
+        }
+        return text_;
+    }
+
+private:
+    bool valid_ = false;
+    std::uint32_t bits_ = 0;
+    std::string text_;
+};
+
+void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RateTexts& rates) {
+    constexpr std::size_t kRecordMoneys = 5;
+    const std::string_view rate = rates.text(r.rate);
+    const std::size_t longest = r.yearTag.size() + r.paymentTag.size() + rate.size() + 6 + kMaxDateItemLength +
+                                kRecordMoneys * (1 + Money::kMaxFileTextLength) + 4;
+    char* p = out.room(longest);
+    p = writeQuoted(p, r.yearTag);
+    *p++ = ',';
+    p = writeQuoted(p, r.paymentTag);
+    *p++ = ',';
+    p = writeDateItem(p, r.date);
+    *p++ = ',';
+    for (const char c : rate) *p++ = c;   // a few characters: no call to memmove
+    for (const Money* m : {&r.payment, &r.interest, &r.principal, &r.extra, &r.balance}) {
+        *p++ = ',';
+        p = m->writeFileText(p);
+    }
+    *p++ = '\r';
+    *p++ = '\n';
+    out.wrote(p);
+}
+
+void writeQuotedItem(TextBuffer& out, std::string_view utf8) { out.wrote(writeQuoted(out.room(utf8.size() + 2), utf8)); }
+
+void writeLabelled(TextBuffer& out, std::string_view label, std::string_view bareItem) {
+    writeQuotedItem(out, label);
+    out.append(",");
+    out.append(bareItem);
+    out.append("\r\n");
+}
+
+void writeLabelled(TextBuffer& out, std::string_view label, Money value) {
+    char text[Money::kMaxFileTextLength];
+    writeLabelled(out, label, std::string_view(text, value.writeFileText(text)));
+}
+
+void writeHeader(TextBuffer& out, const LoanHeader& h) {
+    writeQuotedItem(out, labels::kLoanName);
+    out.append(",");
+    writeQuotedItem(out, h.name);
+    out.append("\r\n");
+    writeLabelled(out, labels::kAmount, h.amount);
+    writeLabelled(out, labels::kRate, rateFileText(h.rate));
+    writeLabelled(out, h.termLabel, termText(h));
+    char date[kMaxDateItemLength];
+    writeLabelled(out, labels::kStart, std::string_view(date, writeDateItem(date, h.start)));
+    if (!h.isOldLayout()) {
+        writeQuotedItem(out, labels::kType);
+        out.append(",");
+        writeQuotedItem(out, h.kind);
+        out.append("\r\n");
+    }
+}
+
+void writeSummary(TextBuffer& out, const LoanSummary& s) {
+    writeQuotedItem(out, labels::kEndMarker);
+    out.append("\r\n");
+    writeQuotedItem(out, labels::kSummary);
+    out.append("\r\n");
+    writeLabelled(out, labels::kTotalInterest, s.totalInterest);
+    writeLabelled(out, labels::kTotalPayment, s.totalPayment);
+    writeLabelled(out, labels::kWithout, s.withoutPrepayments);
+    const bool saved = s.interestSaved > Money::fromUnits(5000);
+    if (saved) writeLabelled(out, labels::kSaved, s.interestSaved);
+    else writeLabelled(out, labels::kSaved, std::string_view("0"));
+}
+
+}  // namespace
 
 std::string headerLines(const LoanHeader& h) {
-    std::string out;
-    out += quoted(labels::kLoanName) + "," + quoted(h.name) + "\r\n";
-    out += quoted(labels::kAmount) + "," + h.amount.fileText() + "\r\n";
-    out += quoted(labels::kRate) + "," + rateFileText(h.rate) + "\r\n";
-    out += quoted(h.termLabel) + "," + termText(h) + "\r\n";
-    out += quoted(labels::kStart) + "," + dateItem(h.start) + "\r\n";
-    if (!h.isOldLayout()) out += quoted(labels::kType) + "," + quoted(h.kind) + "\r\n";
-    return out;
+    TextBuffer out(256 + h.name.size());
+    writeHeader(out, h);
+    return out.take();
 }
 
 std::string recordLine(const PaymentRecord& r) {
-    std::string out;
-    out.reserve(96);
-    out += quoted(r.yearTag);
-    out += ',';
-    out += quoted(r.paymentTag);
-    out += ',';
-    out += dateItem(r.date);
-    out += ',';
-    out += rateFileText(r.rate);
-    for (const Money* m : {&r.payment, &r.interest, &r.principal, &r.extra, &r.balance}) {
-        out += ',';
-        out += m->fileText();
-    }
-    out += "\r\n";
-    return out;
+    TextBuffer out(128);
+    RateTexts rates;
+    writeRecordLine(out, r, rates);
+    return out.take();
 }
 
 std::string summaryLines(const LoanSummary& s) {
-    std::string out;
-    out += quoted(labels::kEndMarker) + "\r\n";
-    out += quoted(labels::kSummary) + "\r\n";
-    out += quoted(labels::kTotalInterest) + "," + s.totalInterest.fileText() + "\r\n";
-    out += quoted(labels::kTotalPayment) + "," + s.totalPayment.fileText() + "\r\n";
-    out += quoted(labels::kWithout) + "," + s.withoutPrepayments.fileText() + "\r\n";
-    const bool saved = s.interestSaved > Money::fromUnits(5000);
-    out += quoted(labels::kSaved) + "," + (saved ? s.interestSaved.fileText() : std::string("0")) + "\r\n";
-    return out;
+    TextBuffer out(256);
+    writeSummary(out, s);
+    return out.take();
 }
 
 std::string writeLoanFile(const LoanFile& file) {
-    std::string out = headerLines(file.header);
-    out.reserve(out.size() + 96 * file.records.size() + 256);
-    for (const auto& r : file.records) out += recordLine(r);
-    if (file.summary) out += summaryLines(*file.summary);
-    return out;
+    // A record line of a long loan is about 90 bytes: room for more than that
+    // is one allocation for the whole file, without copying it as it grows.
+    constexpr std::size_t kTypicalRecordLength = 96;
+    TextBuffer out(512 + file.header.name.size() + kTypicalRecordLength * file.records.size());
+    writeHeader(out, file.header);
+    RateTexts rates;
+    for (const auto& r : file.records) writeRecordLine(out, r, rates);
+    if (file.summary) writeSummary(out, *file.summary);
+    return out.take();
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -262,10 +416,18 @@ std::size_t ItemReader::nextOf(NextOf& next) {
     return next.at;
 }
 
+std::string ItemView::text() const { return kind == Item::Kind::Quoted ? windows1252ToUtf8(raw) : std::string(raw); }
+
 std::optional<Item> ItemReader::next() {
+    const auto view = nextView();
+    if (!view) return std::nullopt;
+    return Item{view->kind, view->text()};
+}
+
+std::optional<ItemView> ItemReader::nextView() {
     // Blank lines are skipped like blanks; a line break ends an item as a comma does.
     if (atEnd()) return std::nullopt;
-    Item item;
+    ItemView item;
     auto separatorAtOrAfter = [this] { return std::min(nextOf(comma_), std::min(nextOf(cr_), nextOf(lf_))); };
     auto skipPastComma = [this] {
         if (pos_ < bytes_.size() && bytes_[pos_] == ',') ++pos_;
@@ -274,7 +436,7 @@ std::optional<Item> ItemReader::next() {
         ++pos_;
         const std::size_t close = nextOf(quote_);
         item.kind = Item::Kind::Quoted;
-        item.text = windows1252ToUtf8(bytes_.substr(pos_, close - pos_));
+        item.raw = bytes_.substr(pos_, close - pos_);
         // Anything after the closing quote up to the separator is ignored.
         pos_ = close == bytes_.size() ? close : close + 1;
         pos_ = separatorAtOrAfter();
@@ -288,10 +450,10 @@ std::optional<Item> ItemReader::next() {
     skipPastComma();
     if (raw.size() >= 2 && raw.front() == '#' && raw.back() == '#') {
         item.kind = Item::Kind::Date;
-        item.text = std::string(raw.substr(1, raw.size() - 2));
+        item.raw = raw.substr(1, raw.size() - 2);
     } else {
         item.kind = Item::Kind::Bare;
-        item.text = std::string(raw);
+        item.raw = raw;
     }
     return item;
 }
@@ -304,16 +466,16 @@ public:
 
     std::optional<std::string> error;
 
-    std::optional<Item> take(const char* what) {
-        auto item = items_.next();
+    std::optional<ItemView> take(const char* what) {
+        auto item = items_.nextView();
         if (!item && !error) error = std::string("The file ends early, before ") + what + ".";
         return item;
     }
     bool expectLabel(std::string_view label) {
         auto item = take(std::string("the label \"" + std::string(label) + "\"").c_str());
         if (!item) return false;
-        if (item->text != label) {
-            error = "Expected \"" + std::string(label) + "\" but found \"" + item->text.substr(0, 60) + "\".";
+        if (item->raw != label) {   // the labels are ASCII: the bytes are the text
+            error = "Expected \"" + std::string(label) + "\" but found \"" + item->text().substr(0, 60) + "\".";
             return false;
         }
         return true;
@@ -321,36 +483,36 @@ public:
     std::optional<Money> money(const char* what) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto m = item->kind == Item::Kind::Bare ? parseFileMoney(item->text) : std::nullopt;
+        auto m = item->kind == Item::Kind::Bare ? parseFileMoney(item->raw) : std::nullopt;
         if (!m) refuse(what, *item, "is not an amount");
         return m;
     }
     std::optional<double> number(const char* what) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto v = item->kind == Item::Kind::Bare ? parseFileDouble(item->text) : std::nullopt;
+        auto v = item->kind == Item::Kind::Bare ? parseFileDouble(item->raw) : std::nullopt;
         if (!v) refuse(what, *item, "is not a number");
         return v;
     }
     std::optional<float> rate(const char* what) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto v = item->kind == Item::Kind::Bare ? parseFileSingle(item->text) : std::nullopt;
+        auto v = item->kind == Item::Kind::Bare ? parseFileSingle(item->raw) : std::nullopt;
         if (!v) refuse(what, *item, "is not a number a rate can hold");
         return v;
     }
     std::optional<Date> date(const char* what, int maxYearDigits) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto d = item->kind == Item::Kind::Date ? parseFileDate(item->text, maxYearDigits) : std::nullopt;
+        auto d = item->kind == Item::Kind::Date ? parseFileDate(item->raw, maxYearDigits) : std::nullopt;
         if (!d) refuse(what, *item, "is not a date");
         return d;
     }
     ItemReader& items() { return items_; }
 
 private:
-    void refuse(const char* what, const Item& item, const char* because) {
-        error = std::string("The ") + what + " \"" + item.text.substr(0, 60) + "\" " + because + ".";
+    void refuse(const char* what, const ItemView& item, const char* because) {
+        error = std::string("The ") + what + " \"" + item.text().substr(0, 60) + "\" " + because + ".";
     }
 
     ItemReader items_;
@@ -366,7 +528,7 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
     if (!p.expectLabel(labels::kLoanName)) return fail();
     auto name = p.take("the loan name");
     if (!name) return fail();
-    h.name = name->text;
+    h.name = name->text();
     if (auto note = cutLongDescription(h.name)) file.notes.push_back(std::move(*note));
     if (!p.expectLabel(labels::kAmount)) return fail();
     auto amount = p.money("amount of the loan");
@@ -378,9 +540,9 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
     h.rate = *rate;
     auto term = p.take("the term label");
     if (!term) return fail();
-    h.termLabel = term->text;
+    h.termLabel = term->text();
     if (h.unit() == TermUnit::Other) {
-        p.error = "Unknown term label \"" + term->text.substr(0, 60) + "\".";
+        p.error = "Unknown term label \"" + h.termLabel.substr(0, 60) + "\".";
         return fail();
     }
     auto termValue = p.number("term");
@@ -393,12 +555,12 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
     h.start = *start;
 
     // The eleventh item tells the layout: "Loan Type: " or the first record's year tag.
-    auto eleventh = p.items().next();
-    std::optional<Item> pending;
-    if (eleventh && eleventh->text == labels::kType) {
+    auto eleventh = p.items().nextView();
+    std::optional<ItemView> pending;
+    if (eleventh && eleventh->raw == labels::kType) {
         auto kind = p.take("the loan type");
         if (!kind) return fail();
-        h.kind = kind->text;
+        h.kind = kind->text();
     } else {
         h.typeLabel.clear();
         pending = std::move(eleventh);
@@ -406,23 +568,23 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
 
     constexpr auto kMaxRecords = static_cast<std::size_t>(kMaxPayments);
     while (true) {
-        std::optional<Item> first = pending ? std::move(pending) : p.items().next();
+        std::optional<ItemView> first = pending ? pending : p.items().nextView();
         pending.reset();
         if (!first) {
             if (h.isOldLayout()) return file;   // the older layout ends with its records
             p.error = "The end marker and the loan summary are missing.";
             return fail();
         }
-        if (first->text == labels::kEndMarker) break;
+        if (first->raw == labels::kEndMarker) break;
         if (file.records.size() >= kMaxRecords) {
             p.error = "The file holds more than " + std::to_string(kMaxPayments) + " payments, the most a loan can have.";
             return fail();
         }
         PaymentRecord r;
-        r.yearTag = first->text;
+        r.yearTag = first->text();
         auto tag = p.take("a payment tag");
         if (!tag) return fail();
-        r.paymentTag = tag->text;
+        r.paymentTag = tag->text();
         // Five-digit years read, so that a date past 9999 is refused by the limits, saying so.
         auto d = p.date("payment date", 5);
         auto rt = d ? p.rate("payment rate") : std::nullopt;

@@ -132,11 +132,22 @@ struct Item {
     std::string text;   // quoted text in UTF-8; a date without its number signs
 };
 
+// An item where it stands in the bytes, without a copy: quoted text is still
+// in Windows-1252 (an ASCII label compares equal either way).
+struct ItemView {
+    Item::Kind kind = Item::Kind::Bare;
+    std::string_view raw;   // quoted text undecoded; a date without its number signs
+    // The text an Item has: quoted text in UTF-8.
+    std::string text() const;
+};
+
 class ItemReader {
 public:
     explicit ItemReader(std::string_view bytes) : bytes_(bytes) {}
     // The next item, or empty at the end of the bytes.
     std::optional<Item> next();
+    // The same without copying its text; valid as long as the bytes are.
+    std::optional<ItemView> nextView();
     bool atEnd();
     std::size_t position() const { return pos_; }
 

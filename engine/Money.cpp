@@ -1,13 +1,29 @@
 #include "engine/Money.h"
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <ostream>
 
 namespace quorvale {
 
+namespace {
+// divideHalfEven in 64 bits, where 128-bit division costs a library call.
+std::int64_t divideHalfEven64(std::int64_t n, std::int64_t d) {
+    std::int64_t q = n / d;
+    const std::int64_t r = n % d;   // same sign as n
+    const std::uint64_t twice = 2 * static_cast<std::uint64_t>(r < 0 ? -r : r);
+    const auto divisor = static_cast<std::uint64_t>(d);
+    const bool roundAway = twice > divisor || (twice == divisor && (q % 2 != 0));
+    if (roundAway) q += (n < 0) ? -1 : 1;
+    return q;
+}
+}  // namespace
+
 std::int64_t divideHalfEven(__int128 n, std::int64_t d) {
+    constexpr __int128 kLimit = std::numeric_limits<std::int64_t>::max();
+    if (d > 0 && n <= kLimit && n >= -kLimit) return divideHalfEven64(static_cast<std::int64_t>(n), d);
     if (d < 0) { n = -n; d = -d; }
     __int128 q = n / d;
     __int128 r = n % d;   // same sign as n
@@ -49,7 +65,38 @@ std::optional<Money> Money::fromDouble(double value) {
     return Money(negative ? -magnitude : magnitude);
 }
 
+namespace {
+// The form the files write (a sign, at most 14 whole digits, at most four
+// decimals) read exactly in 64 bits; false for any other text.
+bool readShortDecimal(std::string_view text, std::int64_t& units) {
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (negative || (!text.empty() && text[0] == '+')) i = 1;
+    auto isDigit = [&text](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    std::int64_t whole = 0;
+    std::size_t wholeDigits = 0;
+    for (; isDigit(i); ++i) {
+        if (++wholeDigits > 14) return false;
+        whole = whole * 10 + (text[i] - '0');
+    }
+    std::int64_t fraction = 0;
+    std::size_t fracDigits = 0;
+    if (i < text.size() && text[i] == '.') {
+        for (++i; isDigit(i); ++i) {
+            if (++fracDigits > 4) return false;
+            fraction = fraction * 10 + (text[i] - '0');
+        }
+    }
+    if (i != text.size() || wholeDigits + fracDigits == 0) return false;
+    constexpr std::int64_t kDecimalScale[] = {10000, 1000, 100, 10, 1};
+    units = whole * Money::kScale + fraction * kDecimalScale[fracDigits];
+    if (negative) units = -units;
+    return true;
+}
+}  // namespace
+
 std::optional<Money> Money::fromDecimalText(std::string_view text) {
+    if (std::int64_t units = 0; readShortDecimal(text, units)) return Money(units);
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) { negative = text[i] == '-'; ++i; }
@@ -115,21 +162,30 @@ Money Money::dividedBy(std::int64_t divisor) const {
 }
 
 std::string Money::fileText() const {
+    char buf[kMaxFileTextLength];
+    return std::string(buf, writeFileText(buf));
+}
+
+char* Money::writeFileText(char* out) const {
     const bool negative = units_ < 0;
     // Magnitude as unsigned so that the smallest int64 prints too.
     const std::uint64_t a = negative ? 0 - static_cast<std::uint64_t>(units_) : static_cast<std::uint64_t>(units_);
     const std::uint64_t whole = a / kScale;
-    std::uint64_t frac = a % kScale;
-    std::string out = negative ? "-" : "";
-    if (whole != 0) out += std::to_string(whole);
+    const auto frac = static_cast<unsigned>(a % kScale);
+    if (a == 0) {
+        *out++ = '0';
+        return out;
+    }
+    if (negative) *out++ = '-';
+    if (whole != 0) out = std::to_chars(out, out + 16, whole).ptr;   // at most 15 digits
     if (frac != 0) {
-        std::string f = std::to_string(frac);
-        f.insert(0, 4 - f.size(), '0');
-        while (!f.empty() && f.back() == '0') f.pop_back();
-        out += '.';
-        out += f;
-    } else if (whole == 0) {
-        return "0";
+        // The four decimals, then the end moved back over trailing zeros.
+        *out++ = '.';
+        out[0] = static_cast<char>('0' + frac / 1000);
+        out[1] = static_cast<char>('0' + frac / 100 % 10);
+        out[2] = static_cast<char>('0' + frac / 10 % 10);
+        out[3] = static_cast<char>('0' + frac % 10);
+        out += frac % 10 != 0 ? 4 : frac % 100 != 0 ? 3 : frac % 1000 != 0 ? 2 : 1;
     }
     return out;
 }

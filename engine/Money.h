@@ -44,6 +44,11 @@ public:
 
     // The file form: trailing zeros dropped, no zero before the point.
     std::string fileText() const;
+    // The longest file form: a sign, 15 whole digits, the point and 4 decimals.
+    static constexpr std::size_t kMaxFileTextLength = 21;
+    // Writes the file form at `out`, which has room for kMaxFileTextLength
+    // characters, and returns the end: the writers build lines without temporaries.
+    char* writeFileText(char* out) const;
 
     constexpr Money operator-() const { return Money(-units_); }
     constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }

@@ -155,13 +155,14 @@ NewLoan buildSchedule(const LoanTerms& t) {
     const int perYear = paymentsPerYear(t.kind);
     const std::int64_t divisor = t.biweekly() ? schedule::kBiweeklyDivisor : schedule::kMonthlyDivisor;
     const Money payment = levelPayment(t);
+    const Money rate = schedule::rateToMoney(t.rate);
     Money balance = t.amount;
     auto& records = loan.file.records;
     records.reserve(static_cast<std::size_t>(t.payments));
     for (int k = 1; k <= t.payments; ++k) {
         const int year = (k - 1) / perYear + 1;
         const Date date = t.biweekly() ? biweeklyPaymentDate(t.start, k) : monthlyPaymentDate(t.start, k);
-        const Money interest = schedule::periodInterest(balance, t.rate, divisor);
+        const Money interest = schedule::periodInterest(balance, rate, divisor);
         const schedule::PaymentStep step = schedule::applyLevelPayment(balance, payment, interest);
         balance = step.balance;
         records.push_back(schedule::makeRecord(year, k, date, t.rate, step));

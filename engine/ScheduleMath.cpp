@@ -28,9 +28,10 @@ Money timesCount(Money a, std::int64_t count) {
 
 Money product(Money a, Money b) {
     const __int128 p = static_cast<__int128>(a.units()) * b.units();
-    // The rounded quotient by 10000 must fit; |p| / 10000 + 1 bounds it.
+    // The rounded quotient by 10000 must fit; |p| / 10000 + 1 bounds it. A
+    // product within 64 bits always fits (the common case, without a division).
     const __int128 magnitude = p < 0 ? -p : p;
-    if (magnitude / Money::kScale + 1 > kMaxUnits) throw AmountOverflow{"a product"};
+    if (magnitude > kMaxUnits && magnitude / Money::kScale + 1 > kMaxUnits) throw AmountOverflow{"a product"};
     return a.times(b);
 }
 
@@ -160,11 +161,12 @@ GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amo
         // Where no payment can be computed (no period left) the previous year's stays.
         payment = withoutPrepaymentsPayment(balance, yearRate, periods).value_or(payment);
         const std::size_t end = std::min(records.size(), first + 12);
+        const Money paymentOfYear = toMoney(payment);   // the same for each payment of the year
         for (std::size_t i = first; i < end; ++i) {
             const double r = groupRate == GroupRate::EachRecord ? records[i].rate : yearRate;
             totals.totalInterest = plus(totals.totalInterest, records[i].interest);
             balance = withoutPrepaymentsBalance(balance, payment, r);
-            totals.withoutPrepayments = plus(totals.withoutPrepayments, toMoney(payment));
+            totals.withoutPrepayments = plus(totals.withoutPrepayments, paymentOfYear);
         }
         years -= 1;
     }

@@ -4,6 +4,7 @@
 #include "engine/Rounding.h"
 #include "engine/ScheduleMath.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
@@ -63,23 +64,41 @@ std::variant<OldTerm, InputError> readOldTerm(const LoanHeader& h, const Cadence
     return OldTerm{payments, (payments + cadence.perYear - 1) / cadence.perYear};
 }
 
-// The old records by payment number (the first record of each number).
+// The old records by payment number (the first record of each number). The
+// numbers of a schedule run 1, 2, 3...: those up to the count of records are
+// indexed directly, any other number a file may hold through a map.
 class OldSchedule {
 public:
-    explicit OldSchedule(const std::vector<PaymentRecord>& records) {
-        for (const auto& r : records) byNumber_.try_emplace(r.number(), &r);
+    OldSchedule() = default;
+    explicit OldSchedule(const std::vector<PaymentRecord>& records) : dense_(records.size() + 1, nullptr) {
+        for (const auto& r : records) {
+            const int number = r.number();
+            if (const PaymentRecord** slot = denseSlot(number)) {
+                if (*slot == nullptr) *slot = &r;
+            } else {
+                sparse_.try_emplace(number, &r);
+            }
+        }
     }
     const PaymentRecord* find(int number) const {
-        const auto it = byNumber_.find(number);
-        return it == byNumber_.end() ? nullptr : it->second;
+        if (number >= 0 && static_cast<std::size_t>(number) < dense_.size())
+            return dense_[static_cast<std::size_t>(number)];
+        const auto it = sparse_.find(number);
+        return it == sparse_.end() ? nullptr : it->second;
     }
     Money extraOf(int number) const {
         const PaymentRecord* r = find(number);
         return r ? r->extra : Money();
     }
+    std::size_t size() const { return dense_.size() - 1; }
 
 private:
-    std::unordered_map<int, const PaymentRecord*> byNumber_;
+    const PaymentRecord** denseSlot(int number) {
+        if (number < 0 || static_cast<std::size_t>(number) >= dense_.size()) return nullptr;
+        return &dense_[static_cast<std::size_t>(number)];
+    }
+    std::vector<const PaymentRecord*> dense_{nullptr};
+    std::unordered_map<int, const PaymentRecord*> sparse_;
 };
 
 // Records 1 to v as they stand, in file order; empty when the old schedule
@@ -87,6 +106,7 @@ private:
 std::optional<std::vector<PaymentRecord>> copyRecordsBefore(const std::vector<PaymentRecord>& records, int before) {
     std::vector<PaymentRecord> copied;
     if (before == 0) return copied;
+    copied.reserve(std::min(records.size(), static_cast<std::size_t>(before)));
     for (const auto& r : records) {
         copied.push_back(r);
         if (r.number() == before) return copied;
@@ -198,9 +218,12 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
     Money balance = plan.balance;
     Money payment = plan.payment;
     bool ended = false;
+    // At most the n payments of the term; about as many as the old schedule had.
+    records.reserve(std::min(static_cast<std::size_t>(std::max(n, 0)), old.size() + static_cast<std::size_t>(perYear)));
+    const Money rate = schedule::rateToMoney(plan.rate);   // the rate stays for the whole recomputation
 
     auto pay = [&](int year, int k, Date date, Money extra) {
-        const Money interest = schedule::periodInterest(balance, plan.rate, plan.cadence.divisor);
+        const Money interest = schedule::periodInterest(balance, rate, plan.cadence.divisor);
         const PaymentStep step = schedule::applyPayment(balance, payment, interest, extra);
         balance = step.balance;
         records.push_back(schedule::makeRecord(year, k, date, plan.rate, step));
@@ -271,6 +294,7 @@ struct Prepared {
     std::vector<PaymentRecord> copied;
     Money balance;
     std::vector<Money> extras;   // the window's extra payments, row by row
+    OldSchedule schedule;        // the old records, which outlive it
 };
 
 std::variant<Prepared, InputError> prepare(const LoanFile& old, const MainInputs& main,
@@ -289,7 +313,8 @@ std::variant<Prepared, InputError> prepare(const LoanFile& old, const MainInputs
     if (auto* e = std::get_if<InputError>(&term)) return *e;
     p.term = std::get<OldTerm>(term);
 
-    const OldSchedule schedule(old.records);
+    p.schedule = OldSchedule(old.records);
+    const OldSchedule& schedule = p.schedule;
     auto copied = copyRecordsBefore(old.records, p.shown.before);
     if (!copied || !schedule.find(p.shown.before + 1))
         return fieldError(fields::kFirstPayment, "The schedule does not reach year " + std::to_string(p.shown.year) +
@@ -365,7 +390,7 @@ UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const Ye
         if (paymentFromWindow) {
             if (const auto shortfall = shortfallOf(plan, window)) return *shortfall;
         }
-        auto records = recompute(plan, std::move(p.copied), OldSchedule(old.records), p.extras);
+        auto records = recompute(plan, std::move(p.copied), p.schedule, p.extras);
         const LoanHeader header = loanHeaderFor(p.terms);
         const LoanSummary summary = monthlySummary(p.terms, header, records, fixedRate);
         return assemble(p.terms, std::move(records), summary);
@@ -400,7 +425,7 @@ UpdateResult updateBiweekly(const LoanFile& old, const MainInputs& main, const Y
 
     try {
         if (const auto shortfall = shortfallOf(plan, window)) return *shortfall;
-        auto records = recompute(plan, std::move(p.copied), OldSchedule(old.records), p.extras);
+        auto records = recompute(plan, std::move(p.copied), p.schedule, p.extras);
         const LoanSummary summary = biweeklySummary(p.terms, records, plan.payment);
         return assemble(p.terms, std::move(records), summary);
     } catch (const AmountOverflow&) {

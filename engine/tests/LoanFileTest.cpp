@@ -1,9 +1,11 @@
 #include "engine/LoanFile.h"
 #include "engine/LoanLimits.h"
+#include "engine/Rounding.h"
 #include "TestValues.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 
 namespace quorvale {
@@ -77,6 +79,36 @@ TEST(LoanFileText, ReadsBackWhatItWrote) {
     ASSERT_TRUE(f.summary);
     EXPECT_EQ(f.summary->totalInterest, m("151715.6"));
     EXPECT_EQ(writeLoanFile(f), kExampleBytes);
+}
+
+// Record lines go straight into one buffer with fast paths for plain tags,
+// four-digit years and repeated rates: every other case must give the bytes
+// each item gives on its own.
+TEST(LoanFileText, OddRecordItemsAreWrittenAsEachItemAlone) {
+    PaymentRecord r;
+    r.yearTag = "Year \"1\"";
+    r.paymentTag = std::string(100, 'x') + "\xC3\xA9";
+    r.date = 10000y / January / 5;
+    r.rate = 1e-40f;
+    r.payment = Money::fromUnits(std::numeric_limits<std::int64_t>::min());
+    r.interest = m("-0.5");
+    r.principal = Money::fromUnits(10);
+    r.balance = Money::fromWhole(1000000);
+    EXPECT_EQ(recordLine(r), "\"Year \x94" "1\x94\",\"" + std::string(100, 'x') + "\xE9\",#10000-01-05#," +
+                                 rateFileText(1e-40f) + ",-922337203685477.5808,-.5,.001,0,1000000\r\n");
+
+    LoanFile f = exampleStart();
+    f.records.push_back(r);
+    r.date = Date{year(-5), January, day(1)};
+    for (const float rate : {7.5f, 7.5f, 8.25f, 7.5f, -0.0f, 0.0f, std::numeric_limits<float>::quiet_NaN(), 3.4e38f}) {
+        r.rate = rate;
+        f.records.push_back(r);
+    }
+    std::string itemByItem = headerLines(f.header);
+    for (const auto& record : f.records) itemByItem += recordLine(record);
+    itemByItem += summaryLines(*f.summary);
+    EXPECT_EQ(writeLoanFile(f), itemByItem);
+    EXPECT_NE(itemByItem.find(",#-005-01-01#,8.25,"), std::string::npos);
 }
 
 TEST(LoanFileText, TermFormsAndLabels) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 
 namespace quorvale {
 namespace {
@@ -30,6 +31,26 @@ TEST(Money, DecimalTextRoundsHalfToEvenBeyondFourDecimals) {
     for (const auto& c : cases) EXPECT_EQ(m(c.in).units(), c.units) << c.in;
     for (const char* bad : {"", "-", ".", "1.2.3", "1e5", "abc", "12a", "99999999999999999999"})
         EXPECT_FALSE(Money::fromDecimalText(bad)) << bad;
+}
+
+// The file form is read on a 64-bit path, longer texts on the exact general
+// one: both agree on every amount, at the edge between them and beyond it.
+TEST(Money, FileTextReadsBackOnEitherPath) {
+    std::mt19937_64 random(14);
+    for (int i = 0; i < 20000; ++i) {
+        const auto units = static_cast<std::int64_t>(random() >> (1 + random() % 63)) * (i % 2 == 0 ? 1 : -1);
+        const Money value = Money::fromUnits(units);
+        const std::string text = value.fileText();
+        const std::string fiveDecimals = text.find('.') == std::string::npos ? text + ".00000" : text + "0";
+        EXPECT_EQ(Money::fromDecimalText(text), value) << text;
+        EXPECT_EQ(Money::fromDecimalText(fiveDecimals), value) << fiveDecimals;
+    }
+    const std::pair<const char*, std::int64_t> cases[] = {
+        {"99999999999999.9999", 999999999999999999}, {"922337203685477.5807", std::numeric_limits<std::int64_t>::max()},
+        {"+5.", 50000}, {"-0", 0}, {"00000000000000000012.5", 125000}, {"-.0001", -1}, {"-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
+    };
+    for (const auto& [text, units] : cases) EXPECT_EQ(Money::fromDecimalText(text), Money::fromUnits(units)) << text;
+    for (const char* bad : {"", ".", "-", "+", "1.2.3", "1e5", "12a", " 1"}) EXPECT_FALSE(Money::fromDecimalText(bad)) << bad;
 }
 
 TEST(Money, FromDoubleRoundsTheExactBinaryValueHalfToEven) {

@@ -1,0 +1,112 @@
+// One new loan, one update or one read of a loan with a given number of
+// payments, for counting instructions under callgrind (bench/instructions.sh):
+// only the function measuredWork() is counted, so setting up the inputs and
+// starting the process stay out of the figure.
+//
+//   quorvale_instruction_bench new|update|read <payments>
+//
+// Prints the number of records of the loan the work produced, the divisor of
+// the count.
+
+#include "engine/NewLoan.h"
+#include "engine/Update.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+using namespace quorvale;
+using namespace std::chrono;
+
+const LocaleRules kUs;
+const Date kToday = 2026y / December / 20;
+
+MainInputs loanInputs(int months) {
+    MainInputs in;
+    in.loanName = "Bench";
+    in.amount = "$100,000.00";
+    in.rate = "7.5";
+    in.term = std::to_string(months);
+    in.start = "11/10/1997";
+    in.kind = "Fixed Rate";
+    in.unitYears = false;
+    return in;
+}
+
+LoanFile newLoanFile(const MainInputs& in) {
+    auto result = newLoanCalculation(in, kUs, kToday);
+    if (!std::holds_alternative<NewLoan>(result)) {
+        std::fprintf(stderr, "the new loan failed: %s\n", std::get<InputError>(result).message.c_str());
+        std::exit(1);
+    }
+    return std::get<NewLoan>(std::move(result)).file;
+}
+
+// Year 3 as its window shows it, unchanged: the update recomputes every later
+// payment, so the whole loan is computed and written again.
+YearWindowInputs thirdYearWindow(const LoanFile& loan) {
+    const PaymentRecord& last = loan.records.at(23);
+    YearWindowInputs window;
+    window.firstPaymentNumber = " 25";
+    window.remainingPrincipal = "$" + std::to_string(last.balance.centsHalfAwayFromZero() / 100);
+    window.rate = "7.5";
+    const auto cents = last.payment.centsHalfAwayFromZero();
+    window.payment = "$" + std::to_string(cents / 100) + "." + std::to_string(cents % 100 / 10) +
+                     std::to_string(cents % 10);
+    window.extras.assign(12, "$0.00");
+    return window;
+}
+
+struct Work {
+    const char* mode = "";
+    MainInputs inputs;
+    LoanFile loan;
+    YearWindowInputs window;
+    std::string bytes;
+};
+
+// The work counted: the engine's part of `quorvale-cli new`, `update` and of
+// every reading of a work file. Returns the records of the resulting loan.
+[[gnu::noinline]] std::size_t measuredWork(const Work& w) {
+    if (std::strcmp(w.mode, "new") == 0) {
+        const LoanFile loan = newLoanFile(w.inputs);
+        const std::string text = writeLoanFile(loan);
+        return text.empty() ? 0 : loan.records.size();
+    }
+    if (std::strcmp(w.mode, "update") == 0) {
+        auto result = updateMonthly(w.loan, w.inputs, w.window, kUs, kToday);
+        if (!std::holds_alternative<LoanFile>(result)) return 0;
+        const std::string text = writeLoanFile(std::get<LoanFile>(result));
+        return text.empty() ? 0 : std::get<LoanFile>(result).records.size();
+    }
+    auto read = readLoanFile(w.bytes);
+    return std::holds_alternative<LoanFile>(read) ? std::get<LoanFile>(read).records.size() : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3 || (std::strcmp(argv[1], "new") != 0 && std::strcmp(argv[1], "update") != 0 &&
+                      std::strcmp(argv[1], "read") != 0)) {
+        std::fprintf(stderr, "usage: %s new|update|read <payments>\n", argv[0]);
+        return 2;
+    }
+    Work w;
+    w.mode = argv[1];
+    w.inputs = loanInputs(std::atoi(argv[2]));
+    if (std::strcmp(w.mode, "new") != 0) {
+        w.loan = newLoanFile(w.inputs);
+        w.window = thirdYearWindow(w.loan);
+        w.bytes = writeLoanFile(w.loan);
+    }
+    const std::size_t records = measuredWork(w);
+    if (records == 0) {
+        std::fprintf(stderr, "the %s produced no loan\n", w.mode);
+        return 1;
+    }
+    std::printf("%zu\n", records);
+    return 0;
+}
