@@ -12,10 +12,6 @@ namespace quorvale {
 
 namespace {
 
-InputError fieldError(std::string_view field, std::string message) {
-    return InputError{std::string(field), std::move(message)};
-}
-
 int perYearOf(const LoanFile& file) { return paymentsPerYear(file.header.kind); }
 int loanYearOf(int payment, int perYear) { return (payment - 1) / perYear + 1; }
 
@@ -52,7 +48,7 @@ std::optional<int> wholeNumberText(std::string_view text) {
     return value;
 }
 
-std::variant<Money, InputError> readAmount(std::string_view text, const LocaleRules& rules) {
+std::variant<Money, InputError> readPlanAmount(std::string_view text, const LocaleRules& rules) {
     const std::string typed(trimBlanks(text));
     const auto amount = rules.parseMoney(typed);
     if (!amount) return fieldError(fields::kPlanAmount, "The Amount \"" + typed + "\" is not an amount.");
@@ -195,7 +191,7 @@ std::string monthsText(int months) { return std::to_string(months) + (months == 
 std::variant<ExtraPlan, InputError> readExtraPlan(const ExtraPlanInputs& in, const LoanFile& file,
                                                   const LocaleRules& rules, Date today) {
     ExtraPlan plan;
-    auto amount = readAmount(in.amount, rules);
+    auto amount = readPlanAmount(in.amount, rules);
     if (auto* e = std::get_if<InputError>(&amount)) return *e;
     plan.amount = std::get<Money>(amount);
     plan.frequency = in.frequency;

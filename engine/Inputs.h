@@ -2,6 +2,7 @@
 // The texts the windows hold, handed to the engine's commands as they stand.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvale {
@@ -34,5 +35,9 @@ struct InputError {
     std::string field;     // "Amount of Loan"
     std::string message;   // the whole sentence shown to the user
 };
+
+inline InputError fieldError(std::string_view field, std::string message) {
+    return InputError{std::string(field), std::move(message)};
+}
 
 }  // namespace quorvale

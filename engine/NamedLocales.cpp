@@ -6,8 +6,8 @@ namespace quorvale {
 
 namespace {
 
-constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
-constexpr std::string_view kNarrowNoBreakSpace = "\xE2\x80\xAF";
+constexpr std::string_view kNamedNoBreakSpace = "\xC2\xA0";
+constexpr std::string_view kNamedNarrowNoBreakSpace = "\xE2\x80\xAF";
 
 LocaleSettings britain() {
     LocaleSettings s;
@@ -23,7 +23,7 @@ LocaleSettings germanLanguage(std::string name) {
     LocaleSettings s;
     s.name = std::move(name);
     s.currencyPlacement = CurrencyPlacement::After;
-    s.currencySpacing = kNoBreakSpace;
+    s.currencySpacing = kNamedNoBreakSpace;
     s.negativeCurrency = NegativeCurrency::LeadingMinus;
     s.dateOrder = DateOrder::DayMonthYear;
     s.dateSeparator = ".";
@@ -53,10 +53,10 @@ LocaleSettings france() {
     LocaleSettings s;
     s.name = "fr_FR";
     s.decimalSeparator = ",";
-    s.thousandsSeparator = kNarrowNoBreakSpace;
+    s.thousandsSeparator = kNamedNarrowNoBreakSpace;
     s.currencySymbol = "\xE2\x82\xAC";
     s.currencyPlacement = CurrencyPlacement::After;
-    s.currencySpacing = kNoBreakSpace;
+    s.currencySpacing = kNamedNoBreakSpace;
     s.dateOrder = DateOrder::DayMonthYear;
     s.shortDateLeadingZeros = true;
     s.monthNames = {"janvier", "février", "mars",      "avril",   "mai",      "juin",

@@ -12,10 +12,6 @@ namespace {
 
 using schedule::AmountOverflow;
 
-InputError fieldError(std::string_view field, std::string message) {
-    return InputError{std::string(field), std::move(message)};
-}
-
 std::string quotedText(std::string_view typed) {
     std::string out;
     out.reserve(typed.size() + 2);

@@ -17,10 +17,6 @@ namespace {
 using schedule::AmountOverflow;
 using schedule::PaymentStep;
 
-InputError fieldError(std::string_view field, std::string message) {
-    return InputError{std::string(field), std::move(message)};
-}
-
 // How one kind of loan steps through its payments.
 struct Cadence {
     int perYear = 12;
