@@ -2,6 +2,8 @@
 
 #include "engine/LoanFile.h"
 
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -19,42 +21,11 @@ namespace {
 namespace fs = std::filesystem;
 using namespace quorvale;
 
-struct CliRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using cli_testing::CliRun;
+using cli_testing::slurp;
 
-class CliTest : public ::testing::Test {
+class CliTest : public cli_testing::CliFolderTest {
 protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quorvale-cli-test-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    fs::path path(const std::string& name) const { return dir_ / name; }
-
-    CliRun run(const std::string& args) const {
-        const fs::path errFile = dir_ / "stderr.txt";
-        const std::string command = std::string(QUORVALE_CLI) + " " + args + " 2>" + errFile.string();
-        CliRun r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::array<char, 4096> buf{};
-        std::size_t n = 0;
-        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-        const int status = ::pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = slurp(errFile);
-        return r;
-    }
-
-    static std::string slurp(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     LoanFile read(const fs::path& p) const {
         auto r = readLoanFile(slurp(p));
         EXPECT_TRUE(std::holds_alternative<LoanFile>(r)) << p;
@@ -64,8 +35,6 @@ protected:
     std::string newHome(const std::string& extra = "") const {
         return "new --amount '$100,000.00' --rate 7.5 --term 30 --start 11/10/1997 --name Home " + extra;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(CliTest, NewWritesTheExampleLoan) {

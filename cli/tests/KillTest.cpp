@@ -4,6 +4,8 @@
 
 #include "engine/LoanFile.h"
 
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -23,10 +25,7 @@ namespace fs = std::filesystem;
 using namespace quorvale;
 using Clock = std::chrono::steady_clock;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using cli_testing::slurp;
 
 void spit(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);

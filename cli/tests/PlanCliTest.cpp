@@ -2,6 +2,8 @@
 
 #include "engine/LoanFile.h"
 
+#include "CliRunner.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,45 +20,17 @@ namespace plan_cli_test {
 namespace fs = std::filesystem;
 using namespace quorvale;
 
-struct CliRun {
-    int code = -1;
-    std::string out;
-    std::string err;
-};
+using cli_testing::CliRun;
+using cli_testing::slurp;
 
-std::string slurp(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-class PlanCli : public ::testing::Test {
+class PlanCli : public cli_testing::CliFolderTest {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("quorvale-plan-cli-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
+        CliFolderTest::SetUp();
         ASSERT_EQ(run("new --amount 100000 --rate 7.5 --term 30 --start 11/10/1997 --name Home -o " + home()).code, 0);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
-    std::string home() const { return (dir_ / "home.qvr").string(); }
-    fs::path path(const std::string& name) const { return dir_ / name; }
-
-    CliRun run(const std::string& args) const {
-        const fs::path errFile = dir_ / "stderr.txt";
-        const std::string command = std::string(QUORVALE_CLI) + " " + args + " 2>" + errFile.string();
-        CliRun r;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::array<char, 4096> buf{};
-        std::size_t n = 0;
-        while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-        const int status = ::pclose(pipe);
-        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.err = slurp(errFile);
-        return r;
-    }
-
-    fs::path dir_;
+    std::string home() const { return path("home.qvr").string(); }
 };
 
 // $200 with every payment from payment 13, tried first and then written.
