@@ -8,7 +8,7 @@
 #include "cli/PanelInputs.h"
 #include "engine/FileNumbers.h"
 #include "engine/Update.h"
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 
 namespace quorvale::cli {
 namespace {

@@ -1,7 +1,7 @@
 #include "cli/YearText.h"
 
 #include "cli/CliSupport.h"
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 
 #include <nlohmann/json.hpp>
 

@@ -2,7 +2,7 @@
 
 #include "engine/NewLoan.h"
 #include "engine/Update.h"
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 
 #include <algorithm>
 #include <charconv>

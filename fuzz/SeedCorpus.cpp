@@ -8,7 +8,7 @@
 #include "engine/FileSet.h"
 #include "engine/NewLoan.h"
 #include "engine/Update.h"
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 
 #include <filesystem>
 #include <iostream>

@@ -5,7 +5,7 @@
 // keys; the double-click operations. YearItem and Biweekly give the places.
 
 #include "engine/LoanFile.h"
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 
 #include <QColor>
 #include <QFont>

@@ -5,7 +5,7 @@
 
 #include "engine/LoanFile.h"
 #include "engine/Update.h"
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 #include "yearview/YearView.h"
 
 #include <QObject>

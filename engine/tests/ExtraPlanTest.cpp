@@ -5,7 +5,7 @@
 #include "engine/ExtraPlan.h"
 #include "engine/FileSet.h"
 #include "engine/Update.h"
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 #include "engine/tests/LoanExamples.h"
 #include "engine/tests/TempFolder.h"
 

@@ -6,7 +6,7 @@
 #include "engine/FileSet.h"
 #include "engine/NewLoan.h"
 #include "engine/Update.h"
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 #include "engine/tests/FailingFileSystem.h"
 #include "engine/tests/FaultScenarios.h"
 #include "engine/tests/TempFolder.h"

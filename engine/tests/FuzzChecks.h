@@ -24,7 +24,7 @@
 #include "engine/LocaleRules.h"
 #include "engine/Report.h"
 #include "engine/Update.h"
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 
 #include <array>
 #include <cstdint>

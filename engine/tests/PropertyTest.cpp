@@ -10,7 +10,7 @@
 #include "engine/NewLoan.h"
 #include "engine/Rounding.h"
 #include "engine/Update.h"
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 #include "engine/tests/LoanInvariants.h"
 #include "engine/tests/TempFolder.h"
 #include "TestValues.h"

@@ -1,4 +1,4 @@
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 
 #include "engine/FileNumbers.h"
 #include "engine/LoanLimits.h"

@@ -2,7 +2,7 @@
 // the program's own schedule arithmetic (engine/testing), so that every
 // figure is known exactly.
 
-#include "engine/YearView.h"
+#include "engine/YearPage.h"
 #include "TestValues.h"
 #include "engine/testing/TestLoans.h"
 
