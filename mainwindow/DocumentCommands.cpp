@@ -23,11 +23,6 @@ const QString kNotALoanFile = QStringLiteral("The file is not a valid Loan File.
 const QString kNothingToExport =
     QStringLiteral("There is no loan schedule to export. Compute a new loan or open a loan file first.");
 
-template <typename Hook, typename... Args>
-void callHook(const Hook& hook, Args&&... args) {
-    if (hook) hook(std::forward<Args>(args)...);
-}
-
 }  // namespace
 
 std::filesystem::path toPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }

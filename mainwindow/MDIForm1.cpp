@@ -5,6 +5,8 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/Fonts.h"
 #include "mainwindow/InputPanel.h"
+#include "mainwindow/NewLoanCommand.h"
+#include "mainwindow/StartUp.h"
 #include "mainwindow/StatusPanels.h"
 #include "mainwindow/ToolbarIcons.h"
 
@@ -26,17 +28,6 @@
 namespace quorvale {
 
 namespace {
-
-// Runs a hook of another layer; an empty hook does nothing and a failure
-// leaves the program running (the commands of the toolbar ignore failures).
-template <typename Hook, typename... Args>
-void runHook(const Hook& hook, Args... args) {
-    if (!hook) return;
-    try {
-        hook(args...);
-    } catch (const std::exception&) {
-    }
-}
 
 // The menu shortcuts (Ctrl+A Save As, Ctrl+U Undo) win over the editing keys
 // of the text boxes inside the main window and its child windows.
@@ -123,13 +114,16 @@ QWidget* MDIForm1::buildTopStrip() {
 
 void MDIForm1::connectCommands() {
     const CommandActions& a = actions_;
-    connect(a.mNew, &QAction::triggered, this, &MDIForm1::newDocument);
-    connect(a.mOpen, &QAction::triggered, this, &MDIForm1::openDocument);
-    connect(a.mSave, &QAction::triggered, this, &MDIForm1::saveDocument);
-    connect(a.mSaveAs, &QAction::triggered, this, &MDIForm1::saveDocumentAs);
-    connect(a.mExportSchedule, &QAction::triggered, this, &MDIForm1::exportSchedule);
+    auto command = [this](QAction* action, void (MDIForm1::*member)()) {
+        connect(action, &QAction::triggered, this, [this, member] { runCommand([this, member] { (this->*member)(); }); });
+    };
+    command(a.mNew, &MDIForm1::newDocument);
+    command(a.mOpen, &MDIForm1::openDocument);
+    command(a.mSave, &MDIForm1::saveDocument);
+    command(a.mSaveAs, &MDIForm1::saveDocumentAs);
+    command(a.mExportSchedule, &MDIForm1::exportSchedule);
     connect(a.mExit, &QAction::triggered, this, &MDIForm1::close);
-    connect(a.mNewLoan, &QAction::triggered, this, &MDIForm1::newLoanCalculation);
+    command(a.mNewLoan, &MDIForm1::newLoanCalculation);
 
     auto hook = [this](QAction* action, auto member, auto... args) {
         connect(action, &QAction::triggered, this, [this, member, args...] { runHook(hooks_.*member, args...); });
@@ -158,7 +152,7 @@ void MDIForm1::connectCommands() {
     // The commands on the loaded schedule follow year button 1, which is
     // enabled exactly while a loan is loaded.
     connect(panel_, &InputPanel::yearButtonClicked, this, [this](int year) { runHook(hooks_.showYear, year); });
-    connect(panel_, &InputPanel::loanFileCaptionClicked, this, &MDIForm1::openDocument);
+    connect(panel_, &InputPanel::loanFileCaptionClicked, this, [this] { runCommand([this] { openDocument(); }); });
     connect(status_, &StatusPanels::panelClicked, this, [this](const QString& key) {
         if (key == QStringLiteral("Date")) panel_->putTodayInStartDate();
     });
@@ -174,6 +168,22 @@ QPoint MDIForm1::positionTwips() const { return {pos().x() * 15, pos().y() * 15}
 
 // ---- commands ----------------------------------------------------------------
 
+void MDIForm1::runCommand(const std::function<void()>& command) {
+    try {
+        command();
+    } catch (const std::exception& failure) {
+        // The program goes on; the user learns that the command did not run
+        // to its end (an exception must not pass through Qt's event loop).
+        platform_.message(this, commandFailedText(failure), MessageButtons::Ok);
+    }
+}
+
+QString MDIForm1::commandFailedText(const std::exception& failure) {
+    return QStringLiteral("The command could not be completed: %1").arg(QString::fromUtf8(failure.what()));
+}
+
+void MDIForm1::runStartUp(const QString& loanFileArgument) { StartUp(*this).run(loanFileArgument); }
+void MDIForm1::newLoanCalculation() { NewLoanCommand(*this).run(); }
 void MDIForm1::newDocument() { documents_->newDocument(); }
 void MDIForm1::openDocument() { documents_->open(); }
 void MDIForm1::saveDocument() { documents_->save(); }

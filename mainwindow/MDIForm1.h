@@ -10,6 +10,8 @@
 #include "mainwindow/Platform.h"
 
 #include <QMainWindow>
+#include <exception>
+#include <functional>
 #include <memory>
 
 class QMdiArea;
@@ -80,6 +82,9 @@ public:
     // The window's left and top edge in twips (as the list file keeps them).
     QPoint positionTwips() const;
 
+    // The message of a command that failed with `failure`.
+    static QString commandFailedText(const std::exception& failure);
+
     // --- MainWindowAccess ---
     Platform& platform() override { return platform_; }
     ProgramFolder& programFolder() override { return folder_; }
@@ -122,6 +127,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Runs a command of a menu entry, a toolbar button or a click: a failure
+    // it throws ends the command, not the program, and is shown in a message.
+    void runCommand(const std::function<void()>& command);
+    template <typename Hook, typename... Args>
+    void runHook(const Hook& hook, Args... args) {
+        runCommand([&hook, args...] { callHook(hook, args...); });
+    }
     void buildWindow();
     QWidget* buildTopStrip();
     void connectCommands();

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <functional>
+#include <utility>
 
 class QMdiArea;
 class QWidget;
@@ -94,5 +95,12 @@ struct WindowHooks {
     std::function<void()> showExtraPaymentPlan;
     std::function<void()> showYearlyTotals;
 };
+
+// Every hook is called through here: an empty hook does nothing, and what a
+// hook throws reaches the caller (the main window reports a failed command).
+template <typename Hook, typename... Args>
+void callHook(const Hook& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
 
 }  // namespace quorvale

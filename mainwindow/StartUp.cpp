@@ -1,6 +1,3 @@
-// Start-up: the list file, the window's place, a loan file named on the
-// command line, the inputs, the year buttons and This Year.
-
 #include "mainwindow/StartUp.h"
 
 #include "mainwindow/Conversions.h"
@@ -19,28 +16,18 @@ int placeAxis(std::optional<double> stored, int screenTwips, int windowTwips) {
     return static_cast<int>(std::lround(*stored));
 }
 
-void MDIForm1::runStartUp(const QString& loanFileArgument) {
-    const ListFileContent list = folder_.readList();
-    const QSize screen = platform_.screenSizeTwips();
-    move(twips(placeAxis(list.left, screen.width(), kMainWindowWidthTwips)),
-         twips(placeAxis(list.top, screen.height(), kMainWindowHeightTwips)));
-    setUndoAvailable(false);
-    setUpdatePending(false);
+void StartUp::run(const QString& loanFileArgument) {
+    const ListFileContent list = window_.programFolder().readList();
+    placeWindow(list);
+    window_.setUndoAvailable(false);
+    window_.setUpdatePending(false);
 
-    // A loan file on the command line replaces the work file once it has been
-    // read to its end; otherwise the current loan stays. Taking it over ends
-    // the undo history of the loan it replaced.
-    DocumentCommands documents(*this);
-    QString loanFile = fromUtf8(list.loanFilePath);
-    if (!loanFileArgument.isEmpty() && documents.checkLoanFile(loanFileArgument) &&
-        documents.copyIntoWorkFile(loanFileArgument)) {
-        documents.endUndoHistory();
-        loanFile = loanFileArgument;
-    }
+    DocumentCommands documents(window_);
+    const QString loanFile = takeOverArgument(documents, loanFileArgument, fromUtf8(list.loanFilePath));
     // A damaged work file is kept aside and the program starts without a loan.
     if (documents.setDamagedWorkFileAside()) return;
 
-    switch (fillInputsFromHeader()) {
+    switch (window_.fillInputsFromHeader()) {
     case HeaderState::Empty:
         return;
     case HeaderState::Invalid:
@@ -49,9 +36,27 @@ void MDIForm1::runStartUp(const QString& loanFileArgument) {
     case HeaderState::Valid:
         break;
     }
-    panel_->loanFileName()->setText(loanFile);
-    enableYearButtons();
-    if (hooks_.showThisYear) hooks_.showThisYear();
+    window_.panel()->loanFileName()->setText(loanFile);
+    window_.enableYearButtons();
+    callHook(window_.hooks().showThisYear);
+}
+
+void StartUp::placeWindow(const ListFileContent& list) {
+    const QSize screen = window_.platform().screenSizeTwips();
+    window_.move(twips(placeAxis(list.left, screen.width(), kMainWindowWidthTwips)),
+                 twips(placeAxis(list.top, screen.height(), kMainWindowHeightTwips)));
+}
+
+// A loan file on the command line replaces the work file once it has been
+// read to its end; otherwise the current loan stays. Taking it over ends the
+// undo history of the loan it replaced.
+QString StartUp::takeOverArgument(DocumentCommands& documents, const QString& loanFileArgument,
+                                  const QString& listed) {
+    if (loanFileArgument.isEmpty() || !documents.checkLoanFile(loanFileArgument) ||
+        !documents.copyIntoWorkFile(loanFileArgument))
+        return listed;
+    documents.endUndoHistory();
+    return loanFileArgument;
 }
 
 }  // namespace quorvale

@@ -264,7 +264,7 @@ void ExtraPaymentPlan::showRefusal(const InputError& error) {
 void ExtraPaymentPlan::apply() {
     refreshPreview();
     if (!apply_->isEnabled()) return;   // the fields hold a plan that is refused
-    if (hooks_.closeCharts) hooks_.closeCharts();
+    callHook(hooks_.closeCharts);
     Platform& platform = access_.platform();
     platform.setBusyPointer(true);
     const auto result = runPlan(access_.programFolder(), planInputs(), access_.inputs(), access_.locale(),
@@ -278,7 +278,7 @@ void ExtraPaymentPlan::apply() {
     const int firstYear = std::get<PlanResult>(result).firstYear;
     WindowHooks& hooks = hooks_;
     accept();
-    if (hooks.showYear) hooks.showYear(firstYear);
+    callHook(hooks.showYear, firstYear);
 }
 
 // ---- installation ------------------------------------------------------------
@@ -333,7 +333,7 @@ void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks) {
 
     // The totals show the schedule that is about to be replaced: they go with the charts.
     hooks.closeCharts = [previous = hooks.closeCharts, totals] {
-        if (previous) previous();
+        callHook(previous);
         if (*totals) (*totals)->close();
     };
 }

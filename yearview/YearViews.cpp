@@ -279,7 +279,7 @@ void YearViews::update() {
     if (view == nullptr) return;
     const YearWindowInputs window = view->windowInputs();
     if (window.remainingPrincipal.empty()) return;   // a year after the payoff
-    if (hooks_.closeCharts) hooks_.closeCharts();
+    callHook(hooks_.closeCharts);
 
     std::optional<BusyPointer> busy(std::in_place, access_.platform());
     UpdateResult result = quorvale::runUpdate(access_.programFolder(), access_.inputs(), window, access_.locale(),
@@ -307,7 +307,7 @@ void YearViews::update() {
 }
 
 void YearViews::undo() {
-    if (hooks_.closeCharts) hooks_.closeCharts();
+    callHook(hooks_.closeCharts);
     ProgramFolder& folder = access_.programFolder();
     if (!folder.hasUndoCopy()) return;
 

@@ -27,6 +27,7 @@ private slots:
     void thisYearRunsAtOnceFromTheMenuBar();
     void closingAChildWindowReturnsToTheOneActiveBefore();
     void hooksOfTheOtherLayers();
+    void aFailedCommandIsReportedOnceAndTheNextOneRuns();
     void shortcutsWinOverTheTextBoxes();
     void newLoanCalculationWritesTheExampleFile();
     void newLoanCalculationFromTheToolbarAndCtrlN();
@@ -202,11 +203,31 @@ void CommandsTest::hooksOfTheOtherLayers() {
     f.child<QToolButton>("UpdateTable")->click();
     QCOMPARE(calls, (QStringList{"year 3", "chart rebuilt", "chart shown", "sum rebuilt", "sum shown", "this year",
                                  "chart shown", "update"}));
-    // An empty hook does nothing; a failing one leaves the program running.
+    // An empty hook does nothing; a failing one leaves the program running
+    // and says that the command did not run to its end.
     hooks.showAbout = [] { throw std::runtime_error("no window"); };
     f.child<QToolButton>("About")->click();
     f.child<QToolButton>("Help")->click();
-    QVERIFY(f.platform.messages().isEmpty());
+    QCOMPARE(f.platform.messageTexts(), QStringList{"The command could not be completed: no window"});
+}
+
+void CommandsTest::aFailedCommandIsReportedOnceAndTheNextOneRuns() {
+    MainWindowFixture f;
+    QVERIFY(f.showActive());
+    // A hook that a command calls on its way (New Loan Calculation first
+    // closes the charts) ends that command: nothing is written.
+    f.window->hooks().closeCharts = [] { throw std::runtime_error("charts stuck"); };
+    f.enterHomeLoan();
+    f.child<QAction>("MNewLoan")->trigger();
+    QCOMPARE(f.platform.messageTexts(), QStringList{"The command could not be completed: charts stuck"});
+    QVERIFY(!QFile::exists(f.workFile()));
+    QVERIFY(!f.child<QAction>("MUndo")->isEnabled());
+    // The next command runs as usual.
+    f.window->hooks().closeCharts = nullptr;
+    f.child<QAction>("MNewLoan")->trigger();
+    QVERIFY(QFile::exists(f.workFile()));
+    QVERIFY(f.child<QAction>("MUndo")->isEnabled());
+    QCOMPARE(f.platform.messages().size(), 1);
 }
 
 void CommandsTest::shortcutsWinOverTheTextBoxes() {
