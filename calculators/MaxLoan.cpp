@@ -100,6 +100,14 @@ QLineEdit* MaxLoan::addHint(const QString& text) {
 }
 
 void MaxLoan::buildControls() {
+    addInputBoxes();
+    addResults();
+    addDownPaymentNote();
+    addHints();
+    addButtons();
+}
+
+void MaxLoan::addInputBoxes() {
     addBox(PrequalInput::GrossSalary, "GrossSalary");
     addBox(PrequalInput::OtherSalary, "OtherSalary");
     addBox(PrequalInput::AdditionalIncome, "AdditionalIncome");
@@ -109,7 +117,9 @@ void MaxLoan::buildControls() {
     addBox(PrequalInput::Years, "Years");
     addBox(PrequalInput::Rate, "Rate");
     addBox(PrequalInput::DownPayment, "DownPayment");
+}
 
+void MaxLoan::addResults() {
     TotalIncome = addResult("TotalIncome");
     TotalDebts = addResult("TotalDebts");
     MonthlyMortgage = addResult("MonthlyMortgage");
@@ -117,7 +127,11 @@ void MaxLoan::buildControls() {
     MaxHomeLoan = addResult("MaxHomeLoan");
     MDP = addResult("MDP");
     AffordHouseCost = addResult("AffordHouseCost");
+}
 
+// In red below the results; hidden until the down payment is too small, its
+// place kept meanwhile.
+void MaxLoan::addDownPaymentNote() {
     DownPayEx = new QLabel(this);
     DownPayEx->setObjectName(QStringLiteral("DownPayEx"));
     DownPayEx->setWordWrap(true);
@@ -129,7 +143,10 @@ void MaxLoan::buildControls() {
     DownPayEx->setSizePolicy(keep);
     DownPayEx->setMinimumHeight(2 * fontMetrics().lineSpacing());
     DownPayEx->hide();
+}
 
+// Four hints beside their boxes and the banner above everything, shown by Show Help.
+void MaxLoan::addHints() {
     hints_ = {addHint(QStringLiteral("before tax and other deductions")),
               addHint(QStringLiteral("rentals, investments, etc.")),
               addHint(QStringLiteral("2-3% of average monthly balance")),
@@ -147,7 +164,9 @@ void MaxLoan::buildControls() {
     blue.setColor(QPalette::Text, QColor(0x00, 0x00, 0xFF));
     banner->setPalette(blue);
     banner->setMinimumWidth(banner->fontMetrics().horizontalAdvance(banner->text()) + 16);
+}
 
+void MaxLoan::addButtons() {
     Command1 = new QPushButton(kShowHelp, this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setAutoDefault(false);
@@ -167,79 +186,19 @@ void MaxLoan::buildControls() {
     for (QLineEdit* box : boxes_) installEnterClicks(box, Command2);
 }
 
+// The banner on top; the incomes and debts beside the results; the loan row
+// with the two buttons at the bottom.
 void MaxLoan::placeControls() {
-    auto* incomeFrame = borderedBox(this);
-    auto* income = new QGridLayout(incomeFrame);
-    income->addWidget(heading(QStringLiteral("Household Gross Monthly Income"), incomeFrame), 0, 0, 1, 3);
-    income->addWidget(caption(QStringLiteral("Gross Salary or Wages:  "), incomeFrame), 1, 0);
-    income->addWidget(box(PrequalInput::GrossSalary), 1, 1);
-    income->addWidget(hints_[0], 1, 2);
-    income->addWidget(caption(QStringLiteral("Other Salary or Wages:"), incomeFrame), 2, 0);
-    income->addWidget(box(PrequalInput::OtherSalary), 2, 1);
-    income->addWidget(caption(QStringLiteral("Additional Income:"), incomeFrame), 3, 0);
-    income->addWidget(box(PrequalInput::AdditionalIncome), 3, 1);
-    income->addWidget(hints_[1], 3, 2);
-
-    auto* debtFrame = borderedBox(this);
-    auto* debts = new QGridLayout(debtFrame);
-    debts->addWidget(heading(QStringLiteral("Monthly Debts"), debtFrame), 0, 0, 1, 3);
-    debts->addWidget(caption(QStringLiteral("Automobile Payments:"), debtFrame), 1, 0);
-    debts->addWidget(box(PrequalInput::AutomobilePayment), 1, 1);
-    debts->addWidget(caption(QStringLiteral("Credit Card Payments:"), debtFrame), 2, 0);
-    debts->addWidget(box(PrequalInput::CreditCardPayment), 2, 1);
-    debts->addWidget(hints_[2], 2, 2);
-    debts->addWidget(caption(QStringLiteral("Other Loan Payments:"), debtFrame), 3, 0);
-    debts->addWidget(box(PrequalInput::OtherLoanPayment), 3, 1);
-    debts->addWidget(hints_[3], 3, 2);
-
-    // The two input groups share their column widths.
-    const int captionWidth = fontMetrics().horizontalAdvance(QStringLiteral("Gross Salary or Wages:  ")) + 8;
-    const int boxWidth = fontMetrics().horizontalAdvance(QStringLiteral("$99,999,999.99")) + 16;
-    const int hintWidth = hints_[3]->minimumWidth();
-    for (QGridLayout* grid : {income, debts}) {
-        grid->setColumnMinimumWidth(0, captionWidth);
-        grid->setColumnMinimumWidth(1, boxWidth);
-        grid->setColumnMinimumWidth(2, hintWidth);
-        grid->setVerticalSpacing(4);
-    }
-
-    auto* resultFrame = borderedBox(this);
-    auto* results = new QGridLayout(resultFrame);
-    const std::pair<const char*, QLabel*> rows[] = {
-        {"Money May Be For Paying Loan, Debt and Mortgage", TotalIncome},
-        {"Total Debts:", TotalDebts},
-        {"Monthly Mortgage Payment: Taxes,Insurance,Maintenance and Association Fees, etc.:", MonthlyMortgage},
-        {"Monthly Principal and Interest Payment: ", MonthlyPrincipleInterest},
-        {"Maximum Home Loan:", MaxHomeLoan},
-        {"Minimum Down Payment:", MDP},
-        {"You Can Afford a Dream House That Costs:", AffordHouseCost},
-    };
-    int row = 0;
-    for (const auto& [text, label] : rows) {
-        QLabel* name = caption(QString::fromLatin1(text), resultFrame);
-        name->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Monthly Principal and Interest")) + 8);
-        results->addWidget(name, row, 0);
-        results->addWidget(label, row, 1, Qt::AlignVCenter);
-        ++row;
-    }
-    results->addWidget(DownPayEx, row, 0, 1, 2);
-    results->setColumnStretch(0, 1);
-    results->setVerticalSpacing(4);
-
-    auto* loanFrame = borderedBox(this);
-    auto* loan = new QHBoxLayout(loanFrame);
-    loan->addWidget(caption(QStringLiteral("Years of Loan:"), loanFrame));
-    loan->addWidget(box(PrequalInput::Years));
-    loan->addSpacing(8);
-    loan->addWidget(caption(QStringLiteral("Interest Rate (%):"), loanFrame));
-    loan->addWidget(box(PrequalInput::Rate));
-    loan->addSpacing(8);
-    loan->addWidget(caption(QStringLiteral("Total Down Payment:"), loanFrame));
-    loan->addWidget(box(PrequalInput::DownPayment));
-    const int shortBox = fontMetrics().horizontalAdvance(QStringLiteral("99.999")) + 16;
-    box(PrequalInput::Years)->setFixedWidth(shortBox);
-    box(PrequalInput::Rate)->setFixedWidth(shortBox);
-    box(PrequalInput::DownPayment)->setFixedWidth(boxWidth);
+    QFrame* incomeFrame = placeInputGroup(QStringLiteral("Household Gross Monthly Income"),
+                                          {{"Gross Salary or Wages:  ", PrequalInput::GrossSalary, hints_[0]},
+                                           {"Other Salary or Wages:", PrequalInput::OtherSalary, nullptr},
+                                           {"Additional Income:", PrequalInput::AdditionalIncome, hints_[1]}});
+    QFrame* debtFrame = placeInputGroup(QStringLiteral("Monthly Debts"),
+                                        {{"Automobile Payments:", PrequalInput::AutomobilePayment, nullptr},
+                                         {"Credit Card Payments:", PrequalInput::CreditCardPayment, hints_[2]},
+                                         {"Other Loan Payments:", PrequalInput::OtherLoanPayment, hints_[3]}});
+    QFrame* resultFrame = placeResults();
+    QFrame* loanFrame = placeLoanRow();
 
     auto* left = new QVBoxLayout;
     left->addWidget(incomeFrame);
@@ -267,6 +226,73 @@ void MaxLoan::placeControls() {
     for (std::size_t k = 0; k + 1 < boxes_.size(); ++k) setTabOrder(boxes_[k], boxes_[k + 1]);
     setTabOrder(boxes_.back(), Command1);
     setTabOrder(Command1, Clear);
+}
+
+int MaxLoan::amountBoxWidth() const { return fontMetrics().horizontalAdvance(QStringLiteral("$99,999,999.99")) + 16; }
+
+// A framed group of three inputs under a heading: caption, box and, for
+// some, a hint. The two input groups share their column widths.
+QFrame* MaxLoan::placeInputGroup(const QString& title, std::initializer_list<InputRow> rows) {
+    auto* frame = borderedBox(this);
+    auto* grid = new QGridLayout(frame);
+    grid->addWidget(heading(title, frame), 0, 0, 1, 3);
+    int row = 1;
+    for (const InputRow& input : rows) {
+        grid->addWidget(caption(QString::fromLatin1(input.caption), frame), row, 0);
+        grid->addWidget(box(input.input), row, 1);
+        if (input.hint != nullptr) grid->addWidget(input.hint, row, 2);
+        ++row;
+    }
+    grid->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("Gross Salary or Wages:  ")) + 8);
+    grid->setColumnMinimumWidth(1, amountBoxWidth());
+    grid->setColumnMinimumWidth(2, hints_[3]->minimumWidth());
+    grid->setVerticalSpacing(4);
+    return frame;
+}
+
+QFrame* MaxLoan::placeResults() {
+    auto* resultFrame = borderedBox(this);
+    auto* results = new QGridLayout(resultFrame);
+    const std::pair<const char*, QLabel*> rows[] = {
+        {"Money May Be For Paying Loan, Debt and Mortgage", TotalIncome},
+        {"Total Debts:", TotalDebts},
+        {"Monthly Mortgage Payment: Taxes,Insurance,Maintenance and Association Fees, etc.:", MonthlyMortgage},
+        {"Monthly Principal and Interest Payment: ", MonthlyPrincipleInterest},
+        {"Maximum Home Loan:", MaxHomeLoan},
+        {"Minimum Down Payment:", MDP},
+        {"You Can Afford a Dream House That Costs:", AffordHouseCost},
+    };
+    int row = 0;
+    for (const auto& [text, label] : rows) {
+        QLabel* name = caption(QString::fromLatin1(text), resultFrame);
+        name->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Monthly Principal and Interest")) + 8);
+        results->addWidget(name, row, 0);
+        results->addWidget(label, row, 1, Qt::AlignVCenter);
+        ++row;
+    }
+    results->addWidget(DownPayEx, row, 0, 1, 2);
+    results->setColumnStretch(0, 1);
+    results->setVerticalSpacing(4);
+    return resultFrame;
+}
+
+// Years, rate and down payment in one row.
+QFrame* MaxLoan::placeLoanRow() {
+    auto* loanFrame = borderedBox(this);
+    auto* loan = new QHBoxLayout(loanFrame);
+    loan->addWidget(caption(QStringLiteral("Years of Loan:"), loanFrame));
+    loan->addWidget(box(PrequalInput::Years));
+    loan->addSpacing(8);
+    loan->addWidget(caption(QStringLiteral("Interest Rate (%):"), loanFrame));
+    loan->addWidget(box(PrequalInput::Rate));
+    loan->addSpacing(8);
+    loan->addWidget(caption(QStringLiteral("Total Down Payment:"), loanFrame));
+    loan->addWidget(box(PrequalInput::DownPayment));
+    const int shortBox = fontMetrics().horizontalAdvance(QStringLiteral("99.999")) + 16;
+    box(PrequalInput::Years)->setFixedWidth(shortBox);
+    box(PrequalInput::Rate)->setFixedWidth(shortBox);
+    box(PrequalInput::DownPayment)->setFixedWidth(amountBoxWidth());
+    return loanFrame;
 }
 
 void MaxLoan::boxChanged(PrequalInput input) {

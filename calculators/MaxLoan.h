@@ -9,7 +9,9 @@
 #include <QDialog>
 
 #include <array>
+#include <initializer_list>
 
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -39,7 +41,22 @@ private:
     QLabel* addResult(const char* name);
     QLineEdit* addHint(const QString& text);
     void buildControls();
+    void addInputBoxes();
+    void addResults();
+    void addDownPaymentNote();
+    void addHints();
+    void addButtons();
     void placeControls();
+    // One input of a framed group: its caption, its box and an optional hint.
+    struct InputRow {
+        const char* caption;
+        PrequalInput input;
+        QLineEdit* hint;
+    };
+    QFrame* placeInputGroup(const QString& title, std::initializer_list<InputRow> rows);
+    QFrame* placeResults();
+    QFrame* placeLoanRow();
+    int amountBoxWidth() const;
     void boxChanged(PrequalInput input);
     void boxLeft(PrequalInput input);
     void showModel();

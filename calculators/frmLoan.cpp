@@ -45,6 +45,21 @@ frmLoan::frmLoan(MainWindowAccess& access, QWidget* parent)
 }
 
 void frmLoan::buildControls() {
+    addBanner();
+    addBoxes();
+    addTermFrame();
+    addButtons();
+    setTabOrder(P, R);
+    setTabOrder(R, Y);
+    setTabOrder(Y, M);
+    setTabOrder(M, OptionYear);
+    setTabOrder(OptionYear, OptionMonth);
+    setTabOrder(OptionMonth, Command2);
+    setTabOrder(Command2, Command1);
+    setTabOrder(Command1, Command3);
+}
+
+void frmLoan::addBanner() {
     Label5 = new QLabel(QStringLiteral("Calculate one unknown by giving the interest rate and two other known numbers"), this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setWordWrap(true);
@@ -54,7 +69,11 @@ void frmLoan::buildControls() {
     banner.setColor(QPalette::Window, QColor(0xE0, 0xFF, 0xFF));   // light cyan
     banner.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
     Label5->setPalette(banner);
+}
 
+// Amount, rate and payment in one-line boxes; the term in a box that wraps
+// the text of a calculated term.
+void frmLoan::addBoxes() {
     P = numberBox(this, "P");
     R = numberBox(this, "R");
     M = numberBox(this, "M");
@@ -68,7 +87,9 @@ void frmLoan::buildControls() {
     Y->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Y->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Y->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+}
 
+void frmLoan::addTermFrame() {
     TermFrame = new QGroupBox(QStringLiteral("Years In Loan"), this);
     TermFrame->setObjectName(QStringLiteral("TermFrame"));
     OptionYear = new QRadioButton(QStringLiteral("Years"), TermFrame);
@@ -83,7 +104,9 @@ void frmLoan::buildControls() {
     connect(OptionMonth, &QRadioButton::toggled, this, [this](bool on) {
         if (on) TermFrame->setTitle(QStringLiteral("Months in Loan"));
     });
+}
 
+void frmLoan::addButtons() {
     Command2 = new QPushButton(QStringLiteral("&Calculate"), this);
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setDefault(true);
@@ -96,15 +119,6 @@ void frmLoan::buildControls() {
     connect(Command3, &QPushButton::clicked, this, &frmLoan::close);
     // Enter in the multi-line term box presses Calculate, as in the other boxes.
     installEnterClicks(Y, Command2);
-
-    setTabOrder(P, R);
-    setTabOrder(R, Y);
-    setTabOrder(Y, M);
-    setTabOrder(M, OptionYear);
-    setTabOrder(OptionYear, OptionMonth);
-    setTabOrder(OptionMonth, Command2);
-    setTabOrder(Command2, Command1);
-    setTabOrder(Command1, Command3);
 }
 
 void frmLoan::placeControls() {

@@ -34,6 +34,10 @@ public:
 
 private:
     void buildControls();
+    void addBanner();
+    void addBoxes();
+    void addTermFrame();
+    void addButtons();
     void placeControls();
     void setBothOptionsCleared();
     // The term box takes as many lines as its text needs (a long minimum

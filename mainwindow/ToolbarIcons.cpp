@@ -159,108 +159,123 @@ void circleWith(QPainter& p, QColor fill, const QString& text) {
     letter(p, text, QRectF(3, 3, 26, 26), kPaper, 20);
 }
 
+void houseWithDollar(QPainter& p, QColor roof) {
+    house(p, roof);
+    letter(p, QStringLiteral("$"), QRectF(7, 14, 18, 15), kGreen, 14);
+}
+
+void diskWithPencil(QPainter& p) {
+    disk(p, QRectF(2, 2, 22, 22));
+    pencil(p);
+}
+
+void printerWithGear(QPainter& p) {
+    printer(p);
+    gear(p, QPointF(24, 24), 7.5);
+}
+
+// A table with a green plus.
+void newTable(QPainter& p) {
+    table(p, QRectF(3, 6, 22, 22));
+    p.setPen(ink(4.0, kGreen));
+    p.drawLine(QLineF(25, 3, 25, 15));
+    p.drawLine(QLineF(19, 9, 31, 9));
+}
+
+// A table with a green arrow going round.
+void updatedTable(QPainter& p) {
+    table(p, QRectF(2, 3, 20, 20));
+    p.save();
+    p.translate(9, 10);
+    p.scale(0.7, 0.7);
+    curvedArrow(p, false, kGreen);
+    p.restore();
+}
+
+void calculator(QPainter& p) {
+    p.setPen(ink());
+    p.setBrush(kGrey.lighter(120));
+    p.drawRoundedRect(QRectF(6, 2, 20, 28), 2, 2);
+    p.setBrush(QColor(200, 230, 200));
+    p.drawRect(QRectF(9, 5, 14, 6));
+    p.setBrush(kPaper);
+    for (int row = 0; row < 3; ++row)
+        for (int col = 0; col < 3; ++col) p.drawRect(QRectF(9 + col * 5, 14 + row * 5, 3.5, 3.5));
+}
+
+// A calendar page showing "1".
+void calendarPage(QPainter& p) {
+    p.setPen(ink());
+    p.setBrush(kPaper);
+    p.drawRect(QRectF(4, 6, 24, 23));
+    p.setBrush(kRed);
+    p.drawRect(QRectF(4, 6, 24, 6));
+    p.setPen(ink(2.0));
+    p.drawLine(QLineF(10, 3, 10, 9));
+    p.drawLine(QLineF(22, 3, 22, 9));
+    letter(p, QStringLiteral("1"), QRectF(4, 12, 24, 17), kInk, 14);
+}
+
+// Two falling balance lines, without and with extra payments.
+void lineChart(QPainter& p) {
+    p.setPen(ink(1.4));
+    p.drawLine(QLineF(4, 3, 4, 28));
+    p.drawLine(QLineF(4, 28, 30, 28));
+    p.setBrush(Qt::NoBrush);
+    p.setPen(ink(2.2, kRed));
+    p.drawPolyline(QPolygonF{{6, 6}, {14, 9}, {22, 15}, {29, 25}});
+    p.setPen(ink(2.2, kBlue));
+    p.drawPolyline(QPolygonF{{6, 6}, {12, 12}, {17, 20}, {21, 27}});
+}
+
+void barChart(QPainter& p) {
+    p.setPen(ink(1.4));
+    p.drawLine(QLineF(3, 28, 30, 28));
+    p.setBrush(kBlue);
+    p.drawRect(QRectF(6, 8, 6, 20));
+    p.setBrush(kRed);
+    p.drawRect(QRectF(14, 14, 6, 14));
+    p.setBrush(kGreen);
+    p.drawRect(QRectF(22, 20, 6, 8));
+}
+
+void globe(QPainter& p) {
+    p.setPen(ink(1.4, kBlue.darker(130)));
+    p.setBrush(QColor(120, 180, 240));
+    p.drawEllipse(QRectF(3, 3, 26, 26));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(10, 3, 12, 26));
+    p.drawLine(QLineF(3, 16, 29, 16));
+    p.drawLine(QLineF(5, 9.5, 27, 9.5));
+    p.drawLine(QLineF(5, 22.5, 27, 22.5));
+}
+
+void warningSign(QPainter& p) {
+    p.setPen(ink(1.4, kInk));
+    p.setBrush(kYellow);
+    p.drawPolygon(QPolygonF{{16, 2}, {30, 28}, {2, 28}});
+    letter(p, QStringLiteral("!"), QRectF(2, 9, 28, 19), kInk, 17);
+}
+
 const std::map<QString, Drawing>& drawings() {
     static const std::map<QString, Drawing> all{
         {"New", [](QPainter& p) { page(p, QRectF(7, 3, 18, 26)); }},
         {"Open", [](QPainter& p) { folder(p); }},
         {"Save", [](QPainter& p) { disk(p, QRectF(4, 4, 24, 24)); }},
-        {"SaveAs",
-         [](QPainter& p) {
-             disk(p, QRectF(2, 2, 22, 22));
-             pencil(p);
-         }},
+        {"SaveAs", diskWithPencil},
         {"Print", [](QPainter& p) { printer(p); }},
-        {"SetUp",
-         [](QPainter& p) {
-             printer(p);
-             gear(p, QPointF(24, 24), 7.5);
-         }},
-        {"NewLoan",
-         [](QPainter& p) {
-             table(p, QRectF(3, 6, 22, 22));
-             p.setPen(ink(4.0, kGreen));
-             p.drawLine(QLineF(25, 3, 25, 15));
-             p.drawLine(QLineF(19, 9, 31, 9));
-         }},
-        {"UpdateTable",
-         [](QPainter& p) {
-             table(p, QRectF(2, 3, 20, 20));
-             p.save();
-             p.translate(9, 10);
-             p.scale(0.7, 0.7);
-             curvedArrow(p, false, kGreen);
-             p.restore();
-         }},
+        {"SetUp", printerWithGear},
+        {"NewLoan", newTable},
+        {"UpdateTable", updatedTable},
         {"Undo1", [](QPainter& p) { curvedArrow(p, true, kBlue); }},
-        {"Calculator",
-         [](QPainter& p) {
-             p.setPen(ink());
-             p.setBrush(kGrey.lighter(120));
-             p.drawRoundedRect(QRectF(6, 2, 20, 28), 2, 2);
-             p.setBrush(QColor(200, 230, 200));
-             p.drawRect(QRectF(9, 5, 14, 6));
-             p.setBrush(kPaper);
-             for (int row = 0; row < 3; ++row)
-                 for (int col = 0; col < 3; ++col) p.drawRect(QRectF(9 + col * 5, 14 + row * 5, 3.5, 3.5));
-         }},
-        {"MaxLoan",
-         [](QPainter& p) {
-             house(p, kRed);
-             letter(p, QStringLiteral("$"), QRectF(7, 14, 18, 15), kGreen, 14);
-         }},
-        {"ThisYear",
-         [](QPainter& p) {
-             p.setPen(ink());
-             p.setBrush(kPaper);
-             p.drawRect(QRectF(4, 6, 24, 23));
-             p.setBrush(kRed);
-             p.drawRect(QRectF(4, 6, 24, 6));
-             p.setPen(ink(2.0));
-             p.drawLine(QLineF(10, 3, 10, 9));
-             p.drawLine(QLineF(22, 3, 22, 9));
-             letter(p, QStringLiteral("1"), QRectF(4, 12, 24, 17), kInk, 14);
-         }},
-        {"Chart",
-         [](QPainter& p) {
-             p.setPen(ink(1.4));
-             p.drawLine(QLineF(4, 3, 4, 28));
-             p.drawLine(QLineF(4, 28, 30, 28));
-             p.setBrush(Qt::NoBrush);
-             p.setPen(ink(2.2, kRed));
-             p.drawPolyline(QPolygonF{{6, 6}, {14, 9}, {22, 15}, {29, 25}});
-             p.setPen(ink(2.2, kBlue));
-             p.drawPolyline(QPolygonF{{6, 6}, {12, 12}, {17, 20}, {21, 27}});
-         }},
-        {"SumChart",
-         [](QPainter& p) {
-             p.setPen(ink(1.4));
-             p.drawLine(QLineF(3, 28, 30, 28));
-             p.setBrush(kBlue);
-             p.drawRect(QRectF(6, 8, 6, 20));
-             p.setBrush(kRed);
-             p.drawRect(QRectF(14, 14, 6, 14));
-             p.setBrush(kGreen);
-             p.drawRect(QRectF(22, 20, 6, 8));
-         }},
-        {"Upgrade",
-         [](QPainter& p) {
-             p.setPen(ink(1.4, kBlue.darker(130)));
-             p.setBrush(QColor(120, 180, 240));
-             p.drawEllipse(QRectF(3, 3, 26, 26));
-             p.setBrush(Qt::NoBrush);
-             p.drawEllipse(QRectF(10, 3, 12, 26));
-             p.drawLine(QLineF(3, 16, 29, 16));
-             p.drawLine(QLineF(5, 9.5, 27, 9.5));
-             p.drawLine(QLineF(5, 22.5, 27, 22.5));
-         }},
+        {"Calculator", calculator},
+        {"MaxLoan", [](QPainter& p) { houseWithDollar(p, kRed); }},
+        {"ThisYear", calendarPage},
+        {"Chart", lineChart},
+        {"SumChart", barChart},
+        {"Upgrade", globe},
         {"About", [](QPainter& p) { circleWith(p, kBlue, QStringLiteral("i")); }},
-        {"Disclaimer",
-         [](QPainter& p) {
-             p.setPen(ink(1.4, kInk));
-             p.setBrush(kYellow);
-             p.drawPolygon(QPolygonF{{16, 2}, {30, 28}, {2, 28}});
-             letter(p, QStringLiteral("!"), QRectF(2, 9, 28, 19), kInk, 17);
-         }},
+        {"Disclaimer", warningSign},
         {"Help", [](QPainter& p) { circleWith(p, kGreen, QStringLiteral("?")); }},
     };
     return all;
@@ -358,10 +373,7 @@ QIcon toolbarIcon(const QString& key) {
 }
 
 QIcon applicationIcon() {
-    return iconOf([](QPainter& p) {
-        house(p, kBlue);
-        letter(p, QStringLiteral("$"), QRectF(7, 14, 18, 15), kGreen, 14);
-    });
+    return iconOf([](QPainter& p) { houseWithDollar(p, kBlue); });
 }
 
 }  // namespace quorvale

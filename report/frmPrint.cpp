@@ -86,6 +86,13 @@ frmPrint::frmPrint(MainWindowAccess& main, QWidget* parent)
 }
 
 void frmPrint::buildControls() {
+    addButtons();
+    addYearBoxes();
+    connectButtons();
+    addPreviewMenu();
+}
+
+void frmPrint::addButtons() {
     struct Button {
         QPushButton*& member;
         const char* name;
@@ -112,7 +119,10 @@ void frmPrint::buildControls() {
     QPalette grey = Command1_->palette();
     grey.setColor(QPalette::Button, QColor(0xC0, 0xC0, 0xC0));
     Command1_->setPalette(grey);
+}
 
+// The years of the two specific-year reports, beside their buttons.
+void frmPrint::addYearBoxes() {
     auto yearBox = [this](const char* name, int top) {
         auto* box = new QComboBox(this);
         box->setObjectName(QString::fromLatin1(name));
@@ -125,15 +135,19 @@ void frmPrint::buildControls() {
     };
     CAYear_ = yearBox("CAYear", 1800);
     CYear_ = yearBox("CYear", 2520);
+}
 
+void frmPrint::connectButtons() {
     connect(Command2_, &QPushButton::clicked, this, [this] { printReport(ReportKind::EntireLoanByAnniversaryYear); });
     connect(Command3_, &QPushButton::clicked, this, [this] { printReport(ReportKind::EntireLoanByCalendarYear); });
     connect(Command5_, &QPushButton::clicked, this, [this] { printReport(ReportKind::AnniversaryYear); });
     connect(Command4_, &QPushButton::clicked, this, [this] { printReport(ReportKind::CalendarYear); });
     connect(Command6_, &QPushButton::clicked, this, &frmPrint::printerSetup);
     connect(Command1_, &QPushButton::clicked, this, &frmPrint::close);
+}
 
-    // Preview offers the four reports by their button captions.
+// Preview offers the four reports by their button captions.
+void frmPrint::addPreviewMenu() {
     auto* menu = new QMenu(preview_);
     menu->setObjectName(QStringLiteral("PreviewMenu"));
     const std::pair<QString, ReportKind> reports[] = {

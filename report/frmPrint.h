@@ -44,6 +44,10 @@ public:
 
 private:
     void buildControls();
+    void addButtons();
+    void addYearBoxes();
+    void connectButtons();
+    void addPreviewMenu();
     void fillYearLists();
     void placeBesideMainWindow();
 

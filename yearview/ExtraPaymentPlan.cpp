@@ -35,6 +35,12 @@ QLabel* figure(QWidget* parent, const char* name) {
     return label;
 }
 
+QRadioButton* radioButton(QWidget* parent, const QString& text, const char* name) {
+    auto* button = new QRadioButton(text, parent);
+    button->setObjectName(QLatin1String(name));
+    return button;
+}
+
 QString payoffText(const PlanFigures& f, const LocaleRules& locale) {
     return QStringLiteral("%1 (payment %2)").arg(fromUtf8(locale.monthYear(f.payoffDate))).arg(f.payoffPayment);
 }
@@ -52,6 +58,7 @@ QString differenceText(int monthsSooner) {
 using plan_dialog::differenceText;
 using plan_dialog::figure;
 using plan_dialog::payoffText;
+using plan_dialog::radioButton;
 
 ExtraPaymentPlan::ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent)
     : QDialog(parent), access_(access), hooks_(hooks), loan_(std::move(loan)) {
@@ -67,9 +74,17 @@ ExtraPaymentPlan::ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks,
     refreshPreview();
 }
 
+// The controls are made in the order of the focus chain: the plan, the
+// preview, the buttons.
 void ExtraPaymentPlan::buildControls() {
-    const bool biweekly = isBiweeklyKind(loan_.header.kind);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(buildPlanBox());
+    layout->addWidget(buildPreview());
+    layout->addWidget(buildButtons());
+    setMinimumWidth(560);
+}
 
+QGroupBox* ExtraPaymentPlan::buildPlanBox() {
     auto* planBox = new QGroupBox(QStringLiteral("Plan"), this);
     auto* form = new QFormLayout(planBox);
     amount_ = new QLineEdit(QStringLiteral("200"), planBox);
@@ -77,31 +92,48 @@ void ExtraPaymentPlan::buildControls() {
     // The amount reads as every amount box does: "200.5" under a comma locale is 200,5, not 2005.
     installNumericFilter(amount_, access_.platform(), access_.locale(), {.acceptLoneDollar = true, .acceptLoneMinus = true});
     form->addRow(QStringLiteral("&Amount:"), amount_);
+    form->addRow(QStringLiteral("Every:"), buildFrequencyRow(planBox));
+    form->addRow(QStringLiteral("Once a year:"), buildYearlyRows(planBox));
 
+    first_ = new QLineEdit(defaultFirstPayment(), planBox);
+    first_->setObjectName(QStringLiteral("PlanFirst"));
+    first_->setPlaceholderText(QStringLiteral("payment number or date"));
+    form->addRow(QStringLiteral("&First payment:"), first_);
+    last_ = new QLineEdit(planBox);
+    last_->setObjectName(QStringLiteral("PlanLast"));
+    last_->setPlaceholderText(QStringLiteral("to the end of the loan"));
+    form->addRow(QStringLiteral("&Last payment:"), last_);
+    replace_ = new QCheckBox(QStringLiteral("&Replace the extra payments already entered (otherwise add to them)"), planBox);
+    replace_->setObjectName(QStringLiteral("PlanReplace"));
+    form->addRow(replace_);
+    return planBox;
+}
+
+// Every payment, once a year or once.
+QWidget* ExtraPaymentPlan::buildFrequencyRow(QWidget* planBox) {
     auto* every = new QWidget(planBox);
     auto* everyRow = new QHBoxLayout(every);
     everyRow->setContentsMargins(0, 0, 0, 0);
-    everyPayment_ = new QRadioButton(QStringLiteral("every &payment"), every);
-    everyPayment_->setObjectName(QStringLiteral("EveryPayment"));
-    everyYear_ = new QRadioButton(QStringLiteral("once a &year"), every);
-    everyYear_->setObjectName(QStringLiteral("EveryYear"));
-    once_ = new QRadioButton(QStringLiteral("&once"), every);
-    once_->setObjectName(QStringLiteral("OneTime"));
+    everyPayment_ = radioButton(every, QStringLiteral("every &payment"), "EveryPayment");
+    everyYear_ = radioButton(every, QStringLiteral("once a &year"), "EveryYear");
+    once_ = radioButton(every, QStringLiteral("&once"), "OneTime");
     everyPayment_->setChecked(true);
     for (QRadioButton* b : {everyPayment_, everyYear_, once_}) everyRow->addWidget(b);
     everyRow->addStretch();
-    form->addRow(QStringLiteral("Every:"), every);
+    return every;
+}
 
+// Once a year: at a payment of each loan year, or in a month of each calendar year.
+QWidget* ExtraPaymentPlan::buildYearlyRows(QWidget* planBox) {
+    const bool biweekly = isBiweeklyKind(loan_.header.kind);
     auto* yearly = new QWidget(planBox);
     auto* yearlyGrid = new QGridLayout(yearly);
     yearlyGrid->setContentsMargins(0, 0, 0, 0);
-    atPayment_ = new QRadioButton(QStringLiteral("at payment"), yearly);
-    atPayment_->setObjectName(QStringLiteral("AtPaymentOfYear"));
+    atPayment_ = radioButton(yearly, QStringLiteral("at payment"), "AtPaymentOfYear");
     paymentOfYear_ = new QSpinBox(yearly);
     paymentOfYear_->setObjectName(QStringLiteral("PlanPaymentOfYear"));
     paymentOfYear_->setRange(1, paymentsPerYear(loan_.header.kind));
-    inMonth_ = new QRadioButton(QStringLiteral("in"), yearly);
-    inMonth_->setObjectName(QStringLiteral("InCalendarMonth"));
+    inMonth_ = radioButton(yearly, QStringLiteral("in"), "InCalendarMonth");
     month_ = new QComboBox(yearly);
     month_->setObjectName(QStringLiteral("PlanMonth"));
     for (const std::string& name : access_.locale().settings().monthNames) month_->addItem(fromUtf8(name));
@@ -116,20 +148,11 @@ void ExtraPaymentPlan::buildControls() {
                                      yearly),
                           1, 2);
     yearlyGrid->setColumnStretch(3, 1);
-    form->addRow(QStringLiteral("Once a year:"), yearly);
+    return yearly;
+}
 
-    first_ = new QLineEdit(defaultFirstPayment(), planBox);
-    first_->setObjectName(QStringLiteral("PlanFirst"));
-    first_->setPlaceholderText(QStringLiteral("payment number or date"));
-    form->addRow(QStringLiteral("&First payment:"), first_);
-    last_ = new QLineEdit(planBox);
-    last_->setObjectName(QStringLiteral("PlanLast"));
-    last_->setPlaceholderText(QStringLiteral("to the end of the loan"));
-    form->addRow(QStringLiteral("&Last payment:"), last_);
-    replace_ = new QCheckBox(QStringLiteral("&Replace the extra payments already entered (otherwise add to them)"), planBox);
-    replace_->setObjectName(QStringLiteral("PlanReplace"));
-    form->addRow(replace_);
-
+// Now and with the plan, side by side, with the difference and any refusal below.
+QGroupBox* ExtraPaymentPlan::buildPreview() {
     auto* preview = new QGroupBox(QStringLiteral("Preview"), this);
     preview->setObjectName(QStringLiteral("PlanPreview"));
     auto* grid = new QGridLayout(preview);
@@ -143,12 +166,11 @@ void ExtraPaymentPlan::buildControls() {
     interestPlan_ = figure(preview, "InterestPlan");
     savedNow_ = figure(preview, "SavedNow");
     savedPlan_ = figure(preview, "SavedPlan");
-    grid->addWidget(payoffNow_, 1, 1);
-    grid->addWidget(payoffPlan_, 1, 2);
-    grid->addWidget(interestNow_, 2, 1);
-    grid->addWidget(interestPlan_, 2, 2);
-    grid->addWidget(savedNow_, 3, 1);
-    grid->addWidget(savedPlan_, 3, 2);
+    QLabel* const figures[3][2] = {
+        {payoffNow_, payoffPlan_}, {interestNow_, interestPlan_}, {savedNow_, savedPlan_}};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 2; ++column)
+            grid->addWidget(figures[row][column], row + 1, column + 1);
     grid->addWidget(new QLabel(QStringLiteral("Difference"), preview), 4, 0);
     difference_ = figure(preview, "MonthsDifference");
     grid->addWidget(difference_, 4, 1, 1, 2);
@@ -161,7 +183,10 @@ void ExtraPaymentPlan::buildControls() {
     grid->addWidget(message_, 6, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(2, 1);
+    return preview;
+}
 
+QDialogButtonBox* ExtraPaymentPlan::buildButtons() {
     auto* buttons = new QDialogButtonBox(this);
     apply_ = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::AcceptRole);
     apply_->setObjectName(QStringLiteral("PlanApply"));
@@ -170,12 +195,7 @@ void ExtraPaymentPlan::buildControls() {
     cancel_->setObjectName(QStringLiteral("PlanCancel"));
     connect(apply_, &QPushButton::clicked, this, &ExtraPaymentPlan::apply);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(planBox);
-    layout->addWidget(preview);
-    layout->addWidget(buttons);
-    setMinimumWidth(560);
+    return buttons;
 }
 
 void ExtraPaymentPlan::connectChanges() {

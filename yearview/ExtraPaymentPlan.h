@@ -14,6 +14,8 @@
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
+class QDialogButtonBox;
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,11 @@ public:
 
 private:
     void buildControls();
+    QGroupBox* buildPlanBox();
+    QWidget* buildFrequencyRow(QWidget* planBox);
+    QWidget* buildYearlyRows(QWidget* planBox);
+    QGroupBox* buildPreview();
+    QDialogButtonBox* buildButtons();
     void connectChanges();
     void enableFrequencyFields();
     void showFigures(const PlanResult& result);
