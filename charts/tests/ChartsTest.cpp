@@ -46,6 +46,25 @@ void openExampleLoan(FakeMainWindow& main) {
     main.in = test_loans::panelInputs("Fixed Rate");
 }
 
+// The main window on the example loan.
+struct ExampleLoanWindow : ChartsMainWindow {
+    ExampleLoanWindow() { openExampleLoan(*this); }
+};
+
+// The mortgage chart and the summary chart of the example loan, both shown.
+struct BothCharts {
+    BothCharts() {
+        chart.show();
+        sum.show();
+    }
+    [[nodiscard]] bool exposed() {
+        return QTest::qWaitForWindowExposed(&chart) && QTest::qWaitForWindowExposed(&sum);
+    }
+    ExampleLoanWindow main;
+    Chart chart{main};
+    SumChart sum{main};
+};
+
 template <class Window>
 QList<QMdiSubWindow*> openWindows(FakeMainWindow& main) {
     QList<QMdiSubWindow*> open;
@@ -251,8 +270,7 @@ void ChartsTest::hoverShowsThePaymentAndBothPrincipals() {
 }
 
 void ChartsTest::summaryChartLegendOfTheExampleLoan() {
-    ChartsMainWindow main;
-    openExampleLoan(main);
+    ExampleLoanWindow main;
     SumChart sum(main);
     QCOMPARE(sum.windowTitle(), QStringLiteral("Mortgage Summary"));
     QCOMPARE(sum.size(), QSize(672, 411));
@@ -307,8 +325,7 @@ void ChartsTest::summaryChartWithoutLoanKeepsTheBareCaptions() {
 }
 
 void ChartsTest::legendButtonHidesAndShowsTheLegend() {
-    ChartsMainWindow main;
-    openExampleLoan(main);
+    ExampleLoanWindow main;
     SumChart sum(main);
     sum.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sum));
@@ -344,8 +361,7 @@ void ChartsTest::legendButtonHidesAndShowsTheLegend() {
 }
 
 void ChartsTest::legendTogglesRepaintTheWholeWindow() {
-    ChartsMainWindow main;
-    openExampleLoan(main);
+    ExampleLoanWindow main;
     SumChart sum(main);
     sum.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sum));
@@ -371,14 +387,10 @@ void ChartsTest::legendTogglesRepaintTheWholeWindow() {
 }
 
 void ChartsTest::hoverLabelGoesWhenTheMenuOpens() {
-    ChartsMainWindow main;
-    openExampleLoan(main);
-    Chart chart(main);
-    SumChart sum(main);
-    chart.show();
-    sum.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    QVERIFY(QTest::qWaitForWindowExposed(&sum));
+    BothCharts charts;
+    Chart& chart = charts.chart;
+    SumChart& sum = charts.sum;
+    QVERIFY(charts.exposed());
     for (QWidget* canvas : {chart.canvas(), sum.canvas()}) {
         auto* tip = static_cast<ChartTip*>(canvas->findChild<QLabel*>("HoverTip"));
         tip->showNear(QPoint(300, 150), QStringLiteral("Payment 120"));
@@ -437,8 +449,7 @@ void ChartsTest::amountAxesLabelTheirStepsAndTheTop() {
 }
 
 void ChartsTest::pngPictureIsPrintSizedAndNamesTheLoan() {
-    ChartsMainWindow main;
-    openExampleLoan(main);
+    ExampleLoanWindow main;
     main.in.loanFileName = "/loans/home.qvr";
     // Inside the main window's child area, as the program opens it.
     installChartWindows(main, main.hooks);
@@ -557,12 +568,10 @@ void ChartsTest::chartsFitTheMainWindowsChildArea() {
 }
 
 void ChartsTest::chartsSaveAsPngAndSvg() {
-    ChartsMainWindow main;
-    openExampleLoan(main);
-    Chart chart(main);
-    SumChart sum(main);
-    chart.show();
-    sum.show();
+    BothCharts charts;
+    FakeMainWindow& main = charts.main;
+    Chart& chart = charts.chart;
+    SumChart& sum = charts.sum;
     const QString png = main.folderPath() + "/chart";   // the suffix is added
     const QString svg = main.folderPath() + "/summary.svg";
     main.testPlatform.queueSaveFile(png);
@@ -597,8 +606,7 @@ void ChartsTest::chartsSaveAsPngAndSvg() {
 }
 
 void ChartsTest::failedSaveSaysWhy() {
-    ChartsMainWindow main;
-    openExampleLoan(main);
+    ExampleLoanWindow main;
     Chart chart(main);
     main.testPlatform.queueSaveFile(main.folderPath() + "/no such folder/chart.png");
     chart.canvas()->findChild<QAction*>("SaveAsPng")->trigger();
@@ -612,14 +620,11 @@ void ChartsTest::failedSaveSaysWhy() {
 }
 
 void ChartsTest::savedPictureLeavesOutTheHoverTip() {
-    ChartsMainWindow main;
-    openExampleLoan(main);
-    Chart chart(main);
-    SumChart sum(main);
-    chart.show();
-    sum.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&chart));
-    QVERIFY(QTest::qWaitForWindowExposed(&sum));
+    BothCharts charts;
+    FakeMainWindow& main = charts.main;
+    Chart& chart = charts.chart;
+    SumChart& sum = charts.sum;
+    QVERIFY(charts.exposed());
     for (QWidget* canvas : {chart.canvas(), sum.canvas()}) {
         const QString name = canvas->objectName();
         const QString clean = main.folderPath() + "/" + name + "-clean.png";
