@@ -102,6 +102,11 @@ public:
     QAction* toolbar(const char* key) const { return window_->toolbarAction(QLatin1String(key)); }
     QAction* menu(const char* name) const { return window_->findChild<QAction*>(QLatin1String(name)); }
 
+    // Update of the open yearly window, and what it opens afterwards.
+    void pressUpdate() {
+        button(QStringLiteral("Command2"))->click();
+        settle();
+    }
     void clickYear(int year) {
         window_->panel()->yearButton(year)->click();
         settle();

@@ -202,15 +202,12 @@ private slots:
     }
 
     void yearsBeyondAnEarlyPayoffShowTheNotice() {
-        LoanSetup setup;
-        setup.term = QStringLiteral("15");
-        Program p(setup);
+        Program p(LoanSetup{.term = QStringLiteral("15")});
         QVERIFY(p.started());
         // A large extra payment in year 3 pays the loan off in an earlier year.
         p.clickYear(3);
         p.box("e1(0)")->setText(QStringLiteral("60000"));
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         const LoanFile f = p.workFile();
         const int lastYear = f.records.back().year();
         QVERIFY(lastYear < 15);
@@ -269,8 +266,7 @@ private slots:
         // Update has nothing to do; Page Up opens the last year with payments.
         p.box("e1(0)")->setText(QStringLiteral("5"));
         const QByteArray before = QByteArray::fromStdString(*p.folder().readWorkFile());
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         QCOMPARE(QByteArray::fromStdString(*p.folder().readWorkFile()), before);
         p.key(Qt::Key_PageDown);
         QCOMPARE(p.text("n1(0)"), QString());
@@ -308,9 +304,7 @@ private slots:
     // ---- editing -------------------------------------------------------------
 
     void filtersOfTheBoxes() {
-        LoanSetup setup;
-        setup.kind = QStringLiteral("Adjustable Rate");
-        Program p(setup);
+        Program p(LoanSetup{.kind = QStringLiteral("Adjustable Rate")});
         QVERIFY(p.started());
         p.clickYear(3);
         QLineEdit* e = p.box("e1(2)");
@@ -550,8 +544,7 @@ private slots:
 
         // An extra payment of 10,000 with payment 25.
         p.box("e1(0)")->setText(QStringLiteral("10000"));
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
         QCOMPARE(p.text("e1(0)"), QStringLiteral("$10,000.00"));
         QCOMPARE(p.workFile().records.back().number(), 273);
@@ -600,16 +593,13 @@ private slots:
     }
 
     void updateWithAnUnreadableRateSaysSoAndKeepsTheEdits() {
-        LoanSetup setup;
-        setup.kind = QStringLiteral("Adjustable Rate");
-        Program p(setup);
+        Program p(LoanSetup{.kind = QStringLiteral("Adjustable Rate")});
         QVERIFY(p.started());
         p.clickYear(2);
         p.box("IRate")->setText(QString());
         p.box("e1(1)")->setText(QStringLiteral("250"));
         const std::string bytes = *p.folder().readWorkFile();
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         QCOMPARE(p.platform().messages().size(), 1);
         QCOMPARE(*p.folder().readWorkFile(), bytes);
         QCOMPARE(p.text("e1(1)"), QStringLiteral("250"));
@@ -639,15 +629,12 @@ private slots:
         QFETCH(QString, box);
         QFETCH(QString, typed);
         QFETCH(QString, named);
-        LoanSetup setup;
-        setup.kind = kind;
-        Program p(setup);
+        Program p(LoanSetup{.kind = kind});
         p.clickYear(year);
         p.box(box)->setText(typed);
         const std::string bytes = *p.folder().readWorkFile();
         p.platform().clearRecords();
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         QCOMPARE(p.platform().messages().size(), 1);
         const QString message = p.platform().messages().first().text;
         QVERIFY2(message.contains(named), qPrintable(message));
@@ -673,8 +660,7 @@ private slots:
         const std::string bytes = *p.folder().readWorkFile();
         p.platform().clearRecords();
         p.platform().queueAnswer(MessageAnswer(answer));
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         QCOMPARE(p.platform().messages().size(), 1);
         const TestPlatform::MessageCall& asked = p.platform().messages().first();
         QCOMPARE(asked.buttons, MessageButtons::YesNo);
@@ -697,8 +683,7 @@ private slots:
         QVERIFY(p.started());
         p.clickYear(2);
         p.box("e1(0)")->setText(QStringLiteral("5000"));
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         const std::string updated = *p.folder().readWorkFile();
         p.fs().refuseUndoRename = true;
         p.button("Command4")->click();
@@ -720,8 +705,7 @@ private slots:
         QVERIFY(p.started());
         p.clickYear(4);
         p.box("e1(0)")->setText(QStringLiteral("5000"));
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         p.button("Command3")->click();
         Program::settle();
         p.toolbar("Undo1")->trigger();
@@ -792,8 +776,7 @@ private slots:
 
         // An update now recomputes the previous loan, in its own dates and kind.
         p.box("e1(0)")->setText(QStringLiteral("10000"));
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         const LoanFile updated = p.workFile();
         QCOMPARE(updated.header.kind, std::string("Fixed Rate"));
         QCOMPARE(updated.records.back().number(), 273);
@@ -808,8 +791,7 @@ private slots:
         InputPanel* panel = p.window().panel();
         const QString amount = panel->amount()->text();
         p.box("e1(0)")->setText(QStringLiteral("10000"));
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         p.button("Command4")->click();
         Program::settle();
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
@@ -817,14 +799,11 @@ private slots:
     }
 
     void undoWhileTheNoticeIsShownOpensYearOne() {
-        LoanSetup setup;
-        setup.term = QStringLiteral("15");
-        Program p(setup);
+        Program p(LoanSetup{.term = QStringLiteral("15")});
         QVERIFY(p.started());
         p.clickYear(2);
         p.box("e1(0)")->setText(QStringLiteral("90000"));
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         p.clickYear(10);
         QVERIFY(p.notice());
         p.window().hooks().undo();
@@ -859,8 +838,7 @@ private slots:
         p.clickYear(3);
         if (step == QLatin1String("undo")) {
             p.box("e1(0)")->setText(QStringLiteral("500"));
-            p.button("Command2")->click();
-            Program::settle();
+            p.pressUpdate();
         }
         // Unapplied edits; the focus in the box a new window focuses, its text
         // no longer selected; the rows scrolled before a year button.
@@ -890,8 +868,7 @@ private slots:
             p.key(Qt::Key_F12);
         } else if (step == QLatin1String("update")) {
             p.box("e1(2)")->setFocus();
-            p.button("Command2")->click();
-            Program::settle();
+            p.pressUpdate();
         } else if (step == QLatin1String("undo")) {
             p.button("Command4")->click();
             Program::settle();
