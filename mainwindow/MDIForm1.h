@@ -112,7 +112,6 @@ public:
     QAction* undoAction() override { return actions_.mUndo; }
     QAction* updateAction() override { return actions_.mUpdate; }
     QAction* newLoanAction() override { return actions_.mNewLoan; }
-    WindowHooks* windowHooks() override { return &hooks_; }
 
 signals:
     // Exit has run to its end: the program ends (app/main.cpp quits on it,

@@ -19,8 +19,6 @@ class QAction;
 
 namespace quorvale {
 
-struct WindowHooks;
-
 class MainWindowAccess {
 public:
     virtual ~MainWindowAccess() = default;
@@ -62,8 +60,6 @@ public:
     virtual QAction* undoAction() { return nullptr; }
     virtual QAction* updateAction() { return nullptr; }
     virtual QAction* newLoanAction() { return nullptr; }
-    // The hooks of the windows of higher layers (This Year from a child window).
-    virtual WindowHooks* windowHooks() { return nullptr; }
 };
 
 // The windows that live above the main window register how they are opened;

@@ -56,7 +56,6 @@ public:
     void setUpdatePending(bool) override {}
     bool newLoanAllowed() const override { return true; }
     void setNewLoanAllowed(bool) override {}
-    WindowHooks* windowHooks() override { return &hooks; }
 
 private:
     std::optional<QTemporaryDir> dir_;
