@@ -121,7 +121,7 @@ void frmPrint::addButtons() {
     Command1_->setPalette(grey);
 }
 
-// The years of the two specific-year reports, beside their buttons.
+// The years of the two one-year reports, beside their buttons.
 void frmPrint::addYearBoxes() {
     auto yearBox = [this](const char* name, int top) {
         auto* box = new QComboBox(this);
