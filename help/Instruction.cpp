@@ -18,6 +18,8 @@ namespace {
 
 constexpr int kInstructionWidthTwips = 8610;
 constexpr int kInstructionHeightTwips = 5910;
+const QColor kNoteBlue(0x00, 0x00, 0xFF);
+const QColor kNoteRed(0xFF, 0x00, 0x00);
 
 }  // namespace
 
@@ -36,17 +38,30 @@ Instruction::Instruction(MainWindowAccess& access, QWidget* parent)
     auto* all = new QVBoxLayout(this);
     all->setContentsMargins(twips(240), twips(120), twips(240), twips(120));
     all->setSpacing(3);
+    addFixedRateSteps();
+    addAdjustableRateSteps();
+    addExtraPaymentSteps();
+    addOkButton();
 
-    const QColor blue(0x00, 0x00, 0xFF);
-    const QColor red(0xFF, 0x00, 0x00);
+    // The given size, or taller when the wrapped text needs more at that width.
+    const int w = std::max(twips(kInstructionWidthTwips), minimumSizeHint().width());
+    setFixedSize(w, std::max(twips(kInstructionHeightTwips), all->totalHeightForWidth(w)));
+    centreOnScreenTwips(this, access.platform().screenSizeTwips());
+}
+
+void Instruction::addFixedRateSteps() {
     addHeading(QStringLiteral("How To Do A Fixed Rate or Biweekly Loan Calculation"));
     addLine(QStringLiteral("1. Select \"Fixed Rate\" or \"Biweekly\" in the Loan Type box."));
     addLine(QStringLiteral("2. Input Amount of Loan, Starting Interest Rate, Starting Date, and Term."));
-    addNote(QStringLiteral("Note: Double click in the Starting Date box will put today's date in the box."), blue);
+    addNote(QStringLiteral("Note: Double click in the Starting Date box will put today's date in the box."), kNoteBlue);
     addLine(QStringLiteral("3. Input any other information in Loan Description for you to identify the loan."));
     addPictureLine();
     addLine(QStringLiteral("5. You can now view amortization table by clicking a numeric button."));
-    addNote(QStringLiteral("Note: Click anywhere below the numeric buttons brings this year's amortization table."), blue);
+    addNote(QStringLiteral("Note: Click anywhere below the numeric buttons brings this year's amortization table."),
+            kNoteBlue);
+}
+
+void Instruction::addAdjustableRateSteps() {
     addHeading(QStringLiteral("How to Do An Adjustable Rate Loan Calculation"));
     addLine(QStringLiteral("1. Do the same as in a fixed rate loan calculation, but select \"Adjustable Rate\"."));
     addLine(QStringLiteral("2. Go to the amortiztion table of a particular year by clicking a numeric button."));
@@ -54,6 +69,9 @@ Instruction::Instruction(MainWindowAccess& access, QWidget* parent)
         "3. Change the interest rate.  If your monthly is different from what it calculated for you,"));
     addLine(QStringLiteral("  you may manually input the  new monthly payment."));
     addLine(QStringLiteral("4. Click the <Update> button to update the loan amortization table."));
+}
+
+void Instruction::addExtraPaymentSteps() {
     addHeading(QStringLiteral("How To Do A Loan With Extra Payments"));
     addLine(QStringLiteral("1. Go to the amortization table of a particular year by clicking a numeric button."));
     addLine(QStringLiteral("2. Input extra payments in the amortization table."));
@@ -62,20 +80,19 @@ Instruction::Instruction(MainWindowAccess& access, QWidget* parent)
                            "but set the future interest rate and monthly payment to the same as the current year.  "
                            "The \"Interest Saved\" is calculated by comparing the interests with and without extra "
                            "payments."),
-            red);
+            kNoteRed);
+}
 
+// OK, centred below the text.
+void Instruction::addOkButton() {
     Command1 = new QPushButton(QStringLiteral("OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
     Command1->setMinimumWidth(twips(1215));
     connect(Command1, &QPushButton::clicked, this, &Instruction::accept);
+    auto* all = static_cast<QVBoxLayout*>(layout());
     all->addStretch(1);
     all->addWidget(Command1, 0, Qt::AlignHCenter);
-
-    // The given size, or taller when the wrapped text needs more at that width.
-    const int w = std::max(twips(kInstructionWidthTwips), minimumSizeHint().width());
-    setFixedSize(w, std::max(twips(kInstructionHeightTwips), all->totalHeightForWidth(w)));
-    centreOnScreenTwips(this, access.platform().screenSizeTwips());
 }
 
 QLabel* Instruction::addLine(const QString& text) {

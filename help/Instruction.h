@@ -25,6 +25,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    void addFixedRateSteps();
+    void addAdjustableRateSteps();
+    void addExtraPaymentSteps();
+    void addOkButton();
     QLabel* addLine(const QString& text);
     QLabel* addHeading(const QString& text);
     QLabel* addNote(const QString& text, const QColor& colour);
