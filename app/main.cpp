@@ -9,10 +9,10 @@
 #include "help/HelpCommands.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/MDIForm1.h"
-#include "mainwindow/QtPlatform.h"
 #include "mainwindow/SystemLocale.h"
-#include "mainwindow/ToolbarIcons.h"
 #include "report/ReportWindows.h"
+#include "ui/QtPlatform.h"
+#include "ui/ToolbarIcons.h"
 #include "yearview/ExtraPaymentPlan.h"
 #include "yearview/YearViews.h"
 

@@ -2,7 +2,7 @@
 
 #include "calculators/MaxLoan.h"
 #include "calculators/frmLoan.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QPointer>
 

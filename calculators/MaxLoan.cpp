@@ -1,9 +1,9 @@
 #include "calculators/MaxLoan.h"
 
 #include "calculators/WindowPlacement.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/InputAids.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/Fonts.h"
+#include "ui/InputAids.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "calculators/WindowPlacement.h"
 
-#include "mainwindow/Fonts.h"
+#include "ui/Fonts.h"
 
 #include <QDialog>
 #include <QLayout>

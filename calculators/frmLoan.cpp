@@ -2,9 +2,9 @@
 
 #include "calculators/WindowPlacement.h"
 #include "engine/LoanCalculator.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/InputAids.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/Fonts.h"
+#include "ui/InputAids.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

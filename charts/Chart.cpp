@@ -2,8 +2,8 @@
 
 #include "charts/ChartImage.h"
 #include "charts/ChartParts.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/Fonts.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QChart>
 #include <QChartView>

@@ -2,8 +2,8 @@
 
 #include "charts/ChartParts.h"
 #include "engine/HeaderInputs.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/Fonts.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QAction>
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "charts/ChartParts.h"
 
 #include "engine/LocaleRules.h"
-#include "mainwindow/Fonts.h"
+#include "ui/Fonts.h"
 
 #include <QChart>
 #include <QChartView>

@@ -2,7 +2,7 @@
 
 #include "charts/Chart.h"
 #include "charts/SumChart.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -3,8 +3,8 @@
 #include "engine/FileSet.h"
 #include "help/Instruction.h"
 #include "help/frmInfo.h"
-#include "mainwindow/CommandActions.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/MainWindowAccess.h"
+#include "ui/WebSite.h"
 
 #include <QFile>
 #include <QMdiArea>

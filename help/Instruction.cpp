@@ -1,8 +1,8 @@
 #include "help/Instruction.h"
 
-#include "mainwindow/Fonts.h"
-#include "mainwindow/MainWindowAccess.h"
-#include "mainwindow/ToolbarIcons.h"
+#include "ui/Fonts.h"
+#include "ui/MainWindowAccess.h"
+#include "ui/ToolbarIcons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "help/frmInfo.h"
 
 #include "help/HelpCommands.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/Fonts.h"
+#include "ui/MainWindowAccess.h"
 
 #include "QuorvaleVersion.h"
 

@@ -1,8 +1,9 @@
 #include "mainwindow/CommandActions.h"
 
-#include "mainwindow/Fonts.h"
-#include "mainwindow/Platform.h"
-#include "mainwindow/ToolbarIcons.h"
+#include "ui/Fonts.h"
+#include "ui/Platform.h"
+#include "ui/ToolbarIcons.h"
+#include "ui/WebSite.h"
 
 #include <QAction>
 #include <QProxyStyle>
@@ -10,10 +11,6 @@
 #include <QMenuBar>
 #include <QToolBar>
 #include <QToolButton>
-
-#ifndef QUORVALE_WEB_SITE
-#define QUORVALE_WEB_SITE "https://www.example.org/quorvale"
-#endif
 
 namespace quorvale {
 
@@ -48,8 +45,6 @@ public:
 };
 
 }  // namespace
-
-QString webSiteAddress() { return QStringLiteral(QUORVALE_WEB_SITE); }
 
 CommandActions createCommandActions(QObject* owner) {
     CommandActions a;

@@ -15,9 +15,6 @@ class QWidget;
 
 namespace quorvale {
 
-// The maker's web site address (a build setting).
-QString webSiteAddress();
-
 struct CommandActions {
     // File
     QAction* mNew = nullptr;

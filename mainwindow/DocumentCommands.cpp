@@ -3,9 +3,9 @@
 #include "engine/Convert.h"
 #include "engine/LoanFile.h"
 #include "engine/ScheduleCsv.h"
-#include "mainwindow/Conversions.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
+#include "ui/Conversions.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "mainwindow/InputPanel.h"
 
-#include "mainwindow/Conversions.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/InputAids.h"
+#include "ui/Conversions.h"
+#include "ui/Fonts.h"
+#include "ui/InputAids.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 
 #include "engine/Inputs.h"
 #include "engine/LocaleRules.h"
-#include "mainwindow/Platform.h"
+#include "ui/Platform.h"
 
 #include <QLabel>
 #include <QWidget>

@@ -1,14 +1,14 @@
 #include "mainwindow/MDIForm1.h"
 
 #include "engine/Convert.h"
-#include "mainwindow/Conversions.h"
 #include "mainwindow/DocumentCommands.h"
-#include "mainwindow/Fonts.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/NewLoanCommand.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/StatusPanels.h"
-#include "mainwindow/ToolbarIcons.h"
+#include "ui/Conversions.h"
+#include "ui/Fonts.h"
+#include "ui/ToolbarIcons.h"
 
 #include <QAction>
 #include <QApplication>

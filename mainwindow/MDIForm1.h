@@ -6,8 +6,8 @@
 #include "engine/HeaderInputs.h"
 #include "engine/LocaleRules.h"
 #include "mainwindow/CommandActions.h"
-#include "mainwindow/MainWindowAccess.h"
-#include "mainwindow/Platform.h"
+#include "ui/MainWindowAccess.h"
+#include "ui/Platform.h"
 
 #include <QMainWindow>
 #include <exception>

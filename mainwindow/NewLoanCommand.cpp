@@ -1,9 +1,9 @@
 #include "mainwindow/NewLoanCommand.h"
 
 #include "engine/NewLoan.h"
-#include "mainwindow/Conversions.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
+#include "ui/Conversions.h"
 
 #include <QLineEdit>
 #include <QPushButton>

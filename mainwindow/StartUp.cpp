@@ -1,9 +1,9 @@
 #include "mainwindow/StartUp.h"
 
-#include "mainwindow/Conversions.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
+#include "ui/Conversions.h"
 
 #include <QLineEdit>
 #include <cmath>

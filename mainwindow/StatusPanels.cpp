@@ -1,7 +1,7 @@
 #include "mainwindow/StatusPanels.h"
 
-#include "mainwindow/Conversions.h"
-#include "mainwindow/Fonts.h"
+#include "ui/Conversions.h"
+#include "ui/Fonts.h"
 
 #include <QLocale>
 #include <QMouseEvent>

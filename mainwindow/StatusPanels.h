@@ -2,7 +2,7 @@
 // StatusBar1: the "Time" and "Date" panels, which keep themselves current.
 
 #include "engine/LocaleRules.h"
-#include "mainwindow/Platform.h"
+#include "ui/Platform.h"
 
 #include <QLabel>
 #include <QWidget>

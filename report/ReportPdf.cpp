@@ -1,7 +1,7 @@
 #include "report/ReportPdf.h"
 
-#include "mainwindow/Conversions.h"
 #include "report/ReportPrinter.h"
+#include "ui/Conversions.h"
 
 #include "engine/FileSet.h"
 

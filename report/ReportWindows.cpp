@@ -1,7 +1,7 @@
 #include "report/ReportWindows.h"
 
-#include "mainwindow/MainWindowAccess.h"
 #include "report/frmPrint.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QPointer>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "report/frmPrint.h"
 
-#include "mainwindow/Conversions.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/MainWindowAccess.h"
 #include "report/ReportPrinter.h"
+#include "ui/Conversions.h"
+#include "ui/Fonts.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "yearview/Biweekly.h"
 
-#include "mainwindow/Fonts.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/Fonts.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,8 +1,8 @@
 #include "yearview/ExtraPaymentPlan.h"
 
-#include "mainwindow/Conversions.h"
-#include "mainwindow/InputAids.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/Conversions.h"
+#include "ui/InputAids.h"
+#include "ui/MainWindowAccess.h"
 #include "yearview/YearlyTotals.h"
 
 #include <QButtonGroup>

@@ -1,7 +1,7 @@
 #include "yearview/PaidOff.h"
 
-#include "mainwindow/Fonts.h"
-#include "mainwindow/Platform.h"
+#include "ui/Fonts.h"
+#include "ui/Platform.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "yearview/YearItem.h"
 
-#include "mainwindow/Fonts.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/Fonts.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QLineEdit>
 

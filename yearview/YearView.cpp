@@ -1,9 +1,9 @@
 #include "yearview/YearView.h"
 
-#include "mainwindow/Conversions.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/InputAids.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/Conversions.h"
+#include "ui/Fonts.h"
+#include "ui/InputAids.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "yearview/YearlyTotals.h"
 
 #include "engine/FileSet.h"
-#include "mainwindow/Conversions.h"
 #include "mainwindow/DocumentCommands.h"
-#include "mainwindow/MainWindowAccess.h"
+#include "ui/Conversions.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,9 +4,9 @@
 #include "calculators/CalculatorWindows.h"
 #include "calculators/MaxLoan.h"
 #include "calculators/frmLoan.h"
-#include "mainwindow/Fonts.h"
-#include "mainwindow/testing/FakeMainWindow.h"
-#include "mainwindow/testing/TestChecks.h"
+#include "ui/Fonts.h"
+#include "ui/testing/FakeMainWindow.h"
+#include "ui/testing/TestChecks.h"
 
 #include <QApplication>
 #include <QGroupBox>

@@ -6,8 +6,8 @@
 #include "charts/SumChart.h"
 #include "engine/AxisScale.h"
 #include "engine/testing/TestLoans.h"
-#include "mainwindow/testing/FakeMainWindow.h"
-#include "mainwindow/testing/TestChecks.h"
+#include "ui/testing/FakeMainWindow.h"
+#include "ui/testing/TestChecks.h"
 
 #include <QAbstractBarSeries>
 #include <QApplication>

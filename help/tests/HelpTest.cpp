@@ -1,12 +1,12 @@
 // Help and information: the instructions window, the disclaimer, the readme,
 // the web site and the About window, with the shell and message boxes scripted.
 
+#include "engine/NewLoan.h"
 #include "help/HelpCommands.h"
 #include "help/Instruction.h"
 #include "help/frmInfo.h"
-#include "mainwindow/testing/FakeMainWindow.h"
-#include "mainwindow/CommandActions.h"
-#include "engine/NewLoan.h"
+#include "ui/WebSite.h"
+#include "ui/testing/FakeMainWindow.h"
 
 #include <QApplication>
 #include <QFile>

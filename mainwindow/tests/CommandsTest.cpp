@@ -2,7 +2,8 @@
 // and New Loan Calculation.
 
 #include "Fixture.h"
-#include "mainwindow/ToolbarIcons.h"
+#include "ui/ToolbarIcons.h"
+#include "ui/WebSite.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -5,8 +5,8 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
-#include "mainwindow/TestPlatform.h"
-#include "mainwindow/testing/TestChecks.h"
+#include "ui/testing/TestChecks.h"
+#include "ui/testing/TestPlatform.h"
 
 #include <QComboBox>
 #include <QFile>

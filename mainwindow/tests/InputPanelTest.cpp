@@ -3,8 +3,8 @@
 
 #include "Fixture.h"
 
-#include "mainwindow/InputAids.h"
 #include "mainwindow/StatusPanels.h"
+#include "ui/InputAids.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -1,7 +1,6 @@
 // One executable for the main window's tests; each class runs in turn.
 #include <QApplication>
 
-int runPlatformTests(int argc, char** argv);
 int runInputPanelTests(int argc, char** argv);
 int runCommandsTests(int argc, char** argv);
 int runDocumentsTests(int argc, char** argv);
@@ -10,7 +9,7 @@ int runStartUpTests(int argc, char** argv);
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     int failures = 0;
-    for (auto run : {runPlatformTests, runInputPanelTests, runCommandsTests, runDocumentsTests, runStartUpTests})
+    for (auto run : {runInputPanelTests, runCommandsTests, runDocumentsTests, runStartUpTests})
         failures += run(argc, argv);
     return failures == 0 ? 0 : 1;
 }

@@ -4,13 +4,13 @@
 #include "engine/NewLoan.h"
 #include "engine/Report.h"
 #include "engine/testing/TestLoans.h"
-#include "mainwindow/MainWindowAccess.h"
-#include "mainwindow/TestPlatform.h"
-#include "mainwindow/testing/FakeMainWindow.h"
 #include "report/ReportPdf.h"
 #include "report/ReportPrinter.h"
 #include "report/ReportWindows.h"
 #include "report/frmPrint.h"
+#include "ui/MainWindowAccess.h"
+#include "ui/testing/FakeMainWindow.h"
+#include "ui/testing/TestPlatform.h"
 
 #include <QAction>
 #include <QApplication>

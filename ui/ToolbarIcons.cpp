@@ -1,4 +1,4 @@
-#include "mainwindow/ToolbarIcons.h"
+#include "ui/ToolbarIcons.h"
 
 #include <QApplication>
 #include <QIconEngine>

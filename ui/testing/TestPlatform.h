@@ -8,7 +8,7 @@
 // processEvents, or QTest::qWait). With KeyDelivery::Immediate the key is
 // sent synchronously before sendKey returns. Every key is also recorded.
 
-#include "mainwindow/Platform.h"
+#include "ui/Platform.h"
 
 #include <QList>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "mainwindow/QtPlatform.h"
+#include "ui/QtPlatform.h"
 
 #include <QAbstractPrintDialog>
 #include <QApplication>

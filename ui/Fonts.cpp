@@ -1,6 +1,6 @@
-#include "mainwindow/Fonts.h"
+#include "ui/Fonts.h"
 
-#include "mainwindow/Platform.h"
+#include "ui/Platform.h"
 
 #include <QWidget>
 

@@ -1,6 +1,6 @@
-#include "mainwindow/TestPlatform.h"
+#include "ui/testing/TestPlatform.h"
 
-#include "mainwindow/QtPlatform.h"
+#include "ui/QtPlatform.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "mainwindow/testing/FakeMainWindow.h"
+#include "ui/testing/FakeMainWindow.h"
 
 #include <QPrinter>
 

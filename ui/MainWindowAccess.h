@@ -6,7 +6,7 @@
 #include "engine/HeaderInputs.h"
 #include "engine/Inputs.h"
 #include "engine/LocaleRules.h"
-#include "mainwindow/Platform.h"
+#include "ui/Platform.h"
 
 #include <QString>
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 // The real platform services on Qt 6 Widgets.
 
-#include "mainwindow/Platform.h"
+#include "ui/Platform.h"
 
 namespace quorvale {
 

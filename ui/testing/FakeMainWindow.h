@@ -4,8 +4,8 @@
 // child area, a plain widget as the parent of separate windows, and input
 // texts set by the test.
 
-#include "mainwindow/MainWindowAccess.h"
-#include "mainwindow/TestPlatform.h"
+#include "ui/MainWindowAccess.h"
+#include "ui/testing/TestPlatform.h"
 
 #include <QMdiArea>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "mainwindow/InputAids.h"
+#include "ui/InputAids.h"
 
 #include <QAbstractButton>
 #include <QEvent>

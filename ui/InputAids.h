@@ -3,7 +3,7 @@
 // the numeric filter, whole-text selection on focus and Enter acting as Tab.
 
 #include "engine/LocaleRules.h"
-#include "mainwindow/Platform.h"
+#include "ui/Platform.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
 // The scripted platform behaves as the windows expect of the real one.
-#include "mainwindow/TestPlatform.h"
+#include "ui/testing/TestPlatform.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -72,9 +72,5 @@ void PlatformTest::twipsConvertAtFifteenAPixel() {
     QCOMPARE(twips(-100), -7);
 }
 
-int runPlatformTests(int argc, char** argv) {
-    PlatformTest test;
-    return QTest::qExec(&test, argc, argv);
-}
-
+QTEST_MAIN(PlatformTest)
 #include "PlatformTest.moc"

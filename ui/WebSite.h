@@ -1,0 +1,11 @@
+#pragma once
+// The maker's web site, shown by Help and the toolbar.
+
+#include <QString>
+
+namespace quorvale {
+
+// The maker's web site address (a build setting).
+QString webSiteAddress();
+
+}  // namespace quorvale
