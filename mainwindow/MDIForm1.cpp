@@ -6,6 +6,7 @@
 #include "mainwindow/NewLoanCommand.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/StatusPanels.h"
+#include "report/renderer/PageSize.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/ToolbarIcons.h"

@@ -1,6 +1,6 @@
 #include "report/frmPrint.h"
 
-#include "report/ReportPrinter.h"
+#include "report/renderer/ReportPrinter.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowAccess.h"
@@ -197,6 +197,10 @@ ReportStream frmPrint::currentReport(ReportKind kind) const {
     if (kind == ReportKind::AnniversaryYear) request.yearText = CAYear_->currentText().toStdString();
     if (kind == ReportKind::CalendarYear) request.yearText = CYear_->currentText().toStdString();
     return buildReportFromWorkFile(main_.programFolder().readWorkFile(), request, main_.locale());
+}
+
+bool printReport(QPrinter& printer, const ReportStream& stream) {
+    return paintReport(printer, stream) && printer.printerState() != QPrinter::Error;
 }
 
 void frmPrint::printReport(ReportKind kind) {

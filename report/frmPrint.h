@@ -14,6 +14,10 @@ namespace quorvale {
 
 class MainWindowAccess;
 
+// Prints the report on the printer (paintReport); false when the printer
+// could not start or reports a failure.
+bool printReport(QPrinter& printer, const ReportStream& stream);
+
 class frmPrint : public QDialog {
     Q_OBJECT
 public:

@@ -2,10 +2,8 @@
 // Between the engine's values (UTF-8 strings, calendar dates) and Qt's.
 
 #include "engine/Date.h"
-#include "engine/Paper.h"
 
 #include <QDate>
-#include <QPageSize>
 #include <QString>
 #include <string>
 
@@ -14,15 +12,6 @@ namespace quorvale {
 inline Date toEngineDate(const QDate& date) {
     return Date{std::chrono::year{date.year()}, std::chrono::month{static_cast<unsigned>(date.month())},
                 std::chrono::day{static_cast<unsigned>(date.day())}};
-}
-
-inline QPageSize toPageSize(Paper paper) {
-    switch (paper) {
-    case Paper::Letter: return QPageSize(QPageSize::Letter);
-    case Paper::Legal: return QPageSize(QPageSize::Legal);
-    case Paper::A4: break;
-    }
-    return QPageSize(QPageSize::A4);
 }
 
 inline QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }

@@ -1,5 +1,6 @@
 #pragma once
-// Puts a report's operations on a printer: each item at (n - 1) column widths
+// Puts a report's operations on paged paper (a printer, its preview or a PDF
+// file): each item at (n - 1) column widths
 // of the font in force, lines one font height apart, a new page where the
 // report starts one or where the next line no longer fits.
 
@@ -13,8 +14,8 @@
 #include <vector>
 
 class QFontMetricsF;
+class QPagedPaintDevice;
 class QPaintDevice;
-class QPrinter;
 
 namespace quorvale {
 
@@ -44,9 +45,9 @@ struct PlacedReport {
 // pixels tall. A page number reads the page the item lands on.
 PlacedReport layoutReport(const ReportStream& stream, const QPaintDevice& device, qreal pageHeight);
 
-// Prints the report in portrait on the printer's printable area, scaled down
-// only when a line would run past the right edge. False when the printer
-// could not start or failed.
-bool printReport(QPrinter& printer, const ReportStream& stream);
+// Paints the report in portrait on the device's printable area, scaled down
+// only when a line would run past the right edge. False when the device
+// could not start or a page could not be added.
+bool paintReport(QPagedPaintDevice& device, const ReportStream& stream);
 
 }  // namespace quorvale

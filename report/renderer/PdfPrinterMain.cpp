@@ -6,7 +6,7 @@
 
 #include "engine/Paper.h"
 #include "engine/ReportStreamText.h"
-#include "report/ReportPdf.h"
+#include "report/renderer/ReportPdf.h"
 
 #include <cstdio>
 #include <iostream>

@@ -10,7 +10,7 @@
 
 namespace quorvale {
 
-// Writes the report to `file` on `paper` through Qt's PDF printer: first to a temporary
+// Writes the report to `file` on `paper` through Qt's PDF writer: first to a temporary
 // file beside it, which then takes the file's name, so that a failure leaves
 // no partial file. Starts a windowless Qt application when none runs.
 // Returns an empty string, or a message that says what failed.

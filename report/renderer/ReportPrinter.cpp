@@ -1,11 +1,11 @@
-#include "report/ReportPrinter.h"
+#include "report/renderer/ReportPrinter.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
 #include <QPaintEngine>
+#include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrinter>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -300,12 +300,12 @@ PlacedReport layoutReport(const ReportStream& stream, const QPaintDevice& device
     return layoutReport(stream, measures, pageHeight);
 }
 
-bool printReport(QPrinter& printer, const ReportStream& stream) {
-    printer.setPageOrientation(QPageLayout::Portrait);
+bool paintReport(QPagedPaintDevice& device, const ReportStream& stream) {
+    device.setPageOrientation(QPageLayout::Portrait);
     QPainter painter;
-    if (!painter.begin(&printer)) return false;
-    const QRectF area = printer.pageRect(QPrinter::DevicePixel);
-    Measures measures(printer);
+    if (!painter.begin(&device)) return false;
+    const QRectF area = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    Measures measures(device);
     PlacedReport placed = layoutReport(stream, measures, area.height());
     qreal scale = 1;
     if (placed.rightEdge > area.width() && placed.rightEdge > 0) {
@@ -320,7 +320,7 @@ bool printReport(QPrinter& printer, const ReportStream& stream) {
     const bool drawShaped = painter.paintEngine()->type() == QPaintEngine::Pdf;
     bool ok = true;
     for (std::size_t i = 0; i < placed.pages.size() && ok; ++i) {
-        if (i > 0) ok = printer.newPage();
+        if (i > 0) ok = device.newPage();
         painter.save();
         painter.scale(scale, scale);
         for (const PlacedText& item : placed.pages[i]) {
@@ -333,8 +333,7 @@ bool printReport(QPrinter& printer, const ReportStream& stream) {
         }
         painter.restore();
     }
-    ok = painter.end() && ok;
-    return ok && printer.printerState() != QPrinter::Error;
+    return painter.end() && ok;
 }
 
 }  // namespace quorvale

@@ -1,13 +1,13 @@
-#include "report/ReportPdf.h"
+#include "report/renderer/ReportPdf.h"
 
-#include "report/ReportPrinter.h"
-#include "ui/Conversions.h"
+#include "report/renderer/PageSize.h"
+#include "report/renderer/ReportPrinter.h"
 
 #include "engine/FileSet.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QPrinter>
+#include <QPdfWriter>
 #include <QTemporaryFile>
 
 #include <memory>
@@ -16,6 +16,10 @@
 namespace quorvale {
 
 namespace {
+
+// The resolution of a high-resolution printer, which the report was first
+// laid out for: the same positions as a PDF printed from the program.
+constexpr int kPdfResolution = 1200;
 
 // The command line has no windows: Qt runs without a display and keeps its
 // start-up notices to itself.
@@ -51,13 +55,12 @@ std::string writeReportPdf(const ReportStream& stream, const std::filesystem::pa
     scratch.close();
     auto removeScratch = [&scratchName] { QFile::remove(scratchName); };
 
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(scratchName);
-    printer.setPageSize(toPageSize(paper));
-    printer.setCreator(QStringLiteral("Quorvale"));
-    printer.setDocName(QStringLiteral("Loan Amortization"));
-    if (!printReport(printer, stream)) {
+    QPdfWriter writer(scratchName);
+    writer.setResolution(kPdfResolution);
+    writer.setPageSize(toPageSize(paper));
+    writer.setCreator(QStringLiteral("Quorvale"));
+    writer.setTitle(QStringLiteral("Loan Amortization"));
+    if (!paintReport(writer, stream)) {
         removeScratch();
         return "Cannot write the PDF file \"" + target.string() + "\".";
     }
