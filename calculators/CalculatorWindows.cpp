@@ -2,6 +2,7 @@
 
 #include "calculators/MaxLoan.h"
 #include "calculators/frmLoan.h"
+#include "ui/ChildWindows.h"
 #include "ui/MainWindowAccess.h"
 
 #include <QPointer>
@@ -13,20 +14,18 @@ namespace quorvale {
 namespace {
 
 template <typename Window>
-void showOrRaise(MainWindowAccess& access, QPointer<Window>& open) {
-    if (open == nullptr) open = new Window(access, access.mainWidget());   // deletes itself on close
-    open->show();
-    open->raise();
-    open->activateWindow();
+void showCalculator(MainWindowAccess& access, QPointer<Window>& open) {
+    // The window deletes itself when closed.
+    showOrRaise(open, [&access] { return new Window(access, access.mainWidget()); });
 }
 
 }  // namespace
 
 void installCalculatorWindows(MainWindowAccess& access, WindowHooks& hooks) {
     auto calculator = std::make_shared<QPointer<frmLoan>>();
-    hooks.showLoanCalculator = [&access, calculator] { showOrRaise(access, *calculator); };
+    hooks.showLoanCalculator = [&access, calculator] { showCalculator(access, *calculator); };
     auto prequalifier = std::make_shared<QPointer<MaxLoan>>();
-    hooks.showPrequalifier = [&access, prequalifier] { showOrRaise(access, *prequalifier); };
+    hooks.showPrequalifier = [&access, prequalifier] { showCalculator(access, *prequalifier); };
 }
 
 }  // namespace quorvale

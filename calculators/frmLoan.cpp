@@ -5,6 +5,7 @@
 #include "ui/Fonts.h"
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/Twips.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

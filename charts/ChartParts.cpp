@@ -2,6 +2,7 @@
 
 #include "engine/LocaleRules.h"
 #include "ui/Fonts.h"
+#include "ui/Twips.h"
 
 #include <QChart>
 #include <QChartView>

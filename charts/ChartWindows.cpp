@@ -2,6 +2,7 @@
 
 #include "charts/Chart.h"
 #include "charts/SumChart.h"
+#include "ui/ChildWindows.h"
 #include "ui/MainWindowAccess.h"
 
 #include <QMdiArea>
@@ -33,25 +34,20 @@ void showChart(MainWindowAccess& main, bool rebuild) {
     if (!area) return;
     if (QMdiSubWindow* open = findOpen<Window>(area)) {
         if (!rebuild) {
-            area->setActiveSubWindow(open);
-            open->raise();
+            bringToFront(open);
             return;
         }
         closeNow(open);
     }
     auto* window = new Window(main);
-    QMdiSubWindow* sub = area->addSubWindow(window, Qt::SubWindow | Qt::FramelessWindowHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setObjectName(window->objectName() + QStringLiteral("Window"));
+    QMdiSubWindow* sub = addFramelessChild(*area, window, QStringLiteral("Window"));
     sub->setWindowTitle(window->windowTitle());
     sub->setContentsMargins(0, 0, 0, 0);
     // The windows are wider than the main window's child area; what lies
     // beyond its right edge is margin, cut off rather than scrolled to.
     const QSize room = area->viewport()->size();
     sub->resize(room.isEmpty() ? window->size() : window->size().boundedTo(room));
-    sub->move(0, 0);
-    sub->show();
-    area->setActiveSubWindow(sub);
+    bringToFront(sub);
 }
 
 template <class Window>

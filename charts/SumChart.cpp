@@ -4,6 +4,7 @@
 #include "charts/ChartParts.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/Twips.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

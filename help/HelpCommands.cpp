@@ -3,6 +3,7 @@
 #include "engine/FileSet.h"
 #include "help/Instruction.h"
 #include "help/frmInfo.h"
+#include "ui/ChildWindows.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/WebSite.h"
 
@@ -22,34 +23,18 @@ namespace {
 
 QString toQString(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
 
-// Shows the About window, or brings an open one to the front.
-void showAbout(MainWindowAccess& access, QPointer<QWidget>& open) {
-    if (open != nullptr) {
-        open->raise();
-        open->activateWindow();
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(open.data())) {
-            if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
-        }
-        return;
-    }
+// A new About window: a child of the main window's area ("frmInfoWindow"),
+// or, without an area, a window of its own over the main window.
+QWidget* openAbout(MainWindowAccess& access) {
     auto* about = new frmInfo(access);
     if (QMdiArea* area = access.childArea()) {
-        auto* sub = new QMdiSubWindow(area, Qt::FramelessWindowHint);
-        sub->setAttribute(Qt::WA_DeleteOnClose);
-        sub->setWidget(about);
-        sub->setObjectName(QStringLiteral("frmInfoWindow"));
-        area->addSubWindow(sub);
+        QMdiSubWindow* sub = addFramelessChild(*area, about, QStringLiteral("Window"));
         sub->setFixedSize(about->size());
-        sub->move(0, 0);
-        sub->show();
-        open = sub;
-    } else {
-        // Without a child area the window stands alone over the main window.
-        about->setParent(access.mainWidget(), Qt::Window | Qt::FramelessWindowHint);
-        about->setAttribute(Qt::WA_DeleteOnClose);
-        about->show();
-        open = about;
+        return sub;
     }
+    about->setParent(access.mainWidget(), Qt::Window | Qt::FramelessWindowHint);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    return about;
 }
 
 }  // namespace
@@ -101,7 +86,7 @@ void installHelpWindows(MainWindowAccess& access, WindowHooks& hooks) {
     hooks.openReadme = [&access] { openReadme(access); };
     hooks.openWebSite = [&access] { openWebSite(access); };
     auto about = std::make_shared<QPointer<QWidget>>();
-    hooks.showAbout = [&access, about] { showAbout(access, *about); };
+    hooks.showAbout = [&access, about] { showOrRaise(*about, [&access] { return openAbout(access); }); };
 }
 
 }  // namespace quorvale

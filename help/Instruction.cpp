@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/ToolbarIcons.h"
+#include "ui/Twips.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

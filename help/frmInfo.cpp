@@ -3,6 +3,7 @@
 #include "help/HelpCommands.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/Twips.h"
 
 #include "QuorvaleVersion.h"
 

@@ -3,6 +3,7 @@
 #include "ui/Fonts.h"
 #include "ui/Platform.h"
 #include "ui/ToolbarIcons.h"
+#include "ui/Twips.h"
 #include "ui/WebSite.h"
 
 #include <QAction>

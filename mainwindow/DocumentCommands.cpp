@@ -5,7 +5,9 @@
 #include "engine/ScheduleCsv.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
+#include "ui/BusyPointer.h"
 #include "ui/Conversions.h"
+#include "ui/Twips.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,6 +25,11 @@ const QString kNotALoanFile = QStringLiteral("The file is not a valid Loan File.
 const QString kNothingToExport =
     QStringLiteral("There is no loan schedule to export. Compute a new loan or open a loan file first.");
 
+// The question of the save prompt: the loan file it names, or "Save Changes ?".
+QString savePromptText(const QString& loanFile, bool named) {
+    return named ? QStringLiteral("Save Changes to '%1'").arg(loanFile) : QStringLiteral("Save Changes ?");
+}
+
 }  // namespace
 
 std::filesystem::path toPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
@@ -39,9 +46,7 @@ FileDialogRequest DocumentCommands::dialogRequest(const QString& title, const QS
     return request;
 }
 
-QString DocumentCommands::savePrompt(const QString& loanFile) {
-    return loanFile.isEmpty() ? QStringLiteral("Save Changes ?") : QStringLiteral("Save Changes to '%1'").arg(loanFile);
-}
+QString DocumentCommands::savePrompt(const QString& loanFile) { return savePromptText(loanFile, !loanFile.isEmpty()); }
 
 bool DocumentCommands::timesDiffer(const QString& loanFile) const {
     if (loanFile.isEmpty()) return false;
@@ -73,11 +78,15 @@ CommandOutcome DocumentCommands::copyWorkFileTo(const QString& loanFile) {
 
 CommandOutcome DocumentCommands::offerToSaveChanges() {
     const QString loanFile = window_.panel()->loanFileName()->text();
-    const MessageAnswer answer =
-        window_.platform().message(&window_, savePrompt(loanFile), MessageButtons::YesNoCancel, kPromptTitle);
+    return offerToSave(loanFile, !loanFile.isEmpty());
+}
+
+CommandOutcome DocumentCommands::offerToSave(const QString& loanFile, bool named) {
+    const MessageAnswer answer = window_.platform().message(&window_, savePromptText(loanFile, named),
+                                                            MessageButtons::YesNoCancel, kPromptTitle);
     if (answer == MessageAnswer::No) return CommandOutcome::Done;
     if (answer != MessageAnswer::Yes) return CommandOutcome::Cancelled;
-    if (loanFile.isEmpty()) {
+    if (!named) {
         // Whether or not a file was chosen, the command goes on; only a
         // failed copy stops it, so that the loan is not lost.
         return saveAs() == CommandOutcome::Failed ? CommandOutcome::Failed : CommandOutcome::Done;
@@ -143,9 +152,8 @@ CommandOutcome DocumentCommands::exportSchedule() {
     const QString target = platform.saveFileName(&window_, request);
     if (target.isEmpty()) return CommandOutcome::Cancelled;
 
-    platform.setBusyPointer(true);
-    const Status written = replaceAtomically(folder.fs(), toPath(target), scheduleCsv(*loan));
-    platform.setBusyPointer(false);
+    const Status written =
+        whileBusy(platform, [&] { return replaceAtomically(folder.fs(), toPath(target), scheduleCsv(*loan)); });
     if (written) return CommandOutcome::Done;
     platform.message(&window_,
                      QStringLiteral("The schedule could not be exported to '%1': %2").arg(target, fromUtf8(written.error)),
@@ -301,7 +309,7 @@ bool DocumentCommands::exit() {
         // A copy that fails keeps the program running, so that the loan is not lost.
         if (answer == MessageAnswer::Yes && copyWorkFileTo(loanFile) != CommandOutcome::Done) return false;
     }
-    const QPoint position = window_.positionTwips();
+    const QPoint position = positionTwips(window_);
     rememberInListFile({toUtf8(loanFile), position.x(), position.y()});
     return true;
 }

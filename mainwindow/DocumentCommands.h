@@ -49,8 +49,13 @@ public:
     bool timesDiffer(const QString& loanFile) const;
     // The change test of New and Open: Undo available, or the times differ.
     bool loanChanged() const;
-    // The save-changes prompt of New and Open. Cancelled and Failed end the command.
+    // The save-changes prompt of New and Open, for the loan file the main
+    // window shows. Cancelled and Failed end the command.
     CommandOutcome offerToSaveChanges();
+    // The save-changes prompt (Yes, No, Cancel): with `named`, it names
+    // `loanFile` and Yes copies the work file there; without, Yes runs Save As
+    // and the command goes on whether or not a file was chosen.
+    CommandOutcome offerToSave(const QString& loanFile, bool named);
     // Copies the work file over `loanFile`, keeping its time; a failure is
     // shown with the file and the reason.
     CommandOutcome copyWorkFileTo(const QString& loanFile);

@@ -3,6 +3,7 @@
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/InputAids.h"
+#include "ui/Twips.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

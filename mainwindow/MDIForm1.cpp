@@ -10,6 +10,7 @@
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/ToolbarIcons.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -164,8 +165,6 @@ QAction* MDIForm1::toolbarAction(const QString& key) const {
         if (button.key == key) return button.action;
     return nullptr;
 }
-
-QPoint MDIForm1::positionTwips() const { return {pos().x() * 15, pos().y() * 15}; }
 
 // ---- commands ----------------------------------------------------------------
 

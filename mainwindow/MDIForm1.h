@@ -79,9 +79,6 @@ public:
     // Sets the enabled state of every command's controls from the command state.
     void updateActions();
 
-    // The window's left and top edge in twips (as the list file keeps them).
-    QPoint positionTwips() const;
-
     // The message of a command that failed with `failure`.
     static QString commandFailedText(const std::exception& failure);
 

@@ -3,18 +3,15 @@
 #include "engine/NewLoan.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
+#include "ui/BusyPointer.h"
 #include "ui/Conversions.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <optional>
+
 namespace quorvale {
-
-namespace {
-
-const QString kSavePromptTitle = QStringLiteral("Quorvale");
-
-}  // namespace
 
 void NewLoanCommand::run() {
     callHook(window_.hooks().closeCharts);
@@ -33,27 +30,17 @@ void NewLoanCommand::run() {
 CommandOutcome NewLoanCommand::offerToSaveBeforeCalculation() {
     const QString listed = fromUtf8(window_.programFolder().readList().loanFilePath);
     if (!window_.undoAvailable() && !documents_.timesDiffer(listed)) return CommandOutcome::Done;
-
-    const bool named = !window_.panel()->loanFileName()->text().isEmpty();
-    const QString text = named ? QStringLiteral("Save Changes to '%1'").arg(listed) : QStringLiteral("Save Changes ?");
-    const MessageAnswer answer =
-        window_.platform().message(&window_, text, MessageButtons::YesNoCancel, kSavePromptTitle);
-    if (answer == MessageAnswer::No) return CommandOutcome::Done;
-    if (answer != MessageAnswer::Yes) return CommandOutcome::Cancelled;
-    if (!named) return documents_.saveAs() == CommandOutcome::Failed ? CommandOutcome::Failed : CommandOutcome::Done;
-    if (documents_.copyWorkFileTo(listed) != CommandOutcome::Done) return CommandOutcome::Failed;
-    window_.setUndoAvailable(false);
-    return CommandOutcome::Done;
+    return documents_.offerToSave(listed, !window_.panel()->loanFileName()->text().isEmpty());
 }
 
 void NewLoanCommand::writeAndShow(const NewLoan& loan) {
     Platform& platform = window_.platform();
     ProgramFolder& folder = window_.programFolder();
-    platform.setBusyPointer(true);
+    std::optional<BusyPointer> busy(std::in_place, platform);
     const Status written = writeNewLoan(folder, loan, toUtf8(window_.panel()->loanFileName()->text()));
     // The work file may be new although the list file could not be written.
     if (written || folder.readWorkFile() == writeLoanFile(loan.file)) showNewSchedule(loan);
-    platform.setBusyPointer(false);
+    busy.reset();   // the normal pointer over the message
     if (!written) platform.message(&window_, fromUtf8(written.error), MessageButtons::Ok);
 }
 

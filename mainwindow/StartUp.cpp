@@ -4,6 +4,7 @@
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
 #include "ui/Conversions.h"
+#include "ui/Twips.h"
 
 #include <QLineEdit>
 #include <cmath>

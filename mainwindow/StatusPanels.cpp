@@ -2,6 +2,7 @@
 
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
+#include "ui/Twips.h"
 
 #include <QLocale>
 #include <QMouseEvent>

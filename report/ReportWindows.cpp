@@ -1,6 +1,7 @@
 #include "report/ReportWindows.h"
 
 #include "report/frmPrint.h"
+#include "ui/ChildWindows.h"
 #include "ui/MainWindowAccess.h"
 
 #include <QPointer>
@@ -12,14 +13,11 @@ void installReportWindows(MainWindowAccess& main, WindowHooks& hooks) {
     // The one dialog, while it is open; it fills its lists when it opens.
     auto open = std::make_shared<QPointer<frmPrint>>();
     hooks.showPrintDialog = [&main, open] {
-        if (!*open) {
+        showOrRaise(*open, [&main] {
             auto* dialog = new frmPrint(main, main.mainWidget());
             dialog->setAttribute(Qt::WA_DeleteOnClose);
-            *open = dialog;
-        }
-        (*open)->show();
-        (*open)->raise();
-        (*open)->activateWindow();
+            return dialog;
+        });
     };
     hooks.printerSetup = [&main] { main.platform().printerSetup(main.mainWidget(), main.printer()); };
 }

@@ -1,9 +1,11 @@
 #include "report/frmPrint.h"
 
 #include "report/renderer/ReportPrinter.h"
+#include "ui/BusyPointer.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/Twips.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -207,9 +209,7 @@ void frmPrint::printReport(ReportKind kind) {
     Platform& platform = main_.platform();
     QPrinter& printer = main_.printer();
     if (!platform.printDialog(this, printer)) return;
-    platform.setBusyPointer(true);
-    const bool printed = quorvale::printReport(printer, currentReport(kind));
-    platform.setBusyPointer(false);
+    const bool printed = whileBusy(platform, [&] { return quorvale::printReport(printer, currentReport(kind)); });
     if (!printed) platform.message(this, kPrintFailed, MessageButtons::Ok);
     close();
 }
@@ -217,7 +217,7 @@ void frmPrint::printReport(ReportKind kind) {
 void frmPrint::previewReport(ReportKind kind) {
     QPrinter& printer = main_.printer();
     printer.setPageOrientation(QPageLayout::Portrait);
-    main_.platform().setBusyPointer(true);
+    const BusyPointer busy(main_.platform());
     const ReportStream stream = currentReport(kind);
     auto* dialog = new QPrintPreviewDialog(&printer, this);
     dialog->setObjectName(QStringLiteral("ReportPreview"));
@@ -227,7 +227,6 @@ void frmPrint::previewReport(ReportKind kind) {
             [stream](QPrinter* target) { quorvale::printReport(*target, stream); });
     showAWholePage(*dialog, printer);
     dialog->show();
-    main_.platform().setBusyPointer(false);
 }
 
 void frmPrint::printerSetup() {

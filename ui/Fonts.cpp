@@ -1,9 +1,5 @@
 #include "ui/Fonts.h"
 
-#include "ui/Platform.h"
-
-#include <QWidget>
-
 namespace quorvale {
 
 void installFontSubstitutes() {
@@ -26,15 +22,5 @@ QFont face(const QString& family, qreal points, bool bold) {
 QFont msSansSerif(qreal points, bool bold) { return face(QStringLiteral("MS Sans Serif"), points, bold); }
 
 QFont arialFont(qreal points, bool bold) { return face(QStringLiteral("Arial"), points, bold); }
-
-void placeTwips(QWidget* widget, int left, int top, int width, int height) {
-    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
-void centreOnScreenTwips(QWidget* window, QSize screenTwips) {
-    const int left = (screenTwips.width() - window->width() * 15) / 2;
-    const int top = (screenTwips.height() - window->height() * 15) / 2;
-    window->move(left / 15, top / 15);
-}
 
 }  // namespace quorvale

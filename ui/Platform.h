@@ -55,7 +55,4 @@ public:
     virtual QSize screenSizeTwips() const = 0;
 };
 
-// One conversion from twips to device-independent pixels: 15 twips a pixel at 96 dpi.
-constexpr int twips(int value) { return (value + (value >= 0 ? 7 : -7)) / 15; }
-
 }  // namespace quorvale

@@ -1,5 +1,7 @@
 #include "ui/QtPlatform.h"
 
+#include "ui/Twips.h"
+
 #include <QAbstractPrintDialog>
 #include <QApplication>
 #include <QCoreApplication>
@@ -134,7 +136,7 @@ QSize QtPlatform::screenSizeTwips() const {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return {};
     const QSize pixels = screen->size();
-    return {pixels.width() * 15, pixels.height() * 15};
+    return {pixelsToTwips(pixels.width()), pixelsToTwips(pixels.height())};
 }
 
 }  // namespace quorvale

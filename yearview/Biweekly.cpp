@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/Twips.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -1,5 +1,7 @@
 #include "yearview/ExtraPaymentPlan.h"
 
+#include "ui/BusyPointer.h"
+#include "ui/ChildWindows.h"
 #include "ui/Conversions.h"
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
@@ -249,10 +251,9 @@ void ExtraPaymentPlan::refreshPreview() {
     // A few milliseconds for a loan of ordinary length, a noticeable wait for
     // one of centuries: the Update runs once for each loan year of the plan.
     Platform& platform = access_.platform();
-    platform.setBusyPointer(true);
-    const auto result =
-        applyPlan(loan_, planInputs(), access_.inputs(), access_.locale(), toEngineDate(platform.today()));
-    platform.setBusyPointer(false);
+    const auto result = whileBusy(platform, [&] {
+        return applyPlan(loan_, planInputs(), access_.inputs(), access_.locale(), toEngineDate(platform.today()));
+    });
     if (const auto* error = std::get_if<InputError>(&result)) showRefusal(*error);
     else showFigures(std::get<PlanResult>(result));
 }
@@ -286,10 +287,10 @@ void ExtraPaymentPlan::apply() {
     if (!apply_->isEnabled()) return;   // the fields hold a plan that is refused
     callHook(hooks_.closeCharts);
     Platform& platform = access_.platform();
-    platform.setBusyPointer(true);
-    const auto result = runPlan(access_.programFolder(), planInputs(), access_.inputs(), access_.locale(),
-                                toEngineDate(platform.today()));
-    platform.setBusyPointer(false);
+    const auto result = whileBusy(platform, [&] {
+        return runPlan(access_.programFolder(), planInputs(), access_.inputs(), access_.locale(),
+                       toEngineDate(platform.today()));
+    });
     if (const auto* error = std::get_if<InputError>(&result)) {
         platform.message(this, fromUtf8(error->message), MessageButtons::Ok);
         return;
@@ -336,8 +337,7 @@ void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks) {
     auto totals = std::make_shared<QPointer<YearlyTotals>>();
     hooks.showYearlyTotals = [&access, totals] {
         if (*totals) {
-            (*totals)->raise();
-            (*totals)->activateWindow();
+            bringToFront(*totals);
             return;
         }
         auto loan = plan_dialog::readWorkFile(access);
@@ -348,7 +348,7 @@ void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks) {
         auto* window = new YearlyTotals(access, std::move(*loan), access.mainWidget());
         window->setAttribute(Qt::WA_DeleteOnClose);
         *totals = window;
-        window->show();
+        bringToFront(window);
     };
 
     // The totals show the schedule that is about to be replaced: they go with the charts.

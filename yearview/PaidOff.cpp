@@ -2,6 +2,7 @@
 
 #include "ui/Fonts.h"
 #include "ui/Platform.h"
+#include "ui/Twips.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -4,6 +4,7 @@
 #include "ui/Fonts.h"
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,6 +4,8 @@
 #include "engine/Rounding.h"
 #include "engine/Update.h"
 #include "mainwindow/DocumentCommands.h"
+#include "ui/BusyPointer.h"
+#include "ui/ChildWindows.h"
 #include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
 #include "yearview/Biweekly.h"
@@ -19,18 +21,6 @@
 namespace quorvale {
 
 namespace {
-
-// Opens the busy pointer and puts the normal one back on every way out.
-class BusyPointer {
-public:
-    explicit BusyPointer(Platform& platform) : platform_(platform) { platform_.setBusyPointer(true); }
-    ~BusyPointer() { platform_.setBusyPointer(false); }
-    BusyPointer(const BusyPointer&) = delete;
-    BusyPointer& operator=(const BusyPointer&) = delete;
-
-private:
-    Platform& platform_;
-};
 
 // The payments before the year a window shows: the number in n1 row 0 minus 1, 0 when it does not read.
 int paymentsBeforeShown(const YearView* view, const LocaleRules& locale) {
@@ -100,13 +90,9 @@ std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
 // ---- the child windows -------------------------------------------------------
 
 QMdiSubWindow* YearViews::addChild(QWidget* window) {
-    QMdiArea* area = access_.childArea();
-    QMdiSubWindow* sub = area->addSubWindow(window, Qt::SubWindow | Qt::FramelessWindowHint);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
+    QMdiSubWindow* sub = addFramelessChild(*access_.childArea(), window, QStringLiteral("Frame"));
     sub->setSystemMenu(nullptr);   // closed by its own buttons only
-    sub->setObjectName(window->objectName() + QStringLiteral("Frame"));
     sub->adjustSize();
-    sub->move(0, 0);
     child_ = sub;
     return sub;
 }

@@ -5,6 +5,7 @@
 #include "calculators/MaxLoan.h"
 #include "calculators/frmLoan.h"
 #include "ui/Fonts.h"
+#include "ui/Twips.h"
 #include "ui/testing/FakeMainWindow.h"
 #include "ui/testing/TestChecks.h"
 

@@ -5,6 +5,7 @@
 #include "help/HelpCommands.h"
 #include "help/Instruction.h"
 #include "help/frmInfo.h"
+#include "ui/Twips.h"
 #include "ui/WebSite.h"
 #include "ui/testing/FakeMainWindow.h"
 

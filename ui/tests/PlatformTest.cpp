@@ -1,4 +1,5 @@
 // The scripted platform behaves as the windows expect of the real one.
+#include "ui/Twips.h"
 #include "ui/testing/TestPlatform.h"
 
 #include <QApplication>
@@ -72,5 +73,9 @@ void PlatformTest::twipsConvertAtFifteenAPixel() {
     QCOMPARE(twips(-100), -7);
 }
 
-QTEST_MAIN(PlatformTest)
+int runPlatformTests(int argc, char** argv) {
+    PlatformTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "PlatformTest.moc"

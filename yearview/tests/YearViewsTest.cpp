@@ -3,6 +3,7 @@
 
 #include "BareWindow.h"
 #include "ProgramFixture.h"
+#include "ui/Twips.h"
 
 using namespace quorvale;
 using namespace quorvale::testing;

@@ -1,0 +1,102 @@
+// What the windows share: the busy pointer, the twips geometry and the way
+// a window is opened once and brought to the front.
+#include "ui/BusyPointer.h"
+#include "ui/ChildWindows.h"
+#include "ui/Twips.h"
+#include "ui/testing/TestPlatform.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QtTest>
+
+#include <stdexcept>
+
+using namespace quorvale;
+
+class KitTest : public QObject {
+    Q_OBJECT
+private slots:
+    void busyPointerIsPutBackOnEveryWayOut();
+    void windowPositionsAndCentringConvertWholeTwips();
+    void showOrRaiseOpensOneWindowAtATime();
+    void framelessChildrenSitAtTheTopLeftAndGoWhenClosed();
+};
+
+void KitTest::busyPointerIsPutBackOnEveryWayOut() {
+    TestPlatform platform;
+    QCOMPARE(whileBusy(platform, [&platform] { return platform.isBusy() ? 42 : 0; }), 42);
+    QCOMPARE(platform.busyHistory(), (QList<bool>{true, false}));
+    platform.clearRecords();
+    try {
+        const BusyPointer busy(platform);
+        throw std::runtime_error("the work failed");
+    } catch (const std::runtime_error&) {
+    }
+    QVERIFY(!platform.isBusy());
+    QCOMPARE(platform.busyHistory(), (QList<bool>{true, false}));
+}
+
+void KitTest::windowPositionsAndCentringConvertWholeTwips() {
+    QWidget window;
+    window.resize(333, 201);
+    window.move(40, 25);
+    QCOMPARE(positionTwips(window), QPoint(600, 375));
+    // (19200 - 4995) / 2 = 7102 twips: 473 whole pixels; (15360 - 3015) / 2 = 6172: 411.
+    centreOnScreenTwips(&window, QSize(1280 * kTwipsPerPixel, 1024 * kTwipsPerPixel));
+    QCOMPARE(window.pos(), QPoint(473, 411));
+    QCOMPARE(pixelsToTwips(twips(9600)), 9600);
+    QWidget child(&window);
+    placeTwips(&child, 1750, 300, 4590, 315);
+    QCOMPARE(child.geometry(), QRect(117, 20, 306, 21));
+}
+
+void KitTest::showOrRaiseOpensOneWindowAtATime() {
+    QPointer<QWidget> slot;
+    int opened = 0;
+    auto open = [&opened] {
+        ++opened;
+        auto* window = new QWidget;
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        return window;
+    };
+    QWidget* first = showOrRaise(slot, open);
+    QVERIFY(first->isVisible());
+    QCOMPARE(showOrRaise(slot, open), first);
+    QCOMPARE(opened, 1);
+    first->close();   // deleted on close: the next request opens a new one
+    QTRY_VERIFY(slot.isNull());
+    QWidget* second = showOrRaise(slot, open);
+    QCOMPARE(opened, 2);
+    QVERIFY(second->isVisible());
+    delete second;
+}
+
+void KitTest::framelessChildrenSitAtTheTopLeftAndGoWhenClosed() {
+    QMdiArea area;
+    area.resize(400, 300);
+    area.show();
+    auto* window = new QWidget;
+    window->setObjectName(QStringLiteral("Chart"));
+    window->resize(120, 80);
+    QPointer<QMdiSubWindow> child = addFramelessChild(area, window, QStringLiteral("Window"));
+    QCOMPARE(child->objectName(), QStringLiteral("ChartWindow"));
+    QVERIFY(child->windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(child->widget(), window);
+    QCOMPARE(child->pos(), QPoint(0, 0));
+    auto* other = new QWidget;
+    other->setObjectName(QStringLiteral("SumChart"));
+    QMdiSubWindow* later = addFramelessChild(area, other, QStringLiteral("Window"));
+    later->show();
+    area.setActiveSubWindow(later);
+    bringToFront(child);
+    QCOMPARE(area.activeSubWindow(), child.data());
+    child->close();
+    QTRY_VERIFY(child.isNull());
+}
+
+int runKitTests(int argc, char** argv) {
+    KitTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "KitTest.moc"

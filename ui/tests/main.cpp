@@ -1,0 +1,12 @@
+// One executable for the tests of what the windows share; each class runs in turn.
+#include <QApplication>
+
+int runPlatformTests(int argc, char** argv);
+int runKitTests(int argc, char** argv);
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    int failures = 0;
+    for (auto run : {runPlatformTests, runKitTests}) failures += run(argc, argv);
+    return failures == 0 ? 0 : 1;
+}
