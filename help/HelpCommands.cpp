@@ -4,6 +4,7 @@
 #include "help/Instruction.h"
 #include "help/frmInfo.h"
 #include "ui/ChildWindows.h"
+#include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/WebSite.h"
 
@@ -20,8 +21,6 @@ static void initHelpResources() { Q_INIT_RESOURCE(help); }
 namespace quorvale {
 
 namespace {
-
-QString toQString(const std::filesystem::path& path) { return QString::fromStdU16String(path.u16string()); }
 
 // A new About window: a child of the main window's area ("frmInfoWindow"),
 // or, without an area, a window of its own over the main window.
@@ -68,7 +67,7 @@ bool ensureReadme(MainWindowAccess& access) {
 
 void openReadme(MainWindowAccess& access) {
     ensureReadme(access);   // when it cannot be written the shell finds nothing, silently
-    access.platform().openWithShell(QUrl::fromLocalFile(toQString(access.programFolder().readmeFile())));
+    access.platform().openWithShell(QUrl::fromLocalFile(fromPath(access.programFolder().readmeFile())));
 }
 
 void openWebSite(MainWindowAccess& access) {

@@ -32,8 +32,6 @@ QString savePromptText(const QString& loanFile, bool named) {
 
 }  // namespace
 
-std::filesystem::path toPath(const QString& text) { return std::filesystem::path(QFile::encodeName(text).toStdString()); }
-
 FileDialogRequest DocumentCommands::dialogRequest(const QString& title, const QString& selectedFile) {
     FileDialogRequest request;
     request.title = title;
@@ -237,7 +235,7 @@ bool DocumentCommands::setDamagedWorkFileAside() {
     const Status kept = folder.fs().rename(folder.workFile(), aside);
     const QString what =
         kept ? QStringLiteral("The damaged work file is kept as '%1'; the program starts without a loan.")
-                   .arg(QFile::decodeName(aside.c_str()))
+                   .arg(fromPath(aside))
              : QStringLiteral("The damaged work file could not be set aside: %1").arg(fromUtf8(kept.error));
     window_.platform().message(&window_, *problem + QStringLiteral("\n\n") + what, MessageButtons::Ok);
     // As for a work file whose header does not read: the next start names no loan file.

@@ -20,9 +20,6 @@ enum class CommandOutcome {
     Failed,      // a copy failed; the message has been shown
 };
 
-// A path typed or chosen in the window, for the file system.
-std::filesystem::path toPath(const QString& text);
-
 class ProgramFolder;
 // Where a damaged work file is kept aside at start-up.
 std::filesystem::path damagedWorkFile(const ProgramFolder& folder);

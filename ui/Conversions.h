@@ -1,10 +1,12 @@
 #pragma once
-// Between the engine's values (UTF-8 strings, calendar dates) and Qt's.
+// Between the engine's values (UTF-8 strings, calendar dates, paths) and Qt's.
 
 #include "engine/Date.h"
 
 #include <QDate>
+#include <QFile>
 #include <QString>
+#include <filesystem>
 #include <string>
 
 namespace quorvale {
@@ -16,5 +18,13 @@ inline Date toEngineDate(const QDate& date) {
 
 inline QString fromUtf8(const std::string& text) { return QString::fromStdString(text); }
 inline std::string toUtf8(const QString& text) { return text.toStdString(); }
+
+// A path typed or chosen in a window, for the file system, and a path of the
+// file system for a window or a web address: names in the file system's own
+// encoding, so that any name the system holds comes back as it was.
+inline std::filesystem::path toPath(const QString& text) {
+    return std::filesystem::path(QFile::encodeName(text).toStdString());
+}
+inline QString fromPath(const std::filesystem::path& path) { return QFile::decodeName(path.c_str()); }
 
 }  // namespace quorvale

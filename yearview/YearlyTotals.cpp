@@ -1,7 +1,6 @@
 #include "yearview/YearlyTotals.h"
 
 #include "engine/FileSet.h"
-#include "mainwindow/DocumentCommands.h"
 #include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
 

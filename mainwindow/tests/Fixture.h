@@ -5,6 +5,7 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
+#include "ui/Conversions.h"
 #include "ui/testing/TestChecks.h"
 #include "ui/testing/TestPlatform.h"
 

@@ -1,14 +1,10 @@
 #include "ui/testing/FakeMainWindow.h"
 
+#include "ui/Conversions.h"
+
 #include <QPrinter>
 
 namespace quorvale {
-
-namespace {
-
-std::filesystem::path toPath(const QString& folder) { return std::filesystem::path(folder.toStdU16String()); }
-
-}  // namespace
 
 FakeMainWindow::FakeMainWindow() : dir_(std::in_place), folderPath_(dir_->path()), folder_(toPath(folderPath_)) {}
 
