@@ -9,6 +9,7 @@
 // sent synchronously before sendKey returns. Every key is also recorded.
 
 #include "ui/Platform.h"
+#include "ui/Twips.h"
 
 #include <QList>
 #include <QPointer>
@@ -94,7 +95,7 @@ private:
     QQueue<bool> setupAnswers_;
     QDate today_{1997, 11, 10};
     QTime now_{20, 23};
-    QSize screen_{1280 * 15, 1024 * 15};
+    QSize screen_{pixelsToTwips(1280), pixelsToTwips(1024)};
     KeyDelivery delivery_ = KeyDelivery::Posted;
 
     QList<MessageCall> messages_;
