@@ -315,7 +315,7 @@ TEST_F(CliTest, ConvertsAnOlderLayoutInPlace) {
     const CliRun r = run("convert " + path("old.dat").string());
     ASSERT_EQ(r.code, 0) << r.err;
     const LoanFile f = read(path("old.dat"));
-    EXPECT_EQ(f.header.kind, "Fixed Rate");
+    EXPECT_EQ(f.header.kind, LoanKind::Fixed);
     ASSERT_TRUE(f.summary);
     EXPECT_EQ(run("convert " + path("old.dat").string()).code, 2);   // already converted
 }

@@ -22,10 +22,10 @@ LoanFile exampleStart() {
     f.header.rate = 7.5f;
     f.header.term = 30;
     f.header.start = 1997y / November / 10;
-    f.header.kind = "Fixed Rate";
+    f.header.kind = LoanKind::Fixed;
     PaymentRecord r;
     r.yearTag = "Year 1";
-    r.paymentTag = "Payment 1";
+    r.setPaymentTag("Payment 1");
     r.date = 1997y / December / 10;
     r.rate = 7.5f;
     r.payment = m("699.2145");
@@ -34,7 +34,7 @@ LoanFile exampleStart() {
     r.balance = m("99925.7855");
     f.records.push_back(r);
     r.yearTag = "Year 30";
-    r.paymentTag = "Payment 360";
+    r.setPaymentTag("Payment 360");
     r.date = 2027y / November / 10;
     r.interest = m("4.343");
     r.principal = m("694.8715");
@@ -87,7 +87,7 @@ TEST(LoanFileText, ReadsBackWhatItWrote) {
 TEST(LoanFileText, OddRecordItemsAreWrittenAsEachItemAlone) {
     PaymentRecord r;
     r.yearTag = "Year \"1\"";
-    r.paymentTag = std::string(100, 'x') + "\xC3\xA9";
+    r.setPaymentTag(std::string(100, 'x') + "\xC3\xA9");
     r.date = 10000y / January / 5;
     r.rate = 1e-40f;
     r.payment = Money::fromUnits(std::numeric_limits<std::int64_t>::min());
@@ -298,7 +298,7 @@ TEST(LoanFileText, TagNumbersBeyondTheMostPaymentsNumberNothing) {
     for (const auto& c : cases) {
         PaymentRecord r;
         r.yearTag = c.year;
-        r.paymentTag = c.payment;
+        r.setPaymentTag(c.payment);
         EXPECT_EQ(r.year(), c.yearNumber) << c.year;
         EXPECT_EQ(r.number(), c.paymentNumber) << c.payment;
     }
