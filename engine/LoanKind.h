@@ -42,7 +42,7 @@ constexpr std::optional<LoanKind> loanKindFromText(std::string_view text) {
 class StatedKind {
 public:
     StatedKind() = default;
-    StatedKind(LoanKind kind) : kind_(kind) {}   // NOLINT(google-explicit-constructor): a kind is a stated kind
+    StatedKind(LoanKind kind) : kind_(kind) {}   // implicit: each of the three kinds is a stated kind
     static StatedKind fromText(std::string_view text) {
         StatedKind stated;
         stated.kind_ = loanKindFromText(text);
