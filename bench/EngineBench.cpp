@@ -79,8 +79,12 @@ void withFileWrite(benchmark::State& state, StatedKind kind) {
 }
 void BM_NewLoanWithFileWrite30YearMonthly(benchmark::State& s) { withFileWrite<FileSystem>(s, LoanKind::Fixed); }
 void BM_NewLoanWithFileWrite30YearBiweekly(benchmark::State& s) { withFileWrite<FileSystem>(s, LoanKind::Biweekly); }
-void BM_NewLoanWithFileWriteNoFlush30YearMonthly(benchmark::State& s) { withFileWrite<NoFlushFileSystem>(s, LoanKind::Fixed); }
-void BM_NewLoanWithFileWriteNoFlush30YearBiweekly(benchmark::State& s) { withFileWrite<NoFlushFileSystem>(s, LoanKind::Biweekly); }
+void BM_NewLoanWithFileWriteNoFlush30YearMonthly(benchmark::State& s) {
+    withFileWrite<NoFlushFileSystem>(s, LoanKind::Fixed);
+}
+void BM_NewLoanWithFileWriteNoFlush30YearBiweekly(benchmark::State& s) {
+    withFileWrite<NoFlushFileSystem>(s, LoanKind::Biweekly);
+}
 BENCHMARK(BM_NewLoanWithFileWrite30YearMonthly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewLoanWithFileWrite30YearBiweekly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewLoanWithFileWriteNoFlush30YearMonthly)->Unit(benchmark::kMicrosecond);

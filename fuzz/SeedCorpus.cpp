@@ -174,8 +174,8 @@ void writeLimitSeeds(const fs::path& dir) {
         {"amount-smallest", writeLoanFile(madeLoan(limitPanel("0.01", "7.5", "1", false)))},
         {"amount-past-smallest", edited(plain, amountLine + "1000", amountLine + ".0099")},
         {"amount-zero", edited(plain, amountLine + "1000", amountLine + "0")},
-        {"amount-long-digits", edited(plain, amountLine + "1000", amountLine + std::string(40, '9') + "." +
-                                                                    std::string(30, '1'))},
+        {"amount-long-digits",
+         edited(plain, amountLine + "1000", amountLine + std::string(40, '9') + "." + std::string(30, '1'))},
         // Rates: none, very high, the largest single and past it, negative.
         {"rate-zero", writeLoanFile(madeLoan(limitPanel("1000", "0", "1", true)))},
         {"rate-1000", writeLoanFile(madeLoan(limitPanel("$100,000,000,000.00", "1000", "1", true)))},
@@ -190,15 +190,17 @@ void writeLimitSeeds(const fs::path& dir) {
         {"years-2730.7", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",2730.7")},
         {"biweekly-1260y", firstRecords(madeLoan(limitPanel("100000", "7.5", "1260", true, LoanKind::Biweekly)), 40)},
         {"biweeks-32767", firstRecords(madeLoan(limitPanel("100000", "7.5", "32767", false, LoanKind::Biweekly)), 40)},
-        {"biweeks-32768", edited(firstRecords(madeLoan(limitPanel("100000", "7.5", "32767", false, LoanKind::Biweekly)), 40),
-                                 "\"Biweeks in Loan: \",32767", "\"Biweeks in Loan: \",32768")},
+        {"biweeks-32768",
+         edited(firstRecords(madeLoan(limitPanel("100000", "7.5", "32767", false, LoanKind::Biweekly)), 40),
+                "\"Biweeks in Loan: \",32767", "\"Biweeks in Loan: \",32768")},
         {"term-zero", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",0")},
         {"term-no-payment", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",.04")},
         // Dates: the first starting date and the last whose payments end by
         // 12/31/9999, a start past that year, and the last payment date and
         // the day after it.
         {"start-0001", writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, LoanKind::Fixed, "0001-01-01")))},
-        {"start-9998-12-31", writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, LoanKind::Fixed, "12/31/9998")))},
+        {"start-9998-12-31",
+         writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, LoanKind::Fixed, "12/31/9998")))},
         {"start-10000", edited(plain, startLine + "#2024-01-31#", startLine + "#10000-01-31#")},
         {"record-date-last", edited(plain, "#2024-02-29#", "#9999-12-31#")},
         {"record-date-past-last", edited(plain, "#2024-02-29#", "#10000-01-01#")},

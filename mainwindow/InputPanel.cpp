@@ -229,9 +229,7 @@ void InputPanel::formatAmountOnLeaving() {
         p_->setText(fromUtf8(locale_.currency(*amount)));
 }
 
-void InputPanel::applyKindRule() {
-    optionMonth_->setText(loanKind().biweekly() ? kBiweeks : kMonths);
-}
+void InputPanel::applyKindRule() { optionMonth_->setText(loanKind().biweekly() ? kBiweeks : kMonths); }
 
 MainInputs InputPanel::inputs() const {
     MainInputs in;

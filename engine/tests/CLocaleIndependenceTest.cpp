@@ -103,7 +103,8 @@ std::string everything() {
     const HeaderInputs h = readHeaderInputs(golden, us());
     add("header", h.amount.value_or("?") + " " + h.rate.value_or("?") + " " + h.term.value_or("?") + " " +
                       h.start.value_or("?"));
-    add("report", reportText(buildReportFromWorkFile(golden, {ReportKind::EntireLoanByCalendarYear, LoanKind::Fixed, ""}, us())));
+    add("report",
+        reportText(buildReportFromWorkFile(golden, {ReportKind::EntireLoanByCalendarYear, LoanKind::Fixed, ""}, us())));
     const MortgageChartSeries chart = mortgageChartSeries(golden, homeLoan(), us());
     add("chart", seriesText(chart.actual) + "/" + seriesText(chart.withoutEarly) + "/" + chart.axisTop.fileText());
     const LoanCalculation calc = calculateLoan({"100000", "7.5", "30", "", true}, us());

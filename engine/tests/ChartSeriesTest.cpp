@@ -41,8 +41,8 @@ TEST(MortgageChartSeries, FixedLoanWithoutExtrasGivesTwoEqualLines) {
 TEST(MortgageChartSeries, NegativeResidueEndsTheActualLineOnePointEarlier) {
     TestLoan loan;
     loan.rate = 7.0f;   // 100,000 at 7 percent for 30 years leaves -.0056
-    const auto chart = mortgageChartSeries(bytes(workFile(loan)), panelInputs(LoanKind::Fixed, "30", true, "100000", "7"),
-                                           kLocale);
+    const auto chart =
+        mortgageChartSeries(bytes(workFile(loan)), panelInputs(LoanKind::Fixed, "30", true, "100000", "7"), kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 361u);
     EXPECT_EQ(chart.withoutEarly.back(), money("-.0056"));
     ASSERT_EQ(chart.actual.size(), 360u);
@@ -153,7 +153,8 @@ TEST(MortgageChartSeries, BiweeklyTermsInBiweeksAndFractionalYears) {
         {"15.5 years", "15.5", true, 404, 404},
     };
     for (const Case& c : cases) {
-        const auto s = mortgageChartSeries(bytes(workFile({})), panelInputs(LoanKind::Biweekly, c.term, c.years), kLocale);
+        const auto s =
+            mortgageChartSeries(bytes(workFile({})), panelInputs(LoanKind::Biweekly, c.term, c.years), kLocale);
         EXPECT_EQ(s.withoutEarly.size(), c.values) << c.name;
         EXPECT_EQ(s.pointCount, c.points) << c.name;
     }
@@ -169,10 +170,11 @@ TEST(MortgageChartSeries, LineWithoutEarlyPaymentsIsTheNewSchedule) {
         const char* rate;
     };
     const Case cases[] = {
-        {LoanKind::Fixed, "30", true, "7.5"},    {LoanKind::Fixed, "15.5", true, "7.37"}, {LoanKind::Fixed, "180", false, "6"},
-        {LoanKind::Fixed, "10", true, "0"},      {LoanKind::Biweekly, "30", true, "7.5"},      {LoanKind::Biweekly, "15.5", true, "8.125"},
-        {LoanKind::Biweekly, "365", false, "7.5"},    {LoanKind::Biweekly, "100", false, "7.5"},    {LoanKind::Biweekly, "5", true, "0"},
-        {LoanKind::Adjustable, "30", true, "7.5"},
+        {LoanKind::Fixed, "30", true, "7.5"},      {LoanKind::Fixed, "15.5", true, "7.37"},
+        {LoanKind::Fixed, "180", false, "6"},      {LoanKind::Fixed, "10", true, "0"},
+        {LoanKind::Biweekly, "30", true, "7.5"},   {LoanKind::Biweekly, "15.5", true, "8.125"},
+        {LoanKind::Biweekly, "365", false, "7.5"}, {LoanKind::Biweekly, "100", false, "7.5"},
+        {LoanKind::Biweekly, "5", true, "0"},      {LoanKind::Adjustable, "30", true, "7.5"},
     };
     for (const Case& c : cases) {
         MainInputs in = panelInputs(c.kind, c.term, c.years, "$123,456.78", c.rate);
@@ -183,7 +185,8 @@ TEST(MortgageChartSeries, LineWithoutEarlyPaymentsIsTheNewSchedule) {
         const auto chart = mortgageChartSeries(writeLoanFile(file), in, kLocale);
         std::vector<Money> balances{file.header.amount};
         for (const PaymentRecord& r : file.records) balances.push_back(r.balance);
-        const std::string name = std::string(loanKindText(c.kind)) + " " + c.term + (c.years ? " years" : "") + " at " + c.rate;
+        const std::string name =
+            std::string(loanKindText(c.kind)) + " " + c.term + (c.years ? " years" : "") + " at " + c.rate;
         EXPECT_EQ(chart.pointCount, static_cast<int>(balances.size())) << name;
         if (c.kind == LoanKind::Adjustable) {
             // Recomputed each year from unrounded payments: the same line within cents.
@@ -200,24 +203,28 @@ TEST(MortgageChartSeries, NoLoanGivesAnEmptyChart) {
     const auto none = mortgageChartSeries(std::nullopt, panelInputs(LoanKind::Fixed), kLocale);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(none.pointCount, 0);
-    const auto notALoan = mortgageChartSeries(std::string("\"Something else\",1\r\n"), panelInputs(LoanKind::Fixed), kLocale);
+    const auto notALoan =
+        mortgageChartSeries(std::string("\"Something else\",1\r\n"), panelInputs(LoanKind::Fixed), kLocale);
     EXPECT_TRUE(notALoan.empty());
     EXPECT_EQ(notALoan.pointCount, 0);
 }
 
 TEST(MortgageChartSeries, InputsThatDoNotConvertLeaveSeriesTwoEmpty) {
     const auto file = bytes(workFile({}));
-    const MainInputs cases[] = {panelInputs(LoanKind::Fixed, "30", true, ""), panelInputs(LoanKind::Fixed, "30", true, "$100,000.00", ""),
-                                panelInputs(LoanKind::Biweekly, "", true), panelInputs(LoanKind::Adjustable, "abc"),
-                                panelInputs(LoanKind::Fixed, "99999", false), panelInputs(StatedKind())};
+    const MainInputs cases[] = {
+        panelInputs(LoanKind::Fixed, "30", true, ""), panelInputs(LoanKind::Fixed, "30", true, "$100,000.00", ""),
+        panelInputs(LoanKind::Biweekly, "", true),    panelInputs(LoanKind::Adjustable, "abc"),
+        panelInputs(LoanKind::Fixed, "99999", false), panelInputs(StatedKind())};
     for (const MainInputs& in : cases) {
         const auto chart = mortgageChartSeries(file, in, kLocale);
-        EXPECT_TRUE(chart.withoutEarly.empty()) << in.kind.text() << " '" << in.amount << "' '" << in.rate << "' " << in.term;
+        EXPECT_TRUE(chart.withoutEarly.empty())
+            << in.kind.text() << " '" << in.amount << "' '" << in.rate << "' " << in.term;
         EXPECT_EQ(chart.actual.size(), 361u);
         EXPECT_GT(chart.pointCount, 0);
     }
     // Without a usable amount the axis reaches the amount of the work file.
-    EXPECT_EQ(mortgageChartSeries(file, panelInputs(LoanKind::Fixed, "30", true, ""), kLocale).axisTop, Money::fromWhole(100000));
+    EXPECT_EQ(mortgageChartSeries(file, panelInputs(LoanKind::Fixed, "30", true, ""), kLocale).axisTop,
+              Money::fromWhole(100000));
 }
 
 TEST(MortgageChartSeries, TermInputs) {

@@ -127,7 +127,8 @@ TEST(HeaderInputs, UndoShowsTheAmountPlain) {
 
 // The panel loaded from a file computes that file again, byte for byte.
 TEST(HeaderInputs, PanelFromHeaderRecomputesTheSameFile) {
-    const MainInputs loans[] = {homeLoan(), homeLoan(LoanKind::Biweekly, "15.5"), homeLoan(LoanKind::Biweekly, "390", false),
+    const MainInputs loans[] = {homeLoan(), homeLoan(LoanKind::Biweekly, "15.5"),
+                                homeLoan(LoanKind::Biweekly, "390", false),
                                 homeLoan(LoanKind::Adjustable, "180", false)};
     for (const MainInputs& in : loans) {
         const std::string bytes = writeLoanFile(newLoan(in).file);

@@ -292,12 +292,17 @@ TEST(LoanFileText, TagNumbersBeyondTheMostPaymentsNumberNothing) {
         int yearNumber;
         int paymentNumber;
     } cases[] = {
-        {"Year 32767", "Payment 32767", 32767, 32767}, {"Year 32768", "Payment 32768", -1, -1},
-        {"Year 200000000", "Payment 6666666666", -1, -1}, {"Year 3O", "Payment -1", -1, -1},
+        {"Year 32767", "Payment 32767", 32767, 32767},
+        {"Year 32768", "Payment 32768", -1, -1},
+        {"Year 200000000", "Payment 6666666666", -1, -1},
+        {"Year 3O", "Payment -1", -1, -1},
         {"Year", "Payment 1", -1, 1},
         // Leading zeros, signs, blanks and nothing at all, around five digits.
-        {"Year 007", "Payment 0", 7, 0}, {"Year 000001", "Payment 0000032767", 1, 32767},
-        {"Year 99999", "Payment +1", -1, -1}, {"Year 1 ", "Payment ", -1, -1}, {"Year -0", "Payment 1e3", -1, -1},
+        {"Year 007", "Payment 0", 7, 0},
+        {"Year 000001", "Payment 0000032767", 1, 32767},
+        {"Year 99999", "Payment +1", -1, -1},
+        {"Year 1 ", "Payment ", -1, -1},
+        {"Year -0", "Payment 1e3", -1, -1},
     };
     for (const auto& c : cases) {
         PaymentRecord r;
@@ -329,10 +334,10 @@ TEST(LoanFileText, KindTextsReadOnceAndWrittenBackAsRead) {
         std::optional<LoanKind> kind;
         bool biweekly;
     } cases[] = {
-        {"Fixed Rate", LoanKind::Fixed, false},   {"Adjustable Rate", LoanKind::Adjustable, false},
-        {"Biweekly", LoanKind::Biweekly, true},   {"", std::nullopt, false},
-        {"Balloon", std::nullopt, false},         {"biweekly", std::nullopt, false},
-        {"Biweekly ", std::nullopt, false},       {"Caf\xC3\xA9, \"lake\"", std::nullopt, false},
+        {"Fixed Rate", LoanKind::Fixed, false}, {"Adjustable Rate", LoanKind::Adjustable, false},
+        {"Biweekly", LoanKind::Biweekly, true}, {"", std::nullopt, false},
+        {"Balloon", std::nullopt, false},       {"biweekly", std::nullopt, false},
+        {"Biweekly ", std::nullopt, false},     {"Caf\xC3\xA9, \"lake\"", std::nullopt, false},
     };
     for (const auto& c : cases) {
         const StatedKind kind = StatedKind::fromText(c.text);

@@ -154,8 +154,9 @@ public:
     }
 
     MainInputs panel(bool allowLong) {
-        static const StatedKind kKinds[] = {LoanKind::Fixed, LoanKind::Adjustable, LoanKind::Biweekly, LoanKind::Fixed,
-                                            LoanKind::Adjustable, LoanKind::Biweekly, StatedKind()};
+        static const StatedKind kKinds[] = {LoanKind::Fixed, LoanKind::Adjustable, LoanKind::Biweekly,
+                                            LoanKind::Fixed, LoanKind::Adjustable, LoanKind::Biweekly,
+                                            StatedKind()};
         MainInputs in;
         in.loanFileName = "/loans/Generated.qvr";
         in.loanName = chance(0.2) ? "Cabin, \"lake\" side" : "Home";

@@ -418,7 +418,8 @@ TEST(Report, LayoutFollowsTheShownKindNotTheStoredOne) {
     EXPECT_EQ(rows(pages[0]).size(), 52u);
     // Groups of 26 records labelled by their last record's year tag.
     EXPECT_EQ(label(totalLines(pages[0])[0]), "Year  3  Total");
-    EXPECT_NE(findText(report(loan, ReportKind::EntireLoanByAnniversaryYear, {}, LoanKind::Adjustable), "MonthlyPay"), nullptr);
+    EXPECT_NE(findText(report(loan, ReportKind::EntireLoanByAnniversaryYear, {}, LoanKind::Adjustable), "MonthlyPay"),
+              nullptr);
 }
 
 // ---- by calendar year ---------------------------------------------------------
@@ -635,11 +636,12 @@ TEST(ReportYearLists, FilledFromTheTermAndStartingDate) {
         std::size_t anniversaryYears;
     };
     const Case cases[] = {
-        {"30", "Years", LoanKind::Fixed, 30},   {"7.5", "Years", LoanKind::Fixed, 7},
-        {"360", "Months", LoanKind::Fixed, 30}, {"186", "Months", LoanKind::Adjustable, 16},
-        {"181", "Months", LoanKind::Fixed, 16}, {"780", "Months", LoanKind::Biweekly, 30},
-        {"390", "Months", LoanKind::Biweekly, 15},   {"391", "Months", LoanKind::Biweekly, 16}, {"365", "Months", LoanKind::Biweekly, 15},
-        {"392", "Months", LoanKind::Biweekly, 16},   {"0", "Years", LoanKind::Fixed, 0},
+        {"30", "Years", LoanKind::Fixed, 30},      {"7.5", "Years", LoanKind::Fixed, 7},
+        {"360", "Months", LoanKind::Fixed, 30},    {"186", "Months", LoanKind::Adjustable, 16},
+        {"181", "Months", LoanKind::Fixed, 16},    {"780", "Months", LoanKind::Biweekly, 30},
+        {"390", "Months", LoanKind::Biweekly, 15}, {"391", "Months", LoanKind::Biweekly, 16},
+        {"365", "Months", LoanKind::Biweekly, 15}, {"392", "Months", LoanKind::Biweekly, 16},
+        {"0", "Years", LoanKind::Fixed, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.term) + " " + c.caption + " " + std::string(loanKindText(c.kind)));

@@ -275,8 +275,8 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")), QPageSize::PageSizeId(size));
         printer.setPageMargins(QMarginsF(12.7, topAndBottomMm, 12.7, topAndBottomMm), QPageLayout::Millimeter);
-        const ReportStream s =
-            reportOf(loanInputs(years.toLatin1().constData(), LoanKind::Biweekly), ReportKind::EntireLoanByAnniversaryYear);
+        const ReportStream s = reportOf(loanInputs(years.toLatin1().constData(), LoanKind::Biweekly),
+                                        ReportKind::EntireLoanByAnniversaryYear);
         const qreal height = printer.pageRect(QPrinter::DevicePixel).height();
         const PlacedReport placed = layoutReport(s, printer, height);
         QVERIFY2(int(placed.pages.size()) >= leastPages, qPrintable(QString::number(placed.pages.size())));
