@@ -48,7 +48,7 @@ std::filesystem::path scratchFolder() {
     return dir;
 }
 
-void computeOnly(benchmark::State& state, StatedKind kind, bool years) {
+void computeOnly(benchmark::State& state, LoanKind kind, bool years) {
     const std::string term = std::to_string(state.range(0));
     const MainInputs in = loanInputs(term.c_str(), years, kind);
     for (auto _ : state) {
@@ -65,7 +65,7 @@ void BM_NewLoanBiweekly(benchmark::State& state) { computeOnly(state, LoanKind::
 BENCHMARK(BM_NewLoanBiweekly)->Arg(260)->Arg(780)->Arg(2600)->Arg(26000)->Complexity(benchmark::oN);
 
 template <class Fs>
-void withFileWrite(benchmark::State& state, StatedKind kind) {
+void withFileWrite(benchmark::State& state, LoanKind kind) {
     const auto dir = scratchFolder();
     Fs fs;
     ProgramFolder folder(dir, fs);

@@ -147,7 +147,7 @@ std::string edited(std::string text, const std::string& from, const std::string&
 
 MainInputs limitPanel(const char* amount, const char* rate, const char* term, bool years,
                       StatedKind kind = LoanKind::Fixed, const char* start = "01/31/2024") {
-    MainInputs in = panel(kind, term, years, start);
+    MainInputs in = panel(std::move(kind), term, years, start);
     in.amount = amount;
     in.rate = rate;
     return in;

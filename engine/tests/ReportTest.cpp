@@ -30,7 +30,7 @@ LoanFile exampleLoan() {
 }
 
 ReportStream report(const LoanFile& loan, ReportKind kind, std::string yearText = {},
-                    std::optional<StatedKind> shownKind = {}) {
+                    const std::optional<StatedKind>& shownKind = {}) {
     ReportRequest request;
     request.kind = kind;
     request.shownKind = shownKind.value_or(loan.header.kind);

@@ -43,7 +43,7 @@ namespace quorvale {
 namespace {
 
 MainInputs loanInputs(const char* term, StatedKind kind = LoanKind::Fixed, bool years = true) {
-    return test_loans::panelInputs(kind, term, years, "100000");
+    return test_loans::panelInputs(std::move(kind), term, years, "100000");
 }
 
 // The loan file New Loan Calculation writes for the inputs.
