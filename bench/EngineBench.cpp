@@ -19,14 +19,14 @@ using namespace std::chrono;
 const LocaleRules kUs;
 const Date kToday = 2026y / December / 20;
 
-MainInputs loanInputs(const char* term, bool years, const char* kind) {
+MainInputs loanInputs(const char* term, bool years, StatedKind kind) {
     MainInputs in;
     in.loanName = "Bench";
     in.amount = "$100,000.00";
     in.rate = "7.5";
     in.term = term;
     in.start = "11/10/1997";
-    in.kind = kind;
+    in.kind = std::move(kind);
     in.unitYears = years;
     return in;
 }
@@ -48,7 +48,7 @@ std::filesystem::path scratchFolder() {
     return dir;
 }
 
-void computeOnly(benchmark::State& state, const char* kind, bool years) {
+void computeOnly(benchmark::State& state, LoanKind kind, bool years) {
     const std::string term = std::to_string(state.range(0));
     const MainInputs in = loanInputs(term.c_str(), years, kind);
     for (auto _ : state) {
@@ -58,14 +58,14 @@ void computeOnly(benchmark::State& state, const char* kind, bool years) {
     state.SetComplexityN(state.range(0));
 }
 
-void BM_NewLoanMonthly(benchmark::State& state) { computeOnly(state, "Fixed Rate", false); }
+void BM_NewLoanMonthly(benchmark::State& state) { computeOnly(state, LoanKind::Fixed, false); }
 BENCHMARK(BM_NewLoanMonthly)->Arg(120)->Arg(360)->Arg(1200)->Arg(12000)->Complexity(benchmark::oN);
 
-void BM_NewLoanBiweekly(benchmark::State& state) { computeOnly(state, "Biweekly", false); }
+void BM_NewLoanBiweekly(benchmark::State& state) { computeOnly(state, LoanKind::Biweekly, false); }
 BENCHMARK(BM_NewLoanBiweekly)->Arg(260)->Arg(780)->Arg(2600)->Arg(26000)->Complexity(benchmark::oN);
 
 template <class Fs>
-void withFileWrite(benchmark::State& state, const char* kind) {
+void withFileWrite(benchmark::State& state, LoanKind kind) {
     const auto dir = scratchFolder();
     Fs fs;
     ProgramFolder folder(dir, fs);
@@ -77,17 +77,21 @@ void withFileWrite(benchmark::State& state, const char* kind) {
     }
     std::filesystem::remove_all(dir);
 }
-void BM_NewLoanWithFileWrite30YearMonthly(benchmark::State& s) { withFileWrite<FileSystem>(s, "Fixed Rate"); }
-void BM_NewLoanWithFileWrite30YearBiweekly(benchmark::State& s) { withFileWrite<FileSystem>(s, "Biweekly"); }
-void BM_NewLoanWithFileWriteNoFlush30YearMonthly(benchmark::State& s) { withFileWrite<NoFlushFileSystem>(s, "Fixed Rate"); }
-void BM_NewLoanWithFileWriteNoFlush30YearBiweekly(benchmark::State& s) { withFileWrite<NoFlushFileSystem>(s, "Biweekly"); }
+void BM_NewLoanWithFileWrite30YearMonthly(benchmark::State& s) { withFileWrite<FileSystem>(s, LoanKind::Fixed); }
+void BM_NewLoanWithFileWrite30YearBiweekly(benchmark::State& s) { withFileWrite<FileSystem>(s, LoanKind::Biweekly); }
+void BM_NewLoanWithFileWriteNoFlush30YearMonthly(benchmark::State& s) {
+    withFileWrite<NoFlushFileSystem>(s, LoanKind::Fixed);
+}
+void BM_NewLoanWithFileWriteNoFlush30YearBiweekly(benchmark::State& s) {
+    withFileWrite<NoFlushFileSystem>(s, LoanKind::Biweekly);
+}
 BENCHMARK(BM_NewLoanWithFileWrite30YearMonthly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewLoanWithFileWrite30YearBiweekly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewLoanWithFileWriteNoFlush30YearMonthly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_NewLoanWithFileWriteNoFlush30YearBiweekly)->Unit(benchmark::kMicrosecond);
 
 void BM_UpdateYear3WithExtra(benchmark::State& state) {
-    const MainInputs in = loanInputs("30", true, "Fixed Rate");
+    const MainInputs in = loanInputs("30", true, LoanKind::Fixed);
     const LoanFile old = std::get<NewLoan>(newLoanCalculation(in, kUs, kToday)).file;
     YearWindowInputs window;
     window.firstPaymentNumber = " 25";
@@ -105,7 +109,7 @@ BENCHMARK(BM_UpdateYear3WithExtra)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadWorkFile(benchmark::State& state) {
     const std::string term = std::to_string(state.range(0));
-    const MainInputs in = loanInputs(term.c_str(), false, "Fixed Rate");
+    const MainInputs in = loanInputs(term.c_str(), false, LoanKind::Fixed);
     const std::string bytes = writeLoanFile(std::get<NewLoan>(newLoanCalculation(in, kUs, kToday)).file);
     for (auto _ : state) {
         auto read = readLoanFile(bytes);

@@ -31,7 +31,7 @@ MainInputs loanInputs(int months) {
     in.rate = "7.5";
     in.term = std::to_string(months);
     in.start = "11/10/1997";
-    in.kind = "Fixed Rate";
+    in.kind = LoanKind::Fixed;
     in.unitYears = false;
     return in;
 }

@@ -21,7 +21,7 @@ void runConvert(const ConvertOptions& o) {
     if (auto* error = std::get_if<InputError>(&converted)) badInput(error->message);
     const auto& result = std::get<ConvertedLoan>(converted);
     writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(result.file));
-    std::cerr << "converted as " << result.kind << "\n";
+    std::cerr << "converted as " << loanKindText(result.kind) << "\n";
 }
 
 }  // namespace

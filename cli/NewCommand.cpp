@@ -13,10 +13,10 @@ struct NewOptions {
     std::string output;
 };
 
-std::string kindText(const std::string& option) {
-    if (option == "adjustable") return std::string(kinds::kAdjustable);
-    if (option == "biweekly") return std::string(kinds::kBiweekly);
-    return std::string(kinds::kFixed);
+LoanKind kindOfOption(const std::string& option) {
+    if (option == "adjustable") return LoanKind::Adjustable;
+    if (option == "biweekly") return LoanKind::Biweekly;
+    return LoanKind::Fixed;
 }
 
 void runNew(const NewOptions& o) {
@@ -26,9 +26,10 @@ void runNew(const NewOptions& o) {
     inputs.rate = o.rate;
     inputs.term = o.term;
     inputs.start = o.start;
-    inputs.kind = kindText(o.kind);
+    const LoanKind kind = kindOfOption(o.kind);
+    inputs.kind = kind;
     inputs.unitYears = o.unit == "years";
-    const bool biweekly = o.kind == "biweekly";
+    const bool biweekly = kind == LoanKind::Biweekly;
     if (o.unit == "biweeks" && !biweekly) usage("--unit biweeks needs --kind biweekly");
     if (o.unit == "months" && biweekly) usage("a biweekly loan is counted in years or biweeks, not months");
 

@@ -24,7 +24,7 @@ JsonValue headerJson(const LoanHeader& h) {
                              {"termLabel", h.termLabel},
                              {"term", term(h.term)},
                              {"start", isoDateText(h.start)},
-                             {"kind", h.kind}};
+                             {"kind", std::string(h.kind.text())}};
 }
 
 JsonValue recordJson(const PaymentRecord& r) {
@@ -63,7 +63,7 @@ std::string loanText(const LoanFile& f) {
         << "Initial Interest Rate (%): " << us.rateText(h.rate) << "\n"
         << visibleText(h.termLabel) << us.plainNumber(plainNumberText(h.term, 7, LeadingZero::Keep)) << "\n"
         << "Loan Starting Date: " << us.longDate(h.start) << "\n"
-        << "Loan Type: " << (h.isOldLayout() ? std::string("(older layout)") : visibleText(h.kind)) << "\n"
+        << "Loan Type: " << (h.isOldLayout() ? std::string("(older layout)") : visibleText(h.kind.text())) << "\n"
         << "Payments: " << f.records.size() << "\n";
     if (!f.records.empty()) {
         const PaymentRecord& last = f.records.back();

@@ -67,8 +67,9 @@ YearWindowInputs typeIntoWindow(const LoanFile& loan, const MainInputs& main, co
     window.extras.resize(static_cast<std::size_t>(rows));
 
     if (o.rate) {
-        if (loan.header.kind != kinds::kAdjustable)
-            badInput("--rate: the interest rate of a " + loan.header.kind + " loan cannot be changed (its rate box is disabled)");
+        if (loan.header.kind != LoanKind::Adjustable)
+            badInput("--rate: the interest rate of a " + std::string(loan.header.kind.text()) +
+                     " loan cannot be changed (its rate box is disabled)");
         if (!cliLocale().isNumber(*o.rate)) badInput("The rate \"" + *o.rate + "\" is not a number.");
         window.rate = *o.rate;
         if (auto payment = yearPayment(loan, window.firstPaymentNumber, window.rate, main, cliLocale()))
@@ -76,8 +77,8 @@ YearWindowInputs typeIntoWindow(const LoanFile& loan, const MainInputs& main, co
     }
     if (o.payment) {
         // The payment of a fixed-rate loan is that of the records before the year.
-        if (loan.header.kind == kinds::kFixed && o.year > 1)
-            badInput("--payment: the payment of a " + loan.header.kind +
+        if (loan.header.kind == LoanKind::Fixed && o.year > 1)
+            badInput("--payment: the payment of a " + std::string(loan.header.kind.text()) +
                      " loan cannot be changed after year 1 (the update keeps the payment in force)");
         window.payment = amountTyped("--payment", *o.payment, AmountKind::Payment);
     }

@@ -169,13 +169,13 @@ MortgageChartSeries mortgageChartSeries(const std::optional<std::string>& workFi
     chart.actual = actualPrincipalSeries(*file);
     const ChartLoanInputs in = chartLoanInputs(inputs, locale);
     std::optional<int> points;   // N as series 2 sets it
-    if (in.kind == kinds::kFixed) {
+    if (in.kind == LoanKind::Fixed) {
         chart.withoutEarly = fixedRateSeries(in);
         if (usableTerm(in.term)) points = static_cast<int>(*in.term + 1);
-    } else if (in.kind == kinds::kAdjustable) {
+    } else if (in.kind == LoanKind::Adjustable) {
         chart.withoutEarly = adjustableRateSeries(*file, in);
         if (usableTerm(in.term)) points = static_cast<int>(*in.term + 1);
-    } else if (in.kind == kinds::kBiweekly) {
+    } else if (in.kind == LoanKind::Biweekly) {
         int m = 0;
         chart.withoutEarly = biweeklySeries(in, &m);
         if (m > 0) points = m;

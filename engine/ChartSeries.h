@@ -24,7 +24,7 @@ struct ChartLoanInputs {
     std::optional<double> amountDouble;   // p, for the payment formulas
     std::optional<double> rate;           // r
     std::optional<std::int64_t> term;     // n: months, or biweeks for a biweekly loan counted in biweeks
-    std::string kind;                     // LoanType
+    StatedKind kind;                      // LoanType
     bool unitYears = true;                // OptionYear
 };
 ChartLoanInputs chartLoanInputs(const MainInputs& inputs, const LocaleRules& locale);

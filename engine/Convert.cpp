@@ -12,11 +12,11 @@ namespace {
 
 InputError workFileError(std::string message) { return InputError{std::string(fields::kWorkFile), std::move(message)}; }
 
-// "Adjustable Rate" as soon as a record's rate differs from the header's.
-std::string kindOf(const LoanFile& old) {
+// Adjustable as soon as a record's rate differs from the header's.
+LoanKind kindOf(const LoanFile& old) {
     for (const auto& r : old.records)
-        if (r.rate != old.header.rate) return std::string(kinds::kAdjustable);
-    return std::string(kinds::kFixed);
+        if (r.rate != old.header.rate) return LoanKind::Adjustable;
+    return LoanKind::Fixed;
 }
 
 // The first payment of the last loan year times n'; exact when n' is whole.
@@ -46,7 +46,7 @@ std::variant<ConvertedLoan, InputError> convertOldLayout(const LoanFile& old) {
         const auto totals = schedule::groupedTotals(old.records, old.header.amount, counts.payments, counts.years,
                                                     schedule::GroupRate::EachRecord);
         Money without = totals.withoutPrepayments;
-        if (converted.kind == kinds::kFixed) without = fixedRateWithoutPrepayments(old.records, counts.payments);
+        if (converted.kind == LoanKind::Fixed) without = fixedRateWithoutPrepayments(old.records, counts.payments);
         file.summary = schedule::summaryOf(totals.totalInterest, old.header.amount, without);
     } catch (const schedule::AmountOverflow&) {
         return workFileError("The old loan file holds amounts too large to be summed exactly; it has not been "

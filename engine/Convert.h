@@ -14,7 +14,7 @@ namespace quorvale {
 
 struct ConvertedLoan {
     LoanFile file;      // the current layout: header with "Loan Type: ", the records, the summary
-    std::string kind;   // "Adjustable Rate" when any record's rate differs from the header's, else "Fixed Rate"
+    LoanKind kind = LoanKind::Fixed;   // Adjustable when any record's rate differs from the header's, else Fixed
 };
 
 // The same header values and records with the loan kind and a summary

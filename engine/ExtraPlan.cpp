@@ -252,8 +252,9 @@ std::vector<int> planPayments(const LoanFile& file, const ExtraPlan& plan) {
 std::variant<PlanResult, InputError> applyPlan(const LoanFile& workFile, const ExtraPlan& plan,
                                                const MainInputs& main, const LocaleRules& rules, Date today) {
     if (isBiweeklyKind(main.kind) != isBiweeklyKind(workFile.header.kind))
-        return fieldError(fields::kPlanLoan, "The loan kind \"" + main.kind + "\" of the inputs is not the kind \"" +
-                                                 workFile.header.kind + "\" of the schedule.");
+        return fieldError(fields::kPlanLoan, "The loan kind \"" + std::string(main.kind.text()) +
+                                                 "\" of the inputs is not the kind \"" +
+                                                 std::string(workFile.header.kind.text()) + "\" of the schedule.");
     const int perYear = paymentsPerYear(main.kind);
     const int rows = isBiweeklyKind(main.kind) ? kBiweeklyRows : kMonthlyRows;
     const std::vector<int> list = planPayments(workFile, plan);
@@ -264,7 +265,7 @@ std::variant<PlanResult, InputError> applyPlan(const LoanFile& workFile, const E
 
     PlanResult result;
     result.firstYear = *years.begin();
-    result.adjustable = main.kind == kinds::kAdjustable;
+    result.adjustable = main.kind == LoanKind::Adjustable;
     LoanFile current = workFile;
     int lastYear = 0;
     for (int year : years) {

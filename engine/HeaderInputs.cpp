@@ -18,10 +18,6 @@ std::optional<float> rateOf(const std::optional<Item>& item) {
     return isBare(item) ? parseFileSingle(item->text) : std::nullopt;
 }
 
-bool isLoanKind(std::string_view kind) {
-    return kind == kinds::kFixed || kind == kinds::kAdjustable || kind == kinds::kBiweekly;
-}
-
 // The amount without currency sign or separators, with a zero before the point.
 std::string plainAmountText(Money amount) {
     const std::string text = amount.fileText();
@@ -80,7 +76,7 @@ HeaderInputs readHeaderInputs(const std::optional<std::string>& workFileBytes, c
         if (const auto start = parseFileDate(it[9]->text)) out.start = rules.shortDate(*start);
     }
     out.oldLayout = !it[10] || it[10]->text != labels::kType;
-    if (!out.oldLayout && it[11] && isLoanKind(it[11]->text)) out.kind = it[11]->text;
+    if (!out.oldLayout && it[11]) out.kind = loanKindFromText(it[11]->text);
     return out;
 }
 

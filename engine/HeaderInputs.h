@@ -30,9 +30,9 @@ struct HeaderInputs {
     std::optional<std::string> rate;       // r, plain (7.5)
     std::optional<std::string> term;       // YM, the term as stored (30, 15.5, 360)
     std::optional<std::string> start;      // d, the short date form
-    // LoanType: only one of "Fixed Rate", "Adjustable Rate", "Biweekly";
-    // any other kind leaves the selection unchanged.
-    std::optional<std::string> kind;
+    // LoanType: only one of the three kinds; any other text leaves the
+    // selection unchanged.
+    std::optional<LoanKind> kind;
     // OptionYear selected (true) or OptionMonth (false); YearOrMonth reads
     // "Years" or "Months" alike. Empty for an unknown term label.
     std::optional<bool> unitYears;

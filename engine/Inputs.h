@@ -1,6 +1,8 @@
 #pragma once
 // The texts the windows hold, handed to the engine's commands as they stand.
 
+#include "engine/LoanKind.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,7 +17,7 @@ struct MainInputs {
     std::string rate;           // r
     std::string term;           // YM
     std::string start;          // d
-    std::string kind;           // LoanType ("" when nothing is selected)
+    StatedKind kind;            // LoanType (an empty text when nothing is selected)
     bool unitYears = true;      // OptionYear selected
 };
 

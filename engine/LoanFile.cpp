@@ -94,7 +94,19 @@ std::string storableName(std::string_view name) {
 
 int tagNumber(std::string_view tag, std::size_t from) {
     if (tag.size() <= from) return -1;
-    const auto number = parseCountNumber(tag.substr(from));
+    const std::string_view digits = tag.substr(from);
+    // Every tag the program writes has at most five digits: read them without
+    // the general parser, which runs for every record of a file read.
+    constexpr std::size_t kMaxDigits = 5;
+    if (digits.size() <= kMaxDigits) {
+        int number = 0;
+        for (const char c : digits) {
+            if (c < '0' || c > '9') return -1;
+            number = number * 10 + (c - '0');
+        }
+        return number <= kMaxPayments ? number : -1;
+    }
+    const auto number = parseCountNumber(digits);
     return number && *number <= kMaxPayments ? *number : -1;
 }
 
@@ -178,7 +190,16 @@ TermUnit termUnitFromLabel(std::string_view label) {
 }
 
 int PaymentRecord::year() const { return tagNumber(yearTag, 5); }
-int PaymentRecord::number() const { return tagNumber(paymentTag, 8); }
+
+void PaymentRecord::setPaymentTag(std::string tag) {
+    number_ = tagNumber(tag, 8);
+    paymentTag_ = std::move(tag);
+}
+
+void PaymentRecord::setPaymentNumber(int number) {
+    paymentTag_ = paymentTagText(number);
+    number_ = number >= 0 && number <= kMaxPayments ? number : tagNumber(paymentTag_, 8);
+}
 
 namespace {
 // "<word> <number>" built in place: every record has two of these.
@@ -301,12 +322,12 @@ private:
 void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RateTexts& rates) {
     constexpr std::size_t kRecordMoneys = 5;
     const std::string_view rate = rates.text(r.rate);
-    const std::size_t longest = r.yearTag.size() + r.paymentTag.size() + rate.size() + 6 + kMaxDateItemLength +
+    const std::size_t longest = r.yearTag.size() + r.paymentTag().size() + rate.size() + 6 + kMaxDateItemLength +
                                 kRecordMoneys * (1 + Money::kMaxFileTextLength) + 4;
     char* p = out.room(longest);
     p = writeQuoted(p, r.yearTag);
     *p++ = ',';
-    p = writeQuoted(p, r.paymentTag);
+    p = writeQuoted(p, r.paymentTag());
     *p++ = ',';
     p = writeDateItem(p, r.date);
     *p++ = ',';
@@ -347,7 +368,7 @@ void writeHeader(TextBuffer& out, const LoanHeader& h) {
     if (!h.isOldLayout()) {
         writeQuotedItem(out, labels::kType);
         out.append(",");
-        writeQuotedItem(out, h.kind);
+        writeQuotedItem(out, h.kind.text());
         out.append("\r\n");
     }
 }
@@ -407,7 +428,7 @@ bool ItemReader::atEnd() {
     return pos_ >= bytes_.size();
 }
 
-std::size_t ItemReader::nextOf(NextOf& next) {
+inline std::size_t ItemReader::nextOf(NextOf& next) {
     if (!next.searched || next.at < pos_) {
         const std::size_t found = bytes_.find(next.c, pos_);
         next.at = found == std::string_view::npos ? bytes_.size() : found;
@@ -560,7 +581,7 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
     if (eleventh && eleventh->raw == labels::kType) {
         auto kind = p.take("the loan type");
         if (!kind) return fail();
-        h.kind = kind->text();
+        h.kind = StatedKind::fromText(kind->text());
     } else {
         h.typeLabel.clear();
         pending = std::move(eleventh);
@@ -584,7 +605,7 @@ std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
         r.yearTag = first->text();
         auto tag = p.take("a payment tag");
         if (!tag) return fail();
-        r.paymentTag = tag->text();
+        r.setPaymentTag(tag->text());
         // Five-digit years read, so that a date past 9999 is refused by the limits, saying so.
         auto d = p.date("payment date", 5);
         auto rt = d ? p.rate("payment rate") : std::nullopt;

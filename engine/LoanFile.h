@@ -2,6 +2,7 @@
 // The loan file text: header, one record per payment, summary.
 
 #include "engine/Date.h"
+#include "engine/LoanKind.h"
 #include "engine/Money.h"
 
 #include <cstdint>
@@ -30,17 +31,6 @@ inline constexpr std::string_view kWithout = "Payment without Any Prepayments($)
 inline constexpr std::string_view kSaved = "Interest Saved($): ";
 }  // namespace labels
 
-namespace kinds {
-inline constexpr std::string_view kFixed = "Fixed Rate";
-inline constexpr std::string_view kAdjustable = "Adjustable Rate";
-inline constexpr std::string_view kBiweekly = "Biweekly";
-}  // namespace kinds
-
-enum class LoanKind { Fixed, Adjustable, Biweekly };
-// "Biweekly" selects the biweekly computation; any other text the monthly one.
-inline bool isBiweeklyKind(std::string_view kindText) { return kindText == kinds::kBiweekly; }
-inline int paymentsPerYear(std::string_view kindText) { return isBiweeklyKind(kindText) ? 26 : 12; }
-
 enum class TermUnit { Years, Months, Biweeks, Other };
 std::string_view termLabel(TermUnit unit);
 TermUnit termUnitFromLabel(std::string_view label);
@@ -58,7 +48,7 @@ struct LoanHeader {
     TermForm termForm = TermForm::Single;
     Date start{};
     std::string typeLabel{labels::kType};    // empty for the older layout
-    std::string kind;                        // the loan kind text, may be empty
+    StatedKind kind;                         // the loan kind as read, may be an empty text
 
     TermUnit unit() const { return termUnitFromLabel(termLabel); }
     bool isOldLayout() const { return typeLabel != labels::kType; }
@@ -66,7 +56,6 @@ struct LoanHeader {
 
 struct PaymentRecord {
     std::string yearTag;       // "Year 3"
-    std::string paymentTag;    // "Payment 25"
     Date date{};
     float rate = 0;
     Money payment, interest, principal, extra, balance;
@@ -74,8 +63,17 @@ struct PaymentRecord {
     // The number in a tag, read from the tag's sixth (year) or ninth (payment)
     // character on; -1 when that text is not a whole number up to 32767 (the
     // most payments a loan has: a larger one numbers no payment or year).
+    // The payment number is read once, when the tag is set.
     int year() const;
-    int number() const;
+    int number() const { return number_; }
+
+    const std::string& paymentTag() const { return paymentTag_; }   // "Payment 25"
+    void setPaymentTag(std::string tag);
+    void setPaymentNumber(int number);   // the tag paymentTagText(number)
+
+private:
+    std::string paymentTag_;
+    int number_ = -1;
 };
 
 struct LoanSummary {

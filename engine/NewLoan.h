@@ -46,7 +46,7 @@ struct LoanTerms {
     float rate = 0;                 // the rate in single precision, as written and charged
     double rateAsDouble = 0;        // the rate text read as a double, for the payment formula
     Date start{};                   // the starting date
-    std::string kind;               // LoanType text ("" when nothing is selected)
+    StatedKind kind;                // LoanType (an empty text when nothing is selected)
     TermUnit unit = TermUnit::Years;   // Years when OptionYear is selected; else Months, or Biweeks for "Biweekly"
     double termAsEntered = 0;       // the term box as a number (15.5)
     // The main window's term count: months (12 x years, halves to even, when

@@ -181,7 +181,7 @@ private:
         out_.line(col::kBlockRight, h.termLabel + locale_.plainNumber(plainPrintedNumber(h.term, 7)));
         out_.text(col::kBlock, std::string(labels::kStart) + " " + locale_.shortDate(h.start));
         const std::string typeLabel = h.isOldLayout() ? std::string(labels::kType) : h.typeLabel;
-        out_.line(col::kBlockMiddle, typeLabel + " " + h.kind);
+        out_.line(col::kBlockMiddle, typeLabel + " " + std::string(h.kind.text()));
         out_.blankLines(1);
     }
 
@@ -201,7 +201,7 @@ private:
 
     void paymentRow(const PaymentRecord& r, GroupTotals& totals) {
         out_.text(col::kYear, tagFrom(r.yearTag, 5), kYearCell);
-        out_.text(col::kPayNumber, tagFrom(r.paymentTag, 8), kPayNumberCell);
+        out_.text(col::kPayNumber, tagFrom(r.paymentTag(), 8), kPayNumberCell);
         out_.text(col::kDate, locale_.mmddyyyy(r.date), kDateCell);
         out_.text(col::kRate, locale_.plainNumber(plainPrintedNumber(r.rate, 7)) + "%", kRateCell);
         out_.text(col::kPayment, locale_.currency(r.payment), kPaymentCell);
@@ -422,8 +422,8 @@ std::vector<double> tableCellShifts(const std::vector<TableItem>& items, double 
     return shifts;
 }
 
-ReportLayout ReportLayout::forShownKind(std::string_view shownKind) {
-    if (isBiweeklyKind(shownKind)) return {26, 2, 48, "BiweeklyPay"};
+ReportLayout ReportLayout::forShownKind(const StatedKind& shownKind) {
+    if (shownKind.biweekly()) return {26, 2, 48, "BiweeklyPay"};
     return {12, 4, 50, "MonthlyPay"};
 }
 

@@ -85,9 +85,9 @@ std::vector<double> tableCellShifts(const std::vector<TableItem>& items, double 
 
 struct ReportRequest {
     ReportKind kind = ReportKind::EntireLoanByAnniversaryYear;
-    // The loan kind shown in the main window: "Biweekly" selects the biweekly
-    // layout, anything else the monthly one.
-    std::string shownKind;
+    // The loan kind shown in the main window: Biweekly selects the biweekly
+    // layout, any other the monthly one.
+    StatedKind shownKind;
     // The text of CAYear or CYear as typed (the single-year reports).
     std::string yearText;
 };
@@ -98,7 +98,7 @@ struct ReportLayout {
     int groupsPerPage;          // 4 or 2 (whole-loan reports)
     int paymentHeadingColumn;   // 50 or 48
     std::string_view paymentHeading;
-    static ReportLayout forShownKind(std::string_view shownKind);
+    static ReportLayout forShownKind(const StatedKind& shownKind);
 };
 
 // The report of a loan read from its file.

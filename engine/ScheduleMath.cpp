@@ -78,7 +78,7 @@ PaymentStep applyLevelPayment(Money balance, Money scheduled, Money interest) {
 PaymentRecord makeRecord(int year, int number, Date date, float rate, const PaymentStep& step) {
     PaymentRecord r;
     r.yearTag = yearTagText(year);
-    r.paymentTag = paymentTagText(number);
+    r.setPaymentNumber(number);
     r.date = date;
     r.rate = rate;
     r.payment = step.payment;

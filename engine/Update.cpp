@@ -248,7 +248,7 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
     return records;
 }
 
-bool isFixedRate(const MainInputs& main) { return main.kind == kinds::kFixed; }
+bool isFixedRate(const MainInputs& main) { return main.kind == LoanKind::Fixed; }
 
 LoanSummary monthlySummary(const LoanTerms& terms, const LoanHeader& header,
                            const std::vector<PaymentRecord>& records, bool fixedRate) {

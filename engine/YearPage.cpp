@@ -28,7 +28,7 @@ std::string tagTail(std::string_view tag, std::size_t from) {
     return tag.size() > from ? std::string(tag.substr(from)) : std::string();
 }
 std::string yearText(const PaymentRecord& r) { return tagTail(r.yearTag, 4); }
-std::string paymentNumberText(const PaymentRecord& r) { return tagTail(r.paymentTag, 7); }
+std::string paymentNumberText(const PaymentRecord& r) { return tagTail(r.paymentTag(), 7); }
 
 // Index of the first record after the one numbered `paymentsBefore`; the end
 // of the records when there is no such record.

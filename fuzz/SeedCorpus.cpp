@@ -29,14 +29,14 @@ void save(const fs::path& file, const std::string& bytes) {
     }
 }
 
-MainInputs panel(const char* kind, const char* term, bool years, const char* start = "01/31/2024") {
+MainInputs panel(StatedKind kind, const char* term, bool years, const char* start = "01/31/2024") {
     MainInputs in;
     in.loanName = "Seed, with a comma";
     in.amount = "$100,000.00";
     in.rate = "7.5";
     in.term = term;
     in.start = start;
-    in.kind = kind;
+    in.kind = std::move(kind);
     in.unitYears = years;
     return in;
 }
@@ -66,7 +66,7 @@ LoanFile updated(const LoanFile& loan, const MainInputs& main, int year, const s
 
 LoanFile oldLayoutOf(LoanFile loan) {
     loan.header.typeLabel.clear();
-    loan.header.kind.clear();
+    loan.header.kind = {};
     loan.summary.reset();
     return loan;
 }
@@ -78,15 +78,15 @@ void writeLoanSeeds(const fs::path& dir) {
         MainInputs main;
     };
     const Case cases[] = {
-        {"fixed-2y", panel("Fixed Rate", "2", true)},
-        {"fixed-1.5y", panel("Fixed Rate", "1.5", true, "02/29/2024")},
-        {"fixed-13m", panel("Fixed Rate", "13", false, "08/31/2023")},
-        {"adjustable-3y", panel("Adjustable Rate", "3", true)},
-        {"adjustable-25m", panel("Adjustable Rate", "25", false)},
-        {"biweekly-2y", panel("Biweekly", "2", true)},
-        {"biweekly-30bw", panel("Biweekly", "30", false, "02/29/2024")},
-        {"fixed-30y", panel("Fixed Rate", "30", true, "11/10/1997")},
-        {"nokind-1m", panel("", "1", false)},
+        {"fixed-2y", panel(LoanKind::Fixed, "2", true)},
+        {"fixed-1.5y", panel(LoanKind::Fixed, "1.5", true, "02/29/2024")},
+        {"fixed-13m", panel(LoanKind::Fixed, "13", false, "08/31/2023")},
+        {"adjustable-3y", panel(LoanKind::Adjustable, "3", true)},
+        {"adjustable-25m", panel(LoanKind::Adjustable, "25", false)},
+        {"biweekly-2y", panel(LoanKind::Biweekly, "2", true)},
+        {"biweekly-30bw", panel(LoanKind::Biweekly, "30", false, "02/29/2024")},
+        {"fixed-30y", panel(LoanKind::Fixed, "30", true, "11/10/1997")},
+        {"nokind-1m", panel(StatedKind(), "1", false)},
     };
     int written = 0;
     for (const Case& c : cases) {
@@ -102,7 +102,7 @@ void writeLoanSeeds(const fs::path& dir) {
         // Paid off by a large extra payment in year 1.
         save(dir / (base + "-paidoff.qvr"), writeLoanFile(updated(file, c.main, 1, "$90,000.00", "")));
         // Extra payments in the second year, a changed rate for the adjustable kind.
-        const bool adjustable = c.main.kind == kinds::kAdjustable;
+        const bool adjustable = c.main.kind == LoanKind::Adjustable;
         const LoanFile changed = updated(file, c.main, 2, "$500.00", adjustable ? "9.25" : "");
         save(dir / (base + "-updated.qvr"), writeLoanFile(changed));
         if (!isBiweeklyKind(c.main.kind)) save(dir / (base + "-old.dat"), writeLoanFile(oldLayoutOf(changed)));
@@ -146,8 +146,8 @@ std::string edited(std::string text, const std::string& from, const std::string&
 }
 
 MainInputs limitPanel(const char* amount, const char* rate, const char* term, bool years,
-                      const char* kind = "Fixed Rate", const char* start = "01/31/2024") {
-    MainInputs in = panel(kind, term, years, start);
+                      StatedKind kind = LoanKind::Fixed, const char* start = "01/31/2024") {
+    MainInputs in = panel(std::move(kind), term, years, start);
     in.amount = amount;
     in.rate = rate;
     return in;
@@ -174,8 +174,8 @@ void writeLimitSeeds(const fs::path& dir) {
         {"amount-smallest", writeLoanFile(madeLoan(limitPanel("0.01", "7.5", "1", false)))},
         {"amount-past-smallest", edited(plain, amountLine + "1000", amountLine + ".0099")},
         {"amount-zero", edited(plain, amountLine + "1000", amountLine + "0")},
-        {"amount-long-digits", edited(plain, amountLine + "1000", amountLine + std::string(40, '9') + "." +
-                                                                    std::string(30, '1'))},
+        {"amount-long-digits",
+         edited(plain, amountLine + "1000", amountLine + std::string(40, '9') + "." + std::string(30, '1'))},
         // Rates: none, very high, the largest single and past it, negative.
         {"rate-zero", writeLoanFile(madeLoan(limitPanel("1000", "0", "1", true)))},
         {"rate-1000", writeLoanFile(madeLoan(limitPanel("$100,000,000,000.00", "1000", "1", true)))},
@@ -188,17 +188,19 @@ void writeLimitSeeds(const fs::path& dir) {
         {"months-32768", edited(plain, "\"Years in Loan: \",1", months + "32768")},
         {"years-2730.5", firstRecords(madeLoan(limitPanel("100000", "7.5", "2730.5", true)), 30)},
         {"years-2730.7", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",2730.7")},
-        {"biweekly-1260y", firstRecords(madeLoan(limitPanel("100000", "7.5", "1260", true, "Biweekly")), 40)},
-        {"biweeks-32767", firstRecords(madeLoan(limitPanel("100000", "7.5", "32767", false, "Biweekly")), 40)},
-        {"biweeks-32768", edited(firstRecords(madeLoan(limitPanel("100000", "7.5", "32767", false, "Biweekly")), 40),
-                                 "\"Biweeks in Loan: \",32767", "\"Biweeks in Loan: \",32768")},
+        {"biweekly-1260y", firstRecords(madeLoan(limitPanel("100000", "7.5", "1260", true, LoanKind::Biweekly)), 40)},
+        {"biweeks-32767", firstRecords(madeLoan(limitPanel("100000", "7.5", "32767", false, LoanKind::Biweekly)), 40)},
+        {"biweeks-32768",
+         edited(firstRecords(madeLoan(limitPanel("100000", "7.5", "32767", false, LoanKind::Biweekly)), 40),
+                "\"Biweeks in Loan: \",32767", "\"Biweeks in Loan: \",32768")},
         {"term-zero", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",0")},
         {"term-no-payment", edited(plain, "\"Years in Loan: \",1", "\"Years in Loan: \",.04")},
         // Dates: the first starting date and the last whose payments end by
         // 12/31/9999, a start past that year, and the last payment date and
         // the day after it.
-        {"start-0001", writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, "Fixed Rate", "0001-01-01")))},
-        {"start-9998-12-31", writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, "Fixed Rate", "12/31/9998")))},
+        {"start-0001", writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, LoanKind::Fixed, "0001-01-01")))},
+        {"start-9998-12-31",
+         writeLoanFile(madeLoan(limitPanel("1000", "7.5", "1", true, LoanKind::Fixed, "12/31/9998")))},
         {"start-10000", edited(plain, startLine + "#2024-01-31#", startLine + "#10000-01-31#")},
         {"record-date-last", edited(plain, "#2024-02-29#", "#9999-12-31#")},
         {"record-date-past-last", edited(plain, "#2024-02-29#", "#10000-01-01#")},

@@ -165,7 +165,7 @@ void DocumentCommands::newDocument() {
     callHook(window_.hooks().closeYearViews);
     InputPanel& panel = *window_.panel();
     window_.setNewLoanAllowed(true);
-    panel.selectLoanType(QStringLiteral("Fixed Rate"));
+    panel.selectLoanType(LoanKind::Fixed);
     panel.term()->clear();
     window_.disableYearButtons();
     panel.loanFileName()->clear();

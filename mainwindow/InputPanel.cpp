@@ -11,7 +11,9 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace quorvale {
 
@@ -65,9 +67,12 @@ int yearButtonsToEnable(int termCount, bool countedInBiweeks) {
 }
 
 const QStringList& InputPanel::loanKinds() {
-    static const QStringList kinds{QStringLiteral("Fixed Rate"), QStringLiteral("Adjustable Rate"),
-                                   QStringLiteral("Biweekly")};
-    return kinds;
+    static const QStringList texts = [] {
+        QStringList list;
+        for (const LoanKind kind : kLoanKinds) list << fromUtf8(std::string(loanKindText(kind)));
+        return list;
+    }();
+    return texts;
 }
 
 InputPanel::InputPanel(Platform& platform, const LocaleRules& locale, QWidget* parent)
@@ -225,9 +230,7 @@ void InputPanel::formatAmountOnLeaving() {
         p_->setText(fromUtf8(locale_.currency(*amount)));
 }
 
-void InputPanel::applyKindRule() {
-    optionMonth_->setText(loanType_->currentText() == loanKinds().at(2) ? kBiweeks : kMonths);
-}
+void InputPanel::applyKindRule() { optionMonth_->setText(loanKind().biweekly() ? kBiweeks : kMonths); }
 
 MainInputs InputPanel::inputs() const {
     MainInputs in;
@@ -237,15 +240,20 @@ MainInputs InputPanel::inputs() const {
     in.rate = toUtf8(r_->text());
     in.term = toUtf8(ym_->text());
     in.start = toUtf8(d_->text());
-    in.kind = toUtf8(loanType_->currentText());
+    in.kind = loanKind();
     in.unitYears = optionYear_->isChecked();
     return in;
 }
 
-void InputPanel::selectLoanType(const QString& kind) {
-    const int index = loanType_->findText(kind, Qt::MatchExactly | Qt::MatchCaseSensitive);
-    if (index < 0) return;
-    loanType_->setCurrentIndex(index);
+StatedKind InputPanel::loanKind() const {
+    const int index = loanType_->currentIndex();
+    if (index < 0 || index >= static_cast<int>(std::size(kLoanKinds))) return {};
+    return kLoanKinds[index];
+}
+
+void InputPanel::selectLoanType(LoanKind kind) {
+    const auto* entry = std::find(std::begin(kLoanKinds), std::end(kLoanKinds), kind);
+    loanType_->setCurrentIndex(static_cast<int>(entry - std::begin(kLoanKinds)));
     applyKindRule();
 }
 

@@ -37,7 +37,7 @@ class InputPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kYearButtons = 30;
-    static const QStringList& loanKinds();   // "Fixed Rate", "Adjustable Rate", "Biweekly"
+    static const QStringList& loanKinds();   // the texts of kLoanKinds, in their order
 
     InputPanel(Platform& platform, const LocaleRules& locale, QWidget* parent = nullptr);
 
@@ -54,9 +54,10 @@ public:
     QPushButton* yearButton(int year) const { return yearButtons_.at(year - 1); }
 
     MainInputs inputs() const;
-    // Selects the entry equal to `kind` (runs the kind rule); any other text
-    // leaves the selection as it is.
-    void selectLoanType(const QString& kind);
+    // The selected kind; an empty text when nothing is selected.
+    StatedKind loanKind() const;
+    // Selects the entry of `kind` (runs the kind rule).
+    void selectLoanType(LoanKind kind);
     // Selects "Years" or the second option (runs the unit mirror).
     void setUnitYears(bool years);
 

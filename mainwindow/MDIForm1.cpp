@@ -213,7 +213,7 @@ HeaderState MDIForm1::fillInputsFromHeader() {
         return HeaderState::Valid;
     }
     const ConversionRun& converted = std::get<ConversionRun>(run);
-    selectLoanType(fromUtf8(converted.converted.kind));
+    selectLoanType(converted.converted.kind);
     if (!converted.loanFileCopy)
         platform_.message(this,
                           QStringLiteral("The converted loan could not be written to '%1': %2")
@@ -230,7 +230,7 @@ void MDIForm1::setInputsFromHeader(const HeaderInputs& header) {
     if (header.rate) panel_->rate()->setText(fromUtf8(*header.rate));
     if (header.term) panel_->term()->setText(fromUtf8(*header.term));
     if (header.start) panel_->startDate()->setText(fromUtf8(*header.start));
-    if (header.kind) selectLoanType(fromUtf8(*header.kind));
+    if (header.kind) selectLoanType(*header.kind);
 }
 
 // ---- MainWindowAccess --------------------------------------------------------
@@ -247,7 +247,7 @@ QPrinter& MDIForm1::printer() {
 MainInputs MDIForm1::inputs() const { return panel_->inputs(); }
 QString MDIForm1::yearOrMonthCaption() const { return panel_->yearOrMonth()->text(); }
 int MDIForm1::termCount() const { return panel_->termCount(); }
-void MDIForm1::selectLoanType(const QString& kind) { panel_->selectLoanType(kind); }
+void MDIForm1::selectLoanType(LoanKind kind) { panel_->selectLoanType(kind); }
 
 void MDIForm1::reloadInputsFromWorkFile() {
     if (fillInputsFromHeader() == HeaderState::Valid) enableYearButtons();

@@ -92,7 +92,7 @@ public:
     MainInputs inputs() const override;
     QString yearOrMonthCaption() const override;
     int termCount() const override;
-    void selectLoanType(const QString& kind) override;
+    void selectLoanType(LoanKind kind) override;
     void reloadInputsFromWorkFile() override;
     void enableYearButtons() override;
     bool undoAvailable() const override;

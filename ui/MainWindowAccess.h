@@ -34,7 +34,7 @@ public:
     virtual MainInputs inputs() const = 0;
     virtual QString yearOrMonthCaption() const = 0;   // "Years" or "Months"
     virtual int termCount() const = 0;
-    virtual void selectLoanType(const QString& kind) = 0;   // runs the kind rule
+    virtual void selectLoanType(LoanKind kind) = 0;   // runs the kind rule
     // Reloads the inputs from the work file's header and enables the year buttons.
     virtual void reloadInputsFromWorkFile() = 0;
     virtual void enableYearButtons() = 0;

@@ -8,7 +8,7 @@
 namespace quorvale {
 
 namespace {
-bool isFixedRate(const MainWindowAccess& access) { return access.inputs().kind == kinds::kFixed; }
+bool isFixedRate(const MainWindowAccess& access) { return access.inputs().kind == LoanKind::Fixed; }
 }  // namespace
 
 const YearViewLayout& YearItem::layout() {

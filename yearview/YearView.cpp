@@ -248,8 +248,8 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
 }
 
 bool YearView::rateEditable() const {
-    const std::string kind = access_.inputs().kind;
-    return kind != kinds::kFixed && kind != kinds::kBiweekly;
+    const StatedKind kind = access_.inputs().kind;
+    return kind != LoanKind::Fixed && kind != LoanKind::Biweekly;
 }
 
 void YearView::focusFirstField() { e1_[0]->setFocus(Qt::OtherFocusReason); }

@@ -74,7 +74,7 @@ std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
     std::string problem;
     auto file = readWorkFile(&problem);
     if (file) {
-        access_.selectLoanType(QString::fromStdString(file->header.kind));
+        if (const auto kind = file->header.kind.known()) access_.selectLoanType(*kind);
         return file;
     }
     // A year button or This Year that shows nothing says why.

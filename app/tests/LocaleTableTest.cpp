@@ -72,7 +72,7 @@ QByteArray usWorkFileAfterUpdate() {
     in.rate = "7.5";
     in.term = "30";
     in.start = "11/10/1997";
-    in.kind = "Fixed Rate";
+    in.kind = LoanKind::Fixed;
     in.unitYears = true;
     const LocaleRules us;
     const auto made = newLoanCalculation(in, us, kStart);
@@ -182,7 +182,7 @@ void LocaleTableTest::newLoanAndUpdateThroughTheWindows() {
     settle();
 
     InputPanel& panel = *window.panel();
-    panel.selectLoanType(QStringLiteral("Fixed Rate"));
+    panel.selectLoanType(LoanKind::Fixed);
     type(panel.loanName(), QStringLiteral("Home"));
     type(panel.amount(), QStringLiteral("100000"));
     type(panel.rate(), QStringLiteral("7.5"));   // "." from habit or the keypad, whatever the locale

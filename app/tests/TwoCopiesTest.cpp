@@ -31,7 +31,7 @@ std::string loanFileBytes(const char* amount) {
     in.rate = "7.5";
     in.term = "30";
     in.start = "11/10/1997";
-    in.kind = "Fixed Rate";
+    in.kind = LoanKind::Fixed;
     const auto loan = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year(2024), std::chrono::May,
                                                                  std::chrono::day(1)});
     return std::holds_alternative<NewLoan>(loan) ? writeLoanFile(std::get<NewLoan>(loan).file) : std::string();

@@ -43,7 +43,7 @@ public:
 // The example loan: 100,000 dollars at 7.5 percent for 30 years, fixed.
 void openExampleLoan(FakeMainWindow& main) {
     main.writeWorkFile(test_loans::workFileBytes({}));
-    main.in = test_loans::panelInputs("Fixed Rate");
+    main.in = test_loans::panelInputs(LoanKind::Fixed);
 }
 
 // The main window on the example loan.
@@ -143,7 +143,7 @@ void ChartsTest::mortgageChartDrawsBothLinesWithTheirLegend() {
     test_loans::TestLoan early;
     early.extras[133] = Money::fromWhole(80000);   // paid off in year 12
     main.writeWorkFile(test_loans::workFileBytes(early));
-    main.in = test_loans::panelInputs("Fixed Rate");
+    main.in = test_loans::panelInputs(LoanKind::Fixed);
     Chart chart(main);
 
     QCOMPARE(chart.windowTitle(), QStringLiteral("Mortgage Chart"));
@@ -204,7 +204,7 @@ void ChartsTest::mortgageChartAxesFollowThePointCount() {
     QFETCH(int, minorTicks);
     ChartsMainWindow main;
     test_loans::TestLoan loan;
-    loan.kind = kind.toStdString();
+    loan.kind = StatedKind::fromText(kind.toStdString());
     loan.payments = payments;
     main.writeWorkFile(test_loans::workFileBytes(loan));
     main.in = test_loans::panelInputs(loan.kind, term.toStdString());
@@ -224,7 +224,7 @@ void ChartsTest::mortgageChartAxesFollowThePointCount() {
 
 void ChartsTest::mortgageChartWithoutLoanIsEmpty() {
     ChartsMainWindow main;
-    main.in = test_loans::panelInputs("Fixed Rate");
+    main.in = test_loans::panelInputs(LoanKind::Fixed);
     Chart chart(main);
     chart.show();
     QCOMPARE(chart.actualLine()->count(), 0);
@@ -240,7 +240,7 @@ void ChartsTest::hoverShowsThePaymentAndBothPrincipals() {
     test_loans::TestLoan early;
     early.extras[133] = Money::fromWhole(80000);
     main.writeWorkFile(test_loans::workFileBytes(early));
-    main.in = test_loans::panelInputs("Fixed Rate");
+    main.in = test_loans::panelInputs(LoanKind::Fixed);
     Chart chart(main);
     QCOMPARE(chart.hoverText(1), QStringLiteral("Payment 1\nActural Remaining Principle: $99,925.79\n"
                                                 "Without Any Early Payment: $99,925.79"));
@@ -429,7 +429,7 @@ void ChartsTest::amountAxesLabelTheirStepsAndTheTop() {
     test_loans::TestLoan loan;
     loan.amount = Money::fromWhole(amount);
     main.writeWorkFile(test_loans::workFileBytes(loan));
-    main.in = test_loans::panelInputs("Fixed Rate");
+    main.in = test_loans::panelInputs(LoanKind::Fixed);
     main.in.amount = std::to_string(amount);
     Chart chart(main);
     QValueAxis* y = valueAxis(chart.chart(), Qt::Vertical);
@@ -648,10 +648,10 @@ namespace {
 // A 30-year biweekly loan (780 payments) in the work file and the inputs.
 void openBiweeklyLoan(FakeMainWindow& main) {
     test_loans::TestLoan loan;
-    loan.kind = "Biweekly";
+    loan.kind = LoanKind::Biweekly;
     loan.payments = 780;
     main.writeWorkFile(test_loans::workFileBytes(loan));
-    main.in = test_loans::panelInputs("Biweekly");
+    main.in = test_loans::panelInputs(LoanKind::Biweekly);
     installChartWindows(main, main.hooks);
 }
 

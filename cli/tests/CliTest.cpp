@@ -233,6 +233,28 @@ TEST_F(CliTest, AdjustableRateChangeRecomputesThePayment) {
     EXPECT_EQ(f.records.size(), 360u);
 }
 
+// A kind that is none of the three, as a file edited by hand holds it: shown
+// and kept as it stands, computed monthly, its rate box disabled.
+TEST_F(CliTest, AKindOfNoneOfTheThreeIsKeptAndComputedMonthly) {
+    const fs::path loan = path("odd.qvr");
+    ASSERT_EQ(run(newHome("-o " + loan.string())).code, 0);
+    std::string bytes = slurp(loan);
+    const std::string line = "\"Loan Type: \",\"Fixed Rate\"";
+    bytes.replace(bytes.find(line), line.size(), "\"Loan Type: \",\"Balloon\"");
+    { std::ofstream(loan, std::ios::binary) << bytes; }
+    const CliRun shown = run("show " + loan.string());
+    ASSERT_EQ(shown.code, 0) << shown.err;
+    EXPECT_NE(shown.out.find("Loan Type: Balloon\n"), std::string::npos) << shown.out;
+    const CliRun rate = run("update " + loan.string() + " --year 2 --rate 9");
+    EXPECT_EQ(rate.code, 2);
+    EXPECT_NE(rate.err.find("a Balloon loan cannot be changed"), std::string::npos) << rate.err;
+    ASSERT_EQ(run("update " + loan.string() + " --year 2 --extra 13=1000").code, 0);
+    const LoanFile f = read(loan);
+    EXPECT_EQ(f.header.kind.text(), "Balloon");
+    EXPECT_EQ(f.records[12].extra, Money::fromWhole(1000));
+    EXPECT_EQ(f.records[12].year(), 2);   // twelve payments a year
+}
+
 TEST_F(CliTest, ShowAsJsonCsvAndOneYear) {
     const fs::path home = path("home.qvr");
     ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);
@@ -315,7 +337,7 @@ TEST_F(CliTest, ConvertsAnOlderLayoutInPlace) {
     const CliRun r = run("convert " + path("old.dat").string());
     ASSERT_EQ(r.code, 0) << r.err;
     const LoanFile f = read(path("old.dat"));
-    EXPECT_EQ(f.header.kind, "Fixed Rate");
+    EXPECT_EQ(f.header.kind, LoanKind::Fixed);
     ASSERT_TRUE(f.summary);
     EXPECT_EQ(run("convert " + path("old.dat").string()).code, 2);   // already converted
 }

@@ -70,7 +70,7 @@ LoanFile workFile(const TestLoan& loan) {
 
 std::string workFileBytes(const TestLoan& loan) { return writeLoanFile(workFile(loan)); }
 
-MainInputs panelInputs(std::string kind, std::string term, bool years, std::string amount, std::string rate) {
+MainInputs panelInputs(StatedKind kind, std::string term, bool years, std::string amount, std::string rate) {
     MainInputs in;
     in.loanName = "Home";
     in.amount = std::move(amount);

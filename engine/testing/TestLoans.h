@@ -19,7 +19,7 @@ namespace quorvale::test_loans {
 // The loan of the file format's example: 100,000 at 7.5 % for 30 years of
 // monthly payments from November 10, 1997.
 struct TestLoan {
-    std::string kind{kinds::kFixed};
+    StatedKind kind = LoanKind::Fixed;
     Money amount = Money::fromWhole(100000);
     float rate = 7.5f;
     int payments = 360;   // monthly, or biweekly for a biweekly kind
@@ -40,7 +40,7 @@ std::string workFileBytes(const TestLoan& loan);
 
 // The main window's inputs for a loan: the example loan as the panel holds it
 // ("Home", $100,000.00 at 7.5 from 11/10/1997) with the kind and term given.
-MainInputs panelInputs(std::string kind = std::string(kinds::kFixed), std::string term = "30", bool years = true,
+MainInputs panelInputs(StatedKind kind = LoanKind::Fixed, std::string term = "30", bool years = true,
                        std::string amount = "$100,000.00", std::string rate = "7.5");
 
 }  // namespace quorvale::test_loans

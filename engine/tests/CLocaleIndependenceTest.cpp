@@ -78,19 +78,19 @@ std::string everything() {
 
     const LoanFile loan = newLoan(homeLoan()).file;
     add("new", writeLoanFile(loan));
-    add("biweekly", writeLoanFile(newLoan(homeLoan("Biweekly", "15.5")).file));
+    add("biweekly", writeLoanFile(newLoan(homeLoan(LoanKind::Biweekly, "15.5")).file));
     YearWindowInputs w = window(25, "$699.21", 12);
     w.extras[0] = "$10,000.50";
     const auto updated = updateSchedule(loan, homeLoan(), w, us(), today());
     add("update", std::holds_alternative<LoanFile>(updated) ? writeLoanFile(std::get<LoanFile>(updated)) : "failed");
     YearWindowInputs adjustable = window(13, "$800.00", 12, "8.25");
-    const MainInputs adjustableInputs = homeLoan("Adjustable Rate");
+    const MainInputs adjustableInputs = homeLoan(LoanKind::Adjustable);
     const auto rerated = updateSchedule(newLoan(adjustableInputs).file, adjustableInputs, adjustable, us(), today());
     add("adjustable", std::holds_alternative<LoanFile>(rerated) ? writeLoanFile(std::get<LoanFile>(rerated)) : "failed");
 
     LoanFile old = loan;
     old.header.typeLabel.clear();
-    old.header.kind.clear();
+    old.header.kind = {};
     old.summary.reset();
     const auto converted = convertOldLayout(old);
     add("convert", std::holds_alternative<ConvertedLoan>(converted)
@@ -103,7 +103,8 @@ std::string everything() {
     const HeaderInputs h = readHeaderInputs(golden, us());
     add("header", h.amount.value_or("?") + " " + h.rate.value_or("?") + " " + h.term.value_or("?") + " " +
                       h.start.value_or("?"));
-    add("report", reportText(buildReportFromWorkFile(golden, {ReportKind::EntireLoanByCalendarYear, "Fixed Rate", ""}, us())));
+    add("report",
+        reportText(buildReportFromWorkFile(golden, {ReportKind::EntireLoanByCalendarYear, LoanKind::Fixed, ""}, us())));
     const MortgageChartSeries chart = mortgageChartSeries(golden, homeLoan(), us());
     add("chart", seriesText(chart.actual) + "/" + seriesText(chart.withoutEarly) + "/" + chart.axisTop.fileText());
     const LoanCalculation calc = calculateLoan({"100000", "7.5", "30", "", true}, us());

@@ -23,7 +23,7 @@ std::optional<std::string> bytes(const LoanFile& file) { return writeLoanFile(fi
 const LocaleRules kLocale;
 
 TEST(MortgageChartSeries, FixedLoanWithoutExtrasGivesTwoEqualLines) {
-    const auto chart = mortgageChartSeries(bytes(workFile({})), panelInputs("Fixed Rate"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(workFile({})), panelInputs(LoanKind::Fixed), kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 361u);
     EXPECT_EQ(chart.actual, chart.withoutEarly);
     // The balances of the loan file example.
@@ -41,8 +41,8 @@ TEST(MortgageChartSeries, FixedLoanWithoutExtrasGivesTwoEqualLines) {
 TEST(MortgageChartSeries, NegativeResidueEndsTheActualLineOnePointEarlier) {
     TestLoan loan;
     loan.rate = 7.0f;   // 100,000 at 7 percent for 30 years leaves -.0056
-    const auto chart = mortgageChartSeries(bytes(workFile(loan)), panelInputs("Fixed Rate", "30", true, "100000", "7"),
-                                           kLocale);
+    const auto chart =
+        mortgageChartSeries(bytes(workFile(loan)), panelInputs(LoanKind::Fixed, "30", true, "100000", "7"), kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 361u);
     EXPECT_EQ(chart.withoutEarly.back(), money("-.0056"));
     ASSERT_EQ(chart.actual.size(), 360u);
@@ -55,7 +55,7 @@ TEST(MortgageChartSeries, LoanPaidOffInYearTwelveStopsTheActualLineAtZero) {
     loan.extras[133] = Money::fromWhole(80000);   // year 12; the regular payments clear the rest
     const LoanFile file = workFile(loan);
     ASSERT_EQ(file.records.back().yearTag, "Year 12");
-    const auto chart = mortgageChartSeries(bytes(file), panelInputs("Fixed Rate"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(file), panelInputs(LoanKind::Fixed), kLocale);
     EXPECT_EQ(chart.actual.size(), file.records.size() + 1);
     EXPECT_EQ(chart.actual.back(), Money{});
     EXPECT_EQ(chart.withoutEarly.size(), 361u);
@@ -65,9 +65,9 @@ TEST(MortgageChartSeries, LoanPaidOffInYearTwelveStopsTheActualLineAtZero) {
 
 TEST(MortgageChartSeries, AdjustableLoanFollowsTheRatesOfTheSchedule) {
     TestLoan loan;
-    loan.kind = kinds::kAdjustable;
+    loan.kind = LoanKind::Adjustable;
     loan.yearRates = {{2, 8.0f}, {3, 6.5f}};
-    const auto chart = mortgageChartSeries(bytes(workFile(loan)), panelInputs("Adjustable Rate"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(workFile(loan)), panelInputs(LoanKind::Adjustable), kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 361u);
     // Year 1 at 7.5 percent over 30 years: P = 699.21450...; B = 100000 − P + 625.
     EXPECT_EQ(chart.withoutEarly[1], money("99925.7855"));
@@ -81,12 +81,12 @@ TEST(MortgageChartSeries, AdjustableLoanFollowsTheRatesOfTheSchedule) {
 
 TEST(MortgageChartSeries, AdjustableLoanEndingWithAYearGoesOnAtTheLastRateUntilPaidOff) {
     TestLoan loan;
-    loan.kind = kinds::kAdjustable;
+    loan.kind = LoanKind::Adjustable;
     loan.payments = 120;                          // ten years
     loan.yearRates = {{2, 9.0f}, {3, 6.0f}};
     LoanFile file = workFile(loan);
     file.records.resize(36);                      // the schedule ends with the last payment of year 3
-    const auto chart = mortgageChartSeries(bytes(file), panelInputs("Adjustable Rate", "10"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(file), panelInputs(LoanKind::Adjustable, "10"), kLocale);
     // The records end after point 37; the last year's payment and rate carry the line to zero.
     ASSERT_GT(chart.withoutEarly.size(), 37u);
     EXPECT_LE(chart.withoutEarly.size(), 121u);
@@ -104,18 +104,18 @@ TEST(MortgageChartSeries, AdjustableContinuationAlwaysEnds) {
     // At this rate the payment for the rest of the term is the interest alone,
     // so the balance never falls: the line stops at the last point of the term.
     TestLoan loan;
-    loan.kind = kinds::kAdjustable;
+    loan.kind = LoanKind::Adjustable;
     loan.payments = 24;
     LoanFile file = workFile(loan);
     file.records.resize(12);
     for (auto& r : file.records) r.rate = 1e6f;
-    const auto chart = mortgageChartSeries(bytes(file), panelInputs("Adjustable Rate", "2"), kLocale);
+    const auto chart = mortgageChartSeries(bytes(file), panelInputs(LoanKind::Adjustable, "2"), kLocale);
     EXPECT_EQ(chart.withoutEarly.size(), 25u);
     EXPECT_EQ(chart.withoutEarly.back(), Money::fromWhole(100000));
 
     // Without interest the balance is paid in equal parts over the rest of the term.
     for (auto& r : file.records) r.rate = 0;
-    const auto zero = mortgageChartSeries(bytes(file), panelInputs("Adjustable Rate", "2"), kLocale);
+    const auto zero = mortgageChartSeries(bytes(file), panelInputs(LoanKind::Adjustable, "2"), kLocale);
     ASSERT_EQ(zero.withoutEarly.size(), 25u);
     EXPECT_EQ(zero.withoutEarly[1], money("95833.3333"));
     EXPECT_LE(std::fabs(zero.withoutEarly.back().toDouble()), 0.1);
@@ -123,8 +123,8 @@ TEST(MortgageChartSeries, AdjustableContinuationAlwaysEnds) {
 
 TEST(MortgageChartSeries, BiweeklyThirtyYears) {
     TestLoan loan;
-    loan.kind = kinds::kBiweekly;
-    const auto chart = mortgageChartSeries(bytes(workFile(loan)), panelInputs("Biweekly"), kLocale);
+    loan.kind = LoanKind::Biweekly;
+    const auto chart = mortgageChartSeries(bytes(workFile(loan)), panelInputs(LoanKind::Biweekly), kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 781u);
     EXPECT_EQ(chart.pointCount, 781);
     EXPECT_EQ(chart.tickSpacing, 26);
@@ -153,7 +153,8 @@ TEST(MortgageChartSeries, BiweeklyTermsInBiweeksAndFractionalYears) {
         {"15.5 years", "15.5", true, 404, 404},
     };
     for (const Case& c : cases) {
-        const auto s = mortgageChartSeries(bytes(workFile({})), panelInputs("Biweekly", c.term, c.years), kLocale);
+        const auto s =
+            mortgageChartSeries(bytes(workFile({})), panelInputs(LoanKind::Biweekly, c.term, c.years), kLocale);
         EXPECT_EQ(s.withoutEarly.size(), c.values) << c.name;
         EXPECT_EQ(s.pointCount, c.points) << c.name;
     }
@@ -163,29 +164,31 @@ TEST(MortgageChartSeries, BiweeklyTermsInBiweeksAndFractionalYears) {
 // for every kind of term the new loan calculation accepts.
 TEST(MortgageChartSeries, LineWithoutEarlyPaymentsIsTheNewSchedule) {
     struct Case {
-        const char* kind;
+        LoanKind kind;
         const char* term;
         bool years;
         const char* rate;
     };
     const Case cases[] = {
-        {"Fixed Rate", "30", true, "7.5"},    {"Fixed Rate", "15.5", true, "7.37"}, {"Fixed Rate", "180", false, "6"},
-        {"Fixed Rate", "10", true, "0"},      {"Biweekly", "30", true, "7.5"},      {"Biweekly", "15.5", true, "8.125"},
-        {"Biweekly", "365", false, "7.5"},    {"Biweekly", "100", false, "7.5"},    {"Biweekly", "5", true, "0"},
-        {"Adjustable Rate", "30", true, "7.5"},
+        {LoanKind::Fixed, "30", true, "7.5"},      {LoanKind::Fixed, "15.5", true, "7.37"},
+        {LoanKind::Fixed, "180", false, "6"},      {LoanKind::Fixed, "10", true, "0"},
+        {LoanKind::Biweekly, "30", true, "7.5"},   {LoanKind::Biweekly, "15.5", true, "8.125"},
+        {LoanKind::Biweekly, "365", false, "7.5"}, {LoanKind::Biweekly, "100", false, "7.5"},
+        {LoanKind::Biweekly, "5", true, "0"},      {LoanKind::Adjustable, "30", true, "7.5"},
     };
     for (const Case& c : cases) {
         MainInputs in = panelInputs(c.kind, c.term, c.years, "$123,456.78", c.rate);
         in.start = "01/31/2000";
         const auto made = newLoanCalculation(in, kLocale, std::chrono::year{2024} / 1 / 1);
-        ASSERT_TRUE(std::holds_alternative<NewLoan>(made)) << c.kind << " " << c.term;
+        ASSERT_TRUE(std::holds_alternative<NewLoan>(made)) << loanKindText(c.kind) << " " << c.term;
         const LoanFile& file = std::get<NewLoan>(made).file;
         const auto chart = mortgageChartSeries(writeLoanFile(file), in, kLocale);
         std::vector<Money> balances{file.header.amount};
         for (const PaymentRecord& r : file.records) balances.push_back(r.balance);
-        const std::string name = std::string(c.kind) + " " + c.term + (c.years ? " years" : "") + " at " + c.rate;
+        const std::string name =
+            std::string(loanKindText(c.kind)) + " " + c.term + (c.years ? " years" : "") + " at " + c.rate;
         EXPECT_EQ(chart.pointCount, static_cast<int>(balances.size())) << name;
-        if (std::string_view(c.kind) == kinds::kAdjustable) {
+        if (c.kind == LoanKind::Adjustable) {
             // Recomputed each year from unrounded payments: the same line within cents.
             ASSERT_EQ(chart.withoutEarly.size(), balances.size()) << name;
             for (std::size_t i = 0; i < balances.size(); ++i)
@@ -197,27 +200,31 @@ TEST(MortgageChartSeries, LineWithoutEarlyPaymentsIsTheNewSchedule) {
 }
 
 TEST(MortgageChartSeries, NoLoanGivesAnEmptyChart) {
-    const auto none = mortgageChartSeries(std::nullopt, panelInputs("Fixed Rate"), kLocale);
+    const auto none = mortgageChartSeries(std::nullopt, panelInputs(LoanKind::Fixed), kLocale);
     EXPECT_TRUE(none.empty());
     EXPECT_EQ(none.pointCount, 0);
-    const auto notALoan = mortgageChartSeries(std::string("\"Something else\",1\r\n"), panelInputs("Fixed Rate"), kLocale);
+    const auto notALoan =
+        mortgageChartSeries(std::string("\"Something else\",1\r\n"), panelInputs(LoanKind::Fixed), kLocale);
     EXPECT_TRUE(notALoan.empty());
     EXPECT_EQ(notALoan.pointCount, 0);
 }
 
 TEST(MortgageChartSeries, InputsThatDoNotConvertLeaveSeriesTwoEmpty) {
     const auto file = bytes(workFile({}));
-    const MainInputs cases[] = {panelInputs("Fixed Rate", "30", true, ""), panelInputs("Fixed Rate", "30", true, "$100,000.00", ""),
-                                panelInputs("Biweekly", "", true), panelInputs("Adjustable Rate", "abc"),
-                                panelInputs("Fixed Rate", "99999", false), panelInputs("")};
+    const MainInputs cases[] = {
+        panelInputs(LoanKind::Fixed, "30", true, ""), panelInputs(LoanKind::Fixed, "30", true, "$100,000.00", ""),
+        panelInputs(LoanKind::Biweekly, "", true),    panelInputs(LoanKind::Adjustable, "abc"),
+        panelInputs(LoanKind::Fixed, "99999", false), panelInputs(StatedKind())};
     for (const MainInputs& in : cases) {
         const auto chart = mortgageChartSeries(file, in, kLocale);
-        EXPECT_TRUE(chart.withoutEarly.empty()) << in.kind << " '" << in.amount << "' '" << in.rate << "' " << in.term;
+        EXPECT_TRUE(chart.withoutEarly.empty())
+            << in.kind.text() << " '" << in.amount << "' '" << in.rate << "' " << in.term;
         EXPECT_EQ(chart.actual.size(), 361u);
         EXPECT_GT(chart.pointCount, 0);
     }
     // Without a usable amount the axis reaches the amount of the work file.
-    EXPECT_EQ(mortgageChartSeries(file, panelInputs("Fixed Rate", "30", true, ""), kLocale).axisTop, Money::fromWhole(100000));
+    EXPECT_EQ(mortgageChartSeries(file, panelInputs(LoanKind::Fixed, "30", true, ""), kLocale).axisTop,
+              Money::fromWhole(100000));
 }
 
 TEST(MortgageChartSeries, TermInputs) {
@@ -229,7 +236,7 @@ TEST(MortgageChartSeries, TermInputs) {
     const Case cases[] = {{"30", true, 360}, {"15.5", true, 186}, {"180", false, 180},
                           {"14.5", false, 14}, {"15.5", false, 16}, {"", true, std::nullopt}};
     for (const Case& c : cases) {
-        MainInputs in = panelInputs("Fixed Rate", c.term, c.years);
+        MainInputs in = panelInputs(LoanKind::Fixed, c.term, c.years);
         EXPECT_EQ(chartLoanInputs(in, kLocale).term, c.n) << c.term;
     }
 }

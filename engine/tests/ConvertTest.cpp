@@ -14,7 +14,7 @@ using namespace examples;
 // A loan file of the older layout: five header lines, the records, nothing after.
 LoanFile oldLayout(LoanFile file) {
     file.header.typeLabel.clear();
-    file.header.kind.clear();
+    file.header.kind = {};
     file.summary.reset();
     return file;
 }
@@ -44,7 +44,7 @@ TEST(Convert, OldLayoutFileHasFiveHeaderLinesAndNoSummary) {
 TEST(Convert, SameRateThroughoutIsFixedRate) {
     const LoanFile old = readBack(writeLoanFile(oldLayout(newLoan(homeLoan()).file)));
     const ConvertedLoan c = converted(old);
-    EXPECT_EQ(c.kind, "Fixed Rate");
+    EXPECT_EQ(c.kind, LoanKind::Fixed);
     const auto lines = linesOf(writeLoanFile(c.file));
     ASSERT_EQ(lines.size(), 372u);
     EXPECT_EQ(lines[5], R"("Loan Type: ","Fixed Rate")");
@@ -63,14 +63,14 @@ TEST(Convert, AnotherRateAnywhereIsAdjustableRate) {
     LoanFile file = oldLayout(newLoan(homeLoan()).file);
     file.records.back().rate = 8;
     const ConvertedLoan last = converted(readBack(writeLoanFile(file)));
-    EXPECT_EQ(last.kind, "Adjustable Rate");
+    EXPECT_EQ(last.kind, LoanKind::Adjustable);
     EXPECT_EQ(linesOf(writeLoanFile(last.file))[5], R"("Loan Type: ","Adjustable Rate")");
     // The last record's rate only moves the balance after the last payment.
     EXPECT_EQ(ft(last.file.summary->withoutPrepayments), "251717.22");
 
     for (std::size_t i = 348; i < 360; ++i) file.records[i].rate = 8;
     const ConvertedLoan lastYear = converted(readBack(writeLoanFile(file)));
-    EXPECT_EQ(lastYear.kind, "Adjustable Rate");
+    EXPECT_EQ(lastYear.kind, LoanKind::Adjustable);
     EXPECT_EQ(ft(lastYear.file.summary->withoutPrepayments), "251739.5616");
 }
 
@@ -81,7 +81,7 @@ TEST(Convert, ShortenedOldLoanShowsTheInterestSaved) {
     file.records.back().extra = file.records.back().balance;
     file.records.back().balance = Money();
     const ConvertedLoan c = converted(readBack(writeLoanFile(oldLayout(file))));
-    EXPECT_EQ(c.kind, "Fixed Rate");
+    EXPECT_EQ(c.kind, LoanKind::Fixed);
     EXPECT_EQ(ft(c.file.summary->withoutPrepayments), "251717.22");
     EXPECT_EQ(ft(c.file.summary->totalInterest), "110432.6821");
     EXPECT_EQ(ft(c.file.summary->interestSaved), "41284.5379");
@@ -105,7 +105,7 @@ TEST_P(ConvertRateChange, TotalWithoutPrepaymentsFollowsEachRecordsRate) {
     LoanFile file = oldLayout(newLoan(homeLoan()).file);
     for (int k = c.from; k <= c.to; ++k) file.records[static_cast<std::size_t>(k - 1)].rate = c.rate;
     const ConvertedLoan result = converted(readBack(writeLoanFile(file)));
-    EXPECT_EQ(result.kind, "Adjustable Rate");
+    EXPECT_EQ(result.kind, LoanKind::Adjustable);
     ASSERT_TRUE(result.file.summary);
     EXPECT_EQ(ft(result.file.summary->totalInterest), "151717.2283");
     EXPECT_EQ(ft(result.file.summary->withoutPrepayments), c.withoutPrepayments);
@@ -139,7 +139,7 @@ protected:
     faults::TempFolder temp;
     ProgramFolder folder{temp.path()};
     std::filesystem::path loanFile = temp.path() / "old.dat";
-    std::string oldBytes = writeLoanFile(oldLayout(newLoan(homeLoan("", "15")).file));
+    std::string oldBytes = writeLoanFile(oldLayout(newLoan(homeLoan(StatedKind(), "15")).file));
 
     void SetUp() override {
         ASSERT_TRUE(folder.replaceWorkFile(oldBytes));
@@ -153,7 +153,7 @@ TEST_F(ConvertFiles, WorkFileAndLoanFileBecomeTheSameCurrentLayout) {
     ASSERT_TRUE(std::holds_alternative<ConversionRun>(result));
     const ConversionRun& run = std::get<ConversionRun>(result);
     EXPECT_TRUE(run.loanFileCopy) << run.loanFileCopy.error;
-    EXPECT_EQ(run.converted.kind, "Fixed Rate");
+    EXPECT_EQ(run.converted.kind, LoanKind::Fixed);
     const std::string work = faults::slurp(folder.workFile());
     EXPECT_EQ(work, writeLoanFile(run.converted.file));
     EXPECT_EQ(faults::slurp(loanFile), work);

@@ -135,7 +135,7 @@ struct Generator {
     bool chance(double p) { return std::uniform_real_distribution<double>(0, 1)(rng) < p; }
 };
 
-MainInputs generatedLoan(Generator& g, const std::string& kind) {
+MainInputs generatedLoan(Generator& g, const StatedKind& kind) {
     MainInputs in;
     in.loanName = "Generated";
     in.kind = kind;
@@ -160,7 +160,7 @@ LoanFile withEarlierEdits(Generator& g, LoanFile file, const MainInputs& main) {
     YearWindowInputs window;
     window.firstPaymentNumber = view.rows.front().number;
     window.remainingPrincipal = view.remainingPrincipal;
-    window.rate = main.kind == kinds::kAdjustable ? std::string("8.25") : view.rate;
+    window.rate = main.kind == LoanKind::Adjustable ? std::string("8.25") : view.rate;
     window.payment = view.payment;
     for (const auto& row : view.rows) window.extras.push_back(g.chance(0.3) ? "$150.00" : row.extra);
     window.extras.resize(static_cast<std::size_t>(rows));
@@ -187,7 +187,8 @@ struct PropertyCounts {
     std::map<PlanFrequency, int> byFrequency;
 };
 
-void checkPlansOfKind(const std::string& kind, std::uint64_t seed, int loans, PropertyCounts& counts) {
+void checkPlansOfKind(const std::string& kindText, std::uint64_t seed, int loans, PropertyCounts& counts) {
+    const StatedKind kind = StatedKind::fromText(kindText);
     Generator g{std::mt19937_64(seed)};
     for (int i = 0; i < loans; ++i) {
         const MainInputs main = generatedLoan(g, kind);
@@ -208,7 +209,7 @@ void checkPlansOfKind(const std::string& kind, std::uint64_t seed, int loans, Pr
         const LoanFile typed =
             typeYearByYear(loan, main, ruleOf(resolved, paymentsPerYear(kind)), resolved.amount, resolved.replace);
         ASSERT_EQ(writeLoanFile(r.file), writeLoanFile(typed))
-            << kind << " loan " << main.amount << " at " << main.rate << " for " << main.term
+            << kindText << " loan " << main.amount << " at " << main.rate << " for " << main.term
             << (main.unitYears ? " years" : " payments") << " from " << main.start << "; plan " << in.amount
             << " frequency " << static_cast<int>(in.frequency) << " anchor " << static_cast<int>(in.anchor) << " index "
             << in.yearlyIndex << " from " << in.first << " to " << in.last << (in.replace ? " replacing" : " adding");
@@ -264,7 +265,7 @@ TEST(ExtraPlan, PaymentsByNumberDateLoanYearAndCalendarMonth) {
     EXPECT_EQ(paymentsOf(monthly, in), (std::vector<int>{25}));
 
     // A biweekly year holds 26 payments; a calendar month two or three: the first is taken.
-    const LoanFile biweekly = newLoan(homeLoan("Biweekly")).file;   // Nov. 24, 1997, then every 14 days
+    const LoanFile biweekly = newLoan(homeLoan(LoanKind::Biweekly)).file;   // Nov. 24, 1997, then every 14 days
     in = everyPayment("100", "1", "60");
     in.frequency = PlanFrequency::Yearly;
     in.yearlyIndex = 26;
@@ -298,7 +299,7 @@ TEST(ExtraPlan, AddingKeepsStoredExtrasAndReplacingOverwritesThem) {
 
 // An adjustable-rate loan pays off at the end of its term; the preview says why.
 TEST(ExtraPlan, AnAdjustableLoanLowersItsLaterPayments) {
-    const MainInputs main = homeLoan("Adjustable Rate");
+    const MainInputs main = homeLoan(LoanKind::Adjustable);
     const LoanFile loan = newLoan(main).file;
     ExtraPlanInputs in = everyPayment("5000", "13");
     in.frequency = PlanFrequency::Once;

@@ -73,7 +73,7 @@ MainInputs twoYearLoan(const char* amount) {
     in.rate = "7.5";
     in.term = "2";
     in.start = "01/31/2024";
-    in.kind = "Fixed Rate";
+    in.kind = LoanKind::Fixed;
     return in;
 }
 
@@ -109,7 +109,7 @@ std::vector<Scenario> commandScenarios() {
         writeLoanFile(std::get<LoanFile>(updateSchedule(loan.file, panel, window, kUs, kToday)));
     LoanFile oldLayout = loan.file;
     oldLayout.header.typeLabel.clear();
-    oldLayout.header.kind.clear();
+    oldLayout.header.kind = {};
     oldLayout.summary.reset();
     const std::string oldBytes = writeLoanFile(oldLayout);
     const std::string converted = writeLoanFile(std::get<ConvertedLoan>(convertOldLayout(oldLayout)).file);

@@ -451,7 +451,7 @@ TEST(FileSet, TheLargestLoanFileFitsUnderTheReadLimit) {
     const Money widest = Money::fromUnits(std::numeric_limits<std::int64_t>::min() + 1);
     PaymentRecord r;
     r.yearTag = yearTagText(kMaxPayments);
-    r.paymentTag = paymentTagText(kMaxPayments);
+    r.setPaymentTag(paymentTagText(kMaxPayments));
     r.date = Date(std::chrono::year(32767), std::chrono::month(12), std::chrono::day(31));
     r.rate = 1.234567e-30f;   // the longest plain form of a Single that a loan can carry
     r.payment = r.interest = r.principal = r.extra = r.balance = widest;
@@ -462,7 +462,7 @@ TEST(FileSet, TheLargestLoanFileFitsUnderTheReadLimit) {
     h.term = kMaxPayments;
     h.termForm = TermForm::Integer;
     h.termLabel = std::string(labels::kBiweeks);
-    h.kind = std::string(kinds::kAdjustable);
+    h.kind = LoanKind::Adjustable;
     const LoanSummary s{widest, widest, widest, widest};
     const std::size_t largest = headerLines(h).size() + kMaxPayments * recordLine(r).size() + summaryLines(s).size();
     EXPECT_LT(largest * 2, kMaxReadableFileBytes) << largest;

@@ -52,7 +52,7 @@ TEST(FuzzRegressions, ScheduleRunningPastTheYear9999IsRefused) {
     in.rate = "5";
     in.term = "1";
     in.start = "06/30/9999";
-    in.kind = "Fixed Rate";
+    in.kind = LoanKind::Fixed;
     const Date today{std::chrono::year(2026), std::chrono::month(12), std::chrono::day(20)};
     const auto made = newLoanCalculation(in, LocaleRules(), today);
     ASSERT_TRUE(std::holds_alternative<InputError>(made));

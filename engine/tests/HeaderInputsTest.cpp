@@ -24,7 +24,7 @@ TEST(HeaderInputs, ExampleFileFillsThePanel) {
     EXPECT_EQ(h.rate, "7.5");
     EXPECT_EQ(h.term, "30");
     EXPECT_EQ(h.start, "11/10/1997");
-    EXPECT_EQ(h.kind, "Fixed Rate");
+    EXPECT_EQ(h.kind, LoanKind::Fixed);
     EXPECT_EQ(h.unitYears, true);
     EXPECT_EQ(h.termCount, 360);
     EXPECT_FALSE(h.oldLayout);
@@ -103,7 +103,7 @@ TEST(HeaderInputs, UnreadableValuesLeaveTheirBoxes) {
 }
 
 TEST(HeaderInputs, OlderLayoutIsReported) {
-    LoanFile file = newLoan(homeLoan("Adjustable Rate")).file;
+    LoanFile file = newLoan(homeLoan(LoanKind::Adjustable)).file;
     file.header.typeLabel.clear();
     file.summary.reset();
     const HeaderInputs h = readHeaderInputs(writeLoanFile(file), us());
@@ -127,13 +127,14 @@ TEST(HeaderInputs, UndoShowsTheAmountPlain) {
 
 // The panel loaded from a file computes that file again, byte for byte.
 TEST(HeaderInputs, PanelFromHeaderRecomputesTheSameFile) {
-    const MainInputs loans[] = {homeLoan(), homeLoan("Biweekly", "15.5"), homeLoan("Biweekly", "390", false),
-                                homeLoan("Adjustable Rate", "180", false)};
+    const MainInputs loans[] = {homeLoan(), homeLoan(LoanKind::Biweekly, "15.5"),
+                                homeLoan(LoanKind::Biweekly, "390", false),
+                                homeLoan(LoanKind::Adjustable, "180", false)};
     for (const MainInputs& in : loans) {
         const std::string bytes = writeLoanFile(newLoan(in).file);
         MainInputs panel;
         applyHeaderInputs(readHeaderInputs(bytes, us()), panel);
-        EXPECT_EQ(writeLoanFile(newLoan(panel).file), bytes) << in.kind << " " << in.term;
+        EXPECT_EQ(writeLoanFile(newLoan(panel).file), bytes) << in.kind.text() << " " << in.term;
     }
 }
 

@@ -23,7 +23,7 @@ inline const LocaleRules& us() {
 
 inline Date today() { return Date{std::chrono::year(2024), std::chrono::month(5), std::chrono::day(1)}; }
 
-inline MainInputs homeLoan(std::string kind = "Fixed Rate", std::string term = "30", bool years = true) {
+inline MainInputs homeLoan(StatedKind kind = LoanKind::Fixed, std::string term = "30", bool years = true) {
     return test_loans::panelInputs(std::move(kind), std::move(term), years);
 }
 

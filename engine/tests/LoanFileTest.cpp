@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <random>
 
 namespace quorvale {
@@ -22,10 +23,10 @@ LoanFile exampleStart() {
     f.header.rate = 7.5f;
     f.header.term = 30;
     f.header.start = 1997y / November / 10;
-    f.header.kind = "Fixed Rate";
+    f.header.kind = LoanKind::Fixed;
     PaymentRecord r;
     r.yearTag = "Year 1";
-    r.paymentTag = "Payment 1";
+    r.setPaymentTag("Payment 1");
     r.date = 1997y / December / 10;
     r.rate = 7.5f;
     r.payment = m("699.2145");
@@ -34,7 +35,7 @@ LoanFile exampleStart() {
     r.balance = m("99925.7855");
     f.records.push_back(r);
     r.yearTag = "Year 30";
-    r.paymentTag = "Payment 360";
+    r.setPaymentTag("Payment 360");
     r.date = 2027y / November / 10;
     r.interest = m("4.343");
     r.principal = m("694.8715");
@@ -87,7 +88,7 @@ TEST(LoanFileText, ReadsBackWhatItWrote) {
 TEST(LoanFileText, OddRecordItemsAreWrittenAsEachItemAlone) {
     PaymentRecord r;
     r.yearTag = "Year \"1\"";
-    r.paymentTag = std::string(100, 'x') + "\xC3\xA9";
+    r.setPaymentTag(std::string(100, 'x') + "\xC3\xA9");
     r.date = 10000y / January / 5;
     r.rate = 1e-40f;
     r.payment = Money::fromUnits(std::numeric_limits<std::int64_t>::min());
@@ -291,16 +292,72 @@ TEST(LoanFileText, TagNumbersBeyondTheMostPaymentsNumberNothing) {
         int yearNumber;
         int paymentNumber;
     } cases[] = {
-        {"Year 32767", "Payment 32767", 32767, 32767}, {"Year 32768", "Payment 32768", -1, -1},
-        {"Year 200000000", "Payment 6666666666", -1, -1}, {"Year 3O", "Payment -1", -1, -1},
+        {"Year 32767", "Payment 32767", 32767, 32767},
+        {"Year 32768", "Payment 32768", -1, -1},
+        {"Year 200000000", "Payment 6666666666", -1, -1},
+        {"Year 3O", "Payment -1", -1, -1},
         {"Year", "Payment 1", -1, 1},
+        // Leading zeros, signs, blanks and nothing at all, around five digits.
+        {"Year 007", "Payment 0", 7, 0},
+        {"Year 000001", "Payment 0000032767", 1, 32767},
+        {"Year 99999", "Payment +1", -1, -1},
+        {"Year 1 ", "Payment ", -1, -1},
+        {"Year -0", "Payment 1e3", -1, -1},
     };
     for (const auto& c : cases) {
         PaymentRecord r;
         r.yearTag = c.year;
-        r.paymentTag = c.payment;
+        r.setPaymentTag(c.payment);
         EXPECT_EQ(r.year(), c.yearNumber) << c.year;
         EXPECT_EQ(r.number(), c.paymentNumber) << c.payment;
+    }
+}
+
+// A record numbered by the program has the tag and the number of the tag
+// read back, whatever the number.
+TEST(LoanFileText, NumberedRecordsKeepTheNumberTheirTagReads) {
+    for (const int number : {0, 1, 9, 10, 360, 32767, 32768, 100000, -1, std::numeric_limits<int>::min()}) {
+        PaymentRecord numbered;
+        numbered.setPaymentNumber(number);
+        PaymentRecord tagged;
+        tagged.setPaymentTag(paymentTagText(number));
+        EXPECT_EQ(numbered.paymentTag(), tagged.paymentTag()) << number;
+        EXPECT_EQ(numbered.number(), tagged.number()) << number;
+    }
+}
+
+// The loan kind keeps any text it does not know, so that a file written by
+// hand keeps its kind byte for byte; such a kind computes monthly.
+TEST(LoanFileText, KindTextsReadOnceAndWrittenBackAsRead) {
+    const struct {
+        const char* text;
+        std::optional<LoanKind> kind;
+        bool biweekly;
+    } cases[] = {
+        {"Fixed Rate", LoanKind::Fixed, false}, {"Adjustable Rate", LoanKind::Adjustable, false},
+        {"Biweekly", LoanKind::Biweekly, true}, {"", std::nullopt, false},
+        {"Balloon", std::nullopt, false},       {"biweekly", std::nullopt, false},
+        {"Biweekly ", std::nullopt, false},     {"Caf\xC3\xA9, \"lake\"", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        const StatedKind kind = StatedKind::fromText(c.text);
+        EXPECT_EQ(kind.known(), c.kind) << c.text;
+        EXPECT_EQ(kind.text(), c.text);
+        EXPECT_EQ(kind.biweekly(), c.biweekly) << c.text;
+        EXPECT_EQ(paymentsPerYear(kind), c.biweekly ? 26 : 12) << c.text;
+        if (c.kind) EXPECT_EQ(kind, StatedKind(*c.kind)) << c.text;
+        else EXPECT_NE(kind, StatedKind(LoanKind::Fixed)) << c.text;
+    }
+    for (const char* text : {"Balloon", ""}) {
+        std::string bytes = kExampleBytes;
+        const std::string line = "\"Loan Type: \",\"Fixed Rate\"";
+        bytes.replace(bytes.find(line), line.size(), "\"Loan Type: \",\"" + std::string(text) + "\"");
+        const auto read = readLoanFile(bytes);
+        ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
+        const LoanFile& f = std::get<LoanFile>(read);
+        EXPECT_EQ(f.header.kind.text(), text);
+        EXPECT_FALSE(f.header.kind.known()) << text;
+        EXPECT_EQ(writeLoanFile(f), bytes) << text;
     }
 }
 

@@ -82,8 +82,8 @@ inline void checkRecords(const LoanFile& file, const Expectation& e, std::vector
         const int k = static_cast<int>(i) + 1;
         const int year = (k - 1) / perYear + 1;
         const std::string at = "payment " + std::to_string(k) + ": ";
-        if (r.paymentTag != paymentTagText(k) || r.number() != k)
-            out.push_back(at + "tagged \"" + r.paymentTag + "\"");
+        if (r.paymentTag() != paymentTagText(k) || r.number() != k)
+            out.push_back(at + "tagged \"" + r.paymentTag() + "\"");
         if (r.yearTag != yearTagText(year) || r.year() != year) out.push_back(at + "in \"" + r.yearTag + "\"");
         if (r.principal != r.payment - r.interest)
             out.push_back(at + "principal " + moneyText(r.principal) + " is not payment " + moneyText(r.payment) +

@@ -78,8 +78,8 @@ TEST(NewLoan, ExampleRecordsKeepTheFileInvariants) {
 }
 
 TEST(NewLoan, AdjustableRateDiffersOnlyInTheKindLine) {
-    std::string fixed = writeLoanFile(newLoan(homeLoan("Fixed Rate")).file);
-    const std::string adjustable = writeLoanFile(newLoan(homeLoan("Adjustable Rate")).file);
+    std::string fixed = writeLoanFile(newLoan(homeLoan(LoanKind::Fixed)).file);
+    const std::string adjustable = writeLoanFile(newLoan(homeLoan(LoanKind::Adjustable)).file);
     const std::string line = R"("Loan Type: ","Fixed Rate")";
     fixed.replace(fixed.find(line), line.size(), R"("Loan Type: ","Adjustable Rate")");
     EXPECT_EQ(fixed, adjustable);
@@ -121,7 +121,7 @@ TEST(NewLoan, SinglePrecisionRateIsWrittenAndChargedAsTyped) {
 
 struct TermCase {
     const char* name;
-    const char* kind;
+    StatedKind kind;
     const char* term;
     bool years;
     const char* termLine;
@@ -153,20 +153,20 @@ TEST_P(NewLoanTerms, CountsYearsAndRecords) {
 INSTANTIATE_TEST_SUITE_P(
     Terms, NewLoanTerms,
     ::testing::Values(
-        TermCase{"Months180", "Fixed Rate", "180", false, R"("Months in Loan: ",180)", 180, 180, 15, 169},
-        TermCase{"Years15_5", "Fixed Rate", "15.5", true, R"("Years in Loan: ",15.5)", 186, 186, 16, 181},
-        TermCase{"Years40", "Adjustable Rate", "40", true, R"("Years in Loan: ",40)", 480, 480, 40, 469},
-        TermCase{"Biweekly30Years", "Biweekly", "30", true, R"("Years in Loan: ",30)", 360, 780, 30, 755},
-        TermCase{"Biweeks100", "Biweekly", "100", false, R"("Biweeks in Loan: ",100)", 100, 100, 4, 79},
+        TermCase{"Months180", LoanKind::Fixed, "180", false, R"("Months in Loan: ",180)", 180, 180, 15, 169},
+        TermCase{"Years15_5", LoanKind::Fixed, "15.5", true, R"("Years in Loan: ",15.5)", 186, 186, 16, 181},
+        TermCase{"Years40", LoanKind::Adjustable, "40", true, R"("Years in Loan: ",40)", 480, 480, 40, 469},
+        TermCase{"Biweekly30Years", LoanKind::Biweekly, "30", true, R"("Years in Loan: ",30)", 360, 780, 30, 755},
+        TermCase{"Biweeks100", LoanKind::Biweekly, "100", false, R"("Biweeks in Loan: ",100)", 100, 100, 4, 79},
         // 26 x 15.5 = 403 payments, the exponent of the payment formula.
-        TermCase{"Biweekly15_5Years", "Biweekly", "15.5", true, R"("Years in Loan: ",15.5)", 186, 403, 16, 391},
+        TermCase{"Biweekly15_5Years", LoanKind::Biweekly, "15.5", true, R"("Years in Loan: ",15.5)", 186, 403, 16, 391},
         // 365 biweeks need a fifteenth year for the last payment.
-        TermCase{"Biweeks365", "Biweekly", "365", false, R"("Biweeks in Loan: ",365)", 365, 365, 15, 365},
-        TermCase{"NoKindIsMonthly", "", "1", true, R"("Years in Loan: ",1)", 12, 12, 1, 1}),
+        TermCase{"Biweeks365", LoanKind::Biweekly, "365", false, R"("Biweeks in Loan: ",365)", 365, 365, 15, 365},
+        TermCase{"NoKindIsMonthly", StatedKind(), "1", true, R"("Years in Loan: ",1)", 12, 12, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NewLoan, BiweeklyPaymentAndDates) {
-    const NewLoan loan = newLoan(homeLoan("Biweekly"));
+    const NewLoan loan = newLoan(homeLoan(LoanKind::Biweekly));
     ASSERT_EQ(loan.file.records.size(), 780u);
     EXPECT_EQ(ft(loan.file.records[0].payment), ft(money("322.5705")));
     EXPECT_EQ(isoDateText(loan.file.records[0].date), isoDateText(ymd(1997, 11, 24)));
@@ -215,7 +215,7 @@ struct BadInput {
     const char* quoted;   // what the message must quote
 };
 
-MainInputs with(void (*change)(MainInputs&), std::string kind = "Fixed Rate") {
+MainInputs with(void (*change)(MainInputs&), StatedKind kind = LoanKind::Fixed) {
     MainInputs in = homeLoan(std::move(kind));
     change(in);
     return in;
@@ -265,7 +265,7 @@ INSTANTIATE_TEST_SUITE_P(
                  fields::kTerm, "32767"},
         BadInput{"TooManyYears", with([](MainInputs& i) { i.term = "2731"; }), fields::kTerm, "\"2731\""},
         // 1261 years are 15132 months but 32786 biweekly payments.
-        BadInput{"TooManyBiweeks", with([](MainInputs& i) { i.term = "1261"; }, "Biweekly"), fields::kTerm,
+        BadInput{"TooManyBiweeks", with([](MainInputs& i) { i.term = "1261"; }, LoanKind::Biweekly), fields::kTerm,
                  "32767"},
         BadInput{"InitialDateText", with([](MainInputs& i) { i.start = "mm/dd/yyyy"; }), fields::kStart,
                  "\"mm/dd/yyyy\""},
@@ -280,7 +280,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The file's dates have four-digit years.
         BadInput{"PaymentsPastTheYear9999", with([](MainInputs& i) { i.start = "12/10/9970"; }), fields::kStart,
                  "\"12/10/9970\""},
-        BadInput{"BiweeklyPastTheYear9999", with([](MainInputs& i) { i.start = "01/01/9971"; }, "Biweekly"),
+        BadInput{"BiweeklyPastTheYear9999", with([](MainInputs& i) { i.start = "01/01/9971"; }, LoanKind::Biweekly),
                  fields::kStart, "12/31/9999"},
         // The payments of a rate this large cannot be held exactly.
         BadInput{"ExtremeRate", with([](MainInputs& i) { i.rate = "99999999999"; }), fields::kRate,
@@ -310,7 +310,7 @@ TEST(NewLoan, SmallestAmountAndLastDateAreTaken) {
     ASSERT_EQ(loan.file.records.size(), 360u);
     EXPECT_EQ(isoDateText(loan.file.records.back().date), "9999-11-30");
     // A cent repaid in one payment.
-    in = homeLoan("Fixed Rate", "1", false);
+    in = homeLoan(LoanKind::Fixed, "1", false);
     in.amount = "0.01";
     const NewLoan cent = newLoan(in);
     ASSERT_EQ(cent.file.records.size(), 1u);
@@ -319,7 +319,7 @@ TEST(NewLoan, SmallestAmountAndLastDateAreTaken) {
 }
 
 TEST(NewLoan, TermsAcceptTheLimits) {
-    MainInputs in = homeLoan("Fixed Rate", "32767", false);
+    MainInputs in = homeLoan(LoanKind::Fixed, "32767", false);
     in.loanName.clear();
     for (int k = 0; k < 1000; ++k) in.loanName += "\xE2\x82\xAC";   // 1,000 characters of three bytes
     const auto result = readLoanTerms(in, us(), today());
@@ -341,7 +341,7 @@ TEST_F(NewLoanFiles, WritesWorkFileUndoCopyAndListFile) {
     EXPECT_FALSE(std::filesystem::exists(folder.undoFile())) << "the first calculation has nothing to keep";
     EXPECT_EQ(faults::slurp(folder.listFile()), "\"C:\\Loans\\Home.qvr\"\r\n");
 
-    const NewLoan second = newLoan(homeLoan("Fixed Rate", "15"));
+    const NewLoan second = newLoan(homeLoan(LoanKind::Fixed, "15"));
     ASSERT_TRUE(writeNewLoan(folder, second, ""));
     EXPECT_EQ(faults::slurp(folder.workFile()), writeLoanFile(second.file));
     EXPECT_EQ(faults::slurp(folder.undoFile()), writeLoanFile(first.file));
@@ -358,7 +358,7 @@ TEST_F(NewLoanFiles, FailedWriteKeepsTheWorkFileAndTheListFile) {
     // is the first write.
     faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Write, 1);
     ProgramFolder folder(temp.path(), fs);
-    const Status st = writeNewLoan(folder, newLoan(homeLoan("Biweekly")), "new.qvr");
+    const Status st = writeNewLoan(folder, newLoan(homeLoan(LoanKind::Biweekly)), "new.qvr");
     EXPECT_FALSE(st);
     EXPECT_NE(st.error.find(faults::FailingFileSystem::reason(faults::FailingFileSystem::Op::Write)),
               std::string::npos)

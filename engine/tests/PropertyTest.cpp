@@ -154,8 +154,9 @@ public:
     }
 
     MainInputs panel(bool allowLong) {
-        static const char* const kKinds[] = {"Fixed Rate", "Adjustable Rate", "Biweekly", "Fixed Rate",
-                                             "Adjustable Rate", "Biweekly", ""};
+        static const StatedKind kKinds[] = {LoanKind::Fixed, LoanKind::Adjustable, LoanKind::Biweekly,
+                                            LoanKind::Fixed, LoanKind::Adjustable, LoanKind::Biweekly,
+                                            StatedKind()};
         MainInputs in;
         in.loanFileName = "/loans/Generated.qvr";
         in.loanName = chance(0.2) ? "Cabin, \"lake\" side" : "Home";
@@ -238,7 +239,7 @@ public:
 
 private:
     static std::string describe(const MainInputs& in) {
-        return "\"" + in.kind + "\" " + in.amount + " at " + in.rate + " for " + in.term +
+        return "\"" + std::string(in.kind.text()) + "\" " + in.amount + " at " + in.rate + " for " + in.term +
                (in.unitYears ? " years" : " months/biweeks") + " from " + in.start;
     }
 
@@ -317,7 +318,7 @@ private:
             return v && (*v < Money() || v->units() > Money::kMaxAbsUnits);
         });
         // The rate box is enabled for the monthly kinds other than "Fixed Rate" only.
-        if (loan.header.kind != kinds::kFixed && !isBiweeklyKind(loan.header.kind) && gen_.chance(0.4)) {
+        if (loan.header.kind != LoanKind::Fixed && !isBiweeklyKind(loan.header.kind) && gen_.chance(0.4)) {
             w.rate = gen_.rate();
             if (const auto p = yearPayment(loan, w.firstPaymentNumber, w.rate, panel_, kUs))
                 w.payment = kUs.currency(*p);
@@ -386,7 +387,7 @@ private:
     bool refusableExtra_ = false;   // an extra box holds a negative or too large amount
 };
 
-void runSequences(std::uint64_t seed, std::string_view firstKind, int loans, int longLoans, Counts& counts) {
+void runSequences(std::uint64_t seed, std::optional<LoanKind> firstKind, int loans, int longLoans, Counts& counts) {
     LoanGenerator gen(seed);
     for (int i = 0; i < loans + longLoans; ++i) {
         TempFolder dir(faults::memoryBackedBase());
@@ -394,7 +395,7 @@ void runSequences(std::uint64_t seed, std::string_view firstKind, int loans, int
         const bool isLong = i >= loans;
         ++counts.loans;
         MainInputs first = gen.panel(isLong);
-        if (!firstKind.empty()) first.kind = std::string(firstKind);
+        if (firstKind) first.kind = *firstKind;
         if (isLong) first.term = gen.longestTerm(isBiweeklyKind(first.kind), first.unitYears);
         LoanGenerator::keepAPaymentOfACent(first);
         sequence.newLoan(first);
@@ -431,7 +432,7 @@ constexpr int kLoansPerKind = 150;
 constexpr int kLongLoans = 8;
 #endif
 
-void runAndReport(const char* what, std::uint64_t seed, std::string_view firstKind, int loans, int longLoans) {
+void runAndReport(const char* what, std::uint64_t seed, std::optional<LoanKind> firstKind, int loans, int longLoans) {
     Counts counts;
     const auto started = std::chrono::steady_clock::now();
     runSequences(seed, firstKind, loans, longLoans, counts);
@@ -443,23 +444,23 @@ void runAndReport(const char* what, std::uint64_t seed, std::string_view firstKi
 // Each sequence starts with a loan of the kind named; the new calculations
 // within it take any kind.
 TEST(Properties, FixedRateLoansAndTheirEditsKeepEveryRuleOfTheFile) {
-    runAndReport("fixed rate", 20261220, kinds::kFixed, kLoansPerKind, 0);
+    runAndReport("fixed rate", 20261220, LoanKind::Fixed, kLoansPerKind, 0);
 }
 
 TEST(Properties, AdjustableRateLoansAndTheirEditsKeepEveryRuleOfTheFile) {
-    runAndReport("adjustable rate", 19971110, kinds::kAdjustable, kLoansPerKind, 0);
+    runAndReport("adjustable rate", 19971110, LoanKind::Adjustable, kLoansPerKind, 0);
 }
 
 TEST(Properties, BiweeklyLoansAndTheirEditsKeepEveryRuleOfTheFile) {
-    runAndReport("biweekly", 20240229, kinds::kBiweekly, kLoansPerKind, 0);
+    runAndReport("biweekly", 20240229, LoanKind::Biweekly, kLoansPerKind, 0);
 }
 
 TEST(Properties, LoansOfAnyKindAndTheirEditsKeepEveryRuleOfTheFile) {
-    runAndReport("any kind", 42, "", kLoansPerKind, 0);
+    runAndReport("any kind", 42, std::nullopt, kLoansPerKind, 0);
 }
 
 TEST(Properties, LoansOfTheLongestTermsKeepEveryRuleOfTheFile) {
-    runAndReport("longest terms", 1997, "", 0, kLongLoans);
+    runAndReport("longest terms", 1997, std::nullopt, 0, kLongLoans);
 }
 
 // The edges of what the panel accepts: one step beyond is refused with the field named.
@@ -469,24 +470,24 @@ TEST(Properties, InputsJustBeyondTheLimitsAreRefused) {
         const char* rate;
         const char* term;
         bool years;
-        const char* kind;
+        LoanKind kind;
         std::string_view field;   // empty: accepted
     };
     const Case cases[] = {
-        {"1", "7.5", "1", false, "Fixed Rate", {}},
-        {"100000000000", "30", "32767", false, "Adjustable Rate", {}},
-        {"100000000000", "30", "32767", false, "Biweekly", {}},
-        {"100000000000", "30", "2730.58", true, "Fixed Rate", {}},
-        {"100000000000", "30", "1260.25", true, "Biweekly", {}},
-        {"$100,000,000,000.01", "7.5", "30", true, "Fixed Rate", fields::kAmount},
-        {"0", "7.5", "30", true, "Fixed Rate", fields::kAmount},
-        {".00004", "7.5", "30", true, "Fixed Rate", fields::kAmount},
-        {"1000", "-0.001", "30", true, "Fixed Rate", fields::kRate},
-        {"1000", "7.5", "32768", false, "Fixed Rate", fields::kTerm},
-        {"1000", "7.5", "2731", true, "Adjustable Rate", fields::kTerm},
-        {"1000", "7.5", "1260.3", true, "Biweekly", fields::kTerm},
-        {"1000", "7.5", "0", false, "Biweekly", fields::kTerm},
-        {"1000", "7.5", "0.04", true, "Fixed Rate", fields::kTerm},
+        {"1", "7.5", "1", false, LoanKind::Fixed, {}},
+        {"100000000000", "30", "32767", false, LoanKind::Adjustable, {}},
+        {"100000000000", "30", "32767", false, LoanKind::Biweekly, {}},
+        {"100000000000", "30", "2730.58", true, LoanKind::Fixed, {}},
+        {"100000000000", "30", "1260.25", true, LoanKind::Biweekly, {}},
+        {"$100,000,000,000.01", "7.5", "30", true, LoanKind::Fixed, fields::kAmount},
+        {"0", "7.5", "30", true, LoanKind::Fixed, fields::kAmount},
+        {".00004", "7.5", "30", true, LoanKind::Fixed, fields::kAmount},
+        {"1000", "-0.001", "30", true, LoanKind::Fixed, fields::kRate},
+        {"1000", "7.5", "32768", false, LoanKind::Fixed, fields::kTerm},
+        {"1000", "7.5", "2731", true, LoanKind::Adjustable, fields::kTerm},
+        {"1000", "7.5", "1260.3", true, LoanKind::Biweekly, fields::kTerm},
+        {"1000", "7.5", "0", false, LoanKind::Biweekly, fields::kTerm},
+        {"1000", "7.5", "0.04", true, LoanKind::Fixed, fields::kTerm},
     };
     for (const Case& c : cases) {
         MainInputs in;

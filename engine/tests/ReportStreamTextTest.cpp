@@ -15,16 +15,16 @@ using examples::homeLoan;
 TEST(ReportStreamText, EveryReportOfBothKindsReadsBackTheSame) {
     const ReportKind reportKinds[] = {ReportKind::EntireLoanByAnniversaryYear, ReportKind::EntireLoanByCalendarYear,
                                       ReportKind::AnniversaryYear, ReportKind::CalendarYear};
-    for (const std::string_view loanKind : {kinds::kFixed, kinds::kBiweekly}) {
-        const LoanFile loan = examples::newLoan(homeLoan(std::string(loanKind))).file;
+    for (const LoanKind loanKind : {LoanKind::Fixed, LoanKind::Biweekly}) {
+        const LoanFile loan = examples::newLoan(homeLoan(loanKind)).file;
         for (const ReportKind kind : reportKinds) {
             ReportRequest request;
             request.kind = kind;
             request.yearText = kind == ReportKind::CalendarYear ? "2001" : "3";
             request.shownKind = loan.header.kind;
             const ReportStream stream = buildReport(loan, request, examples::us());
-            ASSERT_GT(stream.size(), 20u) << loanKind;
-            EXPECT_EQ(readReportStreamText(reportStreamText(stream)), stream) << loanKind;
+            ASSERT_GT(stream.size(), 20u) << loanKindText(loanKind);
+            EXPECT_EQ(readReportStreamText(reportStreamText(stream)), stream) << loanKindText(loanKind);
         }
     }
 }

@@ -29,10 +29,11 @@ LoanFile exampleLoan() {
     return loan;
 }
 
-ReportStream report(const LoanFile& loan, ReportKind kind, std::string yearText = {}, std::string shownKind = {}) {
+ReportStream report(const LoanFile& loan, ReportKind kind, std::string yearText = {},
+                    const std::optional<StatedKind>& shownKind = {}) {
     ReportRequest request;
     request.kind = kind;
-    request.shownKind = shownKind.empty() ? loan.header.kind : shownKind;
+    request.shownKind = shownKind.value_or(loan.header.kind);
     request.yearText = std::move(yearText);
     return buildReport(loan, request, LocaleRules());
 }
@@ -390,7 +391,7 @@ TEST(Report, SavingsOfOneDollarOrLessAreNotShown) {
 
 TEST(Report, BiweeklyLayoutPrintsTwoGroupsOfTwentySixToAPage) {
     TestLoan terms;
-    terms.kind = std::string(kinds::kBiweekly);
+    terms.kind = LoanKind::Biweekly;
     terms.payments = 780;
     const ReportStream s = report(workFile(terms), ReportKind::EntireLoanByAnniversaryYear);
     const ReportOp* heading = findText(s, "BiweeklyPay");
@@ -410,14 +411,15 @@ TEST(Report, LayoutFollowsTheShownKindNotTheStoredOne) {
     TestLoan terms;
     terms.payments = 120;
     const LoanFile loan = workFile(terms);   // stored "Fixed Rate"
-    const ReportStream s = report(loan, ReportKind::EntireLoanByAnniversaryYear, {}, "Biweekly");
+    const ReportStream s = report(loan, ReportKind::EntireLoanByAnniversaryYear, {}, LoanKind::Biweekly);
     EXPECT_NE(findText(s, "BiweeklyPay"), nullptr);
     EXPECT_NE(findText(s, "Loan Type:  Fixed Rate"), nullptr);
     const std::vector<Page> pages = pagesOf(s);
     EXPECT_EQ(rows(pages[0]).size(), 52u);
     // Groups of 26 records labelled by their last record's year tag.
     EXPECT_EQ(label(totalLines(pages[0])[0]), "Year  3  Total");
-    EXPECT_NE(findText(report(loan, ReportKind::EntireLoanByAnniversaryYear, {}, "Adjustable Rate"), "MonthlyPay"), nullptr);
+    EXPECT_NE(findText(report(loan, ReportKind::EntireLoanByAnniversaryYear, {}, LoanKind::Adjustable), "MonthlyPay"),
+              nullptr);
 }
 
 // ---- by calendar year ---------------------------------------------------------
@@ -450,7 +452,7 @@ TEST(Report, CalendarYearGroupsRunFromJanuaryToDecember) {
 
 LoanFile biweeklyWith27DatesIn2015() {
     TestLoan terms;
-    terms.kind = std::string(kinds::kBiweekly);
+    terms.kind = LoanKind::Biweekly;
     terms.payments = 130;
     terms.start = 2014y / December / 18;   // payments on Jan 1 and Dec 31, 2015
     return workFile(terms);
@@ -557,7 +559,7 @@ TEST(Report, YearWithoutPaymentsPrintsTheLoanBlockAndTheSummaryOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        ReportRequest request{c.kind, "Fixed Rate", c.typed};
+        ReportRequest request{c.kind, LoanKind::Fixed, c.typed};
         EXPECT_FALSE(reportYearHasPayments(loan, request, LocaleRules()));
         const std::vector<Page> pages = pagesOf(buildReport(loan, request, LocaleRules()));
         ASSERT_EQ(pages.size(), 1u);
@@ -575,7 +577,7 @@ TEST(Report, TypedYearUsesTheIntegerPartOfTheNumber) {
     const std::vector<Page> pages = pagesOf(report(loan, ReportKind::AnniversaryYear, "7.9"));
     EXPECT_EQ(countLines(pages[0], "Loan Payments for Year 7.9"), 1);
     EXPECT_EQ(label(totalLines(pages[0])[0]), "Year  7  Total");
-    EXPECT_TRUE(reportYearHasPayments(loan, {ReportKind::CalendarYear, "", "2,027"}, LocaleRules()));
+    EXPECT_TRUE(reportYearHasPayments(loan, {ReportKind::CalendarYear, StatedKind(), "2,027"}, LocaleRules()));
 }
 
 TEST(Report, WorkFileMissingOrNotALoanFileSaysThereIsNothingToPrint) {
@@ -585,7 +587,7 @@ TEST(Report, WorkFileMissingOrNotALoanFileSaysThereIsNothingToPrint) {
                             ReportKind::AnniversaryYear, ReportKind::CalendarYear}) {
         for (const auto& bytes : inputs) {
             const std::vector<Page> pages =
-                pagesOf(buildReportFromWorkFile(bytes, {kind, "Fixed Rate", "3"}, LocaleRules()));
+                pagesOf(buildReportFromWorkFile(bytes, {kind, LoanKind::Fixed, "3"}, LocaleRules()));
             ASSERT_EQ(pages.size(), 1u);
             EXPECT_EQ(countLines(pages[0], kNoLoanToPrint), 1);
             EXPECT_EQ(countLines(pages[0], "Quorvale: Loan Amortization"), 1);
@@ -596,7 +598,7 @@ TEST(Report, WorkFileMissingOrNotALoanFileSaysThereIsNothingToPrint) {
 
 TEST(Report, WorkFileBytesGiveTheSameReportAsTheLoan) {
     const LoanFile loan = exampleLoan();
-    const ReportRequest request{ReportKind::EntireLoanByCalendarYear, "Fixed Rate", ""};
+    const ReportRequest request{ReportKind::EntireLoanByCalendarYear, LoanKind::Fixed, ""};
     EXPECT_EQ(buildReportFromWorkFile(writeLoanFile(loan), request, LocaleRules()),
               buildReport(loan, request, LocaleRules()));
 }
@@ -630,18 +632,19 @@ TEST(ReportYearLists, FilledFromTheTermAndStartingDate) {
     struct Case {
         const char* term;
         const char* caption;
-        const char* kind;
+        LoanKind kind;
         std::size_t anniversaryYears;
     };
     const Case cases[] = {
-        {"30", "Years", "Fixed Rate", 30},   {"7.5", "Years", "Fixed Rate", 7},
-        {"360", "Months", "Fixed Rate", 30}, {"186", "Months", "Adjustable Rate", 16},
-        {"181", "Months", "Fixed Rate", 16}, {"780", "Months", "Biweekly", 30},
-        {"390", "Months", "Biweekly", 15},   {"391", "Months", "Biweekly", 16}, {"365", "Months", "Biweekly", 15},
-        {"392", "Months", "Biweekly", 16},   {"0", "Years", "Fixed Rate", 0},
+        {"30", "Years", LoanKind::Fixed, 30},      {"7.5", "Years", LoanKind::Fixed, 7},
+        {"360", "Months", LoanKind::Fixed, 30},    {"186", "Months", LoanKind::Adjustable, 16},
+        {"181", "Months", LoanKind::Fixed, 16},    {"780", "Months", LoanKind::Biweekly, 30},
+        {"390", "Months", LoanKind::Biweekly, 15}, {"391", "Months", LoanKind::Biweekly, 16},
+        {"365", "Months", LoanKind::Biweekly, 15}, {"392", "Months", LoanKind::Biweekly, 16},
+        {"0", "Years", LoanKind::Fixed, 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.term) + " " + c.caption + " " + c.kind);
+        SCOPED_TRACE(std::string(c.term) + " " + c.caption + " " + std::string(loanKindText(c.kind)));
         MainInputs in;
         in.term = c.term;
         in.start = "11/10/1997";
@@ -665,7 +668,7 @@ TEST(ReportYearLists, UnreadableInputsFillNothing) {
         MainInputs in;
         in.term = term;
         in.start = start;
-        in.kind = "Fixed Rate";
+        in.kind = LoanKind::Fixed;
         const ReportYearLists lists = reportYearLists(in, "Years", 2024y / March / 5, LocaleRules());
         EXPECT_TRUE(lists.anniversaryYears.empty()) << term << " " << start;
         EXPECT_TRUE(lists.calendarYears.empty()) << term << " " << start;
@@ -677,7 +680,7 @@ TEST(ReportYearLists, AHugeTermIsCutToTheLongestPossibleLoan) {
     MainInputs in;
     in.term = "99999999999";
     in.start = "1/1/2000";
-    in.kind = "Fixed Rate";
+    in.kind = LoanKind::Fixed;
     const ReportYearLists lists = reportYearLists(in, "Years", 2024y / March / 5, LocaleRules());
     EXPECT_EQ(lists.anniversaryYears.size(), static_cast<std::size_t>(kMaxListedYears));
     EXPECT_EQ(lists.calendarYears.size(), static_cast<std::size_t>(kMaxListedYears) + 1);
@@ -753,7 +756,7 @@ TEST(ReportTableShifts, AHundredBillionDollarLoanPrintsEachRowOnOneLine) {
 
 TEST(Report, TheSummaryIsOneBlockWithARunningHeadBeforeIt) {
     for (const ReportKind kind : {ReportKind::EntireLoanByAnniversaryYear, ReportKind::AnniversaryYear}) {
-        ReportRequest request{kind, "Fixed Rate", "3"};
+        ReportRequest request{kind, LoanKind::Fixed, "3"};
         const ReportStream s = buildReport(exampleLoan(), request, LocaleRules());
         const auto at = [&s](ReportOp::Kind k) {
             return std::find_if(s.begin(), s.end(), [k](const ReportOp& op) { return op.kind == k; });

@@ -93,7 +93,7 @@ TEST_F(MonthlyUpdate, ExtraPaymentInYear3EndsTheLoanAtPayment273) {
 TEST_F(MonthlyUpdate, Year1WithDisplayedPaymentLeavesAResidue) {
     const LoanFile f = updated(loan, main, window(1, "$699.21", 12));
     ASSERT_EQ(f.records.size(), 360u);
-    for (const auto& r : f.records) ASSERT_EQ(ft(r.payment), ft(money("699.21"))) << r.paymentTag;
+    for (const auto& r : f.records) ASSERT_EQ(ft(r.payment), ft(money("699.21"))) << r.paymentTag();
     EXPECT_EQ(ft(f.records.back().balance), ft(money("6.0731")));
     ASSERT_NO_FATAL_FAILURE(expectSummary(f, "151721.6731", "251721.6731", "251717.2231", "0"));
 }
@@ -163,29 +163,29 @@ TEST(UpdateRefuses, HostileWindowInputs) {
     const std::string nines(400, '9');
     const struct {
         const char* name;
-        const char* kind;
+        LoanKind kind;
         int first;            // first payment of the shown year
         std::string payment;  // MPay
         std::string extra;    // e1 row 0
         const char* field;    // empty: a PaymentShortfall; "ok": computed
         std::string quoted;   // what the message quotes
     } cases[] = {
-        {"negative extra", "Fixed Rate", 25, "$699.21", "-50000", "Extra Payment", "\"-50000\""},
-        {"bracketed extra", "Fixed Rate", 25, "$699.21", "($100.00)", "Extra Payment", "\"($100.00)\""},
-        {"extra names its payment", "Fixed Rate", 25, "$699.21", "-1", "Extra Payment", "payment 25"},
-        {"400 nines of extra", "Fixed Rate", 25, "$699.21", nines, "Extra Payment", "\"" + nines + "\""},
-        {"extra past the limit", "Fixed Rate", 25, "$699.21", "100000000000.01", "Extra Payment",
+        {"negative extra", LoanKind::Fixed, 25, "$699.21", "-50000", "Extra Payment", "\"-50000\""},
+        {"bracketed extra", LoanKind::Fixed, 25, "$699.21", "($100.00)", "Extra Payment", "\"($100.00)\""},
+        {"extra names its payment", LoanKind::Fixed, 25, "$699.21", "-1", "Extra Payment", "payment 25"},
+        {"400 nines of extra", LoanKind::Fixed, 25, "$699.21", nines, "Extra Payment", "\"" + nines + "\""},
+        {"extra past the limit", LoanKind::Fixed, 25, "$699.21", "100000000000.01", "Extra Payment",
          "$100,000,000,000.00"},
-        {"zero payment", "Fixed Rate", 1, "$0.00", "", "Payment", "\"$0.00\""},
-        {"negative payment", "Adjustable Rate", 25, "-5", "", "Payment", "\"-5\""},
-        {"400 nines of payment", "Adjustable Rate", 25, nines, "", "Payment", "too large"},
-        {"payment below the interest", "Fixed Rate", 1, "1", "", "", ""},
-        {"adjustable payment below", "Adjustable Rate", 25, "$100.00", "", "", ""},
-        {"biweekly payment below", "Biweekly", 1, "$100.00", "", "", ""},
-        {"payment equal to the interest", "Fixed Rate", 1, "$625.00", "", "ok", ""},
-        {"extra of the whole limit", "Fixed Rate", 25, "$699.21", "$100,000,000,000.00", "ok", ""},
+        {"zero payment", LoanKind::Fixed, 1, "$0.00", "", "Payment", "\"$0.00\""},
+        {"negative payment", LoanKind::Adjustable, 25, "-5", "", "Payment", "\"-5\""},
+        {"400 nines of payment", LoanKind::Adjustable, 25, nines, "", "Payment", "too large"},
+        {"payment below the interest", LoanKind::Fixed, 1, "1", "", "", ""},
+        {"adjustable payment below", LoanKind::Adjustable, 25, "$100.00", "", "", ""},
+        {"biweekly payment below", LoanKind::Biweekly, 1, "$100.00", "", "", ""},
+        {"payment equal to the interest", LoanKind::Fixed, 1, "$625.00", "", "ok", ""},
+        {"extra of the whole limit", LoanKind::Fixed, 25, "$699.21", "$100,000,000,000.00", "ok", ""},
         // After year 1 a fixed-rate loan pays the payment in force, whatever the box says.
-        {"fixed rate later year", "Fixed Rate", 25, "0", "", "ok", ""},
+        {"fixed rate later year", LoanKind::Fixed, 25, "0", "", "ok", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -301,7 +301,7 @@ void PrintTo(const RejectedWindow& c, std::ostream* os) { *os << c.name; }
 class AdjustableRejects : public ::testing::TestWithParam<RejectedWindow> {};
 
 TEST_P(AdjustableRejects, NamesTheBox) {
-    const MainInputs main = homeLoan("Adjustable Rate");
+    const MainInputs main = homeLoan(LoanKind::Adjustable);
     const LoanFile loan = newLoan(main).file;
     const InputError e = rejected(loan, main, GetParam().window);
     EXPECT_EQ(e.field, GetParam().field) << e.message;
@@ -351,7 +351,7 @@ TEST_F(MonthlyUpdate, PaidOffYearIsRejected) {
 
 class AdjustableUpdate : public ::testing::Test {
 protected:
-    MainInputs main = homeLoan("Adjustable Rate");
+    MainInputs main = homeLoan(LoanKind::Adjustable);
     LoanFile loan = newLoan(main).file;
 };
 
@@ -415,7 +415,7 @@ TEST_F(AdjustableUpdate, SummaryTakesEachYearAtItsFirstRecordsRate) {
 
 class BiweeklyUpdate : public ::testing::Test {
 protected:
-    MainInputs main = homeLoan("Biweekly");
+    MainInputs main = homeLoan(LoanKind::Biweekly);
     LoanFile loan = newLoan(main).file;
 };
 

@@ -183,7 +183,7 @@ TEST(YearViewOpening, LastYearOfALoanPaidOffEarly) {
 }
 
 TEST(YearViewOpening, BiweeklyRowsAndRemainingPrincipalOfRow25) {
-    const LoanFile f = workFile({.kind = std::string(kinds::kBiweekly), .payments = 780});
+    const LoanFile f = workFile({.kind = LoanKind::Biweekly, .payments = 780});
     const auto m = openYearView(f, 52, kBiweeklyRows, kUs);
     ASSERT_EQ(m.rows.size(), 26u);
     EXPECT_EQ(m.rows[0].number, " 53");

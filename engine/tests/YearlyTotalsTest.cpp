@@ -43,7 +43,7 @@ TEST(YearlyTotals, CalendarYearsOfTheExampleLoanSumToItsSummary) {
 }
 
 TEST(YearlyTotals, LoanYearsFollowTheYearTags) {
-    const LoanFile loan = newLoan(homeLoan("Biweekly")).file;
+    const LoanFile loan = newLoan(homeLoan(LoanKind::Biweekly)).file;
     const auto rows = yearlyTotals(loan, TotalsBy::AnniversaryYear);
     ASSERT_EQ(rows.size(), 30u);
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -180,7 +180,7 @@ void HelpTest::readmeSaysWhatABiweeklyLoanDoes() {
     QVERIFY(text.contains(QStringLiteral("ends within weeks of the monthly one")));
     QVERIFY(text.contains(QStringLiteral("What shortens a loan and saves interest, of any type, are extra principal payments")));
 
-    auto schedule = [](const char* kind) {
+    auto schedule = [](LoanKind kind) {
         MainInputs in;
         in.amount = "100000";
         in.rate = "7.5";
@@ -191,8 +191,8 @@ void HelpTest::readmeSaysWhatABiweeklyLoanDoes() {
                                                                  std::chrono::day{10}});
         return std::get<NewLoan>(result).file;
     };
-    const LoanFile monthly = schedule("Fixed Rate");
-    const LoanFile biweekly = schedule("Biweekly");
+    const LoanFile monthly = schedule(LoanKind::Fixed);
+    const LoanFile biweekly = schedule(LoanKind::Biweekly);
     QCOMPARE(biweekly.records.size(), std::size_t(780));
     const auto weeksApart = (std::chrono::sys_days(monthly.records.back().date) - std::chrono::sys_days(biweekly.records.back().date)).count() / 7;
     QVERIFY2(weeksApart >= 0 && weeksApart < 9, qPrintable(QString::number(weeksApart)));

@@ -251,7 +251,7 @@ void CommandsTest::shortcutsWinOverTheTextBoxes() {
 void CommandsTest::newLoanCalculationWritesTheExampleFile() {
     MainWindowFixture f;
     QVERIFY(f.showActive());
-    f.panel().selectLoanType(QStringLiteral("Fixed Rate"));
+    f.panel().selectLoanType(LoanKind::Fixed);
     f.type(f.panel().loanName(), QStringLiteral("Home"));
     f.type(f.panel().amount(), QStringLiteral("100000"));
     f.type(f.panel().rate(), QStringLiteral("7.5"));
@@ -275,7 +275,7 @@ void CommandsTest::newLoanCalculationWritesTheExampleFile() {
 void CommandsTest::newLoanCalculationFromTheToolbarAndCtrlN() {
     MainWindowFixture f;
     QVERIFY(f.showActive());
-    f.enterHomeLoan(QStringLiteral("Adjustable Rate"));
+    f.enterHomeLoan(LoanKind::Adjustable);
     f.panel().term()->setText(QStringLiteral("180"));
     f.panel().setUnitYears(false);
     f.child<QToolButton>("NewLoan")->click();

@@ -94,7 +94,7 @@ public:
     }
 
     // The inputs of the example loan, as a user types them.
-    void enterHomeLoan(const QString& kind = QStringLiteral("Fixed Rate")) {
+    void enterHomeLoan(LoanKind kind = LoanKind::Fixed) {
         panel().selectLoanType(kind);
         panel().loanName()->setText(QStringLiteral("Home"));
         panel().amount()->setText(QStringLiteral("100000"));

@@ -27,6 +27,7 @@ private slots:
     void enterMovesThroughTheFocusOrder();
     void todaysDateByDoubleClickAndDatePanel();
     void kindRuleAndUnitMirror();
+    void unknownKindInTheFileLeavesTheSelection();
     void fillInputsFromHeader_data();
     void fillInputsFromHeader();
     void fillLeavesInputsOnInvalidOrEmpty();
@@ -186,13 +187,27 @@ void InputPanelTest::kindRuleAndUnitMirror() {
     QCOMPARE(panel.yearOrMonth()->text(), QStringLiteral("Years"));
     panel.optionMonth()->click();
     QCOMPARE(panel.yearOrMonth()->text(), QStringLiteral("Months"));   // also for "Biweeks"
-    panel.selectLoanType(QStringLiteral("Fixed Rate"));
+    QCOMPARE(panel.inputs().kind, StatedKind(LoanKind::Biweekly));
+    panel.selectLoanType(LoanKind::Fixed);
     QCOMPARE(panel.optionMonth()->text(), QStringLiteral("Months"));
     QVERIFY(panel.optionMonth()->isChecked());
     panel.optionYear()->click();
     QCOMPARE(panel.yearOrMonth()->text(), QStringLiteral("Years"));
-    panel.selectLoanType(QStringLiteral("Balloon"));   // not an entry: unchanged
-    QCOMPARE(panel.loanType()->currentText(), QStringLiteral("Fixed Rate"));
+    QCOMPARE(panel.inputs().kind, StatedKind(LoanKind::Fixed));
+}
+
+// A kind in the file that is none of the three entries leaves the selection as it is.
+void InputPanelTest::unknownKindInTheFileLeavesTheSelection() {
+    MainWindowFixture f;
+    QCOMPARE(f.panel().inputs().kind, StatedKind());   // nothing selected yet
+    f.panel().selectLoanType(LoanKind::Adjustable);
+    QByteArray bytes = goldenLoanFile();
+    bytes.replace("\"Loan Type: \",\"Fixed Rate\"", "\"Loan Type: \",\"Balloon\"");
+    QVERIFY(writeBytes(f.workFile(), bytes));
+    QCOMPARE(f.window->fillInputsFromHeader(), HeaderState::Valid);
+    QCOMPARE(f.panel().loanType()->currentText(), QStringLiteral("Adjustable Rate"));
+    QCOMPARE(f.panel().inputs().kind, StatedKind(LoanKind::Adjustable));
+    QCOMPARE(readBytes(f.workFile()), bytes);
 }
 
 void InputPanelTest::fillInputsFromHeader_data() {

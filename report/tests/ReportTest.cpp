@@ -43,8 +43,8 @@
 namespace quorvale {
 namespace {
 
-MainInputs loanInputs(const char* term, const char* kind = "Fixed Rate", bool years = true) {
-    return test_loans::panelInputs(kind, term, years, "100000");
+MainInputs loanInputs(const char* term, StatedKind kind = LoanKind::Fixed, bool years = true) {
+    return test_loans::panelInputs(std::move(kind), term, years, "100000");
 }
 
 // The loan file New Loan Calculation writes for the inputs.
@@ -276,8 +276,8 @@ private slots:
         QPrinter printer(QPrinter::HighResolution);
         usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")), QPageSize::PageSizeId(size));
         printer.setPageMargins(QMarginsF(12.7, topAndBottomMm, 12.7, topAndBottomMm), QPageLayout::Millimeter);
-        const ReportStream s =
-            reportOf(loanInputs(years.toLatin1().constData(), "Biweekly"), ReportKind::EntireLoanByAnniversaryYear);
+        const ReportStream s = reportOf(loanInputs(years.toLatin1().constData(), LoanKind::Biweekly),
+                                        ReportKind::EntireLoanByAnniversaryYear);
         const qreal height = printer.pageRect(QPrinter::DevicePixel).height();
         const PlacedReport placed = layoutReport(s, printer, height);
         QVERIFY2(int(placed.pages.size()) >= leastPages, qPrintable(QString::number(placed.pages.size())));
@@ -446,7 +446,7 @@ private slots:
     // The report draws each text from the glyphs it was measured with; the
     // PDF is the one drawText gives for the same placed texts.
     void theShapedGlyphsPrintAsTheTextDoes() {
-        const ReportStream stream = reportOf(loanInputs("4", "Biweekly"), ReportKind::EntireLoanByCalendarYear);
+        const ReportStream stream = reportOf(loanInputs("4", LoanKind::Biweekly), ReportKind::EntireLoanByCalendarYear);
         const QString shaped = dir_.filePath(QStringLiteral("shaped.pdf"));
         const QString drawn = dir_.filePath(QStringLiteral("drawn.pdf"));
         {
@@ -577,7 +577,7 @@ private slots:
         QFETCH(QString, kind);
         QFETCH(int, years);
         main_->in.term = term.toStdString();
-        main_->in.kind = kind.toStdString();
+        main_->in.kind = StatedKind::fromText(kind.toStdString());
         main_->caption = caption;
         main_->testPlatform.setToday(QDate(2003, 5, 1));
         frmPrint w(*main_);
@@ -665,7 +665,7 @@ private slots:
 
     void theLayoutFollowsTheLoanTypeShown() {
         auto w = openDialog();
-        main_->in.kind = "Biweekly";
+        main_->in.kind = LoanKind::Biweekly;
         const std::string text = renderReportText(w->currentReport(ReportKind::EntireLoanByAnniversaryYear));
         QVERIFY(text.find("BiweeklyPay") != std::string::npos);
         QVERIFY(text.find("Loan Type:  Fixed Rate") != std::string::npos);

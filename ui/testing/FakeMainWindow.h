@@ -47,7 +47,7 @@ public:
     MainInputs inputs() const override { return in; }
     QString yearOrMonthCaption() const override { return caption; }
     int termCount() const override { return 0; }
-    void selectLoanType(const QString& kind) override { in.kind = kind.toStdString(); }
+    void selectLoanType(LoanKind kind) override { in.kind = kind; }
     void reloadInputsFromWorkFile() override {}
     void enableYearButtons() override {}
     bool undoAvailable() const override { return false; }

@@ -44,7 +44,7 @@ public:
         in.rate = "7.5";
         in.term = "30";
         in.start = "11/10/1997";
-        in.kind = "Fixed Rate";
+        in.kind = LoanKind::Fixed;
         const auto loan = newLoanCalculation(in, LocaleRules(), toEngineDate(platform_.today()));
         if (const auto* made = std::get_if<NewLoan>(&loan)) writeNewLoan(folder_, *made, "");
         window_->runStartUp();

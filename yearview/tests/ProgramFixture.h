@@ -44,8 +44,8 @@ struct LoanSetup {
 };
 
 inline MainInputs inputsOf(const LoanSetup& setup) {
-    MainInputs in = test_loans::panelInputs(setup.kind.toStdString(), setup.term.toStdString(), setup.years,
-                                            setup.amount.toStdString(), setup.rate.toStdString());
+    MainInputs in = test_loans::panelInputs(StatedKind::fromText(setup.kind.toStdString()), setup.term.toStdString(),
+                                            setup.years, setup.amount.toStdString(), setup.rate.toStdString());
     in.start = setup.start.toStdString();
     return in;
 }

@@ -755,7 +755,7 @@ private slots:
         p.button("Command3")->click();
         Program::settle();
         InputPanel* panel = p.window().panel();
-        panel->selectLoanType(newKind);
+        panel->selectLoanType(loanKindFromText(newKind.toStdString()).value());
         panel->term()->setText(newTerm);
         p.window().newLoanCalculation();
         Program::settle();
@@ -779,7 +779,7 @@ private slots:
         p.box("e1(0)")->setText(QStringLiteral("10000"));
         p.pressUpdate();
         const LoanFile updated = p.workFile();
-        QCOMPARE(updated.header.kind, std::string("Fixed Rate"));
+        QCOMPARE(updated.header.kind, StatedKind(LoanKind::Fixed));
         QCOMPARE(updated.records.back().number(), 273);
         for (std::size_t i = 1; i < updated.records.size(); ++i)
             QVERIFY(updated.records[i - 1].date < updated.records[i].date);
