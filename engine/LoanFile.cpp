@@ -518,127 +518,341 @@ private:
     ItemReader items_;
 };
 
-// The items read and converted; the limits are checked afterwards.
-std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
-    Parser p(bytes);
-    LoanFile file;
-    LoanHeader& h = file.header;
-    auto fail = [&p]() { return ReadError{"The file is not a valid Loan File. " + p.error.value_or("")}; };
+// ---- record lines in the writer's own form -----------------------------------
+//
+// Nearly every line of a file is a record exactly as the writer put it:
+// "Year 3","Payment 25",#1999-12-10#,7.5,699.2145,580.3,118.9145,0,92728.9 and
+// CR LF. Such a line is read in one pass over its bytes, each field parsed
+// where it stands straight into the record. Any other line (blanks, other
+// separators, text outside ASCII, longer numbers, a field that does not
+// convert) is read item by item, from its start, with the same result and the
+// same messages: the short cut only takes lines whose result it knows.
 
-    if (!p.expectLabel(labels::kLoanName)) return fail();
+// The line being read: `at` moves over the bytes as the fields are taken.
+struct LineCursor {
+    const char* at;
+    const char* end;
+    bool next(char c) {
+        if (at == end || *at != c) return false;
+        ++at;
+        return true;
+    }
+    bool digitAt(std::size_t i) const { return static_cast<std::size_t>(end - at) > i && at[i] >= '0' && at[i] <= '9'; }
+};
+
+// A quoted ASCII text followed by a comma. An ASCII tag reads as the same
+// bytes in UTF-8 and is kept in place; only text outside ASCII needs decoding.
+bool takeAsciiTag(LineCursor& line, std::string_view& tag) {
+    if (!line.next('"')) return false;
+    const char* start = line.at;
+    unsigned char high = 0;
+    while (line.at != line.end && *line.at != '"') high |= static_cast<unsigned char>(*line.at++);
+    if (line.at == line.end || (high & 0x80) != 0) return false;
+    tag = std::string_view(start, static_cast<std::size_t>(line.at - start));
+    ++line.at;
+    return line.next(',');
+}
+
+// "#yyyy-mm-dd#," with four, two and two digits, a date that exists from the year 1.
+bool takeDate(LineCursor& line, Date& date) {
+    constexpr std::size_t kLength = 13;
+    const char* p = line.at;
+    if (static_cast<std::size_t>(line.end - p) < kLength || p[0] != '#' || p[5] != '-' || p[8] != '-' ||
+        p[11] != '#' || p[12] != ',')
+        return false;
+    int fields[3] = {0, 0, 0};
+    constexpr int kFieldStart[3] = {1, 6, 9};
+    constexpr int kFieldDigits[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f) {
+        for (int k = 0; k < kFieldDigits[f]; ++k) {
+            const char c = p[kFieldStart[f] + k];
+            if (c < '0' || c > '9') return false;
+            fields[f] = fields[f] * 10 + (c - '0');
+        }
+    }
+    date = Date{std::chrono::year(fields[0]), std::chrono::month(static_cast<unsigned>(fields[1])),
+                std::chrono::day(static_cast<unsigned>(fields[2]))};
+    if (fields[0] < 1 || !date.ok()) return false;
+    line.at = p + kLength;
+    return true;
+}
+
+// An unquoted item that ends at a comma, with no blank around it.
+bool takeBareBeforeComma(LineCursor& line, std::string_view& raw) {
+    const char* start = line.at;
+    while (line.at != line.end && *line.at != ',' && *line.at != '\r' && *line.at != '\n') ++line.at;
+    if (line.at == start || line.at == line.end || *line.at != ',') return false;
+    const char first = *start;
+    const char last = line.at[-1];
+    if (first == ' ' || first == '\t' || first == '"' || first == '#' || last == ' ' || last == '\t') return false;
+    raw = std::string_view(start, static_cast<std::size_t>(line.at - start));
+    ++line.at;
+    return true;
+}
+
+// The longest amount taken: a sign, 14 whole digits, the point, four decimals
+// and the one character that stops the digits.
+constexpr std::ptrdiff_t kLongestAmountScan = 21;
+
+// An amount in the form the writer gives it: an optional minus, at most 14
+// whole digits and at most four decimals, at least one digit. Fourteen whole
+// digits keep every value within 64 bits; a longer text is read item by item.
+// `end` is only looked at when fewer bytes than the longest amount are left,
+// so that the usual case runs unchecked.
+template <bool kCheckEnd>
+bool scanAmount(const char*& p, const char* end, Money& amount) {
+    auto isDigitAt = [end](const char* at) { return (!kCheckEnd || at != end) && *at >= '0' && *at <= '9'; };
+    const bool negative = (!kCheckEnd || p != end) && *p == '-';
+    if (negative) ++p;
+    std::int64_t whole = 0;
+    int wholeDigits = 0;
+    for (; isDigitAt(p); ++p) {
+        if (++wholeDigits > 14) return false;
+        whole = whole * 10 + (*p - '0');
+    }
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    if ((!kCheckEnd || p != end) && *p == '.') {
+        for (++p; isDigitAt(p); ++p) {
+            if (++fractionDigits > 4) return false;
+            fraction = fraction * 10 + (*p - '0');
+        }
+    }
+    if (wholeDigits + fractionDigits == 0) return false;
+    constexpr std::int64_t kDecimalScale[] = {10000, 1000, 100, 10, 1};
+    const std::int64_t units = whole * Money::kScale + fraction * kDecimalScale[fractionDigits];
+    amount = Money::fromUnits(negative ? -units : units);
+    return true;
+}
+
+bool takeAmount(LineCursor& line, Money& amount) {
+    const char* p = line.at;
+    const bool taken = line.end - p > kLongestAmountScan ? scanAmount<false>(p, line.end, amount)
+                                                         : scanAmount<true>(p, line.end, amount);
+    if (taken) line.at = p;
+    return taken;
+}
+
+bool takeAmountThen(LineCursor& line, Money& amount, char separator) {
+    return takeAmount(line, amount) && line.next(separator);
+}
+
+// A loan has few distinct rates and thousands of records: a rate's text equal
+// to the one before converts to the same number.
+class RateReader {
+public:
+    bool read(std::string_view raw, float& rate) {
+        if (!valid_ || raw != text_) {
+            const auto parsed = parseFileSingle(raw);
+            if (!parsed) return false;
+            text_ = raw;
+            rate_ = *parsed;
+            valid_ = true;
+        }
+        rate = rate_;
+        return true;
+    }
+
+private:
+    bool valid_ = false;
+    std::string_view text_;   // in the bytes being read
+    float rate_ = 0;
+};
+
+// The record at the reader's position when its line is in the writer's form,
+// appended to `records`; false, with nothing taken, for any other line and
+// for the end marker.
+bool readWriterFormRecord(ItemReader& items, std::vector<PaymentRecord>& records, RateReader& rates) {
+    if (items.atEnd()) return false;
+    const std::string_view rest = items.rest();
+    LineCursor line{rest.data(), rest.data() + rest.size()};
+    std::string_view yearTag, paymentTag, rate;
+    Date date{};
+    float rateValue = 0;
+    if (!takeAsciiTag(line, yearTag) || yearTag == labels::kEndMarker || !takeAsciiTag(line, paymentTag) ||
+        !takeDate(line, date) || !takeBareBeforeComma(line, rate) || !rates.read(rate, rateValue))
+        return false;
+    Money amounts[5];
+    if (!takeAmountThen(line, amounts[0], ',') || !takeAmountThen(line, amounts[1], ',') ||
+        !takeAmountThen(line, amounts[2], ',') || !takeAmountThen(line, amounts[3], ',') ||
+        !takeAmountThen(line, amounts[4], '\r') || !line.next('\n'))
+        return false;
+    PaymentRecord& r = records.emplace_back();
+    r.yearTag = yearTag;
+    r.paymentTag = paymentTag;
+    r.date = date;
+    r.rate = rateValue;
+    r.payment = amounts[0];
+    r.interest = amounts[1];
+    r.principal = amounts[2];
+    r.extra = amounts[3];
+    r.balance = amounts[4];
+    items.skip(static_cast<std::size_t>(line.at - rest.data()));
+    return true;
+}
+
+// ---- the steps of reading a file ---------------------------------------------
+
+// Lines 1 to 5: the description, the amount, the rate, the term and the start.
+bool readHeaderLines(Parser& p, LoanFile& file) {
+    LoanHeader& h = file.header;
+    if (!p.expectLabel(labels::kLoanName)) return false;
     auto name = p.take("the loan name");
-    if (!name) return fail();
+    if (!name) return false;
     h.name = name->text();
     if (auto note = cutLongDescription(h.name)) file.notes.push_back(std::move(*note));
-    if (!p.expectLabel(labels::kAmount)) return fail();
+    if (!p.expectLabel(labels::kAmount)) return false;
     auto amount = p.money("amount of the loan");
-    if (!amount) return fail();
+    if (!amount) return false;
     h.amount = *amount;
-    if (!p.expectLabel(labels::kRate)) return fail();
+    if (!p.expectLabel(labels::kRate)) return false;
     auto rate = p.rate("interest rate");
-    if (!rate) return fail();
+    if (!rate) return false;
     h.rate = *rate;
     auto term = p.take("the term label");
-    if (!term) return fail();
+    if (!term) return false;
     h.termLabel = term->text();
     if (h.unit() == TermUnit::Other) {
         p.error = "Unknown term label \"" + h.termLabel.substr(0, 60) + "\".";
-        return fail();
+        return false;
     }
     auto termValue = p.number("term");
-    if (!termValue) return fail();
+    if (!termValue) return false;
     h.term = *termValue;
     h.termForm = std::floor(h.term) == h.term ? TermForm::Integer : TermForm::Single;
-    if (!p.expectLabel(labels::kStart)) return fail();
+    if (!p.expectLabel(labels::kStart)) return false;
     auto start = p.date("starting date", 4);
-    if (!start) return fail();
+    if (!start) return false;
     h.start = *start;
+    return true;
+}
 
-    // The eleventh item tells the layout: "Loan Type: " or the first record's year tag.
+// The eleventh item tells the layout: "Loan Type: " and the kind, or (the
+// older layout) the first record's year tag, which is handed back in `pending`.
+bool readLoanType(Parser& p, LoanHeader& h, std::optional<ItemView>& pending) {
     auto eleventh = p.items().nextView();
-    std::optional<ItemView> pending;
     if (eleventh && eleventh->raw == labels::kType) {
         auto kind = p.take("the loan type");
-        if (!kind) return fail();
+        if (!kind) return false;
         h.kind = kind->text();
-    } else {
-        h.typeLabel.clear();
-        pending = std::move(eleventh);
+        return true;
     }
+    h.typeLabel.clear();
+    pending = eleventh;
+    return true;
+}
 
+// One record item by item, its year tag already taken as `first`.
+bool readRecordItems(Parser& p, const ItemView& first, std::vector<PaymentRecord>& records) {
+    PaymentRecord r;
+    r.yearTag = first.text();
+    auto tag = p.take("a payment tag");
+    if (!tag) return false;
+    r.paymentTag = tag->text();
+    // Five-digit years read, so that a date past 9999 is refused by the limits, saying so.
+    auto d = p.date("payment date", 5);
+    auto rt = d ? p.rate("payment rate") : std::nullopt;
+    auto pay = rt ? p.money("payment") : std::nullopt;
+    auto in = pay ? p.money("interest") : std::nullopt;
+    auto pr = in ? p.money("principal") : std::nullopt;
+    auto ex = pr ? p.money("extra payment") : std::nullopt;
+    auto bal = ex ? p.money("balance") : std::nullopt;
+    if (!bal) {
+        p.error = "Payment " + std::to_string(records.size() + 1) + ": " + p.error.value_or("");
+        return false;
+    }
+    r.date = *d;
+    r.rate = *rt;
+    r.payment = *pay;
+    r.interest = *in;
+    r.principal = *pr;
+    r.extra = *ex;
+    r.balance = *bal;
+    records.push_back(std::move(r));
+    return true;
+}
+
+enum class RecordLines { WriterFormAtOnce, ItemByItem };
+
+// The records up to the end marker (taken) or, in the older layout, the end of the items.
+bool readRecords(Parser& p, LoanFile& file, std::optional<ItemView> pending, RecordLines lines) {
     constexpr auto kMaxRecords = static_cast<std::size_t>(kMaxPayments);
+    // A record line is some 75 bytes: room for all at once, within the most a loan has.
+    file.records.reserve(std::min(p.items().rest().size() / 64, kMaxRecords));
+    RateReader rates;
     while (true) {
+        const bool below = file.records.size() < kMaxRecords;
+        if (!pending && below && lines == RecordLines::WriterFormAtOnce &&
+            readWriterFormRecord(p.items(), file.records, rates))
+            continue;
         std::optional<ItemView> first = pending ? pending : p.items().nextView();
         pending.reset();
         if (!first) {
-            if (h.isOldLayout()) return file;   // the older layout ends with its records
+            if (file.header.isOldLayout()) return true;   // the older layout ends with its records
             p.error = "The end marker and the loan summary are missing.";
-            return fail();
+            return false;
         }
         if (first->raw == labels::kEndMarker) break;
-        if (file.records.size() >= kMaxRecords) {
+        if (!below) {
             p.error = "The file holds more than " + std::to_string(kMaxPayments) + " payments, the most a loan can have.";
-            return fail();
+            return false;
         }
-        PaymentRecord r;
-        r.yearTag = first->text();
-        auto tag = p.take("a payment tag");
-        if (!tag) return fail();
-        r.paymentTag = tag->text();
-        // Five-digit years read, so that a date past 9999 is refused by the limits, saying so.
-        auto d = p.date("payment date", 5);
-        auto rt = d ? p.rate("payment rate") : std::nullopt;
-        auto pay = rt ? p.money("payment") : std::nullopt;
-        auto in = pay ? p.money("interest") : std::nullopt;
-        auto pr = in ? p.money("principal") : std::nullopt;
-        auto ex = pr ? p.money("extra payment") : std::nullopt;
-        auto bal = ex ? p.money("balance") : std::nullopt;
-        if (!bal) {
-            p.error = "Payment " + std::to_string(file.records.size() + 1) + ": " + p.error.value_or("");
-            return fail();
-        }
-        r.date = *d;
-        r.rate = *rt;
-        r.payment = *pay;
-        r.interest = *in;
-        r.principal = *pr;
-        r.extra = *ex;
-        r.balance = *bal;
-        file.records.push_back(std::move(r));
+        if (!readRecordItems(p, *first, file.records)) return false;
     }
-    if (h.isOldLayout()) {
+    if (file.header.isOldLayout()) {
         p.error = "An end marker without a loan type.";
-        return fail();
+        return false;
     }
+    return true;
+}
+
+// The summary after the end marker: its label and four labelled amounts.
+bool readSummary(Parser& p, LoanFile& file) {
     LoanSummary s;
-    if (!p.expectLabel(labels::kSummary)) return fail();
-    if (!p.expectLabel(labels::kTotalInterest)) return fail();
+    if (!p.expectLabel(labels::kSummary) || !p.expectLabel(labels::kTotalInterest)) return false;
     auto ti = p.money("total interest");
-    if (!ti) return fail();
-    if (!p.expectLabel(labels::kTotalPayment)) return fail();
-    auto tp = ti ? p.money("total payment") : std::nullopt;
-    if (!tp) return fail();
-    if (!p.expectLabel(labels::kWithout)) return fail();
+    if (!ti || !p.expectLabel(labels::kTotalPayment)) return false;
+    auto tp = p.money("total payment");
+    if (!tp || !p.expectLabel(labels::kWithout)) return false;
     auto wp = p.money("total without prepayments");
-    if (!wp) return fail();
-    if (!p.expectLabel(labels::kSaved)) return fail();
+    if (!wp || !p.expectLabel(labels::kSaved)) return false;
     auto sv = p.money("interest saved");
-    if (!sv) return fail();
+    if (!sv) return false;
     s.totalInterest = *ti;
     s.totalPayment = *tp;
     s.withoutPrepayments = *wp;
     s.interestSaved = *sv;
     file.summary = s;
+    return true;
+}
+
+// The items read and converted; the limits are checked afterwards.
+std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes, RecordLines lines) {
+    Parser p(bytes);
+    LoanFile file;
+    std::optional<ItemView> pending;
+    const bool read = readHeaderLines(p, file) && readLoanType(p, file.header, pending) &&
+                      readRecords(p, file, pending, lines) &&
+                      (file.header.isOldLayout() || readSummary(p, file));
+    if (!read) return ReadError{"The file is not a valid Loan File. " + p.error.value_or("")};
     return file;
+}
+
+std::variant<LoanFile, ReadError> readWithinLimits(std::string_view bytes, RecordLines lines) {
+    auto parsed = parseLoanFile(bytes, lines);
+    if (const auto* file = std::get_if<LoanFile>(&parsed))
+        if (const auto limit = loanLimitError(*file)) return ReadError{"The file is not a valid Loan File. " + *limit};
+    return parsed;
 }
 
 }  // namespace
 
 std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
-    auto parsed = parseLoanFile(bytes);
-    if (const auto* file = std::get_if<LoanFile>(&parsed))
-        if (const auto limit = loanLimitError(*file)) return ReadError{"The file is not a valid Loan File. " + *limit};
-    return parsed;
+    return readWithinLimits(bytes, RecordLines::WriterFormAtOnce);
+}
+
+std::variant<LoanFile, ReadError> readLoanFileItemByItem(std::string_view bytes) {
+    return readWithinLimits(bytes, RecordLines::ItemByItem);
 }
 
 }  // namespace quorvale

@@ -4,6 +4,7 @@
 #include "engine/Date.h"
 #include "engine/Money.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -124,6 +125,10 @@ struct ReadError {
 // file (wrong labels, an item that does not convert, a missing end marker or
 // summary) is an error with a message that says what is wrong.
 std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes);
+// The same reading taking every record item by item, without the short cut
+// for record lines in the writer's own form: the reference that readLoanFile
+// is checked against, result for result and message for message.
+std::variant<LoanFile, ReadError> readLoanFileItemByItem(std::string_view bytes);
 
 // The items of the file as a flat sequence, as every reader takes them.
 struct Item {
@@ -150,6 +155,10 @@ public:
     std::optional<ItemView> nextView();
     bool atEnd();
     std::size_t position() const { return pos_; }
+    // The bytes from the position on, and a move past `n` of them, for a
+    // reader that takes a whole line at once.
+    std::string_view rest() const { return bytes_.substr(pos_); }
+    void skip(std::size_t n) { pos_ += std::min(n, bytes_.size() - pos_); }
 
 private:
     // The next position at or after pos_ that holds `c` (the end when none).

@@ -14,9 +14,10 @@ std::string quotedNumber(double value) { return plainNumberText(value, 15, Leadi
 
 bool withinFileUnits(Money value) { return value.units() <= kMaxFileUnits && value.units() >= -kMaxFileUnits; }
 
-std::optional<std::string> rateError(float rate, const std::string& what) {
-    if (!std::isfinite(rate)) return "The " + what + " is not a number.";
-    if (rate < 0) return "The " + what + " " + quotedNumber(rate) + " is negative.";
+// `what` is a literal: the check runs for every record, the message only once.
+std::optional<std::string> rateError(float rate, const char* what) {
+    if (!std::isfinite(rate)) return std::string("The ") + what + " is not a number.";
+    if (rate < 0) return std::string("The ") + what + " " + quotedNumber(rate) + " is negative.";
     return std::nullopt;
 }
 
