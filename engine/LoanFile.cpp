@@ -1,5 +1,6 @@
 #include "engine/LoanFile.h"
 
+#include "engine/DecimalDigits.h"
 #include "engine/FileNumbers.h"
 #include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
@@ -92,10 +93,17 @@ std::string storableName(std::string_view name) {
     return out;
 }
 
+// Digits only, read by hand: the update looks up every old record by its
+// number. Past kMaxPayments the value only grows, so reading stops there.
 int tagNumber(std::string_view tag, std::size_t from) {
     if (tag.size() <= from) return -1;
-    const auto number = parseCountNumber(tag.substr(from));
-    return number && *number <= kMaxPayments ? *number : -1;
+    int number = 0;
+    for (const char c : tag.substr(from)) {
+        if (c < '0' || c > '9') return -1;
+        number = number * 10 + (c - '0');
+        if (number > kMaxPayments) return -1;
+    }
+    return number;
 }
 
 }  // namespace
@@ -186,7 +194,8 @@ std::string numberedTag(std::string_view word, int number) {
     char buf[32];
     char* p = std::copy(word.begin(), word.end(), buf);
     *p++ = ' ';
-    p = std::to_chars(p, buf + sizeof buf, number).ptr;
+    if (number > 0) p = digits::writeWhole(p, static_cast<std::uint64_t>(number));
+    else p = std::to_chars(p, buf + sizeof buf, number).ptr;
     return std::string(buf, p);
 }
 }  // namespace
@@ -209,48 +218,112 @@ constexpr std::array<bool, 256> kPlainQuotable = [] {
     return plain;
 }();
 
-// The file text as it grows: room is made before each piece, then written.
+// The file text as it grows. Lines are written into a block of scratch
+// room, which is appended to the text whenever it fills: the text is reserved
+// once and never filled ahead (zeroing megabytes only to overwrite them costs
+// a tenth of the writing), and the copies are few and short.
 class TextBuffer {
 public:
-    explicit TextBuffer(std::size_t expected) { text_.resize(expected); }
-    // The position to write at, with room for `n` characters.
+    explicit TextBuffer(std::size_t expected) { text_.reserve(expected); }
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    // The position to write at, with room for `n` characters; wrote() keeps them.
     char* room(std::size_t n) {
-        if (text_.size() - used_ < n) text_.resize(std::max(2 * text_.size(), used_ + n));
-        return text_.data() + used_;
+        if (block_.size() - used_ < n) flush();
+        inLongPiece_ = n > block_.size();
+        if (!inLongPiece_) return block_.data() + used_;
+        longPiece_.resize(n);
+        return longPiece_.data();
     }
-    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+    void wrote(const char* end) {
+        if (inLongPiece_) text_.append(longPiece_.data(), static_cast<std::size_t>(end - longPiece_.data()));
+        else used_ = static_cast<std::size_t>(end - block_.data());
+    }
     void append(std::string_view piece) { wrote(std::copy(piece.begin(), piece.end(), room(piece.size()))); }
     std::string take() {
-        text_.resize(used_);
+        flush();
         return std::move(text_);
     }
 
 private:
+    void flush() {
+        text_.append(block_.data(), used_);
+        used_ = 0;
+    }
+
     std::string text_;
+    // Below the size from which the C library copies byte by byte with one instruction.
+    std::array<char, 1024> block_;   // written before it is read: no need to clear it
     std::size_t used_ = 0;
+    std::string longPiece_;   // for a piece longer than the block: a long description
+    bool inLongPiece_ = false;
 };
+
+// Whether the bytes of a word are all ASCII from the blank on, none a double quote.
+template <typename Word>
+bool isPlainQuotableWord(Word word) {
+    constexpr Word kOnes = static_cast<Word>(0x0101010101010101ULL);
+    constexpr Word kHigh = static_cast<Word>(0x8080808080808080ULL);
+    // Nonzero exactly when some byte of the word equals `c`.
+    auto hasByte = [word](unsigned char c) {
+        const Word x = word ^ static_cast<Word>(kOnes * c);
+        return static_cast<Word>((x - kOnes) & ~x & kHigh) != 0;
+    };
+    // Control characters (line breaks among them) take the careful way too, which keeps the others as they are.
+    const Word belowBlank = static_cast<Word>((word - static_cast<Word>(kOnes * 0x20)) & ~word & kHigh);
+    return ((word & kHigh) | belowBlank) == 0 && !hasByte('"');
+}
+
+// Checks and copies the word of `text` at `at` to the same place after `out`.
+template <typename Word>
+bool copyPlainQuotableWord(char* out, std::string_view text, std::size_t at) {
+    Word word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if (!isPlainQuotableWord(word)) return false;
+    std::memcpy(out + at, &word, sizeof word);
+    return true;
+}
+
+// Checks and copies a text of `sizeof(Word)` bytes or more in whole words; the
+// last word ends with the text and may overlap the one before.
+template <typename Word>
+bool copyPlainQuotableWords(char* out, std::string_view text) {
+    constexpr std::size_t kSize = sizeof(Word);
+    for (std::size_t at = 0; at + kSize < text.size(); at += kSize)
+        if (!copyPlainQuotableWord<Word>(out, text, at)) return false;
+    return copyPlainQuotableWord<Word>(out, text, text.size() - kSize);
+}
+
+// Copies a text kept as it stands inside quotes and returns the end; nullptr
+// when a byte needs the safe form or the encoding. Tags are a few bytes long:
+// words of eight or four bytes, without a loop over the bytes.
+char* copyPlainQuotable(char* out, std::string_view text) {
+    bool plain = true;
+    if (text.size() >= 8) {
+        plain = copyPlainQuotableWords<std::uint64_t>(out, text);
+    } else if (text.size() >= 4) {
+        plain = copyPlainQuotableWords<std::uint32_t>(out, text);
+    } else {
+        for (std::size_t i = 0; i < text.size() && plain; ++i) {
+            plain = kPlainQuotable[static_cast<unsigned char>(text[i])];
+            out[i] = text[i];
+        }
+    }
+    return plain ? out + text.size() : nullptr;
+}
 
 // A quoted item, with room for 2 + utf8.size() characters: its text in the
 // safe form and the text encoding is never longer than the UTF-8 it comes from.
 char* writeQuoted(char* out, std::string_view utf8) {
-    char* const start = out;
     *out++ = '"';
-    bool plain = true;
-    for (const char c : utf8) {
-        *out++ = c;
-        plain &= kPlainQuotable[static_cast<unsigned char>(c)];
-    }
-    if (!plain) {
+    if (char* end = copyPlainQuotable(out, utf8)) {
+        out = end;
+    } else {
         const std::string stored = utf8ToWindows1252(storableName(utf8));
-        out = std::copy(stored.begin(), stored.end(), start + 1);
+        out = std::copy(stored.begin(), stored.end(), out);
     }
     *out++ = '"';
-    return out;
-}
-
-char* writeTwoDigits(char* out, unsigned value) {
-    *out++ = static_cast<char>('0' + value / 10);
-    *out++ = static_cast<char>('0' + value % 10);
     return out;
 }
 
@@ -264,12 +337,12 @@ char* writeDateItem(char* out, Date d) {
     const auto day = static_cast<unsigned>(d.day());
     *out++ = '#';
     if (year >= 0 && year <= 9999 && month < 100 && day < 100) {
-        out = writeTwoDigits(out, static_cast<unsigned>(year) / 100);
-        out = writeTwoDigits(out, static_cast<unsigned>(year) % 100);
+        out = digits::writeTwo(out, static_cast<unsigned>(year) / 100);
+        out = digits::writeTwo(out, static_cast<unsigned>(year) % 100);
         *out++ = '-';
-        out = writeTwoDigits(out, month);
+        out = digits::writeTwo(out, month);
         *out++ = '-';
-        out = writeTwoDigits(out, day);
+        out = digits::writeTwo(out, day);
     } else {
         const std::string text = isoDateText(d);   // at most 14 characters
         out = std::copy(text.begin(), text.end(), out);

@@ -89,6 +89,43 @@ PaymentRecord makeRecord(int year, int number, Date date, float rate, const Paym
     return r;
 }
 
+namespace {
+// The text of a whole number above 0 at the end of `text`, counted up by one
+// in place (129 to 130); false when it needs one more digit (999).
+bool countUpDigits(std::string& text) {
+    for (auto c = text.rbegin(); c != text.rend() && *c >= '0' && *c <= '9'; ++c) {
+        if (*c != '9') {
+            ++*c;
+            return true;
+        }
+        *c = '0';
+    }
+    return false;
+}
+}  // namespace
+
+void RecordAppender::setTags(int year, int number) {
+    if (year != year_) {
+        next_.yearTag = yearTagText(year);
+        year_ = year;
+    }
+    const bool countedUp = number_ > 0 && number == number_ + 1 && countUpDigits(next_.paymentTag);
+    if (!countedUp && number != number_) next_.paymentTag = paymentTagText(number);
+    number_ = number;
+}
+
+void RecordAppender::append(int year, int number, Date date, float rate, const PaymentStep& step) {
+    setTags(year, number);
+    next_.date = date;
+    next_.rate = rate;
+    next_.payment = step.payment;
+    next_.interest = step.interest;
+    next_.principal = step.principal;
+    next_.extra = step.extra;
+    next_.balance = step.balance;
+    records_.push_back(next_);
+}
+
 double compoundGrowth(double growth, double periods) { return std::pow(growth, periods); }
 
 double discountFactor(double growth, double periods) { return 1.0 / compoundGrowth(growth, periods); }
