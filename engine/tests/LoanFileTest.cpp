@@ -1,6 +1,7 @@
 #include "engine/LoanFile.h"
 #include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
+#include "engine/ScheduleMath.h"
 #include "TestValues.h"
 #include "engine/tests/FuzzChecks.h"
 
@@ -302,6 +303,22 @@ TEST(LoanFileText, TagNumbersBeyondTheMostPaymentsNumberNothing) {
         r.paymentTag = c.payment;
         EXPECT_EQ(r.year(), c.yearNumber) << c.year;
         EXPECT_EQ(r.number(), c.paymentNumber) << c.payment;
+    }
+}
+
+// A schedule's tags are counted up from the record before: across every
+// change in the number of digits, and after a number that does not follow.
+TEST(LoanFileText, ScheduleTagsCountUpAcrossEveryDigitCount) {
+    std::vector<PaymentRecord> records;
+    schedule::RecordAppender appender(records);
+    std::vector<int> numbers;
+    for (int k = 1; k <= 10001; ++k) numbers.push_back(k);
+    for (const int k : {5, 9, 99, 100, 32767, 0, -1, 1, 1}) numbers.push_back(k);
+    for (const int k : numbers) appender.append((k - 1) / 12 + 1, k, Date{}, 7.5f, schedule::PaymentStep{});
+    ASSERT_EQ(records.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        ASSERT_EQ(records[i].paymentTag, paymentTagText(numbers[i])) << i;
+        ASSERT_EQ(records[i].yearTag, yearTagText((numbers[i] - 1) / 12 + 1)) << i;
     }
 }
 
