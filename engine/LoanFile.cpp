@@ -60,17 +60,27 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
-// Whether the text is all ASCII, tested eight bytes at a time: the reader
-// and the writer pass most texts through unchanged.
+// Whether the text is all ASCII, tested eight bytes at a time (the last word
+// ends with the text and may overlap the one before; a short text is tested
+// in two words of four): the reader and the writer pass most texts through
+// unchanged, and tags are a few bytes long.
+template <typename Word>
+std::uint64_t wordAt(std::string_view s, std::size_t at) {
+    Word word = 0;
+    std::memcpy(&word, s.data() + at, sizeof word);
+    return word;
+}
+
 bool isAscii(std::string_view s) {
     std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, s.data() + i, 8);
-        high |= word;
+    if (s.size() >= 8) {
+        for (std::size_t i = 0; i + 8 < s.size(); i += 8) high |= wordAt<std::uint64_t>(s, i);
+        high |= wordAt<std::uint64_t>(s, s.size() - 8);
+    } else if (s.size() >= 4) {
+        high = wordAt<std::uint32_t>(s, 0) | wordAt<std::uint32_t>(s, s.size() - 4);
+    } else {
+        for (const char c : s) high |= static_cast<unsigned char>(c);
     }
-    for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
     return (high & 0x8080808080808080ULL) == 0;
 }
 
@@ -617,12 +627,11 @@ struct LineCursor {
 // bytes in UTF-8 and is kept in place; only text outside ASCII needs decoding.
 bool takeAsciiTag(LineCursor& line, std::string_view& tag) {
     if (!line.next('"')) return false;
-    const char* start = line.at;
-    unsigned char high = 0;
-    while (line.at != line.end && *line.at != '"') high |= static_cast<unsigned char>(*line.at++);
-    if (line.at == line.end || (high & 0x80) != 0) return false;
-    tag = std::string_view(start, static_cast<std::size_t>(line.at - start));
-    ++line.at;
+    const void* close = std::memchr(line.at, '"', static_cast<std::size_t>(line.end - line.at));
+    if (close == nullptr) return false;
+    tag = std::string_view(line.at, static_cast<std::size_t>(static_cast<const char*>(close) - line.at));
+    if (!isAscii(tag)) return false;
+    line.at = static_cast<const char*>(close) + 1;
     return line.next(',');
 }
 

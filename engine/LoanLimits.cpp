@@ -41,6 +41,14 @@ std::optional<std::string> recordError(const PaymentRecord& r) {
     return std::nullopt;
 }
 
+// The checks of recordError without a message: a file's records are all
+// checked, and nearly all of them pass.
+bool isRecordWithinLimits(const PaymentRecord& r) {
+    return std::isfinite(r.rate) && r.rate >= 0 && r.date <= kLastPaymentDate && withinFileUnits(r.payment) &&
+           withinFileUnits(r.interest) && withinFileUnits(r.principal) && withinFileUnits(r.extra) &&
+           withinFileUnits(r.balance);
+}
+
 std::string beyondLimit() { return "beyond " + Money::fromUnits(kMaxFileUnits).fileText(); }
 
 }  // namespace
@@ -66,7 +74,8 @@ std::optional<std::string> loanLimitError(const LoanFile& file) {
     __int128 magnitudes = 0;
     for (std::size_t i = 0; i < file.records.size(); ++i) {
         const PaymentRecord& r = file.records[i];
-        if (auto e = recordError(r)) return "Payment " + std::to_string(i + 1) + ": " + *e;
+        if (!isRecordWithinLimits(r))
+            if (auto e = recordError(r)) return "Payment " + std::to_string(i + 1) + ": " + *e;
         for (const Money m : {r.payment, r.interest, r.principal, r.extra})
             magnitudes += m.units() < 0 ? -static_cast<__int128>(m.units()) : m.units();
         if (magnitudes > kMaxFileUnits)
