@@ -620,7 +620,6 @@ struct LineCursor {
         ++at;
         return true;
     }
-    bool digitAt(std::size_t i) const { return static_cast<std::size_t>(end - at) > i && at[i] >= '0' && at[i] <= '9'; }
 };
 
 // A quoted ASCII text followed by a comma. An ASCII tag reads as the same
