@@ -3,7 +3,6 @@
 #include "engine/DecimalDigits.h"
 
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <ostream>
