@@ -1,5 +1,6 @@
 #include "engine/LoanFile.h"
 
+#include "engine/DecimalDigits.h"
 #include "engine/FileNumbers.h"
 #include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
@@ -59,17 +60,27 @@ char32_t nextCodePoint(std::string_view s, std::size_t& i) {
     return c;
 }
 
-// Whether the text is all ASCII, tested eight bytes at a time: the reader
-// and the writer pass most texts through unchanged.
+// Whether the text is all ASCII, tested eight bytes at a time (the last word
+// ends with the text and may overlap the one before; a short text is tested
+// in two words of four): the reader and the writer pass most texts through
+// unchanged, and tags are a few bytes long.
+template <typename Word>
+std::uint64_t wordAt(std::string_view s, std::size_t at) {
+    Word word = 0;
+    std::memcpy(&word, s.data() + at, sizeof word);
+    return word;
+}
+
 bool isAscii(std::string_view s) {
     std::uint64_t high = 0;
-    std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, s.data() + i, 8);
-        high |= word;
+    if (s.size() >= 8) {
+        for (std::size_t i = 0; i + 8 < s.size(); i += 8) high |= wordAt<std::uint64_t>(s, i);
+        high |= wordAt<std::uint64_t>(s, s.size() - 8);
+    } else if (s.size() >= 4) {
+        high = wordAt<std::uint32_t>(s, 0) | wordAt<std::uint32_t>(s, s.size() - 4);
+    } else {
+        for (const char c : s) high |= static_cast<unsigned char>(c);
     }
-    for (; i < s.size(); ++i) high |= static_cast<unsigned char>(s[i]);
     return (high & 0x8080808080808080ULL) == 0;
 }
 
@@ -92,6 +103,8 @@ std::string storableName(std::string_view name) {
     return out;
 }
 
+// Digits only, read by hand: the update looks up every old record by its
+// number. Past kMaxPayments the value only grows, so reading stops there.
 int tagNumber(std::string_view tag, std::size_t from) {
     if (tag.size() <= from) return -1;
     const std::string_view digits = tag.substr(from);
@@ -201,13 +214,26 @@ void PaymentRecord::setPaymentNumber(int number) {
     number_ = number >= 0 && number <= kMaxPayments ? number : tagNumber(paymentTag_, 8);
 }
 
+bool PaymentRecord::countUpPaymentNumber() {
+    if (number_ < 0 || number_ >= kMaxPayments) return false;
+    auto digit = paymentTag_.rbegin();
+    while (digit != paymentTag_.rend() && *digit == '9') ++digit;
+    // All nines: the tag grows a digit, which paymentTagText does.
+    if (digit == paymentTag_.rend() || *digit < '0' || *digit > '8') return false;
+    ++*digit;
+    std::fill(paymentTag_.rbegin(), digit, '0');
+    ++number_;
+    return true;
+}
+
 namespace {
 // "<word> <number>" built in place: every record has two of these.
 std::string numberedTag(std::string_view word, int number) {
     char buf[32];
     char* p = std::copy(word.begin(), word.end(), buf);
     *p++ = ' ';
-    p = std::to_chars(p, buf + sizeof buf, number).ptr;
+    if (number > 0) p = digits::writeWhole(p, static_cast<std::uint64_t>(number));
+    else p = std::to_chars(p, buf + sizeof buf, number).ptr;
     return std::string(buf, p);
 }
 }  // namespace
@@ -230,48 +256,112 @@ constexpr std::array<bool, 256> kPlainQuotable = [] {
     return plain;
 }();
 
-// The file text as it grows: room is made before each piece, then written.
+// The file text as it grows. Lines are written into a block of scratch
+// room, which is appended to the text whenever it fills: the text is reserved
+// once and never filled ahead (zeroing megabytes only to overwrite them costs
+// a tenth of the writing), and the copies are few and short.
 class TextBuffer {
 public:
-    explicit TextBuffer(std::size_t expected) { text_.resize(expected); }
-    // The position to write at, with room for `n` characters.
+    explicit TextBuffer(std::size_t expected) { text_.reserve(expected); }
+    TextBuffer(const TextBuffer&) = delete;
+    TextBuffer& operator=(const TextBuffer&) = delete;
+
+    // The position to write at, with room for `n` characters; wrote() keeps them.
     char* room(std::size_t n) {
-        if (text_.size() - used_ < n) text_.resize(std::max(2 * text_.size(), used_ + n));
-        return text_.data() + used_;
+        if (block_.size() - used_ < n) flush();
+        inLongPiece_ = n > block_.size();
+        if (!inLongPiece_) return block_.data() + used_;
+        longPiece_.resize(n);
+        return longPiece_.data();
     }
-    void wrote(const char* end) { used_ = static_cast<std::size_t>(end - text_.data()); }
+    void wrote(const char* end) {
+        if (inLongPiece_) text_.append(longPiece_.data(), static_cast<std::size_t>(end - longPiece_.data()));
+        else used_ = static_cast<std::size_t>(end - block_.data());
+    }
     void append(std::string_view piece) { wrote(std::copy(piece.begin(), piece.end(), room(piece.size()))); }
     std::string take() {
-        text_.resize(used_);
+        flush();
         return std::move(text_);
     }
 
 private:
+    void flush() {
+        text_.append(block_.data(), used_);
+        used_ = 0;
+    }
+
     std::string text_;
+    // Below the size from which the C library copies byte by byte with one instruction.
+    std::array<char, 1024> block_;   // written before it is read: no need to clear it
     std::size_t used_ = 0;
+    std::string longPiece_;   // for a piece longer than the block: a long description
+    bool inLongPiece_ = false;
 };
+
+// Whether the bytes of a word are all ASCII from the blank on, none a double quote.
+template <typename Word>
+bool isPlainQuotableWord(Word word) {
+    constexpr Word kOnes = static_cast<Word>(0x0101010101010101ULL);
+    constexpr Word kHigh = static_cast<Word>(0x8080808080808080ULL);
+    // Nonzero exactly when some byte of the word equals `c`.
+    auto hasByte = [word](unsigned char c) {
+        const Word x = word ^ static_cast<Word>(kOnes * c);
+        return static_cast<Word>((x - kOnes) & ~x & kHigh) != 0;
+    };
+    // Control characters (line breaks among them) take the careful way too, which keeps the others as they are.
+    const Word belowBlank = static_cast<Word>((word - static_cast<Word>(kOnes * 0x20)) & ~word & kHigh);
+    return ((word & kHigh) | belowBlank) == 0 && !hasByte('"');
+}
+
+// Checks and copies the word of `text` at `at` to the same place after `out`.
+template <typename Word>
+bool copyPlainQuotableWord(char* out, std::string_view text, std::size_t at) {
+    Word word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    if (!isPlainQuotableWord(word)) return false;
+    std::memcpy(out + at, &word, sizeof word);
+    return true;
+}
+
+// Checks and copies a text of `sizeof(Word)` bytes or more in whole words; the
+// last word ends with the text and may overlap the one before.
+template <typename Word>
+bool copyPlainQuotableWords(char* out, std::string_view text) {
+    constexpr std::size_t kSize = sizeof(Word);
+    for (std::size_t at = 0; at + kSize < text.size(); at += kSize)
+        if (!copyPlainQuotableWord<Word>(out, text, at)) return false;
+    return copyPlainQuotableWord<Word>(out, text, text.size() - kSize);
+}
+
+// Copies a text kept as it stands inside quotes and returns the end; nullptr
+// when a byte needs the safe form or the encoding. Tags are a few bytes long:
+// words of eight or four bytes, without a loop over the bytes.
+char* copyPlainQuotable(char* out, std::string_view text) {
+    bool plain = true;
+    if (text.size() >= 8) {
+        plain = copyPlainQuotableWords<std::uint64_t>(out, text);
+    } else if (text.size() >= 4) {
+        plain = copyPlainQuotableWords<std::uint32_t>(out, text);
+    } else {
+        for (std::size_t i = 0; i < text.size() && plain; ++i) {
+            plain = kPlainQuotable[static_cast<unsigned char>(text[i])];
+            out[i] = text[i];
+        }
+    }
+    return plain ? out + text.size() : nullptr;
+}
 
 // A quoted item, with room for 2 + utf8.size() characters: its text in the
 // safe form and the text encoding is never longer than the UTF-8 it comes from.
 char* writeQuoted(char* out, std::string_view utf8) {
-    char* const start = out;
     *out++ = '"';
-    bool plain = true;
-    for (const char c : utf8) {
-        *out++ = c;
-        plain &= kPlainQuotable[static_cast<unsigned char>(c)];
-    }
-    if (!plain) {
+    if (char* end = copyPlainQuotable(out, utf8)) {
+        out = end;
+    } else {
         const std::string stored = utf8ToWindows1252(storableName(utf8));
-        out = std::copy(stored.begin(), stored.end(), start + 1);
+        out = std::copy(stored.begin(), stored.end(), out);
     }
     *out++ = '"';
-    return out;
-}
-
-char* writeTwoDigits(char* out, unsigned value) {
-    *out++ = static_cast<char>('0' + value / 10);
-    *out++ = static_cast<char>('0' + value % 10);
     return out;
 }
 
@@ -285,12 +375,12 @@ char* writeDateItem(char* out, Date d) {
     const auto day = static_cast<unsigned>(d.day());
     *out++ = '#';
     if (year >= 0 && year <= 9999 && month < 100 && day < 100) {
-        out = writeTwoDigits(out, static_cast<unsigned>(year) / 100);
-        out = writeTwoDigits(out, static_cast<unsigned>(year) % 100);
+        out = digits::writeTwo(out, static_cast<unsigned>(year) / 100);
+        out = digits::writeTwo(out, static_cast<unsigned>(year) % 100);
         *out++ = '-';
-        out = writeTwoDigits(out, month);
+        out = digits::writeTwo(out, month);
         *out++ = '-';
-        out = writeTwoDigits(out, day);
+        out = digits::writeTwo(out, day);
     } else {
         const std::string text = isoDateText(d);   // at most 14 characters
         out = std::copy(text.begin(), text.end(), out);
@@ -539,127 +629,339 @@ private:
     ItemReader items_;
 };
 
-// The items read and converted; the limits are checked afterwards.
-std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes) {
-    Parser p(bytes);
-    LoanFile file;
-    LoanHeader& h = file.header;
-    auto fail = [&p]() { return ReadError{"The file is not a valid Loan File. " + p.error.value_or("")}; };
+// ---- record lines in the writer's own form -----------------------------------
+//
+// Nearly every line of a file is a record exactly as the writer put it:
+// "Year 3","Payment 25",#1999-12-10#,7.5,699.2145,580.3,118.9145,0,92728.9 and
+// CR LF. Such a line is read in one pass over its bytes, each field parsed
+// where it stands straight into the record. Any other line (blanks, other
+// separators, text outside ASCII, longer numbers, a field that does not
+// convert) is read item by item, from its start, with the same result and the
+// same messages: the short cut only takes lines whose result it knows.
 
-    if (!p.expectLabel(labels::kLoanName)) return fail();
+// The line being read: `at` moves over the bytes as the fields are taken.
+struct LineCursor {
+    const char* at;
+    const char* end;
+    bool next(char c) {
+        if (at == end || *at != c) return false;
+        ++at;
+        return true;
+    }
+};
+
+// A quoted ASCII text followed by a comma. An ASCII tag reads as the same
+// bytes in UTF-8 and is kept in place; only text outside ASCII needs decoding.
+bool takeAsciiTag(LineCursor& line, std::string_view& tag) {
+    if (!line.next('"')) return false;
+    const void* close = std::memchr(line.at, '"', static_cast<std::size_t>(line.end - line.at));
+    if (close == nullptr) return false;
+    tag = std::string_view(line.at, static_cast<std::size_t>(static_cast<const char*>(close) - line.at));
+    if (!isAscii(tag)) return false;
+    line.at = static_cast<const char*>(close) + 1;
+    return line.next(',');
+}
+
+// "#yyyy-mm-dd#," with four, two and two digits, a date that exists from the year 1.
+bool takeDate(LineCursor& line, Date& date) {
+    constexpr std::size_t kLength = 13;
+    const char* p = line.at;
+    if (static_cast<std::size_t>(line.end - p) < kLength || p[0] != '#' || p[5] != '-' || p[8] != '-' ||
+        p[11] != '#' || p[12] != ',')
+        return false;
+    int fields[3] = {0, 0, 0};
+    constexpr int kFieldStart[3] = {1, 6, 9};
+    constexpr int kFieldDigits[3] = {4, 2, 2};
+    for (int f = 0; f < 3; ++f) {
+        for (int k = 0; k < kFieldDigits[f]; ++k) {
+            const char c = p[kFieldStart[f] + k];
+            if (c < '0' || c > '9') return false;
+            fields[f] = fields[f] * 10 + (c - '0');
+        }
+    }
+    date = Date{std::chrono::year(fields[0]), std::chrono::month(static_cast<unsigned>(fields[1])),
+                std::chrono::day(static_cast<unsigned>(fields[2]))};
+    if (fields[0] < 1 || !date.ok()) return false;
+    line.at = p + kLength;
+    return true;
+}
+
+// An unquoted item that ends at a comma, with no blank around it.
+bool takeBareBeforeComma(LineCursor& line, std::string_view& raw) {
+    const char* start = line.at;
+    while (line.at != line.end && *line.at != ',' && *line.at != '\r' && *line.at != '\n') ++line.at;
+    if (line.at == start || line.at == line.end || *line.at != ',') return false;
+    const char first = *start;
+    const char last = line.at[-1];
+    if (first == ' ' || first == '\t' || first == '"' || first == '#' || last == ' ' || last == '\t') return false;
+    raw = std::string_view(start, static_cast<std::size_t>(line.at - start));
+    ++line.at;
+    return true;
+}
+
+// The longest amount taken: a sign, 14 whole digits, the point, four decimals
+// and the one character that stops the digits.
+constexpr std::ptrdiff_t kLongestAmountScan = 21;
+
+// An amount in the form the writer gives it: an optional minus, at most 14
+// whole digits and at most four decimals, at least one digit. Fourteen whole
+// digits keep every value within 64 bits; a longer text is read item by item.
+// `end` is only looked at when fewer bytes than the longest amount are left,
+// so that the usual case runs unchecked.
+template <bool kCheckEnd>
+bool scanAmount(const char*& p, const char* end, Money& amount) {
+    auto isDigitAt = [end](const char* at) { return (!kCheckEnd || at != end) && *at >= '0' && *at <= '9'; };
+    const bool negative = (!kCheckEnd || p != end) && *p == '-';
+    if (negative) ++p;
+    std::int64_t whole = 0;
+    int wholeDigits = 0;
+    for (; isDigitAt(p); ++p) {
+        if (++wholeDigits > 14) return false;
+        whole = whole * 10 + (*p - '0');
+    }
+    std::int64_t fraction = 0;
+    int fractionDigits = 0;
+    if ((!kCheckEnd || p != end) && *p == '.') {
+        for (++p; isDigitAt(p); ++p) {
+            if (++fractionDigits > 4) return false;
+            fraction = fraction * 10 + (*p - '0');
+        }
+    }
+    if (wholeDigits + fractionDigits == 0) return false;
+    constexpr std::int64_t kDecimalScale[] = {10000, 1000, 100, 10, 1};
+    const std::int64_t units = whole * Money::kScale + fraction * kDecimalScale[fractionDigits];
+    amount = Money::fromUnits(negative ? -units : units);
+    return true;
+}
+
+bool takeAmount(LineCursor& line, Money& amount) {
+    const char* p = line.at;
+    const bool taken = line.end - p > kLongestAmountScan ? scanAmount<false>(p, line.end, amount)
+                                                         : scanAmount<true>(p, line.end, amount);
+    if (taken) line.at = p;
+    return taken;
+}
+
+bool takeAmountThen(LineCursor& line, Money& amount, char separator) {
+    return takeAmount(line, amount) && line.next(separator);
+}
+
+// A loan has few distinct rates and thousands of records: a rate's text equal
+// to the one before converts to the same number.
+class RateReader {
+public:
+    bool read(std::string_view raw, float& rate) {
+        if (!valid_ || raw != text_) {
+            const auto parsed = parseFileSingle(raw);
+            if (!parsed) return false;
+            text_ = raw;
+            rate_ = *parsed;
+            valid_ = true;
+        }
+        rate = rate_;
+        return true;
+    }
+
+private:
+    bool valid_ = false;
+    std::string_view text_;   // in the bytes being read
+    float rate_ = 0;
+};
+
+// The record at the reader's position when its line is in the writer's form,
+// appended to `records`; false, with nothing taken, for any other line and
+// for the end marker.
+bool readWriterFormRecord(ItemReader& items, std::vector<PaymentRecord>& records, RateReader& rates) {
+    if (items.atEnd()) return false;
+    const std::string_view rest = items.rest();
+    LineCursor line{rest.data(), rest.data() + rest.size()};
+    std::string_view yearTag, paymentTag, rate;
+    Date date{};
+    float rateValue = 0;
+    if (!takeAsciiTag(line, yearTag) || yearTag == labels::kEndMarker || !takeAsciiTag(line, paymentTag) ||
+        !takeDate(line, date) || !takeBareBeforeComma(line, rate) || !rates.read(rate, rateValue))
+        return false;
+    Money amounts[5];
+    if (!takeAmountThen(line, amounts[0], ',') || !takeAmountThen(line, amounts[1], ',') ||
+        !takeAmountThen(line, amounts[2], ',') || !takeAmountThen(line, amounts[3], ',') ||
+        !takeAmountThen(line, amounts[4], '\r') || !line.next('\n'))
+        return false;
+    PaymentRecord& r = records.emplace_back();
+    r.yearTag = yearTag;
+    r.setPaymentTag(std::string(paymentTag));
+    r.date = date;
+    r.rate = rateValue;
+    r.payment = amounts[0];
+    r.interest = amounts[1];
+    r.principal = amounts[2];
+    r.extra = amounts[3];
+    r.balance = amounts[4];
+    items.skip(static_cast<std::size_t>(line.at - rest.data()));
+    return true;
+}
+
+// ---- the steps of reading a file ---------------------------------------------
+
+// Lines 1 to 5: the description, the amount, the rate, the term and the start.
+bool readHeaderLines(Parser& p, LoanFile& file) {
+    LoanHeader& h = file.header;
+    if (!p.expectLabel(labels::kLoanName)) return false;
     auto name = p.take("the loan name");
-    if (!name) return fail();
+    if (!name) return false;
     h.name = name->text();
     if (auto note = cutLongDescription(h.name)) file.notes.push_back(std::move(*note));
-    if (!p.expectLabel(labels::kAmount)) return fail();
+    if (!p.expectLabel(labels::kAmount)) return false;
     auto amount = p.money("amount of the loan");
-    if (!amount) return fail();
+    if (!amount) return false;
     h.amount = *amount;
-    if (!p.expectLabel(labels::kRate)) return fail();
+    if (!p.expectLabel(labels::kRate)) return false;
     auto rate = p.rate("interest rate");
-    if (!rate) return fail();
+    if (!rate) return false;
     h.rate = *rate;
     auto term = p.take("the term label");
-    if (!term) return fail();
+    if (!term) return false;
     h.termLabel = term->text();
     if (h.unit() == TermUnit::Other) {
         p.error = "Unknown term label \"" + h.termLabel.substr(0, 60) + "\".";
-        return fail();
+        return false;
     }
     auto termValue = p.number("term");
-    if (!termValue) return fail();
+    if (!termValue) return false;
     h.term = *termValue;
     h.termForm = std::floor(h.term) == h.term ? TermForm::Integer : TermForm::Single;
-    if (!p.expectLabel(labels::kStart)) return fail();
+    if (!p.expectLabel(labels::kStart)) return false;
     auto start = p.date("starting date", 4);
-    if (!start) return fail();
+    if (!start) return false;
     h.start = *start;
+    return true;
+}
 
-    // The eleventh item tells the layout: "Loan Type: " or the first record's year tag.
+// The eleventh item tells the layout: "Loan Type: " and the kind, or (the
+// older layout) the first record's year tag, which is handed back in `pending`.
+bool readLoanType(Parser& p, LoanHeader& h, std::optional<ItemView>& pending) {
     auto eleventh = p.items().nextView();
-    std::optional<ItemView> pending;
     if (eleventh && eleventh->raw == labels::kType) {
         auto kind = p.take("the loan type");
-        if (!kind) return fail();
+        if (!kind) return false;
         h.kind = StatedKind::fromText(kind->text());
-    } else {
-        h.typeLabel.clear();
-        pending = std::move(eleventh);
+        return true;
     }
+    h.typeLabel.clear();
+    pending = eleventh;
+    return true;
+}
 
+// One record item by item, its year tag already taken as `first`.
+bool readRecordItems(Parser& p, const ItemView& first, std::vector<PaymentRecord>& records) {
+    PaymentRecord r;
+    r.yearTag = first.text();
+    auto tag = p.take("a payment tag");
+    if (!tag) return false;
+    r.setPaymentTag(tag->text());
+    // Five-digit years read, so that a date past 9999 is refused by the limits, saying so.
+    auto d = p.date("payment date", 5);
+    auto rt = d ? p.rate("payment rate") : std::nullopt;
+    auto pay = rt ? p.money("payment") : std::nullopt;
+    auto in = pay ? p.money("interest") : std::nullopt;
+    auto pr = in ? p.money("principal") : std::nullopt;
+    auto ex = pr ? p.money("extra payment") : std::nullopt;
+    auto bal = ex ? p.money("balance") : std::nullopt;
+    if (!bal) {
+        p.error = "Payment " + std::to_string(records.size() + 1) + ": " + p.error.value_or("");
+        return false;
+    }
+    r.date = *d;
+    r.rate = *rt;
+    r.payment = *pay;
+    r.interest = *in;
+    r.principal = *pr;
+    r.extra = *ex;
+    r.balance = *bal;
+    records.push_back(std::move(r));
+    return true;
+}
+
+enum class RecordLines { WriterFormAtOnce, ItemByItem };
+
+// The records up to the end marker (taken) or, in the older layout, the end of the items.
+bool readRecords(Parser& p, LoanFile& file, std::optional<ItemView> pending, RecordLines lines) {
     constexpr auto kMaxRecords = static_cast<std::size_t>(kMaxPayments);
+    // A record line is some 75 bytes: room for all at once, within the most a loan has.
+    file.records.reserve(std::min(p.items().rest().size() / 64, kMaxRecords));
+    RateReader rates;
     while (true) {
+        const bool below = file.records.size() < kMaxRecords;
+        if (!pending && below && lines == RecordLines::WriterFormAtOnce &&
+            readWriterFormRecord(p.items(), file.records, rates))
+            continue;
         std::optional<ItemView> first = pending ? pending : p.items().nextView();
         pending.reset();
         if (!first) {
-            if (h.isOldLayout()) return file;   // the older layout ends with its records
+            if (file.header.isOldLayout()) return true;   // the older layout ends with its records
             p.error = "The end marker and the loan summary are missing.";
-            return fail();
+            return false;
         }
         if (first->raw == labels::kEndMarker) break;
-        if (file.records.size() >= kMaxRecords) {
+        if (!below) {
             p.error = "The file holds more than " + std::to_string(kMaxPayments) + " payments, the most a loan can have.";
-            return fail();
+            return false;
         }
-        PaymentRecord r;
-        r.yearTag = first->text();
-        auto tag = p.take("a payment tag");
-        if (!tag) return fail();
-        r.setPaymentTag(tag->text());
-        // Five-digit years read, so that a date past 9999 is refused by the limits, saying so.
-        auto d = p.date("payment date", 5);
-        auto rt = d ? p.rate("payment rate") : std::nullopt;
-        auto pay = rt ? p.money("payment") : std::nullopt;
-        auto in = pay ? p.money("interest") : std::nullopt;
-        auto pr = in ? p.money("principal") : std::nullopt;
-        auto ex = pr ? p.money("extra payment") : std::nullopt;
-        auto bal = ex ? p.money("balance") : std::nullopt;
-        if (!bal) {
-            p.error = "Payment " + std::to_string(file.records.size() + 1) + ": " + p.error.value_or("");
-            return fail();
-        }
-        r.date = *d;
-        r.rate = *rt;
-        r.payment = *pay;
-        r.interest = *in;
-        r.principal = *pr;
-        r.extra = *ex;
-        r.balance = *bal;
-        file.records.push_back(std::move(r));
+        if (!readRecordItems(p, *first, file.records)) return false;
     }
-    if (h.isOldLayout()) {
+    if (file.header.isOldLayout()) {
         p.error = "An end marker without a loan type.";
-        return fail();
+        return false;
     }
+    return true;
+}
+
+// The summary after the end marker: its label and four labelled amounts.
+bool readSummary(Parser& p, LoanFile& file) {
     LoanSummary s;
-    if (!p.expectLabel(labels::kSummary)) return fail();
-    if (!p.expectLabel(labels::kTotalInterest)) return fail();
+    if (!p.expectLabel(labels::kSummary) || !p.expectLabel(labels::kTotalInterest)) return false;
     auto ti = p.money("total interest");
-    if (!ti) return fail();
-    if (!p.expectLabel(labels::kTotalPayment)) return fail();
-    auto tp = ti ? p.money("total payment") : std::nullopt;
-    if (!tp) return fail();
-    if (!p.expectLabel(labels::kWithout)) return fail();
+    if (!ti || !p.expectLabel(labels::kTotalPayment)) return false;
+    auto tp = p.money("total payment");
+    if (!tp || !p.expectLabel(labels::kWithout)) return false;
     auto wp = p.money("total without prepayments");
-    if (!wp) return fail();
-    if (!p.expectLabel(labels::kSaved)) return fail();
+    if (!wp || !p.expectLabel(labels::kSaved)) return false;
     auto sv = p.money("interest saved");
-    if (!sv) return fail();
+    if (!sv) return false;
     s.totalInterest = *ti;
     s.totalPayment = *tp;
     s.withoutPrepayments = *wp;
     s.interestSaved = *sv;
     file.summary = s;
+    return true;
+}
+
+// The items read and converted; the limits are checked afterwards.
+std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes, RecordLines lines) {
+    Parser p(bytes);
+    LoanFile file;
+    std::optional<ItemView> pending;
+    const bool read = readHeaderLines(p, file) && readLoanType(p, file.header, pending) &&
+                      readRecords(p, file, pending, lines) &&
+                      (file.header.isOldLayout() || readSummary(p, file));
+    if (!read) return ReadError{"The file is not a valid Loan File. " + p.error.value_or("")};
     return file;
+}
+
+std::variant<LoanFile, ReadError> readWithinLimits(std::string_view bytes, RecordLines lines) {
+    auto parsed = parseLoanFile(bytes, lines);
+    if (const auto* file = std::get_if<LoanFile>(&parsed))
+        if (const auto limit = loanLimitError(*file)) return ReadError{"The file is not a valid Loan File. " + *limit};
+    return parsed;
 }
 
 }  // namespace
 
 std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
-    auto parsed = parseLoanFile(bytes);
-    if (const auto* file = std::get_if<LoanFile>(&parsed))
-        if (const auto limit = loanLimitError(*file)) return ReadError{"The file is not a valid Loan File. " + *limit};
-    return parsed;
+    return readWithinLimits(bytes, RecordLines::WriterFormAtOnce);
+}
+
+std::variant<LoanFile, ReadError> readLoanFileItemByItem(std::string_view bytes) {
+    return readWithinLimits(bytes, RecordLines::ItemByItem);
 }
 
 }  // namespace quorvale

@@ -5,6 +5,7 @@
 #include "engine/LoanKind.h"
 #include "engine/Money.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,6 +71,9 @@ struct PaymentRecord {
     const std::string& paymentTag() const { return paymentTag_; }   // "Payment 25"
     void setPaymentTag(std::string tag);
     void setPaymentNumber(int number);   // the tag paymentTagText(number)
+    // The next payment number written over the tag's digits in place; false,
+    // leaving the record as it was, where the tag would need another digit.
+    bool countUpPaymentNumber();
 
 private:
     std::string paymentTag_;
@@ -122,6 +126,10 @@ struct ReadError {
 // file (wrong labels, an item that does not convert, a missing end marker or
 // summary) is an error with a message that says what is wrong.
 std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes);
+// The same reading taking every record item by item, without the short cut
+// for record lines in the writer's own form: the reference that readLoanFile
+// is checked against, result for result and message for message.
+std::variant<LoanFile, ReadError> readLoanFileItemByItem(std::string_view bytes);
 
 // The items of the file as a flat sequence, as every reader takes them.
 struct Item {
@@ -148,6 +156,10 @@ public:
     std::optional<ItemView> nextView();
     bool atEnd();
     std::size_t position() const { return pos_; }
+    // The bytes from the position on, and a move past `n` of them, for a
+    // reader that takes a whole line at once.
+    std::string_view rest() const { return bytes_.substr(pos_); }
+    void skip(std::size_t n) { pos_ += std::min(n, bytes_.size() - pos_); }
 
 private:
     // The next position at or after pos_ that holds `c` (the end when none).

@@ -14,9 +14,10 @@ std::string quotedNumber(double value) { return plainNumberText(value, 15, Leadi
 
 bool withinFileUnits(Money value) { return value.units() <= kMaxFileUnits && value.units() >= -kMaxFileUnits; }
 
-std::optional<std::string> rateError(float rate, const std::string& what) {
-    if (!std::isfinite(rate)) return "The " + what + " is not a number.";
-    if (rate < 0) return "The " + what + " " + quotedNumber(rate) + " is negative.";
+// `what` is a literal: the check runs for every record, the message only once.
+std::optional<std::string> rateError(float rate, const char* what) {
+    if (!std::isfinite(rate)) return std::string("The ") + what + " is not a number.";
+    if (rate < 0) return std::string("The ") + what + " " + quotedNumber(rate) + " is negative.";
     return std::nullopt;
 }
 
@@ -38,6 +39,14 @@ std::optional<std::string> recordError(const PaymentRecord& r) {
     for (const Money* m : amounts)
         if (!withinFileUnits(*m)) return "The amount " + m->fileText() + " is beyond what a loan can reach.";
     return std::nullopt;
+}
+
+// The checks of recordError without a message: a file's records are all
+// checked, and nearly all of them pass.
+bool isRecordWithinLimits(const PaymentRecord& r) {
+    return std::isfinite(r.rate) && r.rate >= 0 && r.date <= kLastPaymentDate && withinFileUnits(r.payment) &&
+           withinFileUnits(r.interest) && withinFileUnits(r.principal) && withinFileUnits(r.extra) &&
+           withinFileUnits(r.balance);
 }
 
 std::string beyondLimit() { return "beyond " + Money::fromUnits(kMaxFileUnits).fileText(); }
@@ -65,7 +74,8 @@ std::optional<std::string> loanLimitError(const LoanFile& file) {
     __int128 magnitudes = 0;
     for (std::size_t i = 0; i < file.records.size(); ++i) {
         const PaymentRecord& r = file.records[i];
-        if (auto e = recordError(r)) return "Payment " + std::to_string(i + 1) + ": " + *e;
+        if (!isRecordWithinLimits(r))
+            if (auto e = recordError(r)) return "Payment " + std::to_string(i + 1) + ": " + *e;
         for (const Money m : {r.payment, r.interest, r.principal, r.extra})
             magnitudes += m.units() < 0 ? -static_cast<__int128>(m.units()) : m.units();
         if (magnitudes > kMaxFileUnits)

@@ -1,7 +1,8 @@
 #include "engine/Money.h"
 
+#include "engine/DecimalDigits.h"
+
 #include <bit>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -177,14 +178,11 @@ char* Money::writeFileText(char* out) const {
         return out;
     }
     if (negative) *out++ = '-';
-    if (whole != 0) out = std::to_chars(out, out + 16, whole).ptr;   // at most 15 digits
+    if (whole != 0) out = digits::writeWhole(out, whole);   // at most 15 digits
     if (frac != 0) {
         // The four decimals, then the end moved back over trailing zeros.
         *out++ = '.';
-        out[0] = static_cast<char>('0' + frac / 1000);
-        out[1] = static_cast<char>('0' + frac / 100 % 10);
-        out[2] = static_cast<char>('0' + frac / 10 % 10);
-        out[3] = static_cast<char>('0' + frac % 10);
+        digits::writeTwo(digits::writeTwo(out, frac / 100), frac % 100);
         out += frac % 10 != 0 ? 4 : frac % 100 != 0 ? 3 : frac % 1000 != 0 ? 2 : 1;
     }
     return out;

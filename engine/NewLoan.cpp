@@ -155,13 +155,14 @@ NewLoan buildSchedule(const LoanTerms& t) {
     Money balance = t.amount;
     auto& records = loan.file.records;
     records.reserve(static_cast<std::size_t>(t.payments));
+    schedule::RecordAppender appender(records);
     for (int k = 1; k <= t.payments; ++k) {
         const int year = (k - 1) / perYear + 1;
         const Date date = t.biweekly() ? biweeklyPaymentDate(t.start, k) : monthlyPaymentDate(t.start, k);
         const Money interest = schedule::periodInterest(balance, rate, divisor);
         const schedule::PaymentStep step = schedule::applyLevelPayment(balance, payment, interest);
         balance = step.balance;
-        records.push_back(schedule::makeRecord(year, k, date, t.rate, step));
+        appender.append(year, k, date, t.rate, step);
     }
     // The totals count every payment in whole cents.
     const Money total = schedule::wholeCentsTimes(payment, t.payments);

@@ -89,6 +89,28 @@ PaymentRecord makeRecord(int year, int number, Date date, float rate, const Paym
     return r;
 }
 
+void RecordAppender::setTags(int year, int number) {
+    if (year != year_) {
+        next_.yearTag = yearTagText(year);
+        year_ = year;
+    }
+    const bool countedUp = number_ > 0 && number == number_ + 1 && next_.countUpPaymentNumber();
+    if (!countedUp && number != number_) next_.setPaymentNumber(number);
+    number_ = number;
+}
+
+void RecordAppender::append(int year, int number, Date date, float rate, const PaymentStep& step) {
+    setTags(year, number);
+    next_.date = date;
+    next_.rate = rate;
+    next_.payment = step.payment;
+    next_.interest = step.interest;
+    next_.principal = step.principal;
+    next_.extra = step.extra;
+    next_.balance = step.balance;
+    records_.push_back(next_);
+}
+
 double compoundGrowth(double growth, double periods) { return std::pow(growth, periods); }
 
 double discountFactor(double growth, double periods) { return 1.0 / compoundGrowth(growth, periods); }

@@ -62,6 +62,24 @@ PaymentStep applyLevelPayment(Money balance, Money scheduled, Money interest);
 
 PaymentRecord makeRecord(int year, int number, Date date, float rate, const PaymentStep& step);
 
+// The records of a schedule as it is computed, appended to `records`. The
+// tags are made in place for each record from the ones before: a year's tag
+// once for all of its payments, and the next payment's number by counting up
+// the digits of the last one.
+class RecordAppender {
+public:
+    explicit RecordAppender(std::vector<PaymentRecord>& records) : records_(records) {}
+    void append(int year, int number, Date date, float rate, const PaymentStep& step);
+
+private:
+    void setTags(int year, int number);
+
+    std::vector<PaymentRecord>& records_;
+    PaymentRecord next_;   // the record to append, its tags those of the last one
+    int year_ = -1;
+    int number_ = -1;
+};
+
 // growth^periods: the compound growth of one unit over the periods. Every
 // annuity factor of the engine (schedules, charts, calculators) starts here.
 double compoundGrowth(double growth, double periods);

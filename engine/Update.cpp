@@ -151,12 +151,14 @@ std::variant<std::vector<Money>, InputError> readExtras(const YearWindowInputs& 
     extras.reserve(window.extras.size());
     for (std::size_t row = 0; row < window.extras.size(); ++row) {
         const std::string& typed = window.extras[row];
-        const std::string box = "Extra Payment of payment " + std::to_string(firstPayment + static_cast<int>(row));
-        if (isAmountBeyondLimit(typed, rules)) return fieldError(fields::kWindowExtra, tooLarge(box, typed, rules));
+        auto box = [&] { return "Extra Payment of payment " + std::to_string(firstPayment + static_cast<int>(row)); };
+        // Read once: a number that reads is too large exactly when its value is beyond the limit.
         const auto value = rules.parseMoney(typed);
+        if (value ? beyondLimit(*value) : isAmountBeyondLimit(typed, rules))
+            return fieldError(fields::kWindowExtra, tooLarge(box(), typed, rules));
         if (value && *value < Money())
             return fieldError(fields::kWindowExtra,
-                              "The " + box + " cannot be negative; " + quotedTyped(typed) + " was entered.");
+                              "The " + box() + " cannot be negative; " + quotedTyped(typed) + " was entered.");
         extras.push_back(value.value_or(Money()));
     }
     return extras;
@@ -218,11 +220,12 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
     records.reserve(std::min(static_cast<std::size_t>(std::max(n, 0)), old.size() + static_cast<std::size_t>(perYear)));
     const Money rate = schedule::rateToMoney(plan.rate);   // the rate stays for the whole recomputation
 
+    schedule::RecordAppender appender(records);
     auto pay = [&](int year, int k, Date date, Money extra) {
         const Money interest = schedule::periodInterest(balance, rate, plan.cadence.divisor);
         const PaymentStep step = schedule::applyPayment(balance, payment, interest, extra);
         balance = step.balance;
-        records.push_back(schedule::makeRecord(year, k, date, plan.rate, step));
+        appender.append(year, k, date, plan.rate, step);
         ended = balance <= Money() || k >= n;
     };
 

@@ -27,6 +27,7 @@
 #include "engine/YearPage.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <functional>
 #include <random>
@@ -58,6 +59,50 @@ inline const LocaleRules& us() {
 }
 
 inline Date today() { return Date{std::chrono::year(2026), std::chrono::month(12), std::chrono::day(20)}; }
+
+inline bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+inline bool sameRecord(const PaymentRecord& a, const PaymentRecord& b) {
+    return a.yearTag == b.yearTag && a.paymentTag() == b.paymentTag() && a.number() == b.number() && a.date == b.date && sameBits(a.rate, b.rate) &&
+           a.payment == b.payment && a.interest == b.interest && a.principal == b.principal && a.extra == b.extra &&
+           a.balance == b.balance;
+}
+
+inline bool sameSummary(const std::optional<LoanSummary>& a, const std::optional<LoanSummary>& b) {
+    if (!a || !b) return a.has_value() == b.has_value();
+    return a->totalInterest == b->totalInterest && a->totalPayment == b->totalPayment &&
+           a->withoutPrepayments == b->withoutPrepayments && a->interestSaved == b->interestSaved;
+}
+
+inline bool sameFile(const LoanFile& a, const LoanFile& b) {
+    const LoanHeader& x = a.header;
+    const LoanHeader& y = b.header;
+    if (x.name != y.name || x.amount != y.amount || !sameBits(x.rate, y.rate) || x.termLabel != y.termLabel ||
+        !sameBits(x.term, y.term) || x.termForm != y.termForm || x.start != y.start || x.typeLabel != y.typeLabel ||
+        x.kind != y.kind || a.notes != b.notes || !sameSummary(a.summary, b.summary) ||
+        a.records.size() != b.records.size())
+        return false;
+    for (std::size_t i = 0; i < a.records.size(); ++i)
+        if (!sameRecord(a.records[i], b.records[i])) return false;
+    return true;
+}
+
+}  // namespace detail
+
+// The reader's short cut for record lines in the writer's form gives what
+// reading every item alone gives: the same file, or the same message.
+inline bool readsAsItemByItem(std::string_view bytes) {
+    const auto fast = readLoanFile(bytes);
+    const auto reference = readLoanFileItemByItem(bytes);
+    const auto* a = std::get_if<LoanFile>(&fast);
+    const auto* b = std::get_if<LoanFile>(&reference);
+    if (a && b) return detail::sameFile(*a, *b);
+    if (a || b) return false;
+    return std::get<ReadError>(fast).message == std::get<ReadError>(reference).message;
+}
+
+namespace detail {
 
 // The file must survive a second write and read unchanged.
 inline void expectStableWriting(const LoanFile& file, Fail fail) {
@@ -199,6 +244,7 @@ inline void loanFile(std::string_view bytes, Fail fail, Depth depth = Depth::Ful
     applyHeaderInputs(header, main);
     if (sample.oneIn(4)) (void)summaryChartValues(workFile);
 
+    if (!readsAsItemByItem(bytes)) fail("the reader's short cut reads other than item by item");
     const auto read = readLoanFile(bytes);
     const auto* file = std::get_if<LoanFile>(&read);
     if (!file) return;

@@ -1,7 +1,9 @@
 #include "engine/LoanFile.h"
 #include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
+#include "engine/ScheduleMath.h"
 #include "TestValues.h"
+#include "engine/tests/FuzzChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -361,6 +363,25 @@ TEST(LoanFileText, KindTextsReadOnceAndWrittenBackAsRead) {
     }
 }
 
+// A schedule's tags are counted up from the record before: across every
+// change in the number of digits, and after a number that does not follow.
+TEST(LoanFileText, ScheduleTagsCountUpAcrossEveryDigitCount) {
+    std::vector<PaymentRecord> records;
+    schedule::RecordAppender appender(records);
+    std::vector<int> numbers;
+    for (int k = 1; k <= 10001; ++k) numbers.push_back(k);
+    for (const int k : {5, 9, 99, 100, 32767, 0, -1, 1, 1}) numbers.push_back(k);
+    for (const int k : numbers) appender.append((k - 1) / 12 + 1, k, Date{}, 7.5f, schedule::PaymentStep{});
+    ASSERT_EQ(records.size(), numbers.size());
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        ASSERT_EQ(records[i].paymentTag(), paymentTagText(numbers[i])) << i;
+        PaymentRecord tagged;
+        tagged.setPaymentTag(paymentTagText(numbers[i]));
+        ASSERT_EQ(records[i].number(), tagged.number()) << i;
+        ASSERT_EQ(records[i].yearTag, yearTagText((numbers[i] - 1) / 12 + 1)) << i;
+    }
+}
+
 // The five bytes Windows-1252 leaves unassigned read as the control
 // characters of the same number and write back as the same bytes: a tag
 // holding one once read as U+FFFD, wrote back as "?" and, one byte shorter,
@@ -390,6 +411,81 @@ TEST(LoanFileText, ReaderRefusesMorePaymentsThanALoanCanHave) {
     EXPECT_NE(std::get<ReadError>(read).message.find("more than 32767 payments"), std::string::npos);
 }
 
+// A record line in the writer's own form is read in one pass; any other
+// form is read item by item from the line's start. Each case changes the
+// first record line of the example: the result, file or message, is the one
+// reading every item alone gives.
+TEST(LoanFileText, RecordLinesInAnyFormReadAsItemByItem) {
+    const struct {
+        const char* name;
+        const char* from;   // a part of the first record line of kExampleBytes
+        const char* to;
+    } cases[] = {
+        {"the writer's form", "", ""},
+        {"blanks before the tags", "\"Year 1\",\"Payment 1\"", "  \"Year 1\",\t\"Payment 1\""},
+        {"text after a closing quote", "\"Payment 1\",", "\"Payment 1\"x ,"},
+        {"a tag outside ASCII", "\"Year 1\"", "\"Ann\xE9" "e 1\""},
+        {"a line break in a tag", "\"Payment 1\"", "\"Pay\r\nment 1\""},
+        {"an unquoted tag", "\"Payment 1\"", "Payment 1"},
+        {"the end marker as the year tag", "\"Year 1\"", "\"*****\""},
+        {"a one-digit month", "#1997-12-10#", "#1997-1-10#"},
+        {"a five-digit year", "#1997-12-10#", "#19997-12-10#"},
+        {"a day that does not exist", "#1997-12-10#", "#1997-02-30#"},
+        {"the year 0", "#1997-12-10#", "#0000-12-10#"},
+        {"a blank after the date", "#1997-12-10#", "#1997-12-10# "},
+        {"a date without number signs", "#1997-12-10#", "1997-12-10"},
+        {"a letter in the date", "#1997-12-10#", "#1997-1x-10#"},
+        {"blanks around the rate", ",7.5,699.2145,625", ", 7.5 ,699.2145,625"},
+        {"a quoted rate", ",7.5,699.2145,625", ",\"7.5\",699.2145,625"},
+        {"a rate past single", ",7.5,699.2145,625", ",1e39,699.2145,625"},
+        {"a rate in exponent form", ",7.5,699.2145,625", ",75e-1,699.2145,625"},
+        {"an empty rate", ",7.5,699.2145,625", ",,699.2145,625"},
+        {"an amount with a plus", ",699.2145,625,", ",+699.2145,625,"},
+        {"an amount with five decimals", ",699.2145,625,", ",699.21451,625,"},
+        {"an amount of 15 whole digits", ",74.2145,0,", ",74.2145,000000000000001,"},
+        {"an amount of 14 whole digits", ",74.2145,0,", ",74.2145,00000000000001.5,"},
+        {"an amount in exponent form", ",699.2145,625,", ",699.2145,6.25e2,"},
+        {"an empty amount", ",699.2145,625,", ",699.2145,,"},
+        {"a lone minus", ",699.2145,625,", ",699.2145,-,"},
+        {"a point alone", ",699.2145,625,", ",699.2145,.,"},
+        {"a point at the end", ",699.2145,625,", ",699.2145,625.,"},
+        {"a negative zero", ",0,99925", ",-0,99925"},
+        {"a quoted amount", ",699.2145,625,", ",699.2145,\"625\","},
+        {"an amount between number signs", ",699.2145,625,", ",699.2145,#625#,"},
+        {"a blank before the line end", ",99925.7855\r\n", ",99925.7855 \r\n"},
+        {"a line feed alone", ",99925.7855\r\n", ",99925.7855\n"},
+        {"a carriage return alone", ",99925.7855\r\n", ",99925.7855\r"},
+        {"the next record on the same line", ",99925.7855\r\n", ",99925.7855,"},
+        {"an item missing", ",0,99925.7855\r\n", ",99925.7855\r\n"},
+        {"a balance beyond the file's limit", ",99925.7855\r\n", ",99999999999999.9999\r\n"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes = kExampleBytes;
+        const auto at = bytes.find(c.from, bytes.find("\"Year 1\""));
+        ASSERT_NE(at, std::string::npos) << c.name;
+        bytes.replace(at, std::string_view(c.from).size(), c.to);
+        EXPECT_TRUE(fuzzchecks::readsAsItemByItem(bytes)) << c.name;
+    }
+    // Every cut of the file, and edits with the characters the format uses.
+    const std::string good = kExampleBytes;
+    for (std::size_t n = 0; n <= good.size(); ++n)
+        EXPECT_TRUE(fuzzchecks::readsAsItemByItem(std::string_view(good).substr(0, n))) << n;
+    std::mt19937 rng(11);
+    constexpr std::string_view kFormatCharacters = "\",#-.\r\n \t0123456789e+\xE9";
+    const std::size_t firstRecord = good.find("\"Year 1\"");
+    for (int round = 0; round < 2000; ++round) {
+        std::string bytes = good;
+        const int edits = 1 + static_cast<int>(rng() % 3);
+        for (int e = 0; e < edits; ++e) {
+            const std::size_t at = firstRecord + rng() % (good.find("\"*****\"") - firstRecord);
+            const char c = kFormatCharacters[rng() % kFormatCharacters.size()];
+            if (rng() % 2 == 0) bytes[at] = c;
+            else bytes.insert(at, 1, c);
+        }
+        EXPECT_TRUE(fuzzchecks::readsAsItemByItem(bytes)) << round << ": " << bytes;
+    }
+}
+
 TEST(LoanFileText, RandomBytesNeverCrashOrHang) {
     std::mt19937 rng(7);
     const std::string good = kExampleBytes;
@@ -397,7 +493,7 @@ TEST(LoanFileText, RandomBytesNeverCrashOrHang) {
         std::string bytes = good;
         const int edits = 1 + static_cast<int>(rng() % 8);
         for (int e = 0; e < edits; ++e) bytes[rng() % bytes.size()] = static_cast<char>(rng() % 256);
-        (void)readLoanFile(bytes);
+        EXPECT_TRUE(fuzzchecks::readsAsItemByItem(bytes)) << round;
     }
     const std::string hugeLine(10 * 1024 * 1024, '7');
     EXPECT_TRUE(std::holds_alternative<ReadError>(readLoanFile("\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \"," + hugeLine)));

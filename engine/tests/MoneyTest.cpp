@@ -7,6 +7,7 @@
 
 #include <limits>
 #include <random>
+#include <vector>
 
 namespace quorvale {
 namespace {
@@ -21,6 +22,34 @@ TEST(Money, FileTextDropsZerosAndTheLeadingZero) {
     };
     for (const auto& c : cases) EXPECT_EQ(m(c.in).fileText(), c.out) << c.in;
     EXPECT_EQ(Money::fromUnits(std::numeric_limits<std::int64_t>::min()).fileText(), "-922337203685477.5808");
+}
+
+// The file form against one built from the standard library's digits, at
+// every change in the number of digits and on random amounts of every size.
+TEST(Money, FileTextHasEveryDigitAtEveryLength) {
+    auto reference = [](std::int64_t units) {
+        if (units == 0) return std::string("0");
+        const std::uint64_t a = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+        std::string text = units < 0 ? "-" : "";
+        if (a / 10000 != 0) text += std::to_string(a / 10000);
+        if (a % 10000 != 0) {
+            std::string decimals = std::to_string(a % 10000 + 10000).substr(1);
+            while (decimals.back() == '0') decimals.pop_back();
+            text += "." + decimals;
+        }
+        return text;
+    };
+    std::vector<std::int64_t> units = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    for (int digits = 0; digits <= 18; ++digits) {
+        std::int64_t power = 1;
+        for (int k = 0; k < digits; ++k) power *= 10;
+        for (const std::int64_t u : {power - 1, power, power + 1, 9 * power})
+            for (const std::int64_t sign : {1, -1}) units.push_back(sign * u);
+    }
+    std::mt19937_64 random(15);
+    for (int i = 0; i < 20000; ++i)
+        units.push_back(static_cast<std::int64_t>(random() >> (1 + random() % 63)) * (i % 2 == 0 ? 1 : -1));
+    for (const std::int64_t u : units) EXPECT_EQ(Money::fromUnits(u).fileText(), reference(u)) << u;
 }
 
 TEST(Money, DecimalTextRoundsHalfToEvenBeyondFourDecimals) {
