@@ -37,7 +37,7 @@ std::vector<Money> levelPaymentBalances(Money amount, Money payment, float rate,
             balance -= payment - schedule::periodInterest(balance, *rateMoney, divisor);
             points.push_back(balance);
         }
-    } catch (const schedule::AmountOverflow&) {
+    } catch (const AmountOverflow&) {
         // The points so far stand.
     }
     return points;

@@ -24,7 +24,7 @@ Money fixedRateWithoutPrepayments(const std::vector<PaymentRecord>& records, dou
     const std::size_t lastYearStart = (records.size() - 1) / 12 * 12;
     const Money first = records[lastYearStart].payment;
     if (std::floor(payments) == payments && std::fabs(payments) <= kMaxPayments)
-        return schedule::timesCount(first, static_cast<std::int64_t>(payments));
+        return first.times(static_cast<std::int64_t>(payments));
     return schedule::toMoney(first.toDouble() * payments);
 }
 
@@ -48,7 +48,7 @@ std::variant<ConvertedLoan, InputError> convertOldLayout(const LoanFile& old) {
         Money without = totals.withoutPrepayments;
         if (converted.kind == LoanKind::Fixed) without = fixedRateWithoutPrepayments(old.records, counts.payments);
         file.summary = schedule::summaryOf(totals.totalInterest, old.header.amount, without);
-    } catch (const schedule::AmountOverflow&) {
+    } catch (const AmountOverflow&) {
         return workFileError("The old loan file holds amounts too large to be summed exactly; it has not been "
                              "converted.");
     }

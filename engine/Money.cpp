@@ -9,6 +9,11 @@
 
 namespace quorvale {
 
+AmountOverflow::AmountOverflow(const std::string& operation)
+    : std::overflow_error(operation + " leaves the range of an exact amount") {}
+
+void throwAmountOverflow(const char* operation) { throw AmountOverflow(operation); }
+
 namespace {
 // divideHalfEven in 64 bits, where 128-bit division costs a library call.
 std::int64_t divideHalfEven64(std::int64_t n, std::int64_t d) {
@@ -31,6 +36,7 @@ std::int64_t divideHalfEven(__int128 n, std::int64_t d) {
     const __int128 twice = 2 * (r < 0 ? -r : r);
     const bool roundAway = twice > d || (twice == d && (q % 2 != 0));
     if (roundAway) q += (n < 0) ? -1 : 1;
+    if (q > kLimit || q < -kLimit - 1) throwAmountOverflow("a quotient");
     return static_cast<std::int64_t>(q);
 }
 

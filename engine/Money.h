@@ -5,10 +5,25 @@
 #include <cstdint>
 #include <iosfwd>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace quorvale {
+
+// An amount left the range that Money holds (a signed 64-bit count of
+// ten-thousandths). Money's arithmetic throws it instead of wrapping around;
+// the engine's command functions catch it and report an input error, so it
+// never reaches a window.
+class AmountOverflow : public std::overflow_error {
+public:
+    // `operation` names what overflowed ("a sum", "a product").
+    explicit AmountOverflow(const std::string& operation);
+};
+
+// Throws AmountOverflow; kept out of line so that the checked operators stay
+// a single test and branch where they are inlined.
+[[noreturn]] void throwAmountOverflow(const char* operation);
 
 class Money {
 public:
@@ -19,7 +34,7 @@ public:
 
     constexpr Money() = default;
     static constexpr Money fromUnits(std::int64_t tenThousandths) { return Money(tenThousandths); }
-    static constexpr Money fromWhole(std::int64_t dollars) { return Money(dollars * kScale); }
+    static constexpr Money fromWhole(std::int64_t dollars) { return Money::fromUnits(dollars).times(kScale); }
     // Rounded to four decimals, halves to the even neighbour. Empty for NaN,
     // infinities and values outside the int64 range.
     static std::optional<Money> fromDouble(double value);
@@ -35,10 +50,17 @@ public:
     // To the cent with halves away from zero (the display rounding).
     std::int64_t centsHalfAwayFromZero() const;
 
+    // The arithmetic below is exact or throws AmountOverflow: a result outside
+    // the 64-bit range is never wrapped around.
+
     // The exact product rounded to four decimals, halves to even.
     Money times(Money other) const;
     // Exact product with a whole number.
-    constexpr Money times(std::int64_t n) const { return Money(units_ * n); }
+    constexpr Money times(std::int64_t n) const {
+        std::int64_t product = 0;
+        if (__builtin_mul_overflow(units_, n, &product)) throwAmountOverflow("a product");
+        return Money(product);
+    }
     // The exact quotient by a whole number, rounded to four decimals, halves to even.
     Money dividedBy(std::int64_t divisor) const;
 
@@ -50,11 +72,24 @@ public:
     // characters, and returns the end: the writers build lines without temporaries.
     char* writeFileText(char* out) const;
 
-    constexpr Money operator-() const { return Money(-units_); }
-    constexpr Money operator+(Money o) const { return Money(units_ + o.units_); }
-    constexpr Money operator-(Money o) const { return Money(units_ - o.units_); }
-    constexpr Money& operator+=(Money o) { units_ += o.units_; return *this; }
-    constexpr Money& operator-=(Money o) { units_ -= o.units_; return *this; }
+    constexpr Money operator-() const {
+        std::int64_t negated = 0;
+        if (__builtin_sub_overflow(std::int64_t{0}, units_, &negated)) throwAmountOverflow("a negation");
+        return Money(negated);
+    }
+    constexpr Money operator+(Money o) const {
+        std::int64_t sum = 0;
+        if (__builtin_add_overflow(units_, o.units_, &sum)) throwAmountOverflow("a sum");
+        return Money(sum);
+    }
+    constexpr Money operator-(Money o) const {
+        std::int64_t difference = 0;
+        if (__builtin_sub_overflow(units_, o.units_, &difference)) throwAmountOverflow("a difference");
+        return Money(difference);
+    }
+    // Unchanged when they throw.
+    constexpr Money& operator+=(Money o) { return *this = *this + o; }
+    constexpr Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:
@@ -65,7 +100,8 @@ private:
 // The file form, so that test failures and logs show amounts readably.
 std::ostream& operator<<(std::ostream& out, Money value);
 
-// The quotient n / d of two integers rounded to the nearest, halves to even.
+// The quotient n / d of two integers rounded to the nearest, halves to even;
+// AmountOverflow when it does not fit 64 bits.
 std::int64_t divideHalfEven(__int128 n, std::int64_t d);
 
 }  // namespace quorvale

@@ -10,8 +10,6 @@ namespace quorvale {
 
 namespace {
 
-using schedule::AmountOverflow;
-
 std::string quotedText(std::string_view typed) {
     std::string out;
     out.reserve(typed.size() + 2);
@@ -137,7 +135,7 @@ double termAsWritten(double term) {
 Money levelPayment(const LoanTerms& t) {
     const std::int64_t divisor = t.biweekly() ? schedule::kBiweeklyDivisor : schedule::kMonthlyDivisor;
     const auto payment = schedule::levelPayment(t.amount, t.amountAsDouble, t.rateAsDouble, divisor, t.payments);
-    if (!payment) throw AmountOverflow{"a computed amount"};
+    if (!payment) throwAmountOverflow("a computed amount");
     return *payment;
 }
 
@@ -167,7 +165,7 @@ NewLoan buildSchedule(const LoanTerms& t) {
     // The totals count every payment in whole cents.
     const Money total = schedule::wholeCentsTimes(payment, t.payments);
     LoanSummary summary;
-    summary.totalInterest = schedule::minus(total, t.amount);
+    summary.totalInterest = total - t.amount;
     summary.totalPayment = total;
     summary.withoutPrepayments = total;
     summary.interestSaved = Money();
@@ -187,7 +185,7 @@ std::variant<NewLoan, InputError> computeQuotingRate(const LoanTerms& terms, std
                                                    "or a shorter term is needed.");
         NewLoan loan = buildSchedule(terms);
         // A schedule the loan file reader would refuse is not written.
-        if (loanLimitError(loan.file)) throw AmountOverflow{"the loan's limits"};
+        if (loanLimitError(loan.file)) throwAmountOverflow("the loan's limits");
         return loan;
     } catch (const AmountOverflow&) {
         return fieldError(fields::kRate, "At the " + std::string(fields::kRate) + " " + quotedText(rateText) +

@@ -2,42 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace quorvale::schedule {
 
-namespace {
-
-constexpr __int128 kMaxUnits = std::numeric_limits<std::int64_t>::max();
-constexpr __int128 kMinUnits = std::numeric_limits<std::int64_t>::min();
-
-Money checkedUnits(__int128 units, const char* what) {
-    if (units > kMaxUnits || units < kMinUnits) throw AmountOverflow{what};
-    return Money::fromUnits(static_cast<std::int64_t>(units));
-}
-
-}  // namespace
-
-Money plus(Money a, Money b) { return checkedUnits(static_cast<__int128>(a.units()) + b.units(), "a sum"); }
-
-Money minus(Money a, Money b) { return checkedUnits(static_cast<__int128>(a.units()) - b.units(), "a difference"); }
-
-Money timesCount(Money a, std::int64_t count) {
-    return checkedUnits(static_cast<__int128>(a.units()) * count, "a product");
-}
-
-Money product(Money a, Money b) {
-    const __int128 p = static_cast<__int128>(a.units()) * b.units();
-    // The rounded quotient by 10000 must fit; |p| / 10000 + 1 bounds it. A
-    // product within 64 bits always fits (the common case, without a division).
-    const __int128 magnitude = p < 0 ? -p : p;
-    if (magnitude > kMaxUnits && magnitude / Money::kScale + 1 > kMaxUnits) throw AmountOverflow{"a product"};
-    return a.times(b);
-}
-
 Money toMoney(double value) {
     const auto m = Money::fromDouble(value);
-    if (!m) throw AmountOverflow{"a computed amount"};
+    if (!m) throwAmountOverflow("a computed amount");
     return *m;
 }
 
@@ -48,19 +18,19 @@ Money periodInterest(Money balance, float rate, std::int64_t divisor) {
 }
 
 Money periodInterest(Money balance, Money rate, std::int64_t divisor) {
-    return product(balance, rate).dividedBy(divisor);
+    return balance.times(rate).dividedBy(divisor);
 }
 
 PaymentStep applyPayment(Money balance, Money scheduled, Money interest, Money extra) {
     PaymentStep s;
     s.interest = interest;
     s.extra = extra;
-    s.principal = minus(scheduled, interest);
-    s.balance = minus(minus(balance, s.principal), extra);
+    s.principal = scheduled - interest;
+    s.balance = balance - s.principal - extra;
     s.payment = scheduled;
     if (s.balance < Money()) {
-        s.principal = plus(s.principal, s.balance);
-        s.payment = plus(interest, s.principal);
+        s.principal += s.balance;
+        s.payment = interest + s.principal;
         s.balance = Money();
     }
     return s;
@@ -70,8 +40,8 @@ PaymentStep applyLevelPayment(Money balance, Money scheduled, Money interest) {
     PaymentStep s;
     s.payment = scheduled;
     s.interest = interest;
-    s.principal = minus(scheduled, interest);
-    s.balance = minus(balance, s.principal);
+    s.principal = scheduled - interest;
+    s.balance = balance - s.principal;
     return s;
 }
 
@@ -145,7 +115,7 @@ std::optional<Money> adjustablePayment(Money balance, float rate, std::int64_t l
     if (left <= 0) return std::nullopt;
     const float growth = 1.0f + rate / 1200.0f;
     if (growth == 1.0f) return balance.dividedBy(left);
-    const double interest = product(balance, rateToMoney(rate)).toDouble() / kMonthlyDivisor;
+    const double interest = balance.times(rateToMoney(rate)).toDouble() / kMonthlyDivisor;
     const auto payment = annuityPayment(interest, static_cast<double>(growth), static_cast<double>(left));
     if (!payment) return std::nullopt;
     return Money::fromDouble(*payment);
@@ -153,15 +123,15 @@ std::optional<Money> adjustablePayment(Money balance, float rate, std::int64_t l
 
 Money wholeCentsTimes(Money payment, std::int64_t count) {
     // Whole cents C, then count × C / 100 dollars = count × C × 100 units.
-    return timesCount(timesCount(Money::fromUnits(payment.wholeCents()), count), 100);
+    return Money::fromUnits(payment.wholeCents()).times(count).times(100);
 }
 
 LoanSummary summaryOf(Money totalInterest, Money amount, Money withoutPrepayments) {
     LoanSummary s;
     s.totalInterest = totalInterest;
-    s.totalPayment = plus(amount, totalInterest);
+    s.totalPayment = amount + totalInterest;
     s.withoutPrepayments = withoutPrepayments;
-    const Money saved = minus(withoutPrepayments, s.totalPayment);
+    const Money saved = withoutPrepayments - s.totalPayment;
     s.interestSaved = saved > Money::fromUnits(Money::kScale / 2) ? saved : Money();
     return s;
 }
@@ -186,15 +156,15 @@ GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amo
         const Money paymentOfYear = toMoney(payment);   // the same for each payment of the year
         for (std::size_t i = first; i < end; ++i) {
             const double r = groupRate == GroupRate::EachRecord ? records[i].rate : yearRate;
-            totals.totalInterest = plus(totals.totalInterest, records[i].interest);
+            totals.totalInterest += records[i].interest;
             balance = withoutPrepaymentsBalance(balance, payment, r);
-            totals.withoutPrepayments = plus(totals.withoutPrepayments, paymentOfYear);
+            totals.withoutPrepayments += paymentOfYear;
         }
         years -= 1;
     }
     if (!records.empty()) {
         const double left = std::max(0.0, paymentsInTerm - records.back().number());
-        totals.withoutPrepayments = plus(totals.withoutPrepayments, toMoney(payment * left));
+        totals.withoutPrepayments += toMoney(payment * left);
     }
     return totals;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The arithmetic shared by the schedule computations (new loan, updates,
-// conversion): exact Money steps with every overflow caught, the level
+// conversion): exact Money steps (Money's operators throw AmountOverflow
+// rather than wrap around), the level
 // payment formula and the summary totals.
 
 #include "engine/LoanFile.h"
@@ -13,22 +14,10 @@
 
 namespace quorvale::schedule {
 
-// An amount left the range that Money holds exactly. Thrown by the checked
-// operations below and caught by the engine's command functions, which report
-// it as an InputError; it never escapes them.
-struct AmountOverflow {
-    std::string what;
-};
-
 // Interest divisors: the annual percentage over 12 months or 26 periods.
 inline constexpr std::int64_t kMonthlyDivisor = 1200;
 inline constexpr std::int64_t kBiweeklyDivisor = 2600;
 
-Money plus(Money a, Money b);
-Money minus(Money a, Money b);
-Money timesCount(Money a, std::int64_t count);
-// The exact product of two amounts rounded to four decimals, halves to even.
-Money product(Money a, Money b);
 // A double rounded to Money; AmountOverflow when it is not finite or too large.
 Money toMoney(double value);
 

@@ -14,7 +14,6 @@ namespace quorvale {
 
 namespace {
 
-using schedule::AmountOverflow;
 using schedule::PaymentStep;
 
 // How one kind of loan steps through its payments.
@@ -262,7 +261,7 @@ LoanSummary monthlySummary(const LoanTerms& terms, const LoanHeader& header,
     if (fixedRate) {
         // P0, the level payment of the panel's loan, unrounded, times n.
         const double r1 = terms.rate;
-        const double interest = schedule::product(terms.amount, schedule::rateToMoney(terms.rate)).toDouble() / 1200;
+        const double interest = terms.amount.times(schedule::rateToMoney(terms.rate)).toDouble() / 1200;
         if (const auto p0 = schedule::annuityPayment(interest, 1 + r1 / 1200, terms.payments))
             without = schedule::toMoney(*p0 * terms.payments);
         else
@@ -273,7 +272,7 @@ LoanSummary monthlySummary(const LoanTerms& terms, const LoanHeader& header,
 
 LoanSummary biweeklySummary(const LoanTerms& terms, const std::vector<PaymentRecord>& records, Money windowPayment) {
     Money interest;
-    for (const auto& r : records) interest = schedule::plus(interest, r.interest);
+    for (const auto& r : records) interest += r.interest;
     // The window's payment in whole cents for every payment of the term.
     const Money without = schedule::wholeCentsTimes(windowPayment, terms.payments);
     return schedule::summaryOf(interest, terms.amount, without);

@@ -191,7 +191,7 @@ std::optional<Money> yearPayment(const LoanFile& file, std::string_view firstPay
     const float r = locale.parseRate(rateText).value_or(before->rate);
     try {
         return schedule::adjustablePayment(before->balance, r, *months - q);
-    } catch (const schedule::AmountOverflow&) {
+    } catch (const AmountOverflow&) {
         return std::nullopt;
     }
 }
