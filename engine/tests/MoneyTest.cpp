@@ -5,8 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <limits>
+#include <optional>
 #include <random>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace quorvale {
@@ -126,6 +130,99 @@ TEST(Money, WholeCentsRoundHalvesUpAndDisplayCentsAwayFromZero) {
     EXPECT_EQ(smallest.wholeCents(), -92233720368547758);
     EXPECT_EQ(smallest.centsHalfAwayFromZero(), -92233720368547758);
 }
+
+// Each operation at the edge of the 64-bit range: the last result that fits
+// comes out exact, one unit beyond throws AmountOverflow (hand-worked from
+// INT64_MAX = 922337203685477.5807 and INT64_MIN = -922337203685477.5808).
+struct EdgeCase {
+    const char* name;
+    std::function<Money()> operation;
+    std::optional<Money> result;   // empty: the operation throws
+    const char* operationWord;     // what the message names when it throws
+};
+void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
+
+constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+const Money kLargest = Money::fromUnits(kMax);
+const Money kSmallest = Money::fromUnits(kMin);
+const Money kUnit = Money::fromUnits(1);
+
+Money halfEvenQuotient(__int128 n, std::int64_t d) { return Money::fromUnits(divideHalfEven(n, d)); }
+
+class MoneyEdge : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(MoneyEdge, FitsExactlyOrThrows) {
+    const EdgeCase& c = GetParam();
+    if (c.result) {
+        EXPECT_EQ(c.operation(), *c.result);
+        return;
+    }
+    try {
+        const Money wrapped = c.operation();
+        ADD_FAILURE() << "no overflow reported; the result was " << wrapped;
+    } catch (const std::overflow_error& e) {
+        EXPECT_NE(dynamic_cast<const AmountOverflow*>(&e), nullptr);
+        EXPECT_EQ(std::string(e.what()), std::string(c.operationWord) + " leaves the range of an exact amount");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, MoneyEdge,
+    ::testing::Values(
+        EdgeCase{"LargestPlusNothing", [] { return kLargest + Money(); }, kLargest, ""},
+        EdgeCase{"LargestPlusAUnit", [] { return kLargest + kUnit; }, std::nullopt, "a sum"},
+        EdgeCase{"SmallestPlusLargest", [] { return kSmallest + kLargest; }, Money::fromUnits(-1), ""},
+        EdgeCase{"SmallestPlusMinusAUnit", [] { return kSmallest + -kUnit; }, std::nullopt, "a sum"},
+        EdgeCase{"SmallestMinusAUnit", [] { return kSmallest - kUnit; }, std::nullopt, "a difference"},
+        EdgeCase{"LargestMinusMinusAUnit", [] { return kLargest - -kUnit; }, std::nullopt, "a difference"},
+        EdgeCase{"MinusOneMinusLargest", [] { return -kUnit - kLargest; }, kSmallest, ""},
+        EdgeCase{"ZeroMinusSmallest", [] { return Money() - kSmallest; }, std::nullopt, "a difference"},
+        EdgeCase{"LargestAddedInPlace", [] { Money x = kLargest; x += kUnit; return x; }, std::nullopt, "a sum"},
+        EdgeCase{"SmallestTakenInPlace", [] { Money x = kSmallest; x -= kUnit; return x; }, std::nullopt,
+                 "a difference"},
+        EdgeCase{"NegatedLargest", [] { return -kLargest; }, Money::fromUnits(kMin + 1), ""},
+        EdgeCase{"NegatedSmallest", [] { return -kSmallest; }, std::nullopt, "a negation"},
+        // A whole factor: exact, or beyond the range (INT64_MAX is a multiple of 7).
+        EdgeCase{"SeventhOfLargestTimesSeven", [] { return Money::fromUnits(kMax / 7).times(7); }, kLargest, ""},
+        EdgeCase{"HalfOfLargestAndAUnitTimesTwo", [] { return Money::fromUnits(kMax / 2 + 1).times(2); },
+                 std::nullopt, "a product"},
+        EdgeCase{"SmallestTimesOne", [] { return kSmallest.times(1); }, kSmallest, ""},
+        EdgeCase{"SmallestTimesMinusOne", [] { return kSmallest.times(-1); }, std::nullopt, "a product"},
+        EdgeCase{"LargestWholeDollars", [] { return Money::fromWhole(kMax / Money::kScale); },
+                 Money::fromUnits(kMax / Money::kScale * Money::kScale), ""},
+        EdgeCase{"WholeDollarsBeyond", [] { return Money::fromWhole(kMax / Money::kScale + 1); }, std::nullopt,
+                 "a product"},
+        // An amount factor: the 128-bit product rounded to four decimals must fit.
+        EdgeCase{"LargestTimesOneDollar", [] { return kLargest.times(Money::fromWhole(1)); }, kLargest, ""},
+        EdgeCase{"LargestTimesADollarAndAUnit", [] { return kLargest.times(Money::fromUnits(10001)); },
+                 std::nullopt, "a quotient"},
+        EdgeCase{"SmallestTimesMinusOneDollar", [] { return kSmallest.times(Money::fromWhole(-1)); }, std::nullopt,
+                 "a quotient"},
+        // Half a unit below the largest rounds down to the even neighbour; half
+        // a unit above it rounds up, out of the range.
+        EdgeCase{"QuotientHalfBelowLargestEven", [] { return halfEvenQuotient(2 * static_cast<__int128>(kMax) - 1, 2); },
+                 Money::fromUnits(kMax - 1), ""},
+        EdgeCase{"QuotientRoundedPastLargest", [] { return halfEvenQuotient(2 * static_cast<__int128>(kMax) + 1, 2); },
+                 std::nullopt, "a quotient"},
+        EdgeCase{"QuotientOfTwiceLargest", [] { return halfEvenQuotient(2 * static_cast<__int128>(kMax), 1); },
+                 std::nullopt, "a quotient"},
+        EdgeCase{"SmallestByOne", [] { return kSmallest.dividedBy(1); }, kSmallest, ""},
+        EdgeCase{"SmallestByMinusOne", [] { return kSmallest.dividedBy(-1); }, std::nullopt, "a quotient"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Money, FailedInPlaceArithmeticLeavesTheAmount) {
+    Money x = kLargest;
+    EXPECT_THROW(x += kUnit, AmountOverflow);
+    EXPECT_EQ(x, kLargest);
+    x = kSmallest;
+    EXPECT_THROW(x -= kUnit, AmountOverflow);
+    EXPECT_EQ(x, kSmallest);
+}
+
+// The checked operators still evaluate at compile time.
+static_assert((Money::fromUnits(2) + Money::fromUnits(3) - Money::fromUnits(1)).units() == 4);
+static_assert((-Money::fromWhole(2)).times(3).units() == -60000);
 
 TEST(Rounding, WholeNumbersAndPlainText) {
     EXPECT_EQ(roundHalfEven(14.5), 14);
