@@ -91,6 +91,43 @@ TEST_F(CliTest, BadInputSaysWhichFieldAndWritesNothing) {
     EXPECT_NE(junk.err.find("not a valid Loan File"), std::string::npos);
 }
 
+// Loans whose amounts leave what Money holds exactly are refused with the
+// sentence the windows show, and nothing is written or changed.
+TEST_F(CliTest, OverflowingLoansAreRefusedWithTheirMessage) {
+    const fs::path arm = path("arm.qvr");
+    ASSERT_EQ(run(newHome("--kind adjustable -o " + arm.string())).code, 0);
+    const fs::path biweekly = path("biweekly.qvr");
+    ASSERT_EQ(run("new --amount 100000 --rate 300 --term 30 --start 11/10/1997 --kind biweekly -o " +
+                  biweekly.string()).code, 0);
+    const std::string rateTooLarge = "\" the payments of this loan grow too large to be computed exactly.\n";
+    const std::string scheduleTooLarge =
+        "quorvale-cli: The schedule cannot be computed: with this rate and payment its amounts grow beyond what "
+        "can be held exactly.\n";
+    const struct {
+        const fs::path* file;   // updated, or nullptr for a new loan
+        std::string args;
+        std::string err;
+    } cases[] = {
+        {nullptr, "new --amount 100000000000 --rate 9000 --term 30 --start 11/10/1997",
+         "quorvale-cli: At the Starting Interest Rate (%) \"9000" + rateTooLarge},
+        {nullptr, "new --amount 100000 --rate 99999999999 --term 30 --start 11/10/1997",
+         "quorvale-cli: At the Starting Interest Rate (%) \"99999999999" + rateTooLarge},
+        {&arm, "--year 3 --rate 900000 --payment 0.01 --allow-growing-balance", scheduleTooLarge},
+        // At 300 percent a payment of $1.00 lets the balance grow past any amount.
+        {&biweekly, "--year 2 --payment 1 --allow-growing-balance", scheduleTooLarge},
+    };
+    for (const auto& c : cases) {
+        const std::string before = c.file ? slurp(*c.file) : std::string();
+        const std::string command = c.file ? "update " + c.file->string() + " " + c.args
+                                           : c.args + " -o " + path("out.qvr").string();
+        const CliRun r = run(command);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.err, c.err) << c.args;
+        if (c.file) EXPECT_EQ(slurp(*c.file), before) << c.args;
+        else EXPECT_FALSE(fs::exists(path("out.qvr"))) << c.args;
+    }
+}
+
 TEST_F(CliTest, UpdateTypesIntoTheYearWindow) {
     const fs::path home = path("home.qvr");
     ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);

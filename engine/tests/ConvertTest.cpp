@@ -134,6 +134,20 @@ TEST(Convert, OldFileWithoutRecordsIsRejected) {
     EXPECT_NE(std::get<InputError>(result).message.find("no payments"), std::string::npos);
 }
 
+// Each loan year's level payment without prepayments follows its first
+// record's rate (7.5%), while the other records at 9000 percent grow the
+// balance eightfold a month: by year 3 that payment is past what an amount
+// holds, and the summary cannot be formed exactly.
+TEST(Convert, OldFileWhoseTotalsOverflowIsRejected) {
+    LoanFile file = oldLayout(newLoan(homeLoan()).file);
+    for (std::size_t i = 0; i < file.records.size(); ++i)
+        if (i % 12 != 0) file.records[i].rate = 9000;
+    const auto result = convertOldLayout(readBack(writeLoanFile(file)));
+    ASSERT_TRUE(std::holds_alternative<InputError>(result));
+    EXPECT_EQ(std::get<InputError>(result).message,
+              "The old loan file holds amounts too large to be summed exactly; it has not been converted.");
+}
+
 class ConvertFiles : public ::testing::Test {
 protected:
     faults::TempFolder temp;
