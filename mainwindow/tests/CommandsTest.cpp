@@ -34,6 +34,8 @@ private slots:
     void newLoanCalculationFromTheToolbarAndCtrlN();
     void invalidInputChangesNothing();
     void descriptionLongerThanALineIsRefused();
+    void overflowingLoanIsRefused_data();
+    void overflowingLoanIsRefused();
     void savePromptOfNewLoanCalculation_data();
     void savePromptOfNewLoanCalculation();
     void commandStatesMoveAllTheirControls();
@@ -331,6 +333,31 @@ void CommandsTest::descriptionLongerThanALineIsRefused() {
     f.child<QAction>("MNewLoan")->trigger();
     QVERIFY(f.platform.messages().isEmpty());
     QVERIFY(readBytes(f.workFile()).startsWith("\"Loan Name: \",\"" + QByteArray(1000, 'd') + "\"\r\n"));
+}
+
+// Payments beyond what an amount holds exactly: refused with one message
+// naming the rate, and no work file is written.
+void CommandsTest::overflowingLoanIsRefused_data() {
+    QTest::addColumn<QString>("amount");
+    QTest::addColumn<QString>("rate");
+    QTest::addRow("payments past the file limits") << "100000000000" << "9000";
+    QTest::addRow("payments past any amount") << "100000" << "99999999999";
+}
+
+void CommandsTest::overflowingLoanIsRefused() {
+    QFETCH(QString, amount);
+    QFETCH(QString, rate);
+    MainWindowFixture f;
+    f.enterHomeLoan();
+    f.panel().amount()->setText(amount);
+    f.panel().rate()->setText(rate);
+    f.child<QAction>("MNewLoan")->trigger();
+    QCOMPARE(f.platform.messageTexts(),
+             QStringList{"At the Starting Interest Rate (%) \"" + rate +
+                         "\" the payments of this loan grow too large to be computed exactly."});
+    QCOMPARE(f.platform.messages().first().buttons, MessageButtons::Ok);
+    QVERIFY(!QFile::exists(f.workFile()));
+    QVERIFY(!f.window->undoAvailable());
 }
 
 void CommandsTest::savePromptOfNewLoanCalculation_data() {

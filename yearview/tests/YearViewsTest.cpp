@@ -645,6 +645,48 @@ private slots:
         QVERIFY(!p.folder().hasUndoCopy());
     }
 
+    // A balance that grows past what an amount holds exactly: once the
+    // growing balance is agreed to, the update is refused with one message,
+    // nothing is written and the window keeps what was typed.
+    void updateWhoseAmountsOverflowIsRefused_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("rate");   // of the loan
+        QTest::addColumn<int>("year");
+        QTest::addColumn<QString>("newRate");   // typed into IRate, or empty
+        QTest::addColumn<QString>("payment");
+        QTest::newRow("adjustable at 900000 percent") << "Adjustable Rate" << "7.5" << 3 << "900000" << "$0.01";
+        QTest::newRow("biweekly at 300 percent") << "Biweekly" << "300" << 2 << "" << "$1.00";
+    }
+
+    void updateWhoseAmountsOverflowIsRefused() {
+        QFETCH(QString, kind);
+        QFETCH(QString, rate);
+        QFETCH(int, year);
+        QFETCH(QString, newRate);
+        QFETCH(QString, payment);
+        LoanSetup setup;
+        setup.kind = kind;
+        setup.rate = rate;
+        Program p(setup);
+        QVERIFY(p.started());
+        p.clickYear(year);
+        if (!newRate.isEmpty()) p.box("IRate")->setText(newRate);
+        p.box("MPay")->setText(payment);
+        const std::string bytes = *p.folder().readWorkFile();
+        p.platform().clearRecords();
+        p.platform().queueAnswer(MessageAnswer::Yes);   // let the balance grow
+        p.button("Command2")->click();
+        Program::settle();
+        const QStringList texts = p.platform().messageTexts();
+        QCOMPARE(texts.size(), 2);
+        QCOMPARE(texts.last(), QStringLiteral("The schedule cannot be computed: with this rate and payment its "
+                                              "amounts grow beyond what can be held exactly."));
+        QCOMPARE(*p.folder().readWorkFile(), bytes);
+        QVERIFY(!p.folder().hasUndoCopy());
+        QCOMPARE(p.text("MPay"), payment);
+        QVERIFY(!p.platform().isBusy());
+    }
+
     // A payment below the first interest ($625.00) lets the balance grow: asked first.
     void paymentBelowTheInterestIsAskedAbout_data() {
         QTest::addColumn<int>("answer");
