@@ -227,6 +227,20 @@ TEST(MortgageChartSeries, InputsThatDoNotConvertLeaveSeriesTwoEmpty) {
               Money::fromWhole(100000));
 }
 
+// The largest amount at 9000 percent keeps every period's interest within
+// 64 bits ($100,000,000,000.00 x 9000 = 9e18 units); at 10000 percent the
+// first interest is beyond them, and the line without prepayments stops at
+// its first point instead of failing the chart.
+TEST(MortgageChartSeries, InterestBeyondAnAmountEndsTheLine) {
+    const auto file = bytes(workFile({}));
+    const auto held = mortgageChartSeries(file, panelInputs(LoanKind::Fixed, "30", true, "$100,000,000,000.00", "9000"), kLocale);
+    EXPECT_EQ(held.withoutEarly.size(), 361u);
+    const auto beyond =
+        mortgageChartSeries(file, panelInputs(LoanKind::Fixed, "30", true, "$100,000,000,000.00", "10000"), kLocale);
+    EXPECT_EQ(beyond.withoutEarly, std::vector<Money>{Money::fromWhole(100'000'000'000)});
+    EXPECT_EQ(beyond.actual.size(), 361u);
+}
+
 TEST(MortgageChartSeries, TermInputs) {
     struct Case {
         std::string term;

@@ -249,6 +249,10 @@ TEST(YearPayment, UndefinedCasesKeepThePayment) {
     EXPECT_EQ(yearPayment(f, " 999", "7.5", thirtyYears(), kUs), std::nullopt);      // past the schedule
     MainInputs blank;
     EXPECT_EQ(yearPayment(f, " 25", "7.5", blank, kUs), std::nullopt);               // no term
+    // The balance times the rate is beyond an amount.
+    EXPECT_EQ(yearPayment(f, " 25", "99999999999", thirtyYears(), kUs), std::nullopt);
+    // The rate itself is beyond an amount.
+    EXPECT_EQ(yearPayment(f, " 25", "1" + std::string(20, '0'), thirtyYears(), kUs), std::nullopt);
 }
 
 // ---- boxes -----------------------------------------------------------------
