@@ -664,10 +664,7 @@ private slots:
         QFETCH(int, year);
         QFETCH(QString, newRate);
         QFETCH(QString, payment);
-        LoanSetup setup;
-        setup.kind = kind;
-        setup.rate = rate;
-        Program p(setup);
+        Program p(LoanSetup{.rate = rate, .kind = kind});
         QVERIFY(p.started());
         p.clickYear(year);
         if (!newRate.isEmpty()) p.box("IRate")->setText(newRate);
@@ -675,8 +672,7 @@ private slots:
         const std::string bytes = *p.folder().readWorkFile();
         p.platform().clearRecords();
         p.platform().queueAnswer(MessageAnswer::Yes);   // let the balance grow
-        p.button("Command2")->click();
-        Program::settle();
+        p.pressUpdate();
         const QStringList texts = p.platform().messageTexts();
         QCOMPARE(texts.size(), 2);
         QCOMPARE(texts.last(), QStringLiteral("The schedule cannot be computed: with this rate and payment its "
