@@ -66,7 +66,8 @@ SocketAddress abstractAddress(const QString& name) {
     SocketAddress a;
     a.address.sun_family = AF_UNIX;
     const QByteArray bytes = name.toUtf8();
-    const std::size_t size = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), sizeof a.address.sun_path - 1);
+    const std::size_t size =
+        std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), sizeof a.address.sun_path - 1);
     std::memcpy(a.address.sun_path + 1, bytes.constData(), size);
     a.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
     return a;
@@ -107,7 +108,9 @@ bool sendAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
 class Request final : public QObject {
 public:
     Request(Descriptor socket, std::function<void(const QString&)> received, QObject* parent)
-        : QObject(parent), socket_(std::move(socket)), received_(std::move(received)),
+        : QObject(parent),
+          socket_(std::move(socket)),
+          received_(std::move(received)),
           readable_(new QSocketNotifier(socket_.get(), QSocketNotifier::Read, this)) {
         connect(readable_, &QSocketNotifier::activated, this, &Request::read);
     }
@@ -125,7 +128,7 @@ private:
             }
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
-            return finish();   // closed before the line ended, or failed
+            return finish();  // closed before the line ended, or failed
         }
     }
 
@@ -186,10 +189,11 @@ void HandOverServer::accept() {
         Descriptor socket(::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!socket.valid()) {
             if (errno == EINTR) continue;
-            return;   // nothing more waiting (or a failed connection, which its sender sees)
+            return;  // nothing more waiting (or a failed connection, which its sender sees)
         }
-        if (!peerIsThisUser(socket.get())) continue;   // closed unanswered
-        new Request(std::move(socket), [this](const QString& loanFile) { received(loanFile); }, this);
+        if (!peerIsThisUser(socket.get())) continue;  // closed unanswered
+        auto pass = [this](const QString& loanFile) { received(loanFile); };
+        new Request(std::move(socket), pass, this);  // deletes itself once answered
     }
 }
 

@@ -19,16 +19,16 @@
 #include "QuorvaleVersion.h"
 
 #include <QApplication>
-#include <QStringList>
 #include <QEvent>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstring>
 #include <functional>
-#include <utility>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -115,7 +115,7 @@ void runAfterFirstPaint(QWidget* window, std::function<void()> action) {
         QWidget* window_;
         std::function<void()> action_;
     };
-    new FirstPaint(window, std::move(action));   // owned by the window
+    new FirstPaint(window, std::move(action));  // owned by the window
 }
 
 // The one optional argument is the path of a loan file, taken whole: words

@@ -34,7 +34,7 @@ protected:
 private:
     void placeRows(int scroll);
 
-    QWidget* rowsView_ = nullptr;   // the frame between the strips, which clips the rows
+    QWidget* rowsView_ = nullptr;  // the frame between the strips, which clips the rows
     QWidget* rows_ = nullptr;
     QScrollBar* scroll_ = nullptr;
     // The row whose focus sent the Page keys still under way, or -1.
