@@ -25,7 +25,7 @@ namespace {
 
 // A request is one line: the loan file's path in UTF-8 and Base64 (a path may
 // hold a line break), or nothing.
-constexpr qint64 kLongestRequest = 64 * 1024;
+constexpr qint64 kLongestRequest = qint64{64} * 1024;
 constexpr int kHandOverMilliseconds = 10000;
 const QByteArray kTaken = QByteArrayLiteral("taken\n");
 
