@@ -75,7 +75,7 @@ SocketAddress abstractAddress(const QString& name) {
 
 const sockaddr* asSockaddr(const SocketAddress& a) { return reinterpret_cast<const sockaddr*>(&a.address); }
 
-// The other end runs as this user: anyone may reach an abstract socket.
+// The other end runs as this user: anyone may reach (or take) an abstract socket's name.
 bool peerIsThisUser(int fd) {
     ucred peer{};
     socklen_t length = sizeof peer;
@@ -222,7 +222,11 @@ bool handOverToRunningProgram(const QString& serverName, const QString& loanFile
     for (;;) {
         socket = Descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
         if (!socket.valid()) return false;
-        if (::connect(socket.get(), asSockaddr(address), address.length) == 0) break;
+        if (::connect(socket.get(), asSockaddr(address), address.length) == 0) {
+            // A name another user took first gets nothing, not even the path.
+            if (!peerIsThisUser(socket.get())) return false;
+            break;
+        }
         if (deadline.hasExpired()) return false;
         QThread::msleep(20);
     }
