@@ -4,10 +4,19 @@
 #include <QCryptographicHash>
 #include <QDeadlineTimer>
 #include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace quorvale {
@@ -16,9 +25,132 @@ namespace {
 
 // A request is one line: the loan file's path in UTF-8 and Base64 (a path may
 // hold a line break), or nothing.
-constexpr qint64 kLongestRequest = 64 * 1024;
+constexpr qint64 kLongestRequest = qint64{64} * 1024;
 constexpr int kHandOverMilliseconds = 10000;
 const QByteArray kTaken = QByteArrayLiteral("taken\n");
+
+// A socket descriptor, closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd = -1) : fd_(fd) {}
+    ~Descriptor() { reset(); }
+    Descriptor(Descriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    Descriptor& operator=(Descriptor&& other) noexcept {
+        if (this != &other) {
+            reset();
+            fd_ = std::exchange(other.fd_, -1);
+        }
+        return *this;
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int release() { return std::exchange(fd_, -1); }
+    void reset() {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+
+private:
+    int fd_;
+};
+
+// The name in the abstract namespace: a leading NUL, then the name's bytes.
+struct SocketAddress {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+
+SocketAddress abstractAddress(const QString& name) {
+    SocketAddress a;
+    a.address.sun_family = AF_UNIX;
+    const QByteArray bytes = name.toUtf8();
+    const std::size_t size =
+        std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), sizeof a.address.sun_path - 1);
+    std::memcpy(a.address.sun_path + 1, bytes.constData(), size);
+    a.length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + size);
+    return a;
+}
+
+const sockaddr* asSockaddr(const SocketAddress& a) { return reinterpret_cast<const sockaddr*>(&a.address); }
+
+// The other end runs as this user: anyone may reach (or take) an abstract socket's name.
+bool peerIsThisUser(int fd) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &peer, &length) == 0 && peer.uid == ::getuid();
+}
+
+// Waits for `events` on the socket until the deadline; false when it passed.
+bool waitFor(int fd, short events, const QDeadlineTimer& deadline) {
+    for (;;) {
+        pollfd p{fd, events, 0};
+        const int result = ::poll(&p, 1, static_cast<int>(std::max<qint64>(0, deadline.remainingTime())));
+        if (result > 0) return true;
+        if (result == 0 || errno != EINTR) return false;
+    }
+}
+
+bool sendAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        if (!waitFor(fd, POLLOUT, deadline)) return false;
+        const ssize_t n =
+            ::send(fd, bytes.constData() + sent, static_cast<std::size_t>(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno != EINTR && errno != EAGAIN) return false;
+        if (n > 0) sent += n;
+    }
+    return true;
+}
+
+// One connection of a later start: reads its line, answers, and goes.
+class Request final : public QObject {
+public:
+    Request(Descriptor socket, std::function<void(const QString&)> received, QObject* parent)
+        : QObject(parent),
+          socket_(std::move(socket)),
+          received_(std::move(received)),
+          readable_(new QSocketNotifier(socket_.get(), QSocketNotifier::Read, this)) {
+        connect(readable_, &QSocketNotifier::activated, this, &Request::read);
+    }
+
+private:
+    void read() {
+        char chunk[4096];
+        for (;;) {
+            const ssize_t n = ::recv(socket_.get(), chunk, sizeof chunk, 0);
+            if (n > 0) {
+                line_.append(chunk, n);
+                if (line_.contains('\n')) return answer();
+                if (line_.size() > kLongestRequest) return finish();
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
+            return finish();  // closed before the line ended, or failed
+        }
+    }
+
+    void answer() {
+        const QByteArray request = line_.left(line_.indexOf('\n'));
+        sendAll(socket_.get(), kTaken, QDeadlineTimer(kHandOverMilliseconds));
+        const QString loanFile = QString::fromUtf8(QByteArray::fromBase64(request));
+        finish();
+        received_(loanFile);
+    }
+
+    void finish() {
+        readable_->setEnabled(false);
+        socket_.reset();
+        deleteLater();
+    }
+
+    Descriptor socket_;
+    std::function<void(const QString&)> received_;
+    QSocketNotifier* readable_;
+    QByteArray line_;
+};
 
 }  // namespace
 
@@ -32,38 +164,41 @@ QString handOverServerName(const std::filesystem::path& folder) {
 }
 
 HandOverServer::HandOverServer(const QString& serverName, Receiver receiver, QObject* parent)
-    : QObject(parent), name_(serverName), receiver_(std::move(receiver)), server_(new QLocalServer(this)) {
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    connect(server_, &QLocalServer::newConnection, this, &HandOverServer::accept);
+    : QObject(parent), name_(serverName), receiver_(std::move(receiver)) {}
+
+HandOverServer::~HandOverServer() {
+    if (listener_ >= 0) ::close(listener_);
 }
 
 bool HandOverServer::listen(QString* error) {
-    // The folder's lock is held: a socket left by a program that died is stale.
-    QLocalServer::removeServer(name_);
-    if (server_->listen(name_)) return true;
-    if (error != nullptr) *error = server_->errorString();
-    return false;
+    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+    const SocketAddress address = abstractAddress(name_);
+    if (!socket.valid() || ::bind(socket.get(), asSockaddr(address), address.length) != 0 ||
+        ::listen(socket.get(), 8) != 0) {
+        if (error != nullptr) *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    listener_ = socket.release();
+    incoming_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
+    connect(incoming_, &QSocketNotifier::activated, this, &HandOverServer::accept);
+    return true;
 }
 
 void HandOverServer::accept() {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { readRequest(socket); });
-        readRequest(socket);
+    for (;;) {
+        Descriptor socket(::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+        if (!socket.valid()) {
+            if (errno == EINTR) continue;
+            return;  // nothing more waiting (or a failed connection, which its sender sees)
+        }
+        if (!peerIsThisUser(socket.get())) continue;  // closed unanswered
+        auto pass = [this](const QString& loanFile) { received(loanFile); };
+        new Request(std::move(socket), pass, this);  // deletes itself once answered
     }
 }
 
-void HandOverServer::readRequest(QLocalSocket* socket) {
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kLongestRequest) socket->abort();
-        return;
-    }
-    QByteArray line = socket->readLine(kLongestRequest);
-    line.chop(1);   // the line feed
-    socket->write(kTaken);
-    socket->flush();
-    socket->disconnectFromServer();
-    pending_.append(QString::fromUtf8(QByteArray::fromBase64(line)));
+void HandOverServer::received(const QString& loanFile) {
+    pending_.append(loanFile);
     deliverWhenFree();
 }
 
@@ -81,22 +216,30 @@ void HandOverServer::deliverWhenFree() {
 bool handOverToRunningProgram(const QString& serverName, const QString& loanFile) {
     const QString absolute = loanFile.isEmpty() ? QString() : QFileInfo(loanFile).absoluteFilePath();
     const QDeadlineTimer deadline(kHandOverMilliseconds);
-    QLocalSocket socket;
-    // The running program may still be starting: it listens just after taking the lock.
+    const SocketAddress address = abstractAddress(serverName);
+    Descriptor socket;
+    // The running program may still be starting: it listens once its window is shown.
     for (;;) {
-        socket.connectToServer(serverName);
-        if (socket.waitForConnected(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) break;
+        socket = Descriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (!socket.valid()) return false;
+        if (::connect(socket.get(), asSockaddr(address), address.length) == 0) {
+            // A name another user took first gets nothing, not even the path.
+            if (!peerIsThisUser(socket.get())) return false;
+            break;
+        }
         if (deadline.hasExpired()) return false;
         QThread::msleep(20);
     }
-    socket.write(absolute.toUtf8().toBase64() + '\n');
-    if (!socket.waitForBytesWritten(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())))) return false;
-    while (!socket.canReadLine()) {
-        if (deadline.hasExpired() ||
-            !socket.waitForReadyRead(static_cast<int>(std::max<qint64>(1, deadline.remainingTime()))))
-            return false;
+    if (!sendAll(socket.get(), absolute.toUtf8().toBase64() + '\n', deadline)) return false;
+    QByteArray answer;
+    while (!answer.contains('\n')) {
+        if (!waitFor(socket.get(), POLLIN, deadline)) return false;
+        char chunk[64];
+        const ssize_t n = ::recv(socket.get(), chunk, sizeof chunk, 0);
+        if (n == 0 || (n < 0 && errno != EINTR)) return false;
+        if (n > 0) answer.append(chunk, n);
     }
-    return socket.readLine() == kTaken;
+    return answer.left(answer.indexOf('\n') + 1) == kTaken;
 }
 
 }  // namespace quorvale

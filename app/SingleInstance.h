@@ -2,14 +2,18 @@
 // One running program per program folder. The first start holds the folder's
 // lock and listens on a local socket named after the folder; a later start on
 // the same folder hands its command line (the loan file, if any) to it and ends.
+//
+// The socket is a Linux abstract one (no file to go stale) that answers the
+// same user only: a plain socket keeps Qt Network and the libraries it brings
+// out of every start of the program.
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <filesystem>
 #include <functional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace quorvale {
 
@@ -25,17 +29,21 @@ class HandOverServer : public QObject {
 public:
     using Receiver = std::function<void(const QString& loanFile)>;
     HandOverServer(const QString& serverName, Receiver receiver, QObject* parent = nullptr);
+    ~HandOverServer() override;
+    HandOverServer(const HandOverServer&) = delete;
+    HandOverServer& operator=(const HandOverServer&) = delete;
     // False when the socket cannot be made; `error` then says why.
     bool listen(QString* error);
 
 private:
     void accept();
-    void readRequest(QLocalSocket* socket);
+    void received(const QString& loanFile);
     void deliverWhenFree();
 
     QString name_;
     Receiver receiver_;
-    QLocalServer* server_;
+    int listener_ = -1;
+    QSocketNotifier* incoming_ = nullptr;
     QStringList pending_;
 };
 

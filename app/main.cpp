@@ -19,11 +19,16 @@
 #include "QuorvaleVersion.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QStringList>
+#include <QTimer>
+#include <QWidget>
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <iostream>
+#include <utility>
 
 namespace {
 
@@ -81,6 +86,38 @@ int handOverAndEnd(quorvale::Platform& platform, const QString& serverName, cons
     return 1;
 }
 
+// Runs `action` once, from the event loop, after the window's first paint
+// (or after a second, should the window not be painted): work the first
+// picture does not need waits until it is shown.
+void runAfterFirstPaint(QWidget* window, std::function<void()> action) {
+    class FirstPaint final : public QObject {
+    public:
+        FirstPaint(QWidget* window, std::function<void()> action)
+            : QObject(window), window_(window), action_(std::move(action)) {
+            window->installEventFilter(this);
+            QTimer::singleShot(1000, this, [this] { run(); });
+        }
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == window_ && event->type() == QEvent::Paint) {
+                window_->removeEventFilter(this);
+                QTimer::singleShot(0, this, [this] { run(); });
+            }
+            return false;
+        }
+
+    private:
+        void run() {
+            if (!action_) return;
+            window_->removeEventFilter(this);
+            std::exchange(action_, nullptr)();
+        }
+
+        QWidget* window_;
+        std::function<void()> action_;
+    };
+    new FirstPaint(window, std::move(action));  // owned by the window
+}
+
 // The one optional argument is the path of a loan file, taken whole: words
 // that the shell split apart are joined again with blanks.
 QString loanFileArgument(const QStringList& words) { return words.join(QLatin1Char(' ')); }
@@ -128,9 +165,15 @@ int main(int argc, char* argv[]) {
                      Qt::QueuedConnection);
     quorvale::HandOverServer handOvers(
         serverName, [&mainWindow](const QString& loanFile) { mainWindow.openHandedOverFile(loanFile); });
-    QString listenError;
-    if (lock.state() == quorvale::FolderLock::State::Held && !handOvers.listen(&listenError))
-        std::cerr << "quorvale: later starts cannot hand their files over: " << listenError.toStdString() << "\n";
+    // The socket is opened once the window is on the screen: a later start
+    // keeps trying to connect for seconds.
+    if (lock.state() == quorvale::FolderLock::State::Held)
+        runAfterFirstPaint(&mainWindow, [&handOvers] {
+            QString listenError;
+            if (!handOvers.listen(&listenError))
+                std::cerr << "quorvale: later starts cannot hand their files over: " << listenError.toStdString()
+                          << "\n";
+        });
 
     mainWindow.runStartUp(argument);
     mainWindow.show();

@@ -7,10 +7,12 @@ loan whose current year is shown at start-up. Reports medians and maxima; it
 fails only when the program does not do what is measured, never on a time
 (times depend on the machine and its load).
 
-    bench/startup.py BUILD_DIR [--runs N]
+    bench/startup.py BUILD_DIR [--baseline OTHER_BUILD_DIR] [--runs N]
 
 Beside each start of the program, bench/quorvale_bare_start (a bare Qt main
 window linked with the same libraries) is started and timed the same way.
+With --baseline, the program of another build (the code before a change) is
+started in turn with them, so that before and after are measured in one run.
 
 BUILD_DIR holds app/quorvale, cli/quorvale-cli, bench/quorvale_bare_start and bench/libquorvale_startup_probe.so
 (make bench-gui builds them in Release).
@@ -79,9 +81,11 @@ def describe(name, values):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
+    parser.add_argument("--baseline")
     parser.add_argument("--runs", type=int, default=10)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
+    baseline = os.path.abspath(args.baseline) if args.baseline else None
     base = tempfile.mkdtemp(prefix="quorvale-startup-")
     try:
         lines = []
@@ -90,16 +94,21 @@ def main():
         bare = []
         for label, kind in (("empty", None), ("30-year loan, This Year shown", "fixed")):
             runs = []
+            before = []
             for _ in range(args.runs):
                 runs.append(run_once(build, base, "start", kind))
                 bare.append(run_once(build, base, "start", None, ("bench", "quorvale_bare_start")))
                 runs[-1]["ratio"] = runs[-1]["startup_ms"] / bare[-1]["startup_ms"]
-            if kind and not all(r.get("year_view_shown") == "1" for r in runs):
+                if baseline:
+                    before.append(run_once(baseline, base, "start", kind))
+                    before[-1]["ratio"] = before[-1]["startup_ms"] / bare[-1]["startup_ms"]
+            if kind and not all(r.get("year_view_shown") == "1" for r in runs + before):
                 raise SystemExit("This Year did not show the yearly window at start-up")
             for key, name in (("startup_ms", "start-up to main window shown, ms"), ("peak_mb", "peak memory, MB"),
                               ("ratio", "ratio start-up / bare Qt window's")):
-                values = [r[key] for r in runs]
-                lines.append(describe("%s (%s)" % (name, label), values))
+                lines.append(describe("%s (%s)" % (name, label), [r[key] for r in runs]))
+                if before:
+                    lines.append(describe("baseline %s (%s)" % (name, label), [r[key] for r in before]))
         lines.append(describe("bare Qt window, same libraries: start-up to shown, ms", [r["startup_ms"] for r in bare]))
         for kind in ("fixed", "adjustable", "biweekly"):
             nav = [run_once(build, base, "navigate", kind) for _ in range(max(1, args.runs // 3))]

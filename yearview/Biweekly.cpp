@@ -90,9 +90,13 @@ const YearViewLayout& Biweekly::layout() {
 Biweekly::Biweekly(MainWindowAccess& access, YearViewHost& host, QWidget* parent)
     : YearView(access, host, layout(), parent) {
     setObjectName(QStringLiteral("Biweekly"));
-    rows_ = new QWidget(this);
-    rows_->setObjectName(QStringLiteral("Rows"));
-    placeTwips(rows_, 0, 0, kStripWidth, kRowsHeight);
+    // The rows scroll inside a frame of their own between the two strips: a
+    // scroll then moves (blits) the rows alone, and nothing around them is
+    // painted again. The frame shows exactly what the strips leave uncovered.
+    rowsView_ = new QWidget(this);
+    rowsView_->setObjectName(QStringLiteral("RowsView"));
+    placeTwips(rowsView_, 0, kHeaderHeight, kStripWidth, kTotalsTop - kHeaderHeight);
+    rows_ = strip(rowsView_, "Rows", 0, kRowsHeight);
     QWidget* header = strip(this, "Picture2", 0, kHeaderHeight);
     QWidget* totals = strip(this, "Picture3", kTotalsTop, kTotalsHeight);
     buildControls(header, rows_, totals, this);
@@ -104,11 +108,17 @@ Biweekly::Biweekly(MainWindowAccess& access, YearViewHost& host, QWidget* parent
     scroll_->setPageStep(kBiweeklyScrollLargeStep);
     scroll_->setFocusPolicy(Qt::NoFocus);
     placeTwips(scroll_, 9160, 0, 255, 4750);
+    placeRows(0);
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) {
-        rows_->move(0, -twips(v));
+        placeRows(v);
         keepFocusInView();
     });
 }
+
+// The rows' top on the window is -VScroll1 (in pixels), as if they lay on the window itself.
+void Biweekly::placeRows(int scroll) { rows_->move(0, -rowsView_->y() - twips(scroll)); }
+
+int Biweekly::rowsTop() const { return rows_->mapTo(this, QPoint(0, 0)).y(); }
 
 int Biweekly::scrollValue() const { return scroll_->value(); }
 void Biweekly::setScrollValue(int value) { scroll_->setValue(value); }

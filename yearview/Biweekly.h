@@ -19,8 +19,8 @@ public:
     void setScrollValue(int value) override;
     void focusFirstField() override;
     void resetToBuiltState() override;
-    // Where the rows lie: their container's top is -VScroll1.
-    QWidget* rowsFrame() const { return rows_; }
+    // Where the rows lie on the window: their top is -VScroll1 (pixels).
+    int rowsTop() const;
 
 protected:
     PagingAction pagingAction(PagingKey key) const override;
@@ -32,6 +32,9 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    void placeRows(int scroll);
+
+    QWidget* rowsView_ = nullptr;  // the frame between the strips, which clips the rows
     QWidget* rows_ = nullptr;
     QScrollBar* scroll_ = nullptr;
     // The row whose focus sent the Page keys still under way, or -1.

@@ -87,24 +87,35 @@ QLineEdit* YearView::box(QWidget* parent, const TwipRect& r, const QString& name
 void YearView::watch(QWidget* w) { w->installEventFilter(this); }
 
 void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget* totalsParent, QWidget* sideParent) {
+    buildHeader(headerParent);
+    buildRows(rowsParent);
+    buildTotals(totalsParent);
+    buildCurrentYearBox(sideParent);
+    buildEntireLoanBox(sideParent);
+    buildButtons(sideParent, rowsParent);
+    connectButtons();
+    installEditAids();
+}
+
+// The year bar and the column headers.
+void YearView::buildHeader(QWidget* parent) {
     using namespace yearcolors;
     const YearViewLayout& L = layout_;
-    const QFont small = font();
-    const QFont strong = msSansSerif(9.75, true);
-
-    // Year bar and column headers.
-    yearBar_ = label(headerParent, L.yearBar, QStringLiteral("Year"), kCyan, kBlue, strong, Qt::AlignCenter);
+    yearBar_ = label(parent, L.yearBar, QStringLiteral("Year"), kCyan, kBlue, msSansSerif(9.75, true), Qt::AlignCenter);
     yearBar_->setObjectName(QStringLiteral("YearBar"));
     yearBar_->setWordWrap(false);
     watch(yearBar_);
     for (int c = 0; c < 6; ++c) {
         const TwipColumn& h = L.headerColumns[c];
-        label(headerParent, {h.left, L.headerTop, h.width, L.headerHeight}, QString::fromLatin1(kHeaderCaptions[c]),
-              kGrey, kBlack, small, Qt::AlignCenter);
+        label(parent, {h.left, L.headerTop, h.width, L.headerHeight}, QString::fromLatin1(kHeaderCaptions[c]), kGrey,
+              kBlack, font(), Qt::AlignCenter);
     }
-    label(headerParent, L.dateCaption, QStringLiteral("Date"), kGrey, kBlack, small, Qt::AlignCenter, false);
+    label(parent, L.dateCaption, QStringLiteral("Date"), kGrey, kBlack, font(), Qt::AlignCenter, false);
+}
 
-    // The rows, in the focus order of the extra payments.
+// The rows, in the focus order of the extra payments.
+void YearView::buildRows(QWidget* parent) {
+    const YearViewLayout& L = layout_;
     const char* const names[6] = {"n1", "d1", "t1", "p1", "e1", "r1"};
     const Qt::Alignment aligns[6] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
@@ -112,54 +123,71 @@ void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget
         const int top = L.firstRowTop + L.rowHeight * i;
         auto rect = [&](int c) { return TwipRect{L.columns[c].left, top, L.columns[c].width, L.rowHeight}; };
         auto nameOf = [&](int c) { return QStringLiteral("%1(%2)").arg(QLatin1String(names[c])).arg(i); };
-        n1_.append(cell(rowsParent, rect(0), aligns[0], nameOf(0)));
-        d1_.append(cell(rowsParent, rect(1), aligns[1], nameOf(1)));
-        t1_.append(cell(rowsParent, rect(2), aligns[2], nameOf(2)));
-        p1_.append(cell(rowsParent, rect(3), aligns[3], nameOf(3)));
-        QLineEdit* e = box(rowsParent, rect(4), nameOf(4), aligns[4]);
-        e1_.append(e);
-        r1_.append(cell(rowsParent, rect(5), aligns[5], nameOf(5)));
+        n1_.append(cell(parent, rect(0), aligns[0], nameOf(0)));
+        d1_.append(cell(parent, rect(1), aligns[1], nameOf(1)));
+        t1_.append(cell(parent, rect(2), aligns[2], nameOf(2)));
+        p1_.append(cell(parent, rect(3), aligns[3], nameOf(3)));
+        e1_.append(box(parent, rect(4), nameOf(4), aligns[4]));
+        r1_.append(cell(parent, rect(5), aligns[5], nameOf(5)));
     }
+}
 
-    // Totals.
-    label(totalsParent, {L.totalCaption.left, L.totalsTop, L.totalCaption.width, L.totalsHeight},
-          QStringLiteral("Total"), kGrey, kBlack, strong, Qt::AlignCenter);
+// The totals row under the table.
+void YearView::buildTotals(QWidget* parent) {
+    using namespace yearcolors;
+    const YearViewLayout& L = layout_;
+    label(parent, {L.totalCaption.left, L.totalsTop, L.totalCaption.width, L.totalsHeight}, QStringLiteral("Total"),
+          kGrey, kBlack, msSansSerif(9.75, true), Qt::AlignCenter);
     QLabel** totals[4] = {&totalInterest_, &totalPrincipal_, &totalExtra_, &remaining_};
     const char* const totalNames[4] = {"TotalInterestPaid", "TotalPrinciplePaid", "TotalExtraPaid", "RPrinciple"};
     for (int c = 0; c < 4; ++c) {
         const int height = c == 3 ? L.lastTotalHeight : L.totalsHeight;
-        *totals[c] = cell(totalsParent, {L.totals[c].left, L.totalsTop, L.totals[c].width, height}, Qt::AlignRight,
+        *totals[c] = cell(parent, {L.totals[c].left, L.totalsTop, L.totals[c].width, height}, Qt::AlignRight,
                           QString::fromLatin1(totalNames[c]));
     }
+}
 
-    // "Current Year".
-    label(sideParent, L.currentYearBox, QStringLiteral("Current Year"), kMagenta, kWhite, L.boxFont,
+// "Current Year": the rate, the payment and the year's total paid.
+void YearView::buildCurrentYearBox(QWidget* parent) {
+    using namespace yearcolors;
+    const YearViewLayout& L = layout_;
+    const QFont small = font();
+    label(parent, L.currentYearBox, QStringLiteral("Current Year"), kMagenta, kWhite, L.boxFont,
           Qt::AlignHCenter | Qt::AlignTop);
-    label(sideParent, L.rateCaption, QStringLiteral("Interest Rate (%)"), kGrey, kBlue, small, Qt::AlignCenter);
-    rate_ = box(sideParent, L.rate, QStringLiteral("IRate"), Qt::AlignHCenter);
-    label(sideParent, L.paymentCaption, L.paymentCaptionText, kGrey, kBlue, small, Qt::AlignCenter);
-    payment_ = box(sideParent, L.payment, QStringLiteral("MPay"), Qt::AlignHCenter);
-    label(sideParent, L.totalPaidCaption, QStringLiteral("Annual Total Payment"), kGrey, kBlue, small,
-          Qt::AlignCenter);
-    totalPaid_ = label(sideParent, L.totalPaid, {}, kYellow, kBlack, small, Qt::AlignCenter);
+    label(parent, L.rateCaption, QStringLiteral("Interest Rate (%)"), kGrey, kBlue, small, Qt::AlignCenter);
+    rate_ = box(parent, L.rate, QStringLiteral("IRate"), Qt::AlignHCenter);
+    label(parent, L.paymentCaption, L.paymentCaptionText, kGrey, kBlue, small, Qt::AlignCenter);
+    payment_ = box(parent, L.payment, QStringLiteral("MPay"), Qt::AlignHCenter);
+    label(parent, L.totalPaidCaption, QStringLiteral("Annual Total Payment"), kGrey, kBlue, small, Qt::AlignCenter);
+    totalPaid_ = label(parent, L.totalPaid, {}, kYellow, kBlack, small, Qt::AlignCenter);
     totalPaid_->setObjectName(QStringLiteral("TPay"));
+    totalPaid_->setWordWrap(false);
+}
 
-    // "Entire Loan".
-    label(sideParent, L.entireLoanBox, QStringLiteral("Entire Loan"), kEntireLoan, kWhite, L.boxFont,
+// "Entire Loan": the whole schedule's interest, payment and interest saved.
+void YearView::buildEntireLoanBox(QWidget* parent) {
+    using namespace yearcolors;
+    const YearViewLayout& L = layout_;
+    const QFont small = font();
+    const QFont strong = msSansSerif(9.75, true);
+    const QFont saved = arialFont(12, true);
+    label(parent, L.entireLoanBox, QStringLiteral("Entire Loan"), kEntireLoan, kWhite, L.boxFont,
           Qt::AlignHCenter | Qt::AlignTop);
-    label(sideParent, L.interestCaption, QStringLiteral("Interest Payment"), kGreen, kRed, small, Qt::AlignCenter);
-    entireInterest_ = label(sideParent, L.entireInterest, {}, kCyan, kBlack, strong, Qt::AlignCenter);
+    label(parent, L.interestCaption, QStringLiteral("Interest Payment"), kGreen, kRed, small, Qt::AlignCenter);
+    entireInterest_ = label(parent, L.entireInterest, {}, kCyan, kBlack, strong, Qt::AlignCenter);
     entireInterest_->setObjectName(QStringLiteral("EntireInterest"));
-    label(sideParent, L.paymentTotalCaption, QStringLiteral("Total Payment"), kGreen, kRed, small, Qt::AlignCenter);
-    entirePayment1_ = label(sideParent, L.entirePayment1, {}, kCyan, kBlack, strong, Qt::AlignCenter);
+    label(parent, L.paymentTotalCaption, QStringLiteral("Total Payment"), kGreen, kRed, small, Qt::AlignCenter);
+    entirePayment1_ = label(parent, L.entirePayment1, {}, kCyan, kBlack, strong, Qt::AlignCenter);
     entirePayment1_->setObjectName(QStringLiteral("EntirePayment1"));
-    label(sideParent, L.savedCaption, QStringLiteral("Interest Saved"), kGreen, kRed, arialFont(12, true),
-          Qt::AlignCenter);
-    entireSaved_ = label(sideParent, L.entireSaved, {}, kCyan, kBlack, arialFont(12, true), Qt::AlignCenter);
+    label(parent, L.savedCaption, QStringLiteral("Interest Saved"), kGreen, kRed, saved, Qt::AlignCenter);
+    entireSaved_ = label(parent, L.entireSaved, {}, kCyan, kBlack, saved, Qt::AlignCenter);
     entireSaved_->setObjectName(QStringLiteral("EntirePayment"));
-    for (QLabel* value : {totalPaid_, entireInterest_, entirePayment1_, entireSaved_}) value->setWordWrap(false);
+    for (QLabel* value : {entireInterest_, entirePayment1_, entireSaved_}) value->setWordWrap(false);
+}
 
-    // Buttons.
+// Update, Undo, Close, and the default button that turns Enter into Tab.
+void YearView::buildButtons(QWidget* sideParent, QWidget* rowsParent) {
+    const YearViewLayout& L = layout_;
     auto button = [&](QWidget* parent, const TwipRect& r, const QString& text, const QString& name) {
         auto* b = new QPushButton(text, parent);
         b->setObjectName(name);
@@ -172,7 +200,9 @@ void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget
     close_ = button(sideParent, L.closeButton, L.closeText, QStringLiteral("Command3"));
     default_ = button(rowsParent, L.defaultButton, QStringLiteral("Command1"), QStringLiteral("Command1"));
     default_->setFocusPolicy(Qt::NoFocus);   // only Enter reaches it
+}
 
+void YearView::connectButtons() {
     connect(update_, &QPushButton::clicked, this, [this] { host_.runUpdate(); });
     connect(undo_, &QPushButton::clicked, this, [this] { host_.runUndo(); });
     connect(close_, &QPushButton::clicked, this, [this] { host_.closeYearView(); });
@@ -181,8 +211,11 @@ void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget
     if (QAction* undo = access_.undoAction()) connect(undo, &QAction::enabledChanged, undo_, &QPushButton::setEnabled);
     if (QAction* upd = access_.updateAction())
         connect(upd, &QAction::enabledChanged, update_, &QPushButton::setEnabled);
+}
 
-    // The edit aids of the boxes.
+// The edit aids of the boxes: the input filters, the whole text selected on
+// focus, Enter as Tab, and an edit that enables Update.
+void YearView::installEditAids() {
     auto addEditAids = [this](QLineEdit* e, NumericFilterOptions options) {
         installNumericFilter(e, access_.platform(), access_.locale(), options);
         installSelectAllOnFocus(e);

@@ -156,6 +156,16 @@ protected:
     void markEdited();
 
 private:
+    // The steps of buildControls.
+    void buildHeader(QWidget* parent);
+    void buildRows(QWidget* parent);
+    void buildTotals(QWidget* parent);
+    void buildCurrentYearBox(QWidget* parent);
+    void buildEntireLoanBox(QWidget* parent);
+    void buildButtons(QWidget* sideParent, QWidget* rowsParent);
+    void connectButtons();
+    void installEditAids();
+
     QLabel* cell(QWidget* parent, const TwipRect& r, Qt::Alignment align, const QString& name = {});
     QLabel* label(QWidget* parent, const TwipRect& r, const QString& text, const QColor& background,
                   const QColor& foreground, const QFont& font, Qt::Alignment align, bool border = true);

@@ -34,7 +34,7 @@ QStringList shownState(Program& p) {
         }
     }
     s << QStringLiteral("caption '%1' scroll %2").arg(v->windowTitle()).arg(v->scrollValue());
-    if (auto* b = qobject_cast<Biweekly*>(v)) s << QStringLiteral("rows at %1").arg(b->rowsFrame()->y());
+    if (auto* b = qobject_cast<Biweekly*>(v)) s << QStringLiteral("rows at %1").arg(b->rowsTop());
     QWidget* focus = QApplication::focusWidget();
     auto* focusBox = qobject_cast<QLineEdit*>(focus);
     s << QStringLiteral("focus %1 selected '%2'")
@@ -456,7 +456,7 @@ private slots:
         const QPoint headerPlace = header->mapTo(p.view(), QPoint(0, 0));
         p.key(Qt::Key_PageDown);
         QCOMPARE(p.view()->scrollValue(), 2850);
-        QCOMPARE(static_cast<Biweekly*>(p.view())->rowsFrame()->y(), -twips(2850));
+        QCOMPARE(static_cast<Biweekly*>(p.view())->rowsTop(), -twips(2850));
         QCOMPARE(header->mapTo(p.view(), QPoint(0, 0)), headerPlace);   // the strips stay
         p.key(Qt::Key_PageDown);
         QCOMPARE(p.view()->scrollValue(), 4000);
