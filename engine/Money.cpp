@@ -30,11 +30,14 @@ std::int64_t divideHalfEven64(std::int64_t n, std::int64_t d) {
 std::int64_t divideHalfEven(__int128 n, std::int64_t d) {
     constexpr __int128 kLimit = std::numeric_limits<std::int64_t>::max();
     if (d > 0 && n <= kLimit && n >= -kLimit) return divideHalfEven64(static_cast<std::int64_t>(n), d);
-    if (d < 0) { n = -n; d = -d; }
-    __int128 q = n / d;
-    __int128 r = n % d;   // same sign as n
+    if (d == 0) throwAmountOverflow("a division by zero");
+    // Negated in 128 bits: -INT64_MIN does not fit in 64.
+    __int128 divisor = d;
+    if (divisor < 0) { n = -n; divisor = -divisor; }
+    __int128 q = n / divisor;
+    __int128 r = n % divisor;   // same sign as n
     const __int128 twice = 2 * (r < 0 ? -r : r);
-    const bool roundAway = twice > d || (twice == d && (q % 2 != 0));
+    const bool roundAway = twice > divisor || (twice == divisor && (q % 2 != 0));
     if (roundAway) q += (n < 0) ? -1 : 1;
     if (q > kLimit || q < -kLimit - 1) throwAmountOverflow("a quotient");
     return static_cast<std::int64_t>(q);

@@ -208,7 +208,10 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"QuotientOfTwiceLargest", [] { return halfEvenQuotient(2 * static_cast<__int128>(kMax), 1); },
                  std::nullopt, "a quotient"},
         EdgeCase{"SmallestByOne", [] { return kSmallest.dividedBy(1); }, kSmallest, ""},
-        EdgeCase{"SmallestByMinusOne", [] { return kSmallest.dividedBy(-1); }, std::nullopt, "a quotient"}),
+        EdgeCase{"SmallestByMinusOne", [] { return kSmallest.dividedBy(-1); }, std::nullopt, "a quotient"},
+        EdgeCase{"SmallestBySmallestDivisor", [] { return kSmallest.dividedBy(kMin); }, kUnit, ""},
+        EdgeCase{"LargestBySmallestDivisor", [] { return kLargest.dividedBy(kMin); }, kUnit.times(-1), ""},
+        EdgeCase{"ByZero", [] { return kUnit.dividedBy(0); }, std::nullopt, "a division by zero"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Money, FailedInPlaceArithmeticLeavesTheAmount) {
