@@ -34,10 +34,10 @@ MainInputs loanInputs(const char* term, bool years, StatedKind kind) {
 // Writes through fsync are the disk's speed, not ours: this one leaves them out.
 class NoFlushFileSystem : public FileSystem {
 public:
-    Status writeAndFlush(const path& file, std::string_view bytes, const FileAccess&) override {
+    Result<void> writeAndFlush(const path& file, std::string_view bytes, const FileAccess&) override {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        return out ? Status::success() : Status::failure("write failed");
+        return out ? Result<void>{} : failure("write failed");
     }
     void flushFolder(const path&) override {}
 };
@@ -71,8 +71,8 @@ void withFileWrite(benchmark::State& state, LoanKind kind) {
     ProgramFolder folder(dir, fs);
     const MainInputs in = loanInputs("30", true, kind);
     for (auto _ : state) {
-        auto loan = std::get<NewLoan>(newLoanCalculation(in, kUs, kToday));
-        const Status st = writeNewLoan(folder, loan, "");
+        auto loan = newLoanCalculation(in, kUs, kToday).value();
+        const Result<void> st = writeNewLoan(folder, loan, "");
         if (!st) state.SkipWithError(st.error.c_str());
     }
     std::filesystem::remove_all(dir);
@@ -92,7 +92,7 @@ BENCHMARK(BM_NewLoanWithFileWriteNoFlush30YearBiweekly)->Unit(benchmark::kMicros
 
 void BM_UpdateYear3WithExtra(benchmark::State& state) {
     const MainInputs in = loanInputs("30", true, LoanKind::Fixed);
-    const LoanFile old = std::get<NewLoan>(newLoanCalculation(in, kUs, kToday)).file;
+    const LoanFile old = newLoanCalculation(in, kUs, kToday).value().file;
     YearWindowInputs window;
     window.firstPaymentNumber = " 25";
     window.remainingPrincipal = "$97,000.00";
@@ -110,7 +110,7 @@ BENCHMARK(BM_UpdateYear3WithExtra)->Unit(benchmark::kMicrosecond);
 void BM_ReadWorkFile(benchmark::State& state) {
     const std::string term = std::to_string(state.range(0));
     const MainInputs in = loanInputs(term.c_str(), false, LoanKind::Fixed);
-    const std::string bytes = writeLoanFile(std::get<NewLoan>(newLoanCalculation(in, kUs, kToday)).file);
+    const std::string bytes = writeLoanFile(newLoanCalculation(in, kUs, kToday).value().file);
     for (auto _ : state) {
         auto read = readLoanFile(bytes);
         benchmark::DoNotOptimize(read);

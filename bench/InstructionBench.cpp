@@ -38,11 +38,11 @@ MainInputs loanInputs(int months) {
 
 LoanFile newLoanFile(const MainInputs& in) {
     auto result = newLoanCalculation(in, kUs, kToday);
-    if (!std::holds_alternative<NewLoan>(result)) {
-        std::fprintf(stderr, "the new loan failed: %s\n", std::get<InputError>(result).message.c_str());
+    if (!result) {
+        std::fprintf(stderr, "the new loan failed: %s\n", result.error().message.c_str());
         std::exit(1);
     }
-    return std::get<NewLoan>(std::move(result)).file;
+    return std::move(result).value().file;
 }
 
 // Year 3 as its window shows it, unchanged: the update recomputes every later
@@ -78,12 +78,13 @@ struct Work {
     }
     if (std::strcmp(w.mode, "update") == 0) {
         auto result = updateMonthly(w.loan, w.inputs, w.window, kUs, kToday);
-        if (!std::holds_alternative<LoanFile>(result)) return 0;
-        const std::string text = writeLoanFile(std::get<LoanFile>(result));
-        return text.empty() ? 0 : std::get<LoanFile>(result).records.size();
+        const LoanFile* file = updatedFile(result);
+        if (!file) return 0;
+        const std::string text = writeLoanFile(*file);
+        return text.empty() ? 0 : file->records.size();
     }
     auto read = readLoanFile(w.bytes);
-    return std::holds_alternative<LoanFile>(read) ? std::get<LoanFile>(read).records.size() : 0;
+    return read ? read->records.size() : 0;
 }
 
 }  // namespace

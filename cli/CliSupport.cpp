@@ -8,9 +8,9 @@
 namespace quorvale::cli {
 
 std::string readFileOrFail(const std::filesystem::path& file) {
-    FileRead read = realFileSystem().readFile(file);
-    if (!read.bytes) badInput(read.error);
-    return std::move(*read.bytes);
+    Result<std::string> read = realFileSystem().readFile(file);
+    if (!read) badInput(read.error().message);
+    return std::move(read).value();
 }
 
 void writeOutput(const std::filesystem::path& file, const std::string& bytes) {
@@ -20,7 +20,7 @@ void writeOutput(const std::filesystem::path& file, const std::string& bytes) {
         return;
     }
     const std::filesystem::path target = file.has_parent_path() ? file : std::filesystem::path(".") / file;
-    if (Status st = replaceAtomically(realFileSystem(), target, bytes); !st) badInput(st.error);
+    if (Result<void> st = replaceAtomically(realFileSystem(), target, bytes); !st) badInput(st.error().message);
 }
 
 namespace {

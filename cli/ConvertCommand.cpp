@@ -18,8 +18,8 @@ void runConvert(const ConvertOptions& o) {
     const LoanFile old = readLoanOrFail(o.file);
     if (!old.header.isOldLayout()) badInput(o.file + " already has the current layout; nothing to convert.");
     auto converted = convertOldLayout(old);
-    if (auto* error = std::get_if<InputError>(&converted)) badInput(error->message);
-    const auto& result = std::get<ConvertedLoan>(converted);
+    if (!converted) badInput(converted.error().message);
+    const auto& result = converted.value();
     writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(result.file));
     std::cerr << "converted as " << loanKindText(result.kind) << "\n";
 }

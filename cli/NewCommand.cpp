@@ -34,8 +34,8 @@ void runNew(const NewOptions& o) {
     if (o.unit == "months" && biweekly) usage("a biweekly loan is counted in years or biweeks, not months");
 
     auto result = newLoanCalculation(inputs, cliLocale(), today());
-    if (auto* error = std::get_if<InputError>(&result)) badInput(error->message);
-    writeOutput(o.output, writeLoanFile(std::get<NewLoan>(result).file));
+    if (!result) badInput(result.error().message);
+    writeOutput(o.output, writeLoanFile(result.value().file));
 }
 
 }  // namespace

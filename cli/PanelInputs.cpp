@@ -9,8 +9,8 @@ namespace quorvale::cli {
 LoanFile inCurrentLayout(LoanFile loan) {
     if (!loan.header.isOldLayout()) return loan;
     auto converted = convertOldLayout(loan);
-    if (auto* error = std::get_if<InputError>(&converted)) badInput(error->message);
-    return std::move(std::get<ConvertedLoan>(converted).file);
+    if (!converted) badInput(converted.error().message);
+    return std::move(converted.value().file);
 }
 
 MainInputs panelFor(const LoanFile& loan) {

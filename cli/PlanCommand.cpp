@@ -127,12 +127,12 @@ void runPlanCommand(const PlanOptions& o) {
     const LoanFile loan = inCurrentLayout(readLoanOrFail(o.file));
     const MainInputs main = panelFor(loan);
     auto plan = readExtraPlan(planInputs(o), loan, cliLocale(), today());
-    if (auto* e = std::get_if<InputError>(&plan)) badInput(e->message);
-    auto applied = applyPlan(loan, std::get<ExtraPlan>(plan), main, cliLocale(), today());
-    if (auto* e = std::get_if<InputError>(&applied)) badInput(e->message);
-    const PlanResult& result = std::get<PlanResult>(applied);
+    if (!plan) badInput(plan.error().message);
+    auto applied = applyPlan(loan, plan.value(), main, cliLocale(), today());
+    if (!applied) badInput(applied.error().message);
+    const PlanResult& result = applied.value();
     if (!o.dryRun) writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(result.file));
-    writeOutput({}, o.json ? comparisonJson(result, std::get<ExtraPlan>(plan), o, !o.dryRun) : comparisonText(result));
+    writeOutput({}, o.json ? comparisonJson(result, plan.value(), o, !o.dryRun) : comparisonText(result));
 }
 
 }  // namespace quorvale::cli::plan_command

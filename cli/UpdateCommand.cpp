@@ -104,15 +104,15 @@ void runUpdate(const UpdateOptions& o) {
     const LoanFile loan = inCurrentLayout(readLoanOrFail(o.file));
     const MainInputs main = panelFor(loan);
     const YearWindowInputs window = typeIntoWindow(loan, main, o);
-    UpdateResult result = updateSchedule(loan, main, window, cliLocale(), today());
-    if (auto* error = std::get_if<InputError>(&result)) badInput(error->message);
-    if (std::holds_alternative<NothingToUpdate>(result)) badInput("Nothing to update in that year.");
-    if (const auto* shortfall = std::get_if<PaymentShortfall>(&result))
+    Result<UpdateOutcome> result = updateSchedule(loan, main, window, cliLocale(), today());
+    if (!result) badInput(result.error().message);
+    if (outcomeIf<NothingToUpdate>(result)) badInput("Nothing to update in that year.");
+    if (const auto* shortfall = outcomeIf<PaymentShortfall>(result))
         badInput(std::string(o.payment ? "--payment: the" : "The") + " payment " + cliLocale().currency(shortfall->payment) + " does not cover the interest of " +
                  cliLocale().currency(shortfall->interest) +
                  " on the first payment of the year, so the balance would grow; give --allow-growing-balance "
                  "to update all the same.");
-    writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(std::get<LoanFile>(result)));
+    writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(std::get<LoanFile>(result.value())));
 }
 
 }  // namespace

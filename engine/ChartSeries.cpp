@@ -163,7 +163,7 @@ MortgageChartSeries mortgageChartSeries(const std::optional<std::string>& workFi
     MortgageChartSeries chart;
     if (!workFileBytes) return chart;
     const auto read = readLoanFile(*workFileBytes);
-    const LoanFile* file = std::get_if<LoanFile>(&read);
+    const LoanFile* file = read ? &*read : nullptr;
     if (!file) return chart;
 
     chart.actual = actualPrincipalSeries(*file);
@@ -205,7 +205,7 @@ std::vector<Money> SummaryChartValues::values() const {
 std::optional<SummaryChartValues> summaryChartValues(const std::optional<std::string>& workFileBytes) {
     if (!workFileBytes) return std::nullopt;
     const auto read = readLoanFile(*workFileBytes);
-    const LoanFile* file = std::get_if<LoanFile>(&read);
+    const LoanFile* file = read ? &*read : nullptr;
     if (!file) return std::nullopt;
     return SummaryChartValues{file->header.amount, file->summary};
 }

@@ -10,7 +10,7 @@ namespace quorvale {
 
 namespace {
 
-InputError workFileError(std::string message) { return InputError{std::string(fields::kWorkFile), std::move(message)}; }
+Error workFileError(std::string message) { return fieldError(fields::kWorkFile, std::move(message)); }
 
 // Adjustable as soon as a record's rate differs from the header's.
 LoanKind kindOf(const LoanFile& old) {
@@ -30,7 +30,7 @@ Money fixedRateWithoutPrepayments(const std::vector<PaymentRecord>& records, dou
 
 }  // namespace
 
-std::variant<ConvertedLoan, InputError> convertOldLayout(const LoanFile& old) {
+Result<ConvertedLoan> convertOldLayout(const LoanFile& old) {
     if (old.records.empty())
         return workFileError("The old loan file holds no payments, so neither its loan type nor its summary "
                              "can be worked out; it has not been converted.");
@@ -57,18 +57,18 @@ std::variant<ConvertedLoan, InputError> convertOldLayout(const LoanFile& old) {
     return converted;
 }
 
-std::variant<ConversionRun, InputError> runConversion(ProgramFolder& folder, std::string_view loanFileName) {
+Result<ConversionRun> runConversion(ProgramFolder& folder, std::string_view loanFileName) {
     const auto bytes = folder.readWorkFile();
     if (!bytes) return workFileError("The work file \"" + folder.workFile().string() + "\" cannot be read.");
     auto read = readLoanFile(*bytes);
-    if (auto* e = std::get_if<ReadError>(&read)) return workFileError(e->message);
-    const LoanFile& old = std::get<LoanFile>(read);
+    if (!read) return workFileError(read.error().message);
+    const LoanFile& old = *read;
     if (!old.header.isOldLayout()) return workFileError("The work file is already in the current layout.");
 
     auto converted = convertOldLayout(old);
-    if (auto* e = std::get_if<InputError>(&converted)) return *e;
-    ConversionRun run{std::move(std::get<ConvertedLoan>(converted)), Status::success()};
-    if (Status st = folder.replaceWorkFile(writeLoanFile(run.converted.file)); !st) return workFileError(st.error);
+    if (!converted) return converted.error();
+    ConversionRun run{std::move(*converted), {}};
+    if (Result<void> st = folder.replaceWorkFile(writeLoanFile(run.converted.file)); !st) return workFileError(st.error().message);
     if (!loanFileName.empty()) run.loanFileCopy = folder.saveWorkFileTo(std::filesystem::path(std::string(loanFileName)));
     return run;
 }

@@ -22,21 +22,21 @@ struct ConvertedLoan {
 // the first payment of its last year times the number of payments). An old
 // file without any record cannot be converted: it has no schedule to tell the
 // kind or the summary from, and is rejected with a message.
-std::variant<ConvertedLoan, InputError> convertOldLayout(const LoanFile& old);
+Result<ConvertedLoan> convertOldLayout(const LoanFile& old);
 
 struct ConversionRun {
     ConvertedLoan converted;
     // The copy over the loan file: ok, or why the loan file could not be
     // written (an empty loanFileName skips it and counts as ok). The work
     // file is converted either way.
-    Status loanFileCopy;
+    Result<void> loanFileCopy;
 };
 
 // The command on the program folder: reads the work file (which must hold the
 // older layout), converts it, replaces the work file without an undo copy
 // (an existing "workfile.bak" stays) and copies it over `loanFileName`
 // keeping its time, so that the two are identical. An unreadable work file or
-// one that cannot be converted or replaced is an InputError; nothing changes.
-std::variant<ConversionRun, InputError> runConversion(ProgramFolder& folder, std::string_view loanFileName);
+// one that cannot be converted or replaced is an Error; nothing changes.
+Result<ConversionRun> runConversion(ProgramFolder& folder, std::string_view loanFileName);
 
 }  // namespace quorvale

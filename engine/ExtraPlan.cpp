@@ -48,7 +48,7 @@ std::optional<int> wholeNumberText(std::string_view text) {
     return value;
 }
 
-std::variant<Money, InputError> readPlanAmount(std::string_view text, const LocaleRules& rules) {
+Result<Money> readPlanAmount(std::string_view text, const LocaleRules& rules) {
     const std::string typed(trimBlanks(text));
     const auto amount = rules.parseMoney(typed);
     if (!amount) return fieldError(fields::kPlanAmount, "The Amount \"" + typed + "\" is not an amount.");
@@ -63,7 +63,7 @@ std::variant<Money, InputError> readPlanAmount(std::string_view text, const Loca
 enum class PointRole { First, Last };
 
 // A payment number or a date, as the first or last payment of the plan.
-std::variant<int, InputError> readPoint(std::string_view text, PointRole role, const std::vector<Date>& dates,
+Result<int> readPoint(std::string_view text, PointRole role, const std::vector<Date>& dates,
                                         const LocaleRules& rules, Date today) {
     const std::string_view field = role == PointRole::First ? fields::kPlanFirst : fields::kPlanLast;
     const std::string caption(field);
@@ -89,7 +89,7 @@ std::variant<int, InputError> readPoint(std::string_view text, PointRole role, c
     return static_cast<int>(it - dates.begin());
 }
 
-std::variant<int, InputError> firstFromToday(const std::vector<Date>& dates, const LocaleRules& rules, Date today) {
+Result<int> firstFromToday(const std::vector<Date>& dates, const LocaleRules& rules, Date today) {
     const auto it = std::lower_bound(dates.begin(), dates.end(), today);
     if (it == dates.end())
         return fieldError(fields::kPlanFirst, "Every payment of the loan lies before today (" + rules.longDate(today) +
@@ -97,7 +97,7 @@ std::variant<int, InputError> firstFromToday(const std::vector<Date>& dates, con
     return static_cast<int>(it - dates.begin()) + 1;
 }
 
-std::variant<int, InputError> resolveYearlyIndex(const ExtraPlanInputs& in, int first, int perYear,
+Result<int> resolveYearlyIndex(const ExtraPlanInputs& in, int first, int perYear,
                                                  const std::vector<Date>& dates) {
     if (in.anchor == YearlyAnchor::PaymentOfLoanYear) {
         if (in.yearlyIndex == 0) return (first - 1) % perYear + 1;
@@ -188,12 +188,12 @@ std::string monthsText(int months) { return std::to_string(months) + (months == 
 
 }  // namespace
 
-std::variant<ExtraPlan, InputError> readExtraPlan(const ExtraPlanInputs& in, const LoanFile& file,
+Result<ExtraPlan> readExtraPlan(const ExtraPlanInputs& in, const LoanFile& file,
                                                   const LocaleRules& rules, Date today) {
     ExtraPlan plan;
     auto amount = readPlanAmount(in.amount, rules);
-    if (auto* e = std::get_if<InputError>(&amount)) return *e;
-    plan.amount = std::get<Money>(amount);
+    if (!amount) return amount.error();
+    plan.amount = *amount;
     plan.frequency = in.frequency;
     plan.anchor = in.anchor;
     plan.replace = in.replace;
@@ -206,8 +206,8 @@ std::variant<ExtraPlan, InputError> readExtraPlan(const ExtraPlanInputs& in, con
 
     auto first = trimBlanks(in.first).empty() ? firstFromToday(dates, rules, today)
                                               : readPoint(in.first, PointRole::First, dates, rules, today);
-    if (auto* e = std::get_if<InputError>(&first)) return *e;
-    plan.firstPayment = std::get<int>(first);
+    if (!first) return first.error();
+    plan.firstPayment = *first;
     const int lastRecord = file.records.back().number();
     if (plan.firstPayment > lastRecord)
         return fieldError(fields::kPlanFirst, "The loan is paid off with " + paymentAndDate(file, rules) +
@@ -218,8 +218,8 @@ std::variant<ExtraPlan, InputError> readExtraPlan(const ExtraPlanInputs& in, con
         plan.lastPayment = plan.frequency == PlanFrequency::Once ? plan.firstPayment : n;
     } else {
         auto last = readPoint(in.last, PointRole::Last, dates, rules, today);
-        if (auto* e = std::get_if<InputError>(&last)) return *e;
-        plan.lastPayment = std::get<int>(last);
+        if (!last) return last.error();
+        plan.lastPayment = *last;
         if (plan.lastPayment < plan.firstPayment)
             return fieldError(fields::kPlanLast, "The Last payment (payment " + std::to_string(plan.lastPayment) +
                                                      ") comes before the First payment (payment " +
@@ -228,8 +228,8 @@ std::variant<ExtraPlan, InputError> readExtraPlan(const ExtraPlanInputs& in, con
 
     if (plan.frequency == PlanFrequency::Yearly) {
         auto index = resolveYearlyIndex(in, plan.firstPayment, perYearOf(file), dates);
-        if (auto* e = std::get_if<InputError>(&index)) return *e;
-        plan.yearlyIndex = std::get<int>(index);
+        if (!index) return index.error();
+        plan.yearlyIndex = *index;
     }
 
     const std::vector<int> payments = expand(plan, perYearOf(file), dates);
@@ -249,7 +249,7 @@ std::vector<int> planPayments(const LoanFile& file, const ExtraPlan& plan) {
     return expand(plan, perYearOf(file), scheduleDates(file, n));
 }
 
-std::variant<PlanResult, InputError> applyPlan(const LoanFile& workFile, const ExtraPlan& plan,
+Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlan& plan,
                                                const MainInputs& main, const LocaleRules& rules, Date today) {
     if (isBiweeklyKind(main.kind) != isBiweeklyKind(workFile.header.kind))
         return fieldError(fields::kPlanLoan, "The loan kind \"" + std::string(main.kind.text()) +
@@ -277,10 +277,11 @@ std::variant<PlanResult, InputError> applyPlan(const LoanFile& workFile, const E
         const int shownFirst = view.firstPaymentNumber();
         const auto typedAny = payments.lower_bound(shownFirst);
         if (typedAny == payments.end() || *typedAny >= shownFirst + static_cast<int>(view.rows.size())) continue;
-        UpdateResult updated = updateSchedule(current, main, typedYear(view, plan, payments, rules), rules, today);
-        if (auto* e = std::get_if<InputError>(&updated)) return *e;
-        if (!std::holds_alternative<LoanFile>(updated)) break;
-        current = std::move(std::get<LoanFile>(updated));
+        auto updated = updateSchedule(current, main, typedYear(view, plan, payments, rules), rules, today);
+        if (!updated) return updated.error();
+        auto* file = std::get_if<LoanFile>(&*updated);
+        if (!file) break;
+        current = std::move(*file);
         lastYear = year;
         ++result.yearsUpdated;
     }
@@ -298,24 +299,24 @@ std::variant<PlanResult, InputError> applyPlan(const LoanFile& workFile, const E
     return result;
 }
 
-std::variant<PlanResult, InputError> applyPlan(const LoanFile& workFile, const ExtraPlanInputs& inputs,
+Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlanInputs& inputs,
                                                const MainInputs& main, const LocaleRules& rules, Date today) {
     auto plan = readExtraPlan(inputs, workFile, rules, today);
-    if (auto* e = std::get_if<InputError>(&plan)) return *e;
-    return applyPlan(workFile, std::get<ExtraPlan>(plan), main, rules, today);
+    if (!plan) return plan.error();
+    return applyPlan(workFile, *plan, main, rules, today);
 }
 
-std::variant<PlanResult, InputError> runPlan(ProgramFolder& folder, const ExtraPlanInputs& inputs,
+Result<PlanResult> runPlan(ProgramFolder& folder, const ExtraPlanInputs& inputs,
                                              const MainInputs& main, const LocaleRules& rules, Date today) {
     const auto bytes = folder.readWorkFile();
     if (!bytes)
         return fieldError(fields::kWorkFile, "The work file \"" + folder.workFile().string() + "\" cannot be read.");
     auto old = readLoanFile(*bytes);
-    if (auto* e = std::get_if<ReadError>(&old)) return fieldError(fields::kWorkFile, e->message);
-    auto result = applyPlan(std::get<LoanFile>(old), inputs, main, rules, today);
-    if (auto* applied = std::get_if<PlanResult>(&result)) {
-        if (Status st = folder.replaceWorkFileKeepingUndo(writeLoanFile(applied->file)); !st)
-            return fieldError(fields::kWorkFile, st.error);
+    if (!old) return fieldError(fields::kWorkFile, old.error().message);
+    auto result = applyPlan(*old, inputs, main, rules, today);
+    if (result) {
+        if (Result<void> st = folder.replaceWorkFileKeepingUndo(writeLoanFile(result->file)); !st)
+            return fieldError(fields::kWorkFile, st.error().message);
     }
     return result;
 }

@@ -33,7 +33,7 @@ enum class YearlyAnchor {
     CalendarMonth,       // the first payment dated in month n (1..12) of each calendar year
 };
 
-// Field names used in InputError::field (the captions of the plan dialog).
+// Field names used in Error::field (the captions of the plan dialog).
 namespace fields {
 inline constexpr std::string_view kPlanAmount = "Amount";
 inline constexpr std::string_view kPlanFrequency = "Every";
@@ -82,7 +82,7 @@ struct ExtraPlan {
 // or lies outside the term; a first payment after the last; a first payment
 // after the payoff; a yearly payment or month out of range; a plan that
 // falls on no payment.
-std::variant<ExtraPlan, InputError> readExtraPlan(const ExtraPlanInputs& inputs, const LoanFile& file,
+Result<ExtraPlan> readExtraPlan(const ExtraPlanInputs& inputs, const LoanFile& file,
                                                   const LocaleRules& rules, Date today);
 
 // The payment numbers the plan falls on, ascending, within the term of
@@ -119,18 +119,18 @@ struct PlanResult {
 // and Update runs (updateSchedule), exactly as a user would do it; records
 // before the first year stay as they are. Years after the payoff are not
 // reached. The result's file is the last update's.
-std::variant<PlanResult, InputError> applyPlan(const LoanFile& workFile, const ExtraPlan& plan,
+Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlan& plan,
                                                const MainInputs& main, const LocaleRules& rules, Date today);
 
 // readExtraPlan and applyPlan in one step.
-std::variant<PlanResult, InputError> applyPlan(const LoanFile& workFile, const ExtraPlanInputs& inputs,
+Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlanInputs& inputs,
                                                const MainInputs& main, const LocaleRules& rules, Date today);
 
 // The whole command on the program folder: the work file read, the plan
 // applied, and the work file replaced keeping the old one as the undo copy
 // (so that one Undo takes the whole plan back). Errors leave every file as
 // it was.
-std::variant<PlanResult, InputError> runPlan(ProgramFolder& folder, const ExtraPlanInputs& inputs,
+Result<PlanResult> runPlan(ProgramFolder& folder, const ExtraPlanInputs& inputs,
                                              const MainInputs& main, const LocaleRules& rules, Date today);
 
 // Calendar months between the two payoff dates (days ignored): how much

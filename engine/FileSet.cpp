@@ -71,8 +71,6 @@ private:
     int fd_;
 };
 
-FileRead readFailure(std::string message) { return {std::nullopt, std::move(message)}; }
-
 std::string tooLarge(const fs::path& file) {
     return "\"" + file.string() + "\" is too large to be a loan file (a loan file holds at most " +
            std::to_string(kMaxReadableFileBytes) + " bytes).";
@@ -80,28 +78,28 @@ std::string tooLarge(const fs::path& file) {
 
 // Sets the permissions, owner and group of a file being created; an owner
 // or group the user may not give is left as it is.
-Status applyAccess(int fd, const fs::path& file, const FileAccess& access) {
+Result<void> applyAccess(int fd, const fs::path& file, const FileAccess& access) {
     if (access.permissions && ::fchmod(fd, *access.permissions) != 0)
-        return Status::failure(describe("Cannot set the permissions of", file, errno));
+        return failure(describe("Cannot set the permissions of", file, errno));
     if (access.owner || access.group) {
         const uid_t owner = access.owner.value_or(static_cast<uid_t>(-1));
         const gid_t group = access.group.value_or(static_cast<gid_t>(-1));
         if (::fchown(fd, owner, group) != 0 && access.group) (void)::fchown(fd, static_cast<uid_t>(-1), group);
     }
-    return Status::success();
+    return {};
 }
 
 }  // namespace
 
-FileRead FileSystem::readFile(const path& file) const {
+Result<std::string> FileSystem::readFile(const path& file) const {
     // Without blocking, so that a pipe with no writer cannot hang the program.
     OpenFile in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!in.ok()) return readFailure(describe("Cannot read", file, errno));
+    if (!in.ok()) return failure(describe("Cannot read", file, errno));
     struct stat info {};
-    if (::fstat(in.fd(), &info) != 0) return readFailure(describe("Cannot read", file, errno));
-    if (!S_ISREG(info.st_mode)) return readFailure("\"" + file.string() + "\" is not a regular file.");
+    if (::fstat(in.fd(), &info) != 0) return failure(describe("Cannot read", file, errno));
+    if (!S_ISREG(info.st_mode)) return failure("\"" + file.string() + "\" is not a regular file.");
     if (info.st_size < 0 || static_cast<std::uintmax_t>(info.st_size) > kMaxReadableFileBytes)
-        return readFailure(tooLarge(file));
+        return failure(tooLarge(file));
     // In blocks, and never more than the limit, whatever the size said.
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(info.st_size));
@@ -110,51 +108,57 @@ FileRead FileSystem::readFile(const path& file) const {
         const ssize_t n = ::read(in.fd(), block, sizeof block);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return readFailure(describe("Cannot read", file, errno));
+            return failure(describe("Cannot read", file, errno));
         }
         if (n == 0) break;
         bytes.append(block, static_cast<std::size_t>(n));
-        if (bytes.size() > kMaxReadableFileBytes) return readFailure(tooLarge(file));
+        if (bytes.size() > kMaxReadableFileBytes) return failure(tooLarge(file));
     }
-    return FileRead{std::move(bytes), {}};
+    return bytes;
 }
 
-Status FileSystem::writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access) {
+std::optional<std::string> FileSystem::readAll(const path& file) const {
+    Result<std::string> read = readFile(file);
+    if (!read) return std::nullopt;
+    return std::move(read).value();
+}
+
+Result<void> FileSystem::writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access) {
     // A file that is to get the permissions of another is created private
     // and opened up to them, so that it is never readable by more people.
     const ::mode_t createMode = access.permissions ? 0600 : 0666;
     OpenFile out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, createMode));
-    if (!out.ok()) return Status::failure(describe("Cannot create", file, errno));
-    if (Status st = applyAccess(out.fd(), file, access); !st) return st;
+    if (!out.ok()) return failure(describe("Cannot create", file, errno));
+    if (Result<void> st = applyAccess(out.fd(), file, access); !st) return st;
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(out.fd(), bytes.data() + done, bytes.size() - done);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return Status::failure(describe("Cannot write", file, errno));
+            return failure(describe("Cannot write", file, errno));
         }
         done += static_cast<std::size_t>(n);
     }
-    if (::fsync(out.fd()) != 0) return Status::failure(describe("Cannot flush", file, errno));
-    if (out.close() != 0) return Status::failure(describe("Cannot close", file, errno));
-    return Status::success();
+    if (::fsync(out.fd()) != 0) return failure(describe("Cannot flush", file, errno));
+    if (out.close() != 0) return failure(describe("Cannot close", file, errno));
+    return {};
 }
 
-Status FileSystem::rename(const path& from, const path& to) {
+Result<void> FileSystem::rename(const path& from, const path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
-        return Status::failure("Cannot rename \"" + from.string() + "\" to \"" + to.string() + "\": " + std::strerror(errno));
-    return Status::success();
+        return failure("Cannot rename \"" + from.string() + "\" to \"" + to.string() + "\": " + std::strerror(errno));
+    return {};
 }
 
-Status FileSystem::link(const path& existing, const path& newName) {
+Result<void> FileSystem::link(const path& existing, const path& newName) {
     if (::linkat(AT_FDCWD, existing.c_str(), AT_FDCWD, newName.c_str(), AT_SYMLINK_FOLLOW) != 0)
-        return Status::failure(describe("Cannot link", existing, errno) + " (as \"" + newName.string() + "\")");
-    return Status::success();
+        return failure(describe("Cannot link", existing, errno) + " (as \"" + newName.string() + "\")");
+    return {};
 }
 
-Status FileSystem::remove(const path& file) {
-    if (::unlink(file.c_str()) != 0 && errno != ENOENT) return Status::failure(describe("Cannot delete", file, errno));
-    return Status::success();
+Result<void> FileSystem::remove(const path& file) {
+    if (::unlink(file.c_str()) != 0 && errno != ENOENT) return failure(describe("Cannot delete", file, errno));
+    return {};
 }
 
 std::optional<FileSystem::time> FileSystem::modificationTime(const path& file) const {
@@ -164,11 +168,11 @@ std::optional<FileSystem::time> FileSystem::modificationTime(const path& file) c
     return t;
 }
 
-Status FileSystem::setModificationTime(const path& file, time when) {
+Result<void> FileSystem::setModificationTime(const path& file, time when) {
     std::error_code ec;
     fs::last_write_time(file, when, ec);
-    if (ec) return Status::failure("Cannot set the time of \"" + file.string() + "\": " + ec.message());
-    return Status::success();
+    if (ec) return failure("Cannot set the time of \"" + file.string() + "\": " + ec.message());
+    return {};
 }
 
 bool FileSystem::exists(const path& file) const {
@@ -212,23 +216,23 @@ bool mayWrite(const fs::path& file, const struct stat& info) {
     return ::geteuid() != 0 || (info.st_mode & 0222) != 0;
 }
 
-std::variant<Replacement, Status> replacementFor(const fs::path& target) {
+Result<Replacement> replacementFor(const fs::path& target) {
     struct stat info {};
     if (::lstat(target.c_str(), &info) != 0) {
         if (errno == ENOENT) return Replacement{target, {}};   // a new file
-        return Status::failure(describe("Cannot write", target, errno));
+        return failure(describe("Cannot write", target, errno));
     }
     fs::path file = target;
     if (S_ISLNK(info.st_mode)) {
         std::error_code ec;
         file = fs::canonical(target, ec);
         if (ec || ::stat(file.c_str(), &info) != 0)
-            return Status::failure(quotedName(target) + " is a symbolic link that leads to no file (" +
+            return failure(quotedName(target) + " is a symbolic link that leads to no file (" +
                                    (ec ? ec.message() : std::string(std::strerror(errno))) + ").");
     }
     if (!S_ISREG(info.st_mode))
-        return Status::failure(quotedName(target) + " is not a regular file; only a regular file is replaced.");
-    if (!mayWrite(file, info)) return Status::failure(quotedName(target) + " is read-only.");
+        return failure(quotedName(target) + " is not a regular file; only a regular file is replaced.");
+    if (!mayWrite(file, info)) return failure(quotedName(target) + " is read-only.");
     FileAccess access;
     access.permissions = info.st_mode & 07777;
     if (::geteuid() == 0) access.owner = info.st_uid;
@@ -238,42 +242,42 @@ std::variant<Replacement, Status> replacementFor(const fs::path& target) {
 
 }  // namespace
 
-std::variant<fs::path, Status> fileToReplace(const fs::path& target) {
+Result<fs::path> fileToReplace(const fs::path& target) {
     auto found = replacementFor(target);
-    if (auto* refused = std::get_if<Status>(&found)) return *refused;
-    return std::get<Replacement>(found).file;
+    if (!found) return found.error();
+    return found->file;
 }
 
-Status replaceAtomically(FileSystem& fs, const fs::path& target, std::string_view bytes,
+Result<void> replaceAtomically(FileSystem& fs, const fs::path& target, std::string_view bytes,
                          std::optional<FileSystem::time> keepTime, FolderFlush flush) {
     auto found = replacementFor(target);
-    if (auto* refused = std::get_if<Status>(&found)) return *refused;
-    const Replacement& to = std::get<Replacement>(found);
+    if (!found) return found.error();
+    const Replacement& to = *found;
     const fs::path scratch = scratchNameFor(to.file);
     // The messages name the user's file: the scratch file is ours alone.
-    Status st = fs.writeAndFlush(scratch, bytes, to.access);
-    if (!st) st = Status::failure("Cannot write " + quotedName(target) + ": " + reasonIn(st.error));
+    Result<void> st = fs.writeAndFlush(scratch, bytes, to.access);
+    if (!st) st = failure("Cannot write " + quotedName(target) + ": " + reasonIn(st.error().message));
     if (st && keepTime) {
         st = fs.setModificationTime(scratch, *keepTime);
-        if (!st) st = Status::failure("Cannot set the time of " + quotedName(target) + ": " + reasonIn(st.error));
+        if (!st) st = failure("Cannot set the time of " + quotedName(target) + ": " + reasonIn(st.error().message));
     }
     if (st) {
         st = fs.rename(scratch, to.file);
-        if (!st) st = Status::failure("Cannot replace " + quotedName(target) + ": " + reasonIn(st.error));
+        if (!st) st = failure("Cannot replace " + quotedName(target) + ": " + reasonIn(st.error().message));
     }
     if (!st) {
-        fs.remove(scratch);
+        (void)fs.remove(scratch);   // the failure that led here is the one to report
         return st;
     }
     if (flush == FolderFlush::Now) fs.flushFolder(to.file.parent_path());
-    return Status::success();
+    return {};
 }
 
-Status copyKeepingTime(FileSystem& fs, const fs::path& from, const fs::path& to, FolderFlush flush) {
-    const FileRead read = fs.readFile(from);
-    if (!read.bytes) return Status::failure(read.error);
+Result<void> copyKeepingTime(FileSystem& fs, const fs::path& from, const fs::path& to, FolderFlush flush) {
+    const Result<std::string> read = fs.readFile(from);
+    if (!read) return read.error();
     const auto time = fs.modificationTime(from);
-    return replaceAtomically(fs, to, *read.bytes, time, flush);
+    return replaceAtomically(fs, to, *read, time, flush);
 }
 
 namespace {
@@ -301,7 +305,7 @@ fs::path ProgramFolder::locate(const fs::path& executableFolder) {
     return folder;
 }
 
-Status ProgramFolder::keepUndoCopy() {
+Result<void> ProgramFolder::keepUndoCopy() {
     if (!fs_->exists(workFile())) return fs_->remove(undoFile());
     // A second name of the old work file is the undo copy at no cost: its bytes
     // and time are those of the file, and the new work file takes the old
@@ -309,39 +313,38 @@ Status ProgramFolder::keepUndoCopy() {
     // final name in one rename, so that the undo copy is whole at every moment.
     const fs::path link = scratchNameFor(undoFile());
     if (fs_->link(workFile(), link)) {
-        if (Status st = fs_->rename(link, undoFile()); !st) {
-            fs_->remove(link);
+        if (Result<void> st = fs_->rename(link, undoFile()); !st) {
+            (void)fs_->remove(link);   // the failed rename is the one to report
             return st;
         }
-        return Status::success();
+        return {};
     }
     // No hard links here: a copy with the old file's time.
     return copyKeepingTime(*fs_, workFile(), undoFile(), FolderFlush::Later);
 }
 
-Status ProgramFolder::replaceKeepingUndo(std::string_view newBytes, const ListFileContent* list) {
+Result<void> ProgramFolder::replaceKeepingUndo(std::string_view newBytes, const ListFileContent* list) {
     // A work file that cannot be replaced is refused before the undo copy
     // changes, so that a refusal changes nothing.
-    if (const auto refused = fileToReplace(workFile()); std::holds_alternative<Status>(refused))
-        return std::get<Status>(refused);
+    if (const auto refused = fileToReplace(workFile()); !refused) return refused.error();
     // The current work file becomes the undo copy first; the work file itself
     // is only ever replaced by one rename, so it is whole at every moment.
-    Status st = keepUndoCopy();
+    Result<void> st = keepUndoCopy();
     if (st) st = replaceAtomically(*fs_, workFile(), newBytes, std::nullopt, FolderFlush::Later);
     if (st && list) st = writeList(*list, FolderFlush::Later);
     fs_->flushFolder(folder_);   // every new name in the folder at once
     return st;
 }
 
-Status ProgramFolder::replaceWorkFileKeepingUndo(std::string_view newBytes) {
+Result<void> ProgramFolder::replaceWorkFileKeepingUndo(std::string_view newBytes) {
     return replaceKeepingUndo(newBytes, nullptr);
 }
 
-Status ProgramFolder::replaceWorkFileKeepingUndo(std::string_view newBytes, const ListFileContent& list) {
+Result<void> ProgramFolder::replaceWorkFileKeepingUndo(std::string_view newBytes, const ListFileContent& list) {
     return replaceKeepingUndo(newBytes, &list);
 }
 
-Status ProgramFolder::replaceWorkFile(std::string_view newBytes) {
+Result<void> ProgramFolder::replaceWorkFile(std::string_view newBytes) {
     return replaceAtomically(*fs_, workFile(), newBytes);
 }
 
@@ -357,16 +360,16 @@ bool holdsAnything(const std::optional<std::string>& bytes) {
 
 bool ProgramFolder::hasUndoCopy() const { return holdsAnything(fs_->readAll(undoFile())); }
 
-Status ProgramFolder::restoreUndoCopy() {
+Result<void> ProgramFolder::restoreUndoCopy() {
     const auto bytes = fs_->readAll(undoFile());
-    if (!bytes && fs_->exists(undoFile())) return Status::failure("Cannot read \"" + undoFile().string() + "\".");
-    if (!holdsAnything(bytes)) return Status::failure("There is nothing to undo.");
-    Status st = fs_->rename(undoFile(), workFile());
+    if (!bytes && fs_->exists(undoFile())) return failure("Cannot read \"" + undoFile().string() + "\".");
+    if (!holdsAnything(bytes)) return failure("There is nothing to undo.");
+    Result<void> st = fs_->rename(undoFile(), workFile());
     if (st) fs_->flushFolder(folder_);
     return st;
 }
 
-Status ProgramFolder::deleteWorkFile() { return fs_->remove(workFile()); }
+Result<void> ProgramFolder::deleteWorkFile() { return fs_->remove(workFile()); }
 
 int ProgramFolder::removeStaleScratchFiles() {
     int removed = 0;
@@ -384,9 +387,9 @@ ListFileContent ProgramFolder::readList() const {
     return bytes ? readListFile(*bytes) : ListFileContent{};
 }
 
-Status ProgramFolder::writeList(const ListFileContent& content, FolderFlush flush) {
+Result<void> ProgramFolder::writeList(const ListFileContent& content, FolderFlush flush) {
     const std::string bytes = writeListFile(content);
-    if (fs_->readAll(listFile()) == bytes) return Status::success();   // nothing to flush
+    if (fs_->readAll(listFile()) == bytes) return {};   // nothing to flush
     return replaceAtomically(*fs_, listFile(), bytes, std::nullopt, flush);
 }
 

@@ -1,35 +1,21 @@
 #pragma once
 // The files of the program folder and the safe ways to replace them.
 
+#include "engine/Result.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
-#include <variant>
 
 namespace quorvale {
-
-// Outcome of a file operation: ok, or a message that says what failed.
-struct Status {
-    std::string error;   // empty when it worked
-    bool ok() const { return error.empty(); }
-    explicit operator bool() const { return ok(); }
-    static Status success() { return {}; }
-    static Status failure(std::string message) { return {std::move(message)}; }
-};
 
 // The largest file the program reads: well above the largest loan file it can
 // write (32,767 records of at most about 200 bytes, the header with a
 // description of 1,000 characters, and the summary: under 7 MB).
 inline constexpr std::size_t kMaxReadableFileBytes = 16 * 1024 * 1024;
-
-// The bytes of a file, or why they cannot be had.
-struct FileRead {
-    std::optional<std::string> bytes;
-    std::string error;   // set when `bytes` is empty
-};
 
 // What a file written in place of another keeps of it: its permission bits,
 // and its owner and group where the user may set them. Empty for a new file.
@@ -49,20 +35,21 @@ public:
 
     // A regular file of at most kMaxReadableFileBytes; anything else (a
     // device, a pipe, a folder, a larger file) is refused without waiting.
-    virtual FileRead readFile(const path& file) const;
-    std::optional<std::string> readAll(const path& file) const { return readFile(file).bytes; }
+    // The bytes of the file, or why they cannot be had.
+    virtual Result<std::string> readFile(const path& file) const;
+    std::optional<std::string> readAll(const path& file) const;
     // Creates or truncates the file with the given access (else the usual
     // mode for a new file), writes the bytes and flushes them to disk.
-    virtual Status writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access);
-    Status writeAndFlush(const path& file, std::string_view bytes) { return writeAndFlush(file, bytes, {}); }
+    virtual Result<void> writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access);
+    Result<void> writeAndFlush(const path& file, std::string_view bytes) { return writeAndFlush(file, bytes, {}); }
     // Replaces `to` by `from` in one step (rename(2)).
-    virtual Status rename(const path& from, const path& to);
+    virtual Result<void> rename(const path& from, const path& to);
     // A second name for the file `existing` names (a hard link; a symbolic
     // link is followed). Fails where the file system has no hard links.
-    virtual Status link(const path& existing, const path& newName);
-    virtual Status remove(const path& file);
+    virtual Result<void> link(const path& existing, const path& newName);
+    virtual Result<void> remove(const path& file);
     virtual std::optional<time> modificationTime(const path& file) const;
-    virtual Status setModificationTime(const path& file, time when);
+    virtual Result<void> setModificationTime(const path& file, time when);
     virtual bool exists(const path& file) const;
     // Flushes the folder entry after a rename so the new name survives a crash.
     virtual void flushFolder(const path& folder);
@@ -83,18 +70,18 @@ enum class FolderFlush { Now, Later };
 // a regular file (a device, a pipe, a folder, a link that leads nowhere) and a
 // file the user may not write ("is read-only"). Every message names the
 // target, never the scratch file.
-Status replaceAtomically(FileSystem& fs, const std::filesystem::path& target, std::string_view bytes,
+Result<void> replaceAtomically(FileSystem& fs, const std::filesystem::path& target, std::string_view bytes,
                          std::optional<FileSystem::time> keepTime = std::nullopt,
                          FolderFlush flush = FolderFlush::Now);
 
 // The file a replacement of `target` writes (a symbolic link followed), or the
 // refusal replaceAtomically gives: for writers that make the new file
 // themselves and rename it into place (the PDF printer).
-std::variant<std::filesystem::path, Status> fileToReplace(const std::filesystem::path& target);
+Result<std::filesystem::path> fileToReplace(const std::filesystem::path& target);
 
 // Copies the bytes of `from` over `to` atomically and gives the copy the
 // source's modification time, so that "unsaved changes" can be told by times.
-Status copyKeepingTime(FileSystem& fs, const std::filesystem::path& from, const std::filesystem::path& to,
+Result<void> copyKeepingTime(FileSystem& fs, const std::filesystem::path& from, const std::filesystem::path& to,
                        FolderFlush flush = FolderFlush::Now);
 
 // The list file: the current loan file's path, and the main window's position.
@@ -137,20 +124,20 @@ public:
     // whole at every moment. The undo copy is a second name of the old work
     // file where the file system allows it, else a copy; one flush of the
     // new bytes and one of the folder.
-    Status replaceWorkFileKeepingUndo(std::string_view newBytes);
+    Result<void> replaceWorkFileKeepingUndo(std::string_view newBytes);
     // New Loan Calculation: as the update, then the list file is replaced
     // (unless it already holds this content), with one folder flush for all.
-    Status replaceWorkFileKeepingUndo(std::string_view newBytes, const ListFileContent& list);
+    Result<void> replaceWorkFileKeepingUndo(std::string_view newBytes, const ListFileContent& list);
     // The conversion of an older layout: replaced without an undo copy.
-    Status replaceWorkFile(std::string_view newBytes);
+    Result<void> replaceWorkFile(std::string_view newBytes);
     // Undo: the undo copy takes the work file's place in one rename.
-    Status restoreUndoCopy();
+    Result<void> restoreUndoCopy();
     bool hasUndoCopy() const;
     // New: the work file is deleted.
-    Status deleteWorkFile();
+    Result<void> deleteWorkFile();
 
-    Status saveWorkFileTo(const std::filesystem::path& loanFile) { return copyKeepingTime(*fs_, workFile(), loanFile); }
-    Status openLoanFile(const std::filesystem::path& loanFile) { return copyKeepingTime(*fs_, loanFile, workFile()); }
+    Result<void> saveWorkFileTo(const std::filesystem::path& loanFile) { return copyKeepingTime(*fs_, workFile(), loanFile); }
+    Result<void> openLoanFile(const std::filesystem::path& loanFile) { return copyKeepingTime(*fs_, loanFile, workFile()); }
 
     // Removes the scratch files that a replacement killed mid-write left in
     // the folder (".<name>.<pid>.<n>.part" of a process no longer running).
@@ -159,11 +146,11 @@ public:
 
     ListFileContent readList() const;
     // Leaves a list file that already holds this content as it is.
-    Status writeList(const ListFileContent& content, FolderFlush flush = FolderFlush::Now);
+    Result<void> writeList(const ListFileContent& content, FolderFlush flush = FolderFlush::Now);
 
 private:
-    Status keepUndoCopy();
-    Status replaceKeepingUndo(std::string_view newBytes, const ListFileContent* list);
+    Result<void> keepUndoCopy();
+    Result<void> replaceKeepingUndo(std::string_view newBytes, const ListFileContent* list);
     std::filesystem::path folder_;
     FileSystem* fs_;
 };

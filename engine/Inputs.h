@@ -4,7 +4,6 @@
 #include "engine/LoanKind.h"
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace quorvale {
@@ -31,15 +30,5 @@ struct YearWindowInputs {
     // The user agreed that a payment below the interest lets the balance grow.
     bool allowGrowingBalance = false;
 };
-
-// Input that cannot be used: which field, and what is wrong with it.
-struct InputError {
-    std::string field;     // "Amount of Loan"
-    std::string message;   // the whole sentence shown to the user
-};
-
-inline InputError fieldError(std::string_view field, std::string message) {
-    return InputError{std::string(field), std::move(message)};
-}
 
 }  // namespace quorvale

@@ -936,31 +936,31 @@ bool readSummary(Parser& p, LoanFile& file) {
 }
 
 // The items read and converted; the limits are checked afterwards.
-std::variant<LoanFile, ReadError> parseLoanFile(std::string_view bytes, RecordLines lines) {
+Result<LoanFile> parseLoanFile(std::string_view bytes, RecordLines lines) {
     Parser p(bytes);
     LoanFile file;
     std::optional<ItemView> pending;
     const bool read = readHeaderLines(p, file) && readLoanType(p, file.header, pending) &&
                       readRecords(p, file, pending, lines) &&
                       (file.header.isOldLayout() || readSummary(p, file));
-    if (!read) return ReadError{"The file is not a valid Loan File. " + p.error.value_or("")};
+    if (!read) return failure("The file is not a valid Loan File. " + p.error.value_or(""));
     return file;
 }
 
-std::variant<LoanFile, ReadError> readWithinLimits(std::string_view bytes, RecordLines lines) {
+Result<LoanFile> readWithinLimits(std::string_view bytes, RecordLines lines) {
     auto parsed = parseLoanFile(bytes, lines);
-    if (const auto* file = std::get_if<LoanFile>(&parsed))
-        if (const auto limit = loanLimitError(*file)) return ReadError{"The file is not a valid Loan File. " + *limit};
+    if (parsed)
+        if (const auto limit = loanLimitError(*parsed)) return failure("The file is not a valid Loan File. " + *limit);
     return parsed;
 }
 
 }  // namespace
 
-std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes) {
+Result<LoanFile> readLoanFile(std::string_view bytes) {
     return readWithinLimits(bytes, RecordLines::WriterFormAtOnce);
 }
 
-std::variant<LoanFile, ReadError> readLoanFileItemByItem(std::string_view bytes) {
+Result<LoanFile> readLoanFileItemByItem(std::string_view bytes) {
     return readWithinLimits(bytes, RecordLines::ItemByItem);
 }
 

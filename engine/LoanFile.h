@@ -4,13 +4,13 @@
 #include "engine/Date.h"
 #include "engine/LoanKind.h"
 #include "engine/Money.h"
+#include "engine/Result.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace quorvale {
@@ -118,18 +118,14 @@ std::string summaryLines(const LoanSummary& summary);
 
 // ---- reading ---------------------------------------------------------------
 
-struct ReadError {
-    std::string message;
-};
-
 // Reads a whole file in the current or older layout. A file that is not a loan
 // file (wrong labels, an item that does not convert, a missing end marker or
 // summary) is an error with a message that says what is wrong.
-std::variant<LoanFile, ReadError> readLoanFile(std::string_view bytes);
+Result<LoanFile> readLoanFile(std::string_view bytes);
 // The same reading taking every record item by item, without the short cut
 // for record lines in the writer's own form: the reference that readLoanFile
 // is checked against, result for result and message for message.
-std::variant<LoanFile, ReadError> readLoanFileItemByItem(std::string_view bytes);
+Result<LoanFile> readLoanFileItemByItem(std::string_view bytes);
 
 // The items of the file as a flat sequence, as every reader takes them.
 struct Item {

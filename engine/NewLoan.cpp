@@ -30,7 +30,7 @@ std::string notANumber(std::string_view field, std::string_view typed) {
     return "The " + std::string(field) + " " + quotedText(typed) + " is not a number.";
 }
 
-std::variant<Money, InputError> readAmount(std::string_view typed, const LocaleRules& rules) {
+Result<Money> readAmount(std::string_view typed, const LocaleRules& rules) {
     const auto amount = rules.parseMoney(typed);
     if (!amount) return fieldError(fields::kAmount, notANumber(fields::kAmount, typed));
     if (*amount <= Money())
@@ -48,7 +48,7 @@ std::variant<Money, InputError> readAmount(std::string_view typed, const LocaleR
     return *amount;
 }
 
-std::variant<float, InputError> readRate(std::string_view typed, const LocaleRules& rules) {
+Result<float> readRate(std::string_view typed, const LocaleRules& rules) {
     const auto rate = rules.parseRate(typed);
     if (!rate) return fieldError(fields::kRate, notANumber(fields::kRate, typed));
     if (*rate < 0)
@@ -90,7 +90,7 @@ std::optional<TermCounts> termCounts(TermUnit unit, double term, bool biweekly) 
 
 namespace {
 
-std::variant<TermCounts, InputError> readTerm(std::string_view typed, TermUnit unit, bool biweekly,
+Result<TermCounts> readTerm(std::string_view typed, TermUnit unit, bool biweekly,
                                               const LocaleRules& rules, double& termValue) {
     const auto term = rules.parseNumber(typed);
     if (!term) return fieldError(fields::kTerm, notANumber(fields::kTerm, typed));
@@ -108,7 +108,7 @@ std::variant<TermCounts, InputError> readTerm(std::string_view typed, TermUnit u
     return *counts;
 }
 
-std::variant<Date, InputError> readStart(std::string_view typed, const LocaleRules& rules, Date today) {
+Result<Date> readStart(std::string_view typed, const LocaleRules& rules, Date today) {
     const auto date = rules.parseDate(typed, today);
     if (!date && isBlank(typed))
         return fieldError(fields::kStart, isEmpty(fields::kStart, "a date such as " + rules.shortDate(today)));
@@ -173,7 +173,7 @@ NewLoan buildSchedule(const LoanTerms& t) {
     return loan;
 }
 
-std::variant<NewLoan, InputError> computeQuotingRate(const LoanTerms& terms, std::string_view rateText) {
+Result<NewLoan> computeQuotingRate(const LoanTerms& terms, std::string_view rateText) {
     try {
         // A payment shown as $0.00 could never be updated: the update refuses a payment of zero.
         if (levelPayment(terms).centsHalfAwayFromZero() <= 0)
@@ -195,7 +195,7 @@ std::variant<NewLoan, InputError> computeQuotingRate(const LoanTerms& terms, std
 
 }  // namespace
 
-std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& in, const LocaleRules& rules, Date today) {
+Result<LoanTerms> readLoanTerms(const MainInputs& in, const LocaleRules& rules, Date today) {
     if (const std::size_t length = characterCount(in.loanName); length > kMaxDescriptionLength)
         return fieldError(fields::kDescription, "The " + std::string(fields::kDescription) + " has " +
                                                     std::to_string(length) + " characters; it may have at most " +
@@ -206,25 +206,25 @@ std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& in, const Lo
     t.unit = unitOf(in);
 
     auto amount = readAmount(in.amount, rules);
-    if (auto* e = std::get_if<InputError>(&amount)) return *e;
-    t.amount = std::get<Money>(amount);
+    if (!amount) return amount.error();
+    t.amount = *amount;
     t.amountAsDouble = rules.parseNumber(in.amount).value_or(t.amount.toDouble());
 
     auto rate = readRate(in.rate, rules);
-    if (auto* e = std::get_if<InputError>(&rate)) return *e;
-    t.rate = std::get<float>(rate);
+    if (!rate) return rate.error();
+    t.rate = *rate;
     t.rateAsDouble = rules.parseNumber(in.rate).value_or(t.rate);
 
     auto counts = readTerm(in.term, t.unit, t.biweekly(), rules, t.termAsEntered);
-    if (auto* e = std::get_if<InputError>(&counts)) return *e;
-    t.termCount = static_cast<int>(std::get<TermCounts>(counts).termCount);
-    t.payments = static_cast<int>(std::get<TermCounts>(counts).payments);
+    if (!counts) return counts.error();
+    t.termCount = static_cast<int>(counts->termCount);
+    t.payments = static_cast<int>(counts->payments);
     const int perYear = paymentsPerYear(t.kind);
     t.years = (t.payments + perYear - 1) / perYear;
 
     auto start = readStart(in.start, rules, today);
-    if (auto* e = std::get_if<InputError>(&start)) return *e;
-    t.start = std::get<Date>(start);
+    if (!start) return start.error();
+    t.start = *start;
     // The file writes four-digit years: every payment must fall by 12/31/9999.
     const Date last = t.biweekly() ? biweeklyPaymentDate(t.start, t.payments) : monthlyPaymentDate(t.start, t.payments);
     if (last > kLastPaymentDate)
@@ -254,17 +254,17 @@ LoanHeader loanHeaderFor(const LoanTerms& t) {
     return h;
 }
 
-std::variant<NewLoan, InputError> computeNewLoan(const LoanTerms& terms) {
+Result<NewLoan> computeNewLoan(const LoanTerms& terms) {
     return computeQuotingRate(terms, plainNumberText(terms.rateAsDouble, 7, LeadingZero::Keep));
 }
 
-std::variant<NewLoan, InputError> newLoanCalculation(const MainInputs& inputs, const LocaleRules& rules, Date today) {
+Result<NewLoan> newLoanCalculation(const MainInputs& inputs, const LocaleRules& rules, Date today) {
     auto terms = readLoanTerms(inputs, rules, today);
-    if (auto* e = std::get_if<InputError>(&terms)) return *e;
-    return computeQuotingRate(std::get<LoanTerms>(terms), inputs.rate);
+    if (!terms) return terms.error();
+    return computeQuotingRate(*terms, inputs.rate);
 }
 
-Status writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName) {
+Result<void> writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName) {
     return folder.replaceWorkFileKeepingUndo(writeLoanFile(loan.file),
                                              ListFileContent{std::string(loanFileName), std::nullopt, std::nullopt});
 }

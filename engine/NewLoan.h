@@ -17,7 +17,7 @@
 
 namespace quorvale {
 
-// Field names used in InputError::field (the captions beside the boxes).
+// Field names used in Error::field (the captions beside the boxes).
 namespace fields {
 inline constexpr std::string_view kDescription = "Loan Description";
 inline constexpr std::string_view kAmount = "Amount of Loan";
@@ -71,7 +71,7 @@ struct LoanTerms {
 // a starting date whose last payment falls after kLastPaymentDate.
 // A rate of 0 is a loan without interest. Dates with a two-digit year are
 // placed around `today`.
-std::variant<LoanTerms, InputError> readLoanTerms(const MainInputs& inputs, const LocaleRules& rules, Date today);
+Result<LoanTerms> readLoanTerms(const MainInputs& inputs, const LocaleRules& rules, Date today);
 
 // The header written for these terms: the years as entered (a Single, 15.5),
 // months and biweeks as Integers.
@@ -91,15 +91,15 @@ struct NewLoan {
 // summary from the whole cents of the payment. Fails when the payment is
 // below half a cent (shown as $0.00, which no update takes) and when an
 // amount outgrows exact Money (an extreme rate).
-std::variant<NewLoan, InputError> computeNewLoan(const LoanTerms& terms);
+Result<NewLoan> computeNewLoan(const LoanTerms& terms);
 
 // readLoanTerms and computeNewLoan in one step.
-std::variant<NewLoan, InputError> newLoanCalculation(const MainInputs& inputs, const LocaleRules& rules, Date today);
+Result<NewLoan> newLoanCalculation(const MainInputs& inputs, const LocaleRules& rules, Date today);
 
 // The command's file part: the work file becomes the undo copy and the new
 // schedule the work file (atomically), then the list file is replaced by the
 // single path `loanFileName` (the LoanFileName box, possibly empty). On a
 // failure nothing further is written and the message says what failed.
-Status writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName);
+Result<void> writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName);
 
 }  // namespace quorvale

@@ -477,7 +477,7 @@ ReportStream buildReportFromWorkFile(const std::optional<std::string>& workFileB
                                      const LocaleRules& locale) {
     if (!workFileBytes) return buildNothingToPrintReport(request);
     auto read = readLoanFile(*workFileBytes);
-    if (const auto* loan = std::get_if<LoanFile>(&read)) return buildReport(*loan, request, locale);
+    if (read) return buildReport(*read, request, locale);
     return buildNothingToPrintReport(request);
 }
 

@@ -31,7 +31,7 @@ struct ShownYear {
     int year = 1;     // Y
 };
 
-std::variant<ShownYear, InputError> readShownYear(std::string_view caption, const Cadence& cadence) {
+Result<ShownYear> readShownYear(std::string_view caption, const Cadence& cadence) {
     const std::string_view digits = trimBlanks(caption);
     int first = 0;
     const auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), first);
@@ -50,7 +50,7 @@ struct OldTerm {
     int years = 0;      // c: payments / perYear raised to the next whole number
 };
 
-std::variant<OldTerm, InputError> readOldTerm(const LoanHeader& h, const Cadence& cadence) {
+Result<OldTerm> readOldTerm(const LoanHeader& h, const Cadence& cadence) {
     const auto counts = termCounts(h.unit(), h.term, cadence.perYear == kBiweekly.perYear);
     if (!counts || counts->payments < 1)
         return fieldError(fields::kWorkFile, "The term " + plainNumberText(h.term, 15, LeadingZero::Keep) +
@@ -144,7 +144,7 @@ namespace {
 // The window's extra payments, one per row. A box that is not a number counts
 // as 0; a number that is negative or beyond the amounts computed exactly is
 // refused, naming the payment of its row.
-std::variant<std::vector<Money>, InputError> readExtras(const YearWindowInputs& window, int firstPayment,
+Result<std::vector<Money>> readExtras(const YearWindowInputs& window, int firstPayment,
                                                         const LocaleRules& rules) {
     std::vector<Money> extras;
     extras.reserve(window.extras.size());
@@ -168,7 +168,7 @@ Money extraOfRow(const std::vector<Money>& extras, int row) {
     return extras[static_cast<std::size_t>(row)];
 }
 
-std::variant<float, InputError> readWindowRate(const YearWindowInputs& window, const LocaleRules& rules) {
+Result<float> readWindowRate(const YearWindowInputs& window, const LocaleRules& rules) {
     const auto rate = rules.parseRate(window.rate);
     if (!rate)
         return fieldError(fields::kWindowRate, "The Interest Rate \"" + window.rate + "\" is not a number.");
@@ -178,7 +178,7 @@ std::variant<float, InputError> readWindowRate(const YearWindowInputs& window, c
     return *rate;
 }
 
-std::variant<Money, InputError> readWindowPayment(const YearWindowInputs& window, const LocaleRules& rules) {
+Result<Money> readWindowPayment(const YearWindowInputs& window, const LocaleRules& rules) {
     if (isAmountBeyondLimit(window.payment, rules))
         return fieldError(fields::kWindowPayment, tooLarge("Payment", window.payment, rules));
     const auto payment = rules.parseMoney(window.payment);
@@ -278,7 +278,7 @@ LoanSummary biweeklySummary(const LoanTerms& terms, const std::vector<PaymentRec
     return schedule::summaryOf(interest, terms.amount, without);
 }
 
-InputError overflowError() {
+Error overflowError() {
     return fieldError(fields::kWindowPayment,
                       "The schedule cannot be computed: with this rate and payment its amounts grow beyond what "
                       "can be held exactly.");
@@ -295,21 +295,21 @@ struct Prepared {
     OldSchedule schedule;        // the old records, which outlive it
 };
 
-std::variant<Prepared, InputError> prepare(const LoanFile& old, const MainInputs& main,
+Result<Prepared> prepare(const LoanFile& old, const MainInputs& main,
                                            const YearWindowInputs& window, const LocaleRules& rules, Date today,
                                            const Cadence& cadence) {
     Prepared p;
     auto shown = readShownYear(window.firstPaymentNumber, cadence);
-    if (auto* e = std::get_if<InputError>(&shown)) return *e;
-    p.shown = std::get<ShownYear>(shown);
+    if (!shown) return shown.error();
+    p.shown = *shown;
 
     auto terms = readLoanTerms(main, rules, today);
-    if (auto* e = std::get_if<InputError>(&terms)) return *e;
-    p.terms = std::get<LoanTerms>(terms);
+    if (!terms) return terms.error();
+    p.terms = *terms;
 
     auto term = readOldTerm(old.header, cadence);
-    if (auto* e = std::get_if<InputError>(&term)) return *e;
-    p.term = std::get<OldTerm>(term);
+    if (!term) return term.error();
+    p.term = *term;
 
     p.schedule = OldSchedule(old.records);
     const OldSchedule& schedule = p.schedule;
@@ -321,8 +321,8 @@ std::variant<Prepared, InputError> prepare(const LoanFile& old, const MainInputs
     p.balance = p.copied.empty() ? p.terms.amount : p.copied.back().balance;
 
     auto extras = readExtras(window, p.shown.before + 1, rules);
-    if (auto* e = std::get_if<InputError>(&extras)) return *e;
-    p.extras = std::move(std::get<std::vector<Money>>(extras));
+    if (!extras) return extras.error();
+    p.extras = std::move(*extras);
     return p;
 }
 
@@ -346,12 +346,12 @@ LoanFile assemble(const LoanTerms& terms, std::vector<PaymentRecord> records, Lo
 
 }  // namespace
 
-UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
-                           const LocaleRules& rules, Date today) {
+Result<UpdateOutcome> updateMonthly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                                    const LocaleRules& rules, Date today) {
     if (window.remainingPrincipal.empty()) return NothingToUpdate{};
     auto prepared = prepare(old, main, window, rules, today, kMonthly);
-    if (auto* e = std::get_if<InputError>(&prepared)) return *e;
-    Prepared& p = std::get<Prepared>(prepared);
+    if (!prepared) return prepared.error();
+    Prepared& p = *prepared;
     const bool fixedRate = isFixedRate(main);
 
     UpdatePlan plan;
@@ -365,11 +365,11 @@ UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const Ye
         plan.payment = p.copied.back().payment;
     } else {
         auto rate = readWindowRate(window, rules);
-        if (auto* e = std::get_if<InputError>(&rate)) return *e;
+        if (!rate) return rate.error();
         auto payment = readWindowPayment(window, rules);
-        if (auto* e = std::get_if<InputError>(&payment)) return *e;
-        plan.rate = std::get<float>(rate);
-        plan.payment = std::get<Money>(payment);
+        if (!payment) return payment.error();
+        plan.rate = *rate;
+        plan.payment = *payment;
     }
     const Date d0 = old.header.start;
     plan.shownYearDate = [d0](int k) { return monthlyPaymentDate(d0, k); };
@@ -397,25 +397,25 @@ UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const Ye
     }
 }
 
-UpdateResult updateBiweekly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
-                            const LocaleRules& rules, Date today) {
+Result<UpdateOutcome> updateBiweekly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                                     const LocaleRules& rules, Date today) {
     if (window.remainingPrincipal.empty()) return NothingToUpdate{};
     auto prepared = prepare(old, main, window, rules, today, kBiweekly);
-    if (auto* e = std::get_if<InputError>(&prepared)) return *e;
-    Prepared& p = std::get<Prepared>(prepared);
+    if (!prepared) return prepared.error();
+    Prepared& p = *prepared;
 
     auto rate = readWindowRate(window, rules);
-    if (auto* e = std::get_if<InputError>(&rate)) return *e;
+    if (!rate) return rate.error();
     auto payment = readWindowPayment(window, rules);
-    if (auto* e = std::get_if<InputError>(&payment)) return *e;
+    if (!payment) return payment.error();
 
     UpdatePlan plan;
     plan.cadence = kBiweekly;
     plan.shown = p.shown;
     plan.term = p.term;
     plan.balance = p.balance;
-    plan.rate = std::get<float>(rate);
-    plan.payment = std::get<Money>(payment);
+    plan.rate = *rate;
+    plan.payment = *payment;
     const Date start = p.terms.start;
     plan.shownYearDate = [start](int k) { return biweeklyPaymentDate(start, k); };
     plan.nextDate = [](Date previous) { return addDays(previous, 14); };
@@ -431,30 +431,30 @@ UpdateResult updateBiweekly(const LoanFile& old, const MainInputs& main, const Y
     }
 }
 
-UpdateResult updateSchedule(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
-                            const LocaleRules& rules, Date today) {
-    UpdateResult result = isBiweeklyKind(main.kind) ? updateBiweekly(old, main, window, rules, today)
-                                                    : updateMonthly(old, main, window, rules, today);
+Result<UpdateOutcome> updateSchedule(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                                     const LocaleRules& rules, Date today) {
+    Result<UpdateOutcome> result = isBiweeklyKind(main.kind) ? updateBiweekly(old, main, window, rules, today)
+                                                             : updateMonthly(old, main, window, rules, today);
     // A schedule the loan file reader would refuse is not written.
-    if (const auto* file = std::get_if<LoanFile>(&result))
+    if (const auto* file = updatedFile(result))
         if (const auto limit = loanLimitError(*file))
             return fieldError(fields::kWindowPayment, "The updated schedule cannot be kept: " + *limit);
     return result;
 }
 
-UpdateResult runUpdate(ProgramFolder& folder, const MainInputs& main, const YearWindowInputs& window,
-                       const LocaleRules& rules, Date today) {
+Result<UpdateOutcome> runUpdate(ProgramFolder& folder, const MainInputs& main, const YearWindowInputs& window,
+                                const LocaleRules& rules, Date today) {
     if (window.remainingPrincipal.empty()) return NothingToUpdate{};
     const auto bytes = folder.readWorkFile();
     if (!bytes)
         return fieldError(fields::kWorkFile, "The work file \"" + folder.workFile().string() + "\" cannot be read.");
     auto old = readLoanFile(*bytes);
-    if (auto* e = std::get_if<ReadError>(&old)) return fieldError(fields::kWorkFile, e->message);
+    if (!old) return fieldError(fields::kWorkFile, old.error().message);
 
-    UpdateResult result = updateSchedule(std::get<LoanFile>(old), main, window, rules, today);
-    if (const auto* file = std::get_if<LoanFile>(&result)) {
-        if (Status st = folder.replaceWorkFileKeepingUndo(writeLoanFile(*file)); !st)
-            return fieldError(fields::kWorkFile, st.error);
+    Result<UpdateOutcome> result = updateSchedule(*old, main, window, rules, today);
+    if (const auto* file = updatedFile(result)) {
+        if (Result<void> st = folder.replaceWorkFileKeepingUndo(writeLoanFile(*file)); !st)
+            return fieldError(fields::kWorkFile, st.error().message);
     }
     return result;
 }

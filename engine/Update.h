@@ -25,9 +25,25 @@ struct PaymentShortfall {
     Money interest;
 };
 
-using UpdateResult = std::variant<LoanFile, NothingToUpdate, InputError, PaymentShortfall>;
+// What an update that could be computed came to: the new schedule, or one of
+// the two outcomes that leave it as it was.
+using UpdateOutcome = std::variant<LoanFile, NothingToUpdate, PaymentShortfall>;
 
-// Field names used in InputError::field by the updates.
+// The outcome of that kind, when the update came to it; else null.
+template <class Outcome>
+const Outcome* outcomeIf(const Result<UpdateOutcome>& result) {
+    return result ? std::get_if<Outcome>(&*result) : nullptr;
+}
+template <class Outcome>
+Outcome* outcomeIf(Result<UpdateOutcome>& result) {
+    return result ? std::get_if<Outcome>(&*result) : nullptr;
+}
+
+// The new schedule, when the update made one.
+inline const LoanFile* updatedFile(const Result<UpdateOutcome>& result) { return outcomeIf<LoanFile>(result); }
+inline LoanFile* updatedFile(Result<UpdateOutcome>& result) { return outcomeIf<LoanFile>(result); }
+
+// Field names used in Error::field by the updates.
 namespace fields {
 inline constexpr std::string_view kFirstPayment = "first payment of the year";   // n1 row 0
 inline constexpr std::string_view kWindowRate = "Interest Rate";                 // IRate
@@ -63,8 +79,8 @@ bool isAmountBeyondLimit(std::string_view typed, const LocaleRules& rules);
 // limit; a panel input that readLoanTerms rejects, or amounts that outgrow
 // exact Money. A typed payment below the first payment's interest is a
 // PaymentShortfall unless the window allows a growing balance.
-UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
-                           const LocaleRules& rules, Date today);
+Result<UpdateOutcome> updateMonthly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                                    const LocaleRules& rules, Date today);
 
 // A "Biweekly" loan: the same with 26 payments a year, dates D + 14k days
 // (D the panel's starting date) in the shown year and 14 days apart after it,
@@ -74,19 +90,19 @@ UpdateResult updateMonthly(const LoanFile& old, const MainInputs& main, const Ye
 // The payments of the term are those of readLoanTerms for "Biweekly": 26 x
 // years (halves to even) or the biweeks, in payments / 26 raised loan years.
 // The summary's sums are exact Money.
-UpdateResult updateBiweekly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
-                            const LocaleRules& rules, Date today);
+Result<UpdateOutcome> updateBiweekly(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                                     const LocaleRules& rules, Date today);
 
 // updateBiweekly when the panel's kind is "Biweekly", otherwise updateMonthly.
-UpdateResult updateSchedule(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
-                            const LocaleRules& rules, Date today);
+Result<UpdateOutcome> updateSchedule(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                                     const LocaleRules& rules, Date today);
 
 // The whole command on the program folder: reads the work file, computes
 // (updateSchedule), and replaces the work file keeping the old one as the
 // undo copy. NothingToUpdate and errors leave every file as it was; a work
-// file that cannot be read or replaced is an InputError on kWorkFile. The
+// file that cannot be read or replaced is an Error on kWorkFile. The
 // LoanFile returned is what was written.
-UpdateResult runUpdate(ProgramFolder& folder, const MainInputs& main, const YearWindowInputs& window,
-                       const LocaleRules& rules, Date today);
+Result<UpdateOutcome> runUpdate(ProgramFolder& folder, const MainInputs& main, const YearWindowInputs& window,
+                                const LocaleRules& rules, Date today);
 
 }  // namespace quorvale

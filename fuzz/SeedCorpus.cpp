@@ -23,7 +23,7 @@ const LocaleRules kUs;
 const Date kToday{std::chrono::year(2026), std::chrono::month(12), std::chrono::day(20)};
 
 void save(const fs::path& file, const std::string& bytes) {
-    if (Status st = realFileSystem().writeAndFlush(file, bytes); !st) {
+    if (Result<void> st = realFileSystem().writeAndFlush(file, bytes); !st) {
         std::cerr << st.error << "\n";
         std::exit(1);
     }
@@ -59,8 +59,8 @@ LoanFile updated(const LoanFile& loan, const MainInputs& main, int year, const s
     for (const auto& row : view.rows) w.extras.push_back(row.extra);
     w.extras.resize(static_cast<std::size_t>(rows));
     if (w.extras.size() > 2) w.extras[2] = extra;
-    const UpdateResult result = updateSchedule(loan, main, w, kUs, kToday);
-    const auto* file = std::get_if<LoanFile>(&result);
+    const Result<UpdateOutcome> result = updateSchedule(loan, main, w, kUs, kToday);
+    const auto* file = updatedFile(result);
     return file ? *file : loan;
 }
 
@@ -91,9 +91,9 @@ void writeLoanSeeds(const fs::path& dir) {
     int written = 0;
     for (const Case& c : cases) {
         const auto made = newLoanCalculation(c.main, kUs, kToday);
-        const auto* loan = std::get_if<NewLoan>(&made);
+        const auto* loan = (made ? &*made : nullptr);
         if (!loan) {
-            std::cerr << c.name << ": " << std::get<InputError>(made).message << "\n";
+            std::cerr << c.name << ": " << made.error().message << "\n";
             std::exit(1);
         }
         const std::string base = c.name;
@@ -109,7 +109,7 @@ void writeLoanSeeds(const fs::path& dir) {
         written += 4;
     }
     // An old file without a single payment: nothing to convert.
-    LoanFile empty = std::get<NewLoan>(newLoanCalculation(cases[0].main, kUs, kToday)).file;
+    LoanFile empty = newLoanCalculation(cases[0].main, kUs, kToday).value().file;
     empty.records.clear();
     save(dir / "old-without-payments.dat", writeLoanFile(oldLayoutOf(empty)));
     ++written;
@@ -120,11 +120,11 @@ void writeLoanSeeds(const fs::path& dir) {
 
 LoanFile madeLoan(const MainInputs& main) {
     const auto made = newLoanCalculation(main, kUs, kToday);
-    if (const auto* e = std::get_if<InputError>(&made)) {
-        std::cerr << main.amount << " " << main.rate << " " << main.term << ": " << e->message << "\n";
+    if (!made) {
+        std::cerr << main.amount << " " << main.rate << " " << main.term << ": " << made.error().message << "\n";
         std::exit(1);
     }
-    return std::get<NewLoan>(made).file;
+    return made.value().file;
 }
 
 // The file with its first `keep` records and the summary, so that a long

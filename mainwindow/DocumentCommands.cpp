@@ -65,11 +65,11 @@ void DocumentCommands::markSaved() {
 }
 
 CommandOutcome DocumentCommands::copyWorkFileTo(const QString& loanFile) {
-    const Status copied = window_.programFolder().saveWorkFileTo(toPath(loanFile));
+    const Result<void> copied = window_.programFolder().saveWorkFileTo(toPath(loanFile));
     if (copied) return CommandOutcome::Done;
     window_.platform().message(&window_,
                                QStringLiteral("The loan could not be saved to '%1': %2")
-                                   .arg(loanFile, fromUtf8(copied.error)),
+                                   .arg(loanFile, fromUtf8(copied.error().message)),
                                MessageButtons::Ok);
     return CommandOutcome::Failed;
 }
@@ -135,7 +135,7 @@ CommandOutcome DocumentCommands::exportSchedule() {
     ProgramFolder& folder = window_.programFolder();
     const auto bytes = folder.readWorkFile();
     const auto read = readLoanFile(bytes ? std::string_view(*bytes) : std::string_view());
-    const LoanFile* loan = std::get_if<LoanFile>(&read);
+    const LoanFile* loan = read ? &*read : nullptr;
     if (loan == nullptr || loan->records.empty()) {
         platform.message(&window_, kNothingToExport, MessageButtons::Ok);
         return CommandOutcome::Failed;
@@ -150,11 +150,11 @@ CommandOutcome DocumentCommands::exportSchedule() {
     const QString target = platform.saveFileName(&window_, request);
     if (target.isEmpty()) return CommandOutcome::Cancelled;
 
-    const Status written =
+    const Result<void> written =
         whileBusy(platform, [&] { return replaceAtomically(folder.fs(), toPath(target), scheduleCsv(*loan)); });
     if (written) return CommandOutcome::Done;
     platform.message(&window_,
-                     QStringLiteral("The schedule could not be exported to '%1': %2").arg(target, fromUtf8(written.error)),
+                     QStringLiteral("The schedule could not be exported to '%1': %2").arg(target, fromUtf8(written.error().message)),
                      MessageButtons::Ok);
     return CommandOutcome::Failed;
 }
@@ -173,7 +173,7 @@ void DocumentCommands::newDocument() {
     panel.amount()->clear();
     panel.rate()->clear();
     panel.putTodayInStartDate();
-    window_.programFolder().deleteWorkFile();
+    (void)window_.programFolder().deleteWorkFile();
 }
 
 QString DocumentCommands::notALoanFileText(const std::string& readerMessage) {
@@ -186,33 +186,33 @@ QString DocumentCommands::notALoanFileText(const std::string& readerMessage) {
 std::optional<QString> DocumentCommands::loanFileProblem(const std::optional<std::string>& bytes) {
     if (!bytes) return notALoanFileText("The file cannot be read.");
     const auto read = readLoanFile(*bytes);
-    if (const auto* error = std::get_if<ReadError>(&read)) return notALoanFileText(error->message);
-    const LoanFile& file = std::get<LoanFile>(read);
+    if (!read) return notALoanFileText(read.error().message);
+    const LoanFile& file = *read;
     if (!file.header.isOldLayout()) return std::nullopt;
     // An older layout must convert, or the work file would hold a loan that
     // no window can read.
-    if (const auto converted = convertOldLayout(file); std::holds_alternative<InputError>(converted))
-        return fromUtf8(std::get<InputError>(converted).message);
+    if (const auto converted = convertOldLayout(file); !converted) return fromUtf8(converted.error().message);
     return std::nullopt;
 }
 
 bool DocumentCommands::checkLoanFile(const QString& loanFile) {
     // The whole file is read, as the command line reads it, before anything is replaced.
     FileSystem& fs = window_.programFolder().fs();
-    const FileRead read = fs.readFile(toPath(loanFile));
+    Result<std::string> read = fs.readFile(toPath(loanFile));
     // A device, a pipe, a folder or a file too large is refused as such.
-    const bool refused = !read.bytes && fs.exists(toPath(loanFile));
-    const auto problem = refused ? std::optional<QString>(fromUtf8(read.error)) : loanFileProblem(read.bytes);
+    const bool refused = !read && fs.exists(toPath(loanFile));
+    const auto problem = refused ? std::optional<QString>(fromUtf8(read.error().message))
+                                 : loanFileProblem(read ? std::optional(std::move(read).value()) : std::nullopt);
     if (!problem) return true;
     window_.platform().message(&window_, *problem, MessageButtons::Ok);
     return false;
 }
 
 bool DocumentCommands::copyIntoWorkFile(const QString& loanFile) {
-    const Status copied = window_.programFolder().openLoanFile(toPath(loanFile));
+    const Result<void> copied = window_.programFolder().openLoanFile(toPath(loanFile));
     if (!copied)
         window_.platform().message(
-            &window_, QStringLiteral("The file '%1' could not be opened: %2").arg(loanFile, fromUtf8(copied.error)),
+            &window_, QStringLiteral("The file '%1' could not be opened: %2").arg(loanFile, fromUtf8(copied.error().message)),
             MessageButtons::Ok);
     return copied.ok();
 }
@@ -220,7 +220,7 @@ bool DocumentCommands::copyIntoWorkFile(const QString& loanFile) {
 void DocumentCommands::refuseInvalidWorkFile() {
     window_.platform().message(&window_, kNotALoanFile, MessageButtons::Ok);
     ProgramFolder& folder = window_.programFolder();
-    folder.fs().remove(folder.listFile());
+    (void)folder.fs().remove(folder.listFile());
 }
 
 bool DocumentCommands::setDamagedWorkFileAside() {
@@ -232,20 +232,20 @@ bool DocumentCommands::setDamagedWorkFileAside() {
     if (!problem) return false;
     // Kept rather than deleted, so that what it holds can still be recovered.
     const std::filesystem::path aside = damagedWorkFile(folder);
-    const Status kept = folder.fs().rename(folder.workFile(), aside);
+    const Result<void> kept = folder.fs().rename(folder.workFile(), aside);
     const QString what =
         kept ? QStringLiteral("The damaged work file is kept as '%1'; the program starts without a loan.")
                    .arg(fromPath(aside))
-             : QStringLiteral("The damaged work file could not be set aside: %1").arg(fromUtf8(kept.error));
+             : QStringLiteral("The damaged work file could not be set aside: %1").arg(fromUtf8(kept.error().message));
     window_.platform().message(&window_, *problem + QStringLiteral("\n\n") + what, MessageButtons::Ok);
     // As for a work file whose header does not read: the next start names no loan file.
-    folder.fs().remove(folder.listFile());
+    (void)folder.fs().remove(folder.listFile());
     return true;
 }
 
 void DocumentCommands::endUndoHistory() {
     ProgramFolder& folder = window_.programFolder();
-    if (folder.fs().exists(folder.undoFile())) folder.fs().remove(folder.undoFile());
+    if (folder.fs().exists(folder.undoFile())) (void)folder.fs().remove(folder.undoFile());
     window_.setUndoAvailable(false);
 }
 
@@ -287,14 +287,14 @@ void DocumentCommands::openChosen(const QString& chosen) {
 
 void DocumentCommands::rememberInListFile(const ListFileContent& content) {
     ProgramFolder& folder = window_.programFolder();
-    const Status written = folder.writeList(content);
+    const Result<void> written = folder.writeList(content);
     if (written) return;
     // Said now, so that the next start is not taken by surprise naming an
     // older loan file, which a Save would then overwrite.
     window_.platform().message(&window_,
                                QStringLiteral("The list file could not be written, so the next start will not "
                                               "remember the loan file '%1': %2")
-                                   .arg(fromUtf8(content.loanFilePath), fromUtf8(written.error)),
+                                   .arg(fromUtf8(content.loanFilePath), fromUtf8(written.error().message)),
                                MessageButtons::Ok);
 }
 

@@ -208,16 +208,16 @@ HeaderState MDIForm1::fillInputsFromHeader() {
     // is named, written back over it.
     const QString loanFile = panel_->loanFileName()->text();
     const auto run = runConversion(folder_, toUtf8(loanFile));
-    if (const auto* error = std::get_if<InputError>(&run)) {
-        platform_.message(this, fromUtf8(error->message), MessageButtons::Ok);
+    if (!run) {
+        platform_.message(this, fromUtf8(run.error().message), MessageButtons::Ok);
         return HeaderState::Valid;
     }
-    const ConversionRun& converted = std::get<ConversionRun>(run);
+    const ConversionRun& converted = run.value();
     selectLoanType(converted.converted.kind);
     if (!converted.loanFileCopy)
         platform_.message(this,
                           QStringLiteral("The converted loan could not be written to '%1': %2")
-                              .arg(loanFile, fromUtf8(converted.loanFileCopy.error)),
+                              .arg(loanFile, fromUtf8(converted.loanFileCopy.error().message)),
                           MessageButtons::Ok);
     return HeaderState::Valid;
 }

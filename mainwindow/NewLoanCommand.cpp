@@ -19,12 +19,12 @@ void NewLoanCommand::run() {
     // Inputs that cannot be used are refused before anything changes.
     const auto computed =
         newLoanCalculation(window_.inputs(), window_.locale(), toEngineDate(window_.platform().today()));
-    if (const auto* error = std::get_if<InputError>(&computed)) {
-        window_.platform().message(&window_, fromUtf8(error->message), MessageButtons::Ok);
+    if (!computed) {
+        window_.platform().message(&window_, fromUtf8(computed.error().message), MessageButtons::Ok);
         return;
     }
     if (offerToSaveBeforeCalculation() != CommandOutcome::Done) return;
-    writeAndShow(std::get<NewLoan>(computed));
+    writeAndShow(*computed);
 }
 
 CommandOutcome NewLoanCommand::offerToSaveBeforeCalculation() {
@@ -37,11 +37,11 @@ void NewLoanCommand::writeAndShow(const NewLoan& loan) {
     Platform& platform = window_.platform();
     ProgramFolder& folder = window_.programFolder();
     std::optional<BusyPointer> busy(std::in_place, platform);
-    const Status written = writeNewLoan(folder, loan, toUtf8(window_.panel()->loanFileName()->text()));
+    const Result<void> written = writeNewLoan(folder, loan, toUtf8(window_.panel()->loanFileName()->text()));
     // The work file may be new although the list file could not be written.
     if (written || folder.readWorkFile() == writeLoanFile(loan.file)) showNewSchedule(loan);
     busy.reset();   // the normal pointer over the message
-    if (!written) platform.message(&window_, fromUtf8(written.error), MessageButtons::Ok);
+    if (!written) platform.message(&window_, fromUtf8(written.error().message), MessageButtons::Ok);
 }
 
 // The new schedule is shown by the year buttons of its years.

@@ -254,8 +254,8 @@ void ExtraPaymentPlan::refreshPreview() {
     const auto result = whileBusy(platform, [&] {
         return applyPlan(loan_, planInputs(), access_.inputs(), access_.locale(), toEngineDate(platform.today()));
     });
-    if (const auto* error = std::get_if<InputError>(&result)) showRefusal(*error);
-    else showFigures(std::get<PlanResult>(result));
+    if (!result) showRefusal(result.error());
+    else showFigures(*result);
 }
 
 void ExtraPaymentPlan::showFigures(const PlanResult& r) {
@@ -276,7 +276,7 @@ void ExtraPaymentPlan::showFigures(const PlanResult& r) {
     apply_->setEnabled(true);
 }
 
-void ExtraPaymentPlan::showRefusal(const InputError& error) {
+void ExtraPaymentPlan::showRefusal(const Error& error) {
     for (QLabel* label : {payoffPlan_, interestPlan_, savedPlan_, difference_, effect_}) label->clear();
     message_->setText(fromUtf8(error.field) + QStringLiteral(": ") + fromUtf8(error.message));
     apply_->setEnabled(false);
@@ -291,12 +291,12 @@ void ExtraPaymentPlan::apply() {
         return runPlan(access_.programFolder(), planInputs(), access_.inputs(), access_.locale(),
                        toEngineDate(platform.today()));
     });
-    if (const auto* error = std::get_if<InputError>(&result)) {
-        platform.message(this, fromUtf8(error->message), MessageButtons::Ok);
+    if (!result) {
+        platform.message(this, fromUtf8(result.error().message), MessageButtons::Ok);
         return;
     }
     access_.setUndoAvailable(true);
-    const int firstYear = std::get<PlanResult>(result).firstYear;
+    const int firstYear = result->firstYear;
     WindowHooks& hooks = hooks_;
     accept();
     callHook(hooks.showYear, firstYear);
@@ -310,8 +310,8 @@ std::optional<LoanFile> readWorkFile(MainWindowAccess& access) {
     const auto bytes = access.programFolder().readWorkFile();
     if (!bytes) return std::nullopt;
     auto read = readLoanFile(*bytes);
-    if (auto* file = std::get_if<LoanFile>(&read)) return std::move(*file);
-    return std::nullopt;
+    if (!read) return std::nullopt;
+    return std::move(*read);
 }
 
 void workFileUnreadable(MainWindowAccess& access) {

@@ -59,7 +59,7 @@ private:
     void connectChanges();
     void enableFrequencyFields();
     void showFigures(const PlanResult& result);
-    void showRefusal(const InputError& error);
+    void showRefusal(const Error& error);
     QString defaultFirstPayment() const;
 
     MainWindowAccess& access_;

@@ -16,6 +16,7 @@
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 
+#include <memory>
 #include <variant>
 
 namespace quorvale {
@@ -60,12 +61,12 @@ std::shared_ptr<const LoanFile> YearViews::readWorkFile(std::string* problem) {
     if (lastRead_ && *bytes == lastReadBytes_) return lastRead_;
     lastRead_ = nullptr;
     auto read = readLoanFile(*bytes);
-    if (auto* file = std::get_if<LoanFile>(&read)) {
-        lastRead_ = std::make_shared<const LoanFile>(std::move(*file));
+    if (read) {
+        lastRead_ = std::make_shared<const LoanFile>(std::move(*read));
         lastReadBytes_ = std::move(*bytes);
         return lastRead_;
     }
-    if (problem) *problem = std::get<ReadError>(read).message;
+    if (problem) *problem = read.error().message;
     return nullptr;
 }
 
@@ -267,27 +268,29 @@ void YearViews::update() {
     if (window.remainingPrincipal.empty()) return;   // a year after the payoff
     callHook(hooks_.closeCharts);
 
-    std::optional<BusyPointer> busy(std::in_place, access_.platform());
-    UpdateResult result = quorvale::runUpdate(access_.programFolder(), access_.inputs(), window, access_.locale(),
-                                    toEngineDate(access_.platform().today()));
-    if (const auto* shortfall = std::get_if<PaymentShortfall>(&result)) {
+    // On the heap: g++ 12 wrongly warns that an optional one may be used uninitialized.
+    auto busy = std::make_unique<BusyPointer>(access_.platform());
+    auto result = quorvale::runUpdate(access_.programFolder(), access_.inputs(), window, access_.locale(),
+                                      toEngineDate(access_.platform().today()));
+    if (const auto* shortfall = outcomeIf<PaymentShortfall>(result)) {
         busy.reset();
         if (!agreesToGrowingBalance(*shortfall)) return;   // the window keeps what was typed
         YearWindowInputs agreed = window;
         agreed.allowGrowingBalance = true;
-        busy.emplace(access_.platform());
+        busy = std::make_unique<BusyPointer>(access_.platform());
         result = quorvale::runUpdate(access_.programFolder(), access_.inputs(), agreed, access_.locale(),
                                      toEngineDate(access_.platform().today()));
     }
-    if (auto* error = std::get_if<InputError>(&result)) {
+    if (!result) {
         busy.reset();
-        failed(error->message);   // the window keeps what was typed
+        failed(result.error().message);   // the window keeps what was typed
         return;
     }
-    if (!std::holds_alternative<LoanFile>(result)) return;
+    LoanFile* updated = updatedFile(result);
+    if (!updated) return;
     const int before = view->paymentsBefore();
     setAside();
-    openYearView(std::make_shared<const LoanFile>(std::move(std::get<LoanFile>(result))), before, 0);
+    openYearView(std::make_shared<const LoanFile>(std::move(*updated)), before, 0);
     access_.setUndoAvailable(true);
     if (YearView* reopened = yearView()) reopened->setUndoEnabled(true);
 }
@@ -304,11 +307,11 @@ void YearViews::undo() {
     if (!windowOpen) {
         // No yearly window: the inputs and the year buttons come from the restored file.
         access_.disableYearButtons();
-        const Status restored = folder.restoreUndoCopy();
+        const Result<void> restored = folder.restoreUndoCopy();
         loadInputsFromWorkFile();
         if (!restored) {
             access_.setUndoAvailable(folder.hasUndoCopy());
-            failed(restored.error);
+            failed(restored.error().message);
         }
         return;
     }
@@ -319,7 +322,7 @@ void YearViews::undo() {
     int before = paymentsBeforeShown(shown, access_.locale());
     const int shownPerYear = shown ? shown->rowCount() : kMonthlyRows;
     const auto replaced = readWorkFile();
-    const Status restored = folder.restoreUndoCopy();
+    const Result<void> restored = folder.restoreUndoCopy();
     setAside();
     const auto closeUnused = qScopeGuard([this] { discardSetAside(); });
     auto file = readWorkFile();
@@ -334,7 +337,7 @@ void YearViews::undo() {
     openYearView(std::move(file), before, 0);
     if (!restored) {
         access_.setUndoAvailable(folder.hasUndoCopy());
-        failed(restored.error);
+        failed(restored.error().message);
     }
 }
 

@@ -110,9 +110,9 @@ void YearlyTotals::exportCsv() {
     Platform& platform = access_.platform();
     const QString file = platform.saveFileName(this, request);
     if (file.isEmpty()) return;
-    const Status written =
+    const Result<void> written =
         replaceAtomically(access_.programFolder().fs(), toPath(file), yearlyTotalsCsv(rows_, grouping()));
-    if (!written) platform.message(this, fromUtf8(written.error), MessageButtons::Ok);
+    if (!written) platform.message(this, fromUtf8(written.error().message), MessageButtons::Ok);
 }
 
 }  // namespace quorvale

@@ -76,7 +76,7 @@ QByteArray usWorkFileAfterUpdate() {
     in.unitYears = true;
     const LocaleRules us;
     const auto made = newLoanCalculation(in, us, kStart);
-    if (!std::holds_alternative<NewLoan>(made)) return {};
+    if (!made.ok()) return {};
     YearWindowInputs w;
     w.firstPaymentNumber = " 25";
     w.remainingPrincipal = "$98,084.77";
@@ -84,9 +84,9 @@ QByteArray usWorkFileAfterUpdate() {
     w.payment = "$699.21";
     w.extras.assign(12, "");
     w.extras[0] = "$10,000.00";
-    const auto updated = updateSchedule(std::get<NewLoan>(made).file, in, w, us, kStart);
-    if (!std::holds_alternative<LoanFile>(updated)) return {};
-    return QByteArray::fromStdString(writeLoanFile(std::get<LoanFile>(updated)));
+    const auto updated = updateSchedule(made.value().file, in, w, us, kStart);
+    if (!updatedFile(updated)) return {};
+    return QByteArray::fromStdString(writeLoanFile(*updatedFile(updated)));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ std::string loanFileBytes(const char* amount) {
     in.kind = LoanKind::Fixed;
     const auto loan = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year(2024), std::chrono::May,
                                                                  std::chrono::day(1)});
-    return std::holds_alternative<NewLoan>(loan) ? writeLoanFile(std::get<NewLoan>(loan).file) : std::string();
+    return loan.ok() ? writeLoanFile(loan.value().file) : std::string();
 }
 
 QByteArray slurp(const QString& path) {

@@ -28,8 +28,8 @@ class CliTest : public cli_testing::CliFolderTest {
 protected:
     LoanFile read(const fs::path& p) const {
         auto r = readLoanFile(slurp(p));
-        EXPECT_TRUE(std::holds_alternative<LoanFile>(r)) << p;
-        return std::holds_alternative<LoanFile>(r) ? std::get<LoanFile>(r) : LoanFile{};
+        EXPECT_TRUE(r.ok()) << p;
+        return r.ok() ? r.value() : LoanFile{};
     }
 
     std::string newHome(const std::string& extra = "") const {

@@ -84,7 +84,7 @@ TEST_F(KillTest, AKilledUpdateLeavesTheOldOrTheNewFileWhole) {
     }
     const std::string after = slurp(loan);
     ASSERT_NE(before, after);
-    ASSERT_TRUE(std::holds_alternative<LoanFile>(readLoanFile(after)));
+    ASSERT_TRUE(readLoanFile(after).ok());
 
     // A fixed number of kills, their moments stratified over the whole run and a
     // little beyond, so that every stage of the update is hit however long an
@@ -110,7 +110,7 @@ TEST_F(KillTest, AKilledUpdateLeavesTheOldOrTheNewFileWhole) {
         else if (now == after) ++newLeft;
         else ADD_FAILURE() << "kill " << kill << ": the loan file is neither the old nor the new one (" << now.size()
                            << " bytes)";
-        ASSERT_TRUE(std::holds_alternative<LoanFile>(readLoanFile(now))) << "kill " << kill;
+        ASSERT_TRUE(readLoanFile(now).ok()) << "kill " << kill;
     }
     // A killed write leaves at most its scratch file beside the loan file, never in its place.
     int scratch = 0;

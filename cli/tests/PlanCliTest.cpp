@@ -52,15 +52,15 @@ TEST_F(PlanCli, DryRunComparesAndWritesNothingThenThePlanReplacesTheFile) {
     EXPECT_NE(r.out.find("Paid off in       Nov. 2027         Jul. 2014\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("160 months sooner"), std::string::npos) << r.out;
     const auto written = readLoanFile(slurp(home()));
-    ASSERT_TRUE(std::holds_alternative<LoanFile>(written));
-    EXPECT_EQ(std::get<LoanFile>(written).records.size(), 200u);
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(written.value().records.size(), 200u);
 }
 
 TEST_F(PlanCli, AYearlyPlanByMonthGoesToTheOutputFile) {
     const CliRun r = run("plan " + home() + " --amount 2000 --every year --month march --from 13 -o " +
                       path("march.qvr").string());
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto loan = std::get<LoanFile>(readLoanFile(slurp(path("march.qvr"))));
+    const auto loan = readLoanFile(slurp(path("march.qvr"))).value();
     // Payment 16 is March 10, 1999; every twelfth payment after it carries $2,000.
     EXPECT_EQ(loan.records[15].extra, Money::fromWhole(2000));
     EXPECT_EQ(loan.records[27].extra, Money::fromWhole(2000));

@@ -82,24 +82,24 @@ std::string everything() {
     YearWindowInputs w = window(25, "$699.21", 12);
     w.extras[0] = "$10,000.50";
     const auto updated = updateSchedule(loan, homeLoan(), w, us(), today());
-    add("update", std::holds_alternative<LoanFile>(updated) ? writeLoanFile(std::get<LoanFile>(updated)) : "failed");
+    add("update", updatedFile(updated) ? writeLoanFile(*updatedFile(updated)) : "failed");
     YearWindowInputs adjustable = window(13, "$800.00", 12, "8.25");
     const MainInputs adjustableInputs = homeLoan(LoanKind::Adjustable);
     const auto rerated = updateSchedule(newLoan(adjustableInputs).file, adjustableInputs, adjustable, us(), today());
-    add("adjustable", std::holds_alternative<LoanFile>(rerated) ? writeLoanFile(std::get<LoanFile>(rerated)) : "failed");
+    add("adjustable", updatedFile(rerated) ? writeLoanFile(*updatedFile(rerated)) : "failed");
 
     LoanFile old = loan;
     old.header.typeLabel.clear();
     old.header.kind = {};
     old.summary.reset();
     const auto converted = convertOldLayout(old);
-    add("convert", std::holds_alternative<ConvertedLoan>(converted)
-                       ? writeLoanFile(std::get<ConvertedLoan>(converted).file)
+    add("convert", converted.ok()
+                       ? writeLoanFile(converted.value().file)
                        : "failed");
 
     const std::string golden = goldenFile();
     const auto read = readLoanFile(golden);
-    add("golden", std::holds_alternative<LoanFile>(read) ? writeLoanFile(std::get<LoanFile>(read)) : "failed");
+    add("golden", read.ok() ? writeLoanFile(read.value()) : "failed");
     const HeaderInputs h = readHeaderInputs(golden, us());
     add("header", h.amount.value_or("?") + " " + h.rate.value_or("?") + " " + h.term.value_or("?") + " " +
                       h.start.value_or("?"));

@@ -180,8 +180,8 @@ TEST(MortgageChartSeries, LineWithoutEarlyPaymentsIsTheNewSchedule) {
         MainInputs in = panelInputs(c.kind, c.term, c.years, "$123,456.78", c.rate);
         in.start = "01/31/2000";
         const auto made = newLoanCalculation(in, kLocale, std::chrono::year{2024} / 1 / 1);
-        ASSERT_TRUE(std::holds_alternative<NewLoan>(made)) << loanKindText(c.kind) << " " << c.term;
-        const LoanFile& file = std::get<NewLoan>(made).file;
+        ASSERT_TRUE(made.ok()) << loanKindText(c.kind) << " " << c.term;
+        const LoanFile& file = made.value().file;
         const auto chart = mortgageChartSeries(writeLoanFile(file), in, kLocale);
         std::vector<Money> balances{file.header.amount};
         for (const PaymentRecord& r : file.records) balances.push_back(r.balance);

@@ -21,14 +21,14 @@ LoanFile oldLayout(LoanFile file) {
 
 LoanFile readBack(const std::string& bytes) {
     auto read = readLoanFile(bytes);
-    if (const auto* e = std::get_if<ReadError>(&read)) ADD_FAILURE() << e->message;
-    return std::holds_alternative<LoanFile>(read) ? std::get<LoanFile>(read) : LoanFile{};
+    if (!read) ADD_FAILURE() << read.error().message;
+    return read.ok() ? read.value() : LoanFile{};
 }
 
 ConvertedLoan converted(const LoanFile& old) {
     auto result = convertOldLayout(old);
-    if (const auto* e = std::get_if<InputError>(&result)) ADD_FAILURE() << e->message;
-    return std::holds_alternative<ConvertedLoan>(result) ? std::get<ConvertedLoan>(result) : ConvertedLoan{};
+    if (!result) ADD_FAILURE() << result.error().message;
+    return result.ok() ? result.value() : ConvertedLoan{};
 }
 
 TEST(Convert, OldLayoutFileHasFiveHeaderLinesAndNoSummary) {
@@ -130,8 +130,8 @@ TEST(Convert, OldFileWithoutRecordsIsRejected) {
     LoanFile file = oldLayout(newLoan(homeLoan()).file);
     file.records.clear();
     const auto result = convertOldLayout(readBack(writeLoanFile(file)));
-    ASSERT_TRUE(std::holds_alternative<InputError>(result));
-    EXPECT_NE(std::get<InputError>(result).message.find("no payments"), std::string::npos);
+    ASSERT_TRUE(!result);
+    EXPECT_NE(result.error().message.find("no payments"), std::string::npos);
 }
 
 // Each loan year's level payment without prepayments follows its first
@@ -164,8 +164,8 @@ protected:
 
 TEST_F(ConvertFiles, WorkFileAndLoanFileBecomeTheSameCurrentLayout) {
     const auto result = runConversion(folder, loanFile.string());
-    ASSERT_TRUE(std::holds_alternative<ConversionRun>(result));
-    const ConversionRun& run = std::get<ConversionRun>(result);
+    ASSERT_TRUE(result.ok());
+    const ConversionRun& run = result.value();
     EXPECT_TRUE(run.loanFileCopy) << run.loanFileCopy.error;
     EXPECT_EQ(run.converted.kind, LoanKind::Fixed);
     const std::string work = faults::slurp(folder.workFile());
@@ -175,14 +175,14 @@ TEST_F(ConvertFiles, WorkFileAndLoanFileBecomeTheSameCurrentLayout) {
     EXPECT_FALSE(readBack(work).header.isOldLayout());
     // No undo copy is made, and a converted file is never converted again.
     EXPECT_EQ(faults::slurp(folder.undoFile()), "\"Loan Name: \",\"undo\"\r\n");
-    EXPECT_TRUE(std::holds_alternative<InputError>(runConversion(folder, loanFile.string())));
+    EXPECT_TRUE(!runConversion(folder, loanFile.string()).ok());
     EXPECT_EQ(faults::slurp(folder.workFile()), work);
 }
 
 TEST_F(ConvertFiles, EmptyLoanFileNameConvertsOnlyTheWorkFile) {
     const auto result = runConversion(folder, "");
-    ASSERT_TRUE(std::holds_alternative<ConversionRun>(result));
-    EXPECT_TRUE(std::get<ConversionRun>(result).loanFileCopy);
+    ASSERT_TRUE(result.ok());
+    EXPECT_TRUE(result.value().loanFileCopy);
     EXPECT_EQ(faults::slurp(loanFile), oldBytes);
     EXPECT_FALSE(readBack(faults::slurp(folder.workFile())).header.isOldLayout());
 }
@@ -193,15 +193,15 @@ TEST_F(ConvertFiles, LoanFileThatCannotBeWrittenIsReported) {
     std::filesystem::create_directories(temp.path() / "locked");
     ProgramFolder watched(temp.path(), fs);
     const auto result = runConversion(watched, (temp.path() / "locked" / "old.dat").string());
-    ASSERT_TRUE(std::holds_alternative<ConversionRun>(result));
-    EXPECT_FALSE(std::get<ConversionRun>(result).loanFileCopy);
+    ASSERT_TRUE(result.ok());
+    EXPECT_FALSE(result.value().loanFileCopy);
     EXPECT_FALSE(readBack(faults::slurp(folder.workFile())).header.isOldLayout());
 }
 
 TEST_F(ConvertFiles, FailedReplaceLeavesTheOldWorkFile) {
     faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Flush, 1);
     ProgramFolder failing(temp.path(), fs);
-    EXPECT_TRUE(std::holds_alternative<InputError>(runConversion(failing, loanFile.string())));
+    EXPECT_TRUE(!runConversion(failing, loanFile.string()).ok());
     EXPECT_EQ(faults::slurp(folder.workFile()), oldBytes);
     EXPECT_EQ(faults::slurp(loanFile), oldBytes);
 }

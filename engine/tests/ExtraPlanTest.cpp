@@ -52,12 +52,12 @@ LoanFile typeYearByYear(LoanFile file, const MainInputs& main, const PlanRule& o
         }
         window.extras.resize(static_cast<std::size_t>(rows));
         if (!typed) continue;
-        UpdateResult result = updateSchedule(file, main, window, us(), today());
-        if (!std::holds_alternative<LoanFile>(result)) {
+        Result<UpdateOutcome> result = updateSchedule(file, main, window, us(), today());
+        if (!updatedFile(result)) {
             ADD_FAILURE() << "Update refused year " << year;
             break;
         }
-        file = std::get<LoanFile>(result);
+        file = *updatedFile(result);
     }
     return file;
 }
@@ -79,9 +79,9 @@ PlanRule ruleOf(const ExtraPlan& plan, int perYear) {
     };
 }
 
-PlanResult resultOf(std::variant<PlanResult, InputError> r) {
-    if (const auto* e = std::get_if<InputError>(&r)) ADD_FAILURE() << e->field << ": " << e->message;
-    return std::holds_alternative<PlanResult>(r) ? std::move(std::get<PlanResult>(r)) : PlanResult{};
+PlanResult resultOf(Result<PlanResult> r) {
+    if (!r) ADD_FAILURE() << r.error().field << ": " << r.error().message;
+    return r ? std::move(r).value() : PlanResult{};
 }
 
 ExtraPlanInputs everyPayment(std::string amount, std::string first, std::string last = "") {
@@ -164,8 +164,8 @@ LoanFile withEarlierEdits(Generator& g, LoanFile file, const MainInputs& main) {
     window.payment = view.payment;
     for (const auto& row : view.rows) window.extras.push_back(g.chance(0.3) ? "$150.00" : row.extra);
     window.extras.resize(static_cast<std::size_t>(rows));
-    UpdateResult r = updateSchedule(file, main, window, us(), today());
-    return std::holds_alternative<LoanFile>(r) ? std::get<LoanFile>(r) : file;
+    Result<UpdateOutcome> r = updateSchedule(file, main, window, us(), today());
+    return updatedFile(r) ? *updatedFile(r) : file;
 }
 
 ExtraPlanInputs generatedPlan(Generator& g, int records, int perYear) {
@@ -193,17 +193,17 @@ void checkPlansOfKind(const std::string& kindText, std::uint64_t seed, int loans
     for (int i = 0; i < loans; ++i) {
         const MainInputs main = generatedLoan(g, kind);
         auto created = newLoanCalculation(main, us(), today());
-        if (!std::holds_alternative<NewLoan>(created)) continue;
-        LoanFile loan = std::get<NewLoan>(created).file;
+        if (!created.ok()) continue;
+        LoanFile loan = created.value().file;
         if (g.chance(0.5)) loan = withEarlierEdits(g, loan, main);
 
         const ExtraPlanInputs in = generatedPlan(g, loan.records.back().number(), paymentsPerYear(kind));
         auto plan = readExtraPlan(in, loan, us(), today());
-        if (std::holds_alternative<InputError>(plan)) {
+        if (!plan) {
             ++counts.refused;
             continue;
         }
-        const ExtraPlan& resolved = std::get<ExtraPlan>(plan);
+        const ExtraPlan& resolved = plan.value();
         auto applied = applyPlan(loan, resolved, main, us(), today());
         const PlanResult r = resultOf(applied);
         const LoanFile typed =
@@ -240,11 +240,11 @@ INSTANTIATE_TEST_SUITE_P(EachKind, PlanProperty, ::testing::Values("Fixed Rate",
 
 std::vector<int> paymentsOf(const LoanFile& loan, const ExtraPlanInputs& in) {
     auto plan = readExtraPlan(in, loan, us(), today());
-    if (const auto* e = std::get_if<InputError>(&plan)) {
-        ADD_FAILURE() << e->field << ": " << e->message;
+    if (!plan) {
+        ADD_FAILURE() << plan.error().field << ": " << plan.error().message;
         return {};
     }
-    return planPayments(loan, std::get<ExtraPlan>(plan));
+    return planPayments(loan, plan.value());
 }
 
 TEST(ExtraPlan, PaymentsByNumberDateLoanYearAndCalendarMonth) {
@@ -353,10 +353,10 @@ TEST(ExtraPlan, PlansThatCannotBeAppliedAreRefusedNamingTheField) {
     const LoanFile loan = newLoan(homeLoan()).file;
     for (const RefusalCase& c : cases) {
         auto r = readExtraPlan(c.inputs, loan, us(), today());
-        ASSERT_TRUE(std::holds_alternative<InputError>(r)) << c.name;
-        EXPECT_EQ(std::get<InputError>(r).field, c.field) << c.name << ": " << std::get<InputError>(r).message;
+        ASSERT_TRUE(!r) << c.name;
+        EXPECT_EQ(r.error().field, c.field) << c.name << ": " << r.error().message;
     }
-    EXPECT_EQ(std::get<InputError>(readExtraPlan(everyPayment("-200", "13"), loan, us(), today())).message,
+    EXPECT_EQ(readExtraPlan(everyPayment("-200", "13"), loan, us(), today()).error().message,
               "The Amount cannot be negative; \"-200\" was entered.");
 }
 
@@ -368,14 +368,14 @@ TEST(ExtraPlan, APlanAfterThePayoffIsRefused) {
     const LoanFile shorter = resultOf(applyPlan(newLoan(main).file, once, main, us(), today())).file;
     ASSERT_EQ(shorter.records.back().number(), 273);
     auto r = readExtraPlan(everyPayment("200", "274"), shorter, us(), today());
-    ASSERT_TRUE(std::holds_alternative<InputError>(r));
-    EXPECT_EQ(std::get<InputError>(r).field, fields::kPlanFirst);
-    EXPECT_EQ(std::get<InputError>(r).message,
+    ASSERT_TRUE(!r);
+    EXPECT_EQ(r.error().field, fields::kPlanFirst);
+    EXPECT_EQ(r.error().message,
               "The loan is paid off with payment 273 (August 10, 2020): the plan's first payment 274 comes after it.");
     // Without a first payment the plan starts with the first payment due on or after today (2024): none.
     r = readExtraPlan(everyPayment("200", ""), shorter, us(), today());
-    ASSERT_TRUE(std::holds_alternative<InputError>(r));
-    EXPECT_EQ(std::get<InputError>(r).field, fields::kPlanFirst);
+    ASSERT_TRUE(!r);
+    EXPECT_EQ(r.error().field, fields::kPlanFirst);
 }
 
 // ---- the command on the program folder -------------------------------------------
@@ -390,12 +390,12 @@ TEST(ExtraPlan, RunPlanKeepsTheFileBeforeThePlanAsTheUndoCopy) {
     ExtraPlanInputs in = everyPayment("2000", "13");
     in.frequency = PlanFrequency::Yearly;
     const auto r = runPlan(folder, in, main, us(), today());
-    ASSERT_TRUE(std::holds_alternative<PlanResult>(r));
-    EXPECT_EQ(*folder.readWorkFile(), writeLoanFile(std::get<PlanResult>(r).file));
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(*folder.readWorkFile(), writeLoanFile(r->file));
     EXPECT_EQ(*folder.fs().readAll(folder.undoFile()), before);
 
     // A refused plan writes nothing.
-    ASSERT_TRUE(std::holds_alternative<InputError>(runPlan(folder, everyPayment("x", "13"), main, us(), today())));
+    ASSERT_TRUE(!runPlan(folder, everyPayment("x", "13"), main, us(), today()).ok());
     EXPECT_EQ(*folder.fs().readAll(folder.undoFile()), before);
 }
 

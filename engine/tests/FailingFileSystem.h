@@ -78,15 +78,15 @@ public:
     }
     static std::string readOnlyReason() { return std::strerror(EACCES); }
 
-    FileRead readFile(const path& file) const override {
+    Result<std::string> readFile(const path& file) const override {
         if (hits(Op::Read, ++reads_)) {
             if (mode_ == Mode::Crash) throw SimulatedCrash{};
-            return {std::nullopt, "Cannot read \"" + file.string() + "\": " + reason(Op::Read)};
+            return failure("Cannot read", file, reason(Op::Read));
         }
         return FileSystem::readFile(file);
     }
 
-    Status writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access) override {
+    Result<void> writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access) override {
         if (inReadOnlyFolder(file)) return failure("Cannot create", file, readOnlyReason());
         ++writes_;
         if (hits(Op::Write, writes_)) {
@@ -108,7 +108,7 @@ public:
         FileSystem::flushFolder(folder);
     }
 
-    Status link(const path& existing, const path& newName) override {
+    Result<void> link(const path& existing, const path& newName) override {
         if (inReadOnlyFolder(newName)) return failure("Cannot link", existing, readOnlyReason());
         if (hits(Op::Link, ++links_)) {
             if (mode_ == Mode::Crash) throw SimulatedCrash{};
@@ -117,7 +117,7 @@ public:
         return FileSystem::link(existing, newName);
     }
 
-    Status rename(const path& from, const path& to) override {
+    Result<void> rename(const path& from, const path& to) override {
         if (inReadOnlyFolder(to)) return failure("Cannot rename", from, readOnlyReason());
         if (hits(Op::Rename, ++renames_)) {
             if (mode_ == Mode::Crash) throw SimulatedCrash{};
@@ -126,7 +126,7 @@ public:
         return FileSystem::rename(from, to);
     }
 
-    Status remove(const path& file) override {
+    Result<void> remove(const path& file) override {
         if (inReadOnlyFolder(file)) return failure("Cannot delete", file, readOnlyReason());
         if (hits(Op::Remove, ++removes_)) {
             if (mode_ == Mode::Crash) throw SimulatedCrash{};
@@ -135,7 +135,7 @@ public:
         return FileSystem::remove(file);
     }
 
-    Status setModificationTime(const path& file, time when) override {
+    Result<void> setModificationTime(const path& file, time when) override {
         if (hits(Op::SetTime, ++setTimes_)) {
             if (mode_ == Mode::Crash) throw SimulatedCrash{};
             return failure("Cannot set the time of", file, reason(Op::SetTime));
@@ -152,8 +152,8 @@ private:
     bool inReadOnlyFolder(const path& file) const {
         return !readOnly_.empty() && file.parent_path() == readOnly_;
     }
-    static Status failure(const std::string& what, const path& file, const std::string& why) {
-        return Status::failure(what + " \"" + file.string() + "\": " + why);
+    static Error failure(const std::string& what, const path& file, const std::string& why) {
+        return quorvale::failure(what + " \"" + file.string() + "\": " + why);
     }
 
     Op op_ = Op::None;

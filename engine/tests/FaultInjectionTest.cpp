@@ -77,7 +77,7 @@ MainInputs twoYearLoan(const char* amount) {
     return in;
 }
 
-NewLoan computed(const MainInputs& in) { return std::get<NewLoan>(newLoanCalculation(in, kUs, kToday)); }
+NewLoan computed(const MainInputs& in) { return newLoanCalculation(in, kUs, kToday).value(); }
 
 // The window on year 2 of the loan with an extra payment of 500 with its first payment.
 YearWindowInputs yearTwoWithExtra(const LoanFile& loan) {
@@ -92,9 +92,9 @@ YearWindowInputs yearTwoWithExtra(const LoanFile& loan) {
     return w;
 }
 
-Outcome outcomeOf(const UpdateResult& result) {
-    if (const auto* e = std::get_if<InputError>(&result)) return Outcome::failure(e->message);
-    if (std::holds_alternative<NothingToUpdate>(result)) return Outcome::failure("nothing to update");
+Outcome outcomeOf(const Result<UpdateOutcome>& result) {
+    if (!result) return Outcome::failure(result.error().message);
+    if (outcomeIf<NothingToUpdate>(result)) return Outcome::failure("nothing to update");
     return Outcome::success();
 }
 
@@ -106,13 +106,13 @@ std::vector<Scenario> commandScenarios() {
     const std::string current = writeLoanFile(loan.file);
     const YearWindowInputs window = yearTwoWithExtra(loan.file);
     const std::string updated =
-        writeLoanFile(std::get<LoanFile>(updateSchedule(loan.file, panel, window, kUs, kToday)));
+        writeLoanFile(std::get<LoanFile>(updateSchedule(loan.file, panel, window, kUs, kToday).value()));
     LoanFile oldLayout = loan.file;
     oldLayout.header.typeLabel.clear();
     oldLayout.header.kind = {};
     oldLayout.summary.reset();
     const std::string oldBytes = writeLoanFile(oldLayout);
-    const std::string converted = writeLoanFile(std::get<ConvertedLoan>(convertOldLayout(oldLayout)).file);
+    const std::string converted = writeLoanFile(convertOldLayout(oldLayout).value().file);
 
     std::vector<Scenario> all;
     all.push_back({"New Loan Calculation",
@@ -132,8 +132,8 @@ std::vector<Scenario> commandScenarios() {
                     {"workfile.bak", older, older}},
                    [](ProgramFolder& f) {
                        const auto run = runConversion(f, (f.folder() / "loans" / "Old.qvr").string());
-                       if (const auto* e = std::get_if<InputError>(&run)) return Outcome::failure(e->message);
-                       return Outcome::of(std::get<ConversionRun>(run).loanFileCopy);
+                       if (!run) return Outcome::failure(run.error().message);
+                       return Outcome::of(run.value().loanFileCopy);
                    },
                    /*primary=*/1, /*timeFrom=*/"workfile.dat", /*repeatable=*/false});
     return all;
@@ -156,9 +156,9 @@ TEST(FaultInjection, UndoCopyThatCannotBeReadIsReportedAsSuch) {
     }
     FailingFileSystem failing(FailingFileSystem::Op::Read, 1);
     ProgramFolder folder(dir.path(), failing);
-    const Status st = folder.restoreUndoCopy();
+    const Result<void> st = folder.restoreUndoCopy();
     ASSERT_FALSE(st);
-    EXPECT_NE(st.error.find("workfile.bak"), std::string::npos) << st.error;
+    EXPECT_NE(st.error().message.find("workfile.bak"), std::string::npos) << st.error().message;
     EXPECT_EQ(faults::slurp(folder.workFile()), "two");
 }
 

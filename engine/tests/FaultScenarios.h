@@ -22,7 +22,7 @@ namespace quorvale::faults {
 struct Outcome {
     bool ok = false;
     std::string message;
-    static Outcome of(const Status& st) { return {st.ok(), st.error}; }
+    static Outcome of(const Result<void>& st) { return {st.ok(), st.ok() ? std::string() : st.error().message}; }
     static Outcome failure(std::string message) { return {false, std::move(message)}; }
     static Outcome success() { return {true, {}}; }
 };

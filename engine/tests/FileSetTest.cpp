@@ -91,9 +91,9 @@ TEST(FileSet, ANewScheduleFlushesOnlyTheNewBytesAndTheFolderOnce) {
 
         FailingFileSystem counter;
         ProgramFolder folder(dir.path(), counter);
-        const Status st = c.update ? folder.replaceWorkFileKeepingUndo("new work")
+        const Result<void> st = c.update ? folder.replaceWorkFileKeepingUndo("new work")
                                    : folder.replaceWorkFileKeepingUndo("new work", list);
-        ASSERT_TRUE(st) << st.error;
+        ASSERT_TRUE(st) << st.error().message;
         EXPECT_EQ(counter.writes(), c.flushes);
         EXPECT_EQ(counter.folderFlushes(), 1);
         EXPECT_EQ(slurp(folder.workFile()), "new work");
@@ -135,11 +135,11 @@ TEST(FileSet, AFailureAtAnyStepLeavesTheOldOrTheNewContentWhole) {
             }
             FailingFileSystem failing(op, failAt);
             ProgramFolder folder(dir.path(), failing);
-            const Status st = folder.replaceWorkFileKeepingUndo("new content");
+            const Result<void> st = folder.replaceWorkFileKeepingUndo("new content");
             const std::string work = slurp(folder.workFile());
             EXPECT_TRUE(work == "old" || work == "new content") << work;
             if (!st) {
-                EXPECT_FALSE(st.error.empty());
+                EXPECT_FALSE(st.error().message.empty());
                 EXPECT_EQ(work, "old");
             }
             const std::string undo = slurp(folder.undoFile());
@@ -165,9 +165,9 @@ TEST(FileSet, CopyKeepsTimeAndFailsCleanlyOnAReadOnlyFolder) {
         const fs::path locked = dir.path() / "locked";
         fs::create_directories(locked);
         fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
-        const Status st = folder.saveWorkFileTo(locked / "x.qvr");
+        const Result<void> st = folder.saveWorkFileTo(locked / "x.qvr");
         EXPECT_FALSE(st);
-        EXPECT_NE(st.error.find("x.qvr"), std::string::npos);
+        EXPECT_NE(st.error().message.find("x.qvr"), std::string::npos);
     }
     EXPECT_FALSE(copyKeepingTime(realFileSystem(), dir.path() / "missing", dir.path() / "y"));
 }
@@ -324,17 +324,17 @@ TEST(FileSet, ReplacingRefusesAnythingButARegularFile) {
         const fs::path target = d / c.name;
         ASSERT_NO_FATAL_FAILURE(c.make(target));
         const fs::file_type before = typeOf(target);
-        const Status st = replaceAtomically(realFileSystem(), target, "loan bytes");
+        const Result<void> st = replaceAtomically(realFileSystem(), target, "loan bytes");
         EXPECT_FALSE(st);
-        EXPECT_NE(st.error.find(target.string()), std::string::npos) << st.error;
-        EXPECT_NE(st.error.find(c.says), std::string::npos) << st.error;
+        EXPECT_NE(st.error().message.find(target.string()), std::string::npos) << st.error().message;
+        EXPECT_NE(st.error().message.find(c.says), std::string::npos) << st.error().message;
         EXPECT_EQ(typeOf(target), before);
     }
     // The devices themselves (root could otherwise rename over them).
     for (const char* device : {"/dev/null", "/dev/full"}) {
-        const Status st = replaceAtomically(realFileSystem(), device, "loan bytes");
+        const Result<void> st = replaceAtomically(realFileSystem(), device, "loan bytes");
         EXPECT_FALSE(st) << device;
-        EXPECT_NE(st.error.find("not a regular file"), std::string::npos) << st.error;
+        EXPECT_NE(st.error().message.find("not a regular file"), std::string::npos) << st.error().message;
         EXPECT_EQ(typeOf(device), fs::file_type::character) << device;
     }
     EXPECT_EQ(partFilesIn(d), 0);
@@ -373,9 +373,9 @@ TEST(FileSet, ReplacingKeepsPermissionsAndRefusesAReadOnlyFile) {
     const fs::path locked = dir.path() / "locked.qvr";
     ASSERT_TRUE(realFileSystem().writeAndFlush(locked, "kept"));
     fs::permissions(locked, fs::perms(0444));
-    const Status st = replaceAtomically(realFileSystem(), locked, "new");
+    const Result<void> st = replaceAtomically(realFileSystem(), locked, "new");
     EXPECT_FALSE(st);
-    EXPECT_NE(st.error.find(locked.string() + "\" is read-only"), std::string::npos) << st.error;
+    EXPECT_NE(st.error().message.find(locked.string() + "\" is read-only"), std::string::npos) << st.error().message;
     EXPECT_EQ(slurp(locked), "kept");
     EXPECT_EQ(partFilesIn(dir.path()), 0);
 
@@ -384,8 +384,8 @@ TEST(FileSet, ReplacingKeepsPermissionsAndRefusesAReadOnlyFile) {
     ASSERT_TRUE(folder.replaceWorkFileKeepingUndo("older"));
     ASSERT_TRUE(folder.replaceWorkFileKeepingUndo("current"));
     fs::permissions(folder.workFile(), fs::perms(0444));
-    const Status refused = folder.replaceWorkFileKeepingUndo("new", {"", std::nullopt, std::nullopt});
-    EXPECT_NE(refused.error.find("workfile.dat\" is read-only"), std::string::npos) << refused.error;
+    const Result<void> refused = folder.replaceWorkFileKeepingUndo("new", {"", std::nullopt, std::nullopt});
+    EXPECT_NE(refused.error().message.find("workfile.dat\" is read-only"), std::string::npos) << refused.error().message;
     EXPECT_EQ(slurp(folder.workFile()), "current");
     EXPECT_EQ(slurp(folder.undoFile()), "older");
     EXPECT_FALSE(fs::exists(folder.listFile()));
@@ -399,17 +399,17 @@ TEST(FileSet, FailuresNameTheUsersFileNotTheScratchFile) {
     const fs::path file = dir.path() / "home.qvr";
     for (const Op op : {Op::Write, Op::Flush, Op::Rename, Op::SetTime}) {
         FailingFileSystem failing(op, 1);
-        const Status st = replaceAtomically(failing, file, "new", fs::file_time_type::clock::now());
+        const Result<void> st = replaceAtomically(failing, file, "new", fs::file_time_type::clock::now());
         ASSERT_FALSE(st) << static_cast<int>(op);
-        EXPECT_NE(st.error.find("\"" + file.string() + "\""), std::string::npos) << st.error;
-        EXPECT_NE(st.error.find(FailingFileSystem::reason(op)), std::string::npos) << st.error;
-        EXPECT_EQ(st.error.find(".part"), std::string::npos) << st.error;
+        EXPECT_NE(st.error().message.find("\"" + file.string() + "\""), std::string::npos) << st.error().message;
+        EXPECT_NE(st.error().message.find(FailingFileSystem::reason(op)), std::string::npos) << st.error().message;
+        EXPECT_EQ(st.error().message.find(".part"), std::string::npos) << st.error().message;
     }
     FailingFileSystem readOnly;
     readOnly.makeReadOnly(dir.path());
-    const Status st = replaceAtomically(readOnly, file, "new");
-    EXPECT_NE(st.error.find("\"" + file.string() + "\""), std::string::npos) << st.error;
-    EXPECT_EQ(st.error.find(".part"), std::string::npos) << st.error;
+    const Result<void> st = replaceAtomically(readOnly, file, "new");
+    EXPECT_NE(st.error().message.find("\"" + file.string() + "\""), std::string::npos) << st.error().message;
+    EXPECT_EQ(st.error().message.find(".part"), std::string::npos) << st.error().message;
     EXPECT_FALSE(fs::exists(file));
 }
 
@@ -433,10 +433,10 @@ TEST(FileSet, ReadingRefusesDevicesPipesFoldersAndHugeFiles) {
         {dir.path() / "missing.qvr", "No such file"},
     };
     for (const auto& c : cases) {
-        const FileRead read = realFileSystem().readFile(c.file);
-        EXPECT_FALSE(read.bytes) << c.file;
-        EXPECT_NE(read.error.find(c.file.string()), std::string::npos) << read.error;
-        EXPECT_NE(read.error.find(c.says), std::string::npos) << read.error;
+        const Result<std::string> read = realFileSystem().readFile(c.file);
+        ASSERT_FALSE(read) << c.file;
+        EXPECT_NE(read.error().message.find(c.file.string()), std::string::npos) << read.error().message;
+        EXPECT_NE(read.error().message.find(c.says), std::string::npos) << read.error().message;
     }
     // Opening a loan file that is a pipe leaves the work file as it was.
     ProgramFolder folder(dir.path());

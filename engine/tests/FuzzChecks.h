@@ -108,7 +108,7 @@ namespace detail {
 inline void expectStableWriting(const LoanFile& file, Fail fail) {
     const std::string written = writeLoanFile(file);
     const auto again = readLoanFile(written);
-    const auto* second = std::get_if<LoanFile>(&again);
+    const auto* second = (again ? &*again : nullptr);
     if (!second) return fail("a written file does not read back");
     if (writeLoanFile(*second) != written) fail("a file read back writes other bytes");
 }
@@ -153,8 +153,8 @@ inline void exerciseYear(const LoanFile& file, const MainInputs& main, int year,
     if (!view.rows.empty()) (void)yearPayment(file, view.rows.front().number, view.rate, main, us());
     if (!sample.oneIn(6 * termWeight(file))) return;
     const YearWindowInputs window = typedWindow(view, rows, pick);
-    const UpdateResult updated = updateSchedule(file, main, window, us(), today());
-    if (const auto* result = std::get_if<LoanFile>(&updated)) expectStableWriting(*result, fail);
+    const Result<UpdateOutcome> updated = updateSchedule(file, main, window, us(), today());
+    if (const auto* result = updatedFile(updated)) expectStableWriting(*result, fail);
 }
 
 inline void exerciseWindows(const LoanFile& file, const MainInputs& main, std::minstd_rand& pick, Sampler& sample,
@@ -246,7 +246,7 @@ inline void loanFile(std::string_view bytes, Fail fail, Depth depth = Depth::Ful
 
     if (!readsAsItemByItem(bytes)) fail("the reader's short cut reads other than item by item");
     const auto read = readLoanFile(bytes);
-    const auto* file = std::get_if<LoanFile>(&read);
+    const auto* file = (read ? &*read : nullptr);
     if (!file) return;
     for (const auto& r : file->records) {
         (void)r.year();
@@ -256,7 +256,7 @@ inline void loanFile(std::string_view bytes, Fail fail, Depth depth = Depth::Ful
 
     if (file->header.isOldLayout()) {
         const auto converted = convertOldLayout(*file);
-        const auto* loan = std::get_if<ConvertedLoan>(&converted);
+        const auto* loan = (converted ? &*converted : nullptr);
         if (!loan) return;
         if (loan->file.header.isOldLayout() || !loan->file.summary) return fail("a conversion left the old layout");
         expectStableWriting(loan->file, fail);

@@ -55,12 +55,12 @@ TEST(FuzzRegressions, ScheduleRunningPastTheYear9999IsRefused) {
     in.kind = LoanKind::Fixed;
     const Date today{std::chrono::year(2026), std::chrono::month(12), std::chrono::day(20)};
     const auto made = newLoanCalculation(in, LocaleRules(), today);
-    ASSERT_TRUE(std::holds_alternative<InputError>(made));
-    EXPECT_EQ(std::get<InputError>(made).field, fields::kStart);
-    EXPECT_NE(std::get<InputError>(made).message.find("12/31/9999"), std::string::npos);
+    ASSERT_TRUE(!made);
+    EXPECT_EQ(made.error().field, fields::kStart);
+    EXPECT_NE(made.error().message.find("12/31/9999"), std::string::npos);
     // The last start whose payments all fall by the end of 9999 is taken.
     in.start = "12/31/9998";
-    EXPECT_TRUE(std::holds_alternative<NewLoan>(newLoanCalculation(in, LocaleRules(), today)));
+    EXPECT_TRUE(newLoanCalculation(in, LocaleRules(), today).ok());
 }
 
 // Year 0 is no date: the ISO form and the short form agree on it.
@@ -70,7 +70,7 @@ TEST(FuzzRegressions, YearZeroIsNoDate) {
                                                           std::chrono::day(1)}));
     EXPECT_FALSE(readLoanFile("\"Loan Name: \",\"\"\r\n\"Amount of Loan ($): \",1\r\n\"Initial Interest Rate (%): \",1\r\n"
                               "\"Months in Loan: \",1\r\n\"Loan Starting Date: \",#0000-01-01#\r\n")
-                     .index() == 0);
+                     .ok());
 }
 
 }  // namespace

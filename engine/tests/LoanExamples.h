@@ -29,8 +29,8 @@ inline MainInputs homeLoan(StatedKind kind = LoanKind::Fixed, std::string term =
 
 inline NewLoan newLoan(const MainInputs& in) {
     auto result = newLoanCalculation(in, us(), today());
-    if (const auto* e = std::get_if<InputError>(&result)) ADD_FAILURE() << e->message;
-    return std::holds_alternative<NewLoan>(result) ? std::get<NewLoan>(result) : NewLoan{};
+    if (!result) ADD_FAILURE() << result.error().message;
+    return result.ok() ? result.value() : NewLoan{};
 }
 
 // The window on the year that begins with payment `first`, as it shows it:

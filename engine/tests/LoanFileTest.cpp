@@ -69,8 +69,8 @@ TEST(LoanFileText, WritesTheExactBytes) {
 
 TEST(LoanFileText, ReadsBackWhatItWrote) {
     const auto read = readLoanFile(kExampleBytes);
-    ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
-    const LoanFile& f = std::get<LoanFile>(read);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    const LoanFile& f = read.value();
     EXPECT_EQ(f.header.name, "Home");
     EXPECT_EQ(f.header.amount, m("100000"));
     EXPECT_EQ(f.header.unit(), TermUnit::Years);
@@ -125,8 +125,8 @@ TEST(LoanFileText, TermFormsAndLabels) {
     const std::string bytes = writeLoanFile(f);
     EXPECT_NE(bytes.find("\"Months in Loan: \",180\r\n"), std::string::npos);
     const auto read = readLoanFile(bytes);
-    ASSERT_TRUE(std::holds_alternative<LoanFile>(read));
-    EXPECT_EQ(std::get<LoanFile>(read).header.term, 180);
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().header.term, 180);
 }
 
 TEST(LoanFileText, DescriptionsWithCommasQuotesAndAccents) {
@@ -136,8 +136,8 @@ TEST(LoanFileText, DescriptionsWithCommasQuotesAndAccents) {
     // Windows-1252 on disk: é is E9, € is 80, quotes become the typographic closing quote 94.
     EXPECT_NE(bytes.find("\"Caf\xE9, \x94" "big\x94 house \x80\""), std::string::npos);
     const auto read = readLoanFile(bytes);
-    ASSERT_TRUE(std::holds_alternative<LoanFile>(read));
-    EXPECT_EQ(std::get<LoanFile>(read).header.name, "Caf\xC3\xA9, \xE2\x80\x9D" "big\xE2\x80\x9D house \xE2\x82\xAC");
+    ASSERT_TRUE(read.ok());
+    EXPECT_EQ(read.value().header.name, "Caf\xC3\xA9, \xE2\x80\x9D" "big\xE2\x80\x9D house \xE2\x82\xAC");
     // A character outside the code page is stored as a question mark.
     EXPECT_EQ(utf8ToWindows1252("\xE4\xB8\xAD"), "?");
 }
@@ -154,8 +154,8 @@ TEST(LoanFileText, LongDescriptionsAreCutWithANote) {
         f.header.name.clear();
         for (std::size_t k = 0; k < c.length; ++k) f.header.name += "\xC3\xA9";   // é: one byte on disk, two in UTF-8
         const auto read = readLoanFile(writeLoanFile(f));
-        ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << c.length;
-        const LoanFile& back = std::get<LoanFile>(read);
+        ASSERT_TRUE(read.ok()) << c.length;
+        const LoanFile& back = read.value();
         EXPECT_EQ(characterCount(back.header.name), std::min<std::size_t>(c.length, kMaxDescriptionLength));
         EXPECT_EQ(back.header.name.substr(0, 2), "\xC3\xA9");
         ASSERT_EQ(back.notes.size(), c.cut ? 1u : 0u) << c.length;
@@ -185,8 +185,8 @@ TEST(LoanFileText, OlderLayoutHasNoTypeAndNoSummary) {
     bytes.erase(bytes.find("\"Loan Type: \""), std::string("\"Loan Type: \",\"Fixed Rate\"\r\n").size());
     bytes.erase(bytes.find("\"*****\""));
     const auto read = readLoanFile(bytes);
-    ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
-    const LoanFile& f = std::get<LoanFile>(read);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    const LoanFile& f = read.value();
     EXPECT_TRUE(f.header.isOldLayout());
     EXPECT_EQ(f.records.size(), 2u);
     EXPECT_FALSE(f.summary);
@@ -198,13 +198,13 @@ TEST(LoanFileText, MalformedFilesAreReportedNotCrashedOn) {
     // Every truncation of a valid file is either the whole file or an error.
     for (std::size_t n = 0; n < good.size(); ++n) {
         const auto read = readLoanFile(std::string_view(good).substr(0, n));
-        if (const auto* f = std::get_if<LoanFile>(&read)) {
+        if (const auto* f = (read ? &*read : nullptr)) {
             // Cutting inside the final CRLF still reads; so does a cut right after
             // the starting date, which reads as an older layout without records.
             const bool headerOnly = f->header.isOldLayout() && f->records.empty();
             EXPECT_TRUE(n >= good.size() - 2 || headerOnly) << n;
         } else {
-            EXPECT_NE(std::get<ReadError>(read).message.find("not a valid Loan File"), std::string::npos);
+            EXPECT_NE(read.error().message.find("not a valid Loan File"), std::string::npos);
         }
     }
     const char* bad[] = {
@@ -212,11 +212,11 @@ TEST(LoanFileText, MalformedFilesAreReportedNotCrashedOn) {
         "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",1e999\r\n",
         "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",99999999999999999999999\r\n",
     };
-    for (const char* b : bad) EXPECT_TRUE(std::holds_alternative<ReadError>(readLoanFile(b))) << b;
+    for (const char* b : bad) EXPECT_TRUE(!readLoanFile(b).ok()) << b;
 
     std::string wrongDate = good;
     wrongDate.replace(wrongDate.find("#1997-12-10#"), 12, "#1997-02-30#");
-    EXPECT_TRUE(std::holds_alternative<ReadError>(readLoanFile(wrongDate)));
+    EXPECT_TRUE(!readLoanFile(wrongDate).ok());
 }
 
 // The reader keeps the limits of New Loan Calculation, so that every file it
@@ -273,12 +273,12 @@ TEST(LoanFileText, ReaderKeepsTheLimitsOfNewLoanCalculation) {
         bytes.replace(at, std::string_view(c.from).size(), c.to);
         const auto read = readLoanFile(bytes);
         if (!c.refusal) {
-            EXPECT_TRUE(std::holds_alternative<LoanFile>(read))
-                << c.name << ": " << std::get<ReadError>(read).message;
+            EXPECT_TRUE(read.ok())
+                << c.name << ": " << read.error().message;
             continue;
         }
-        ASSERT_TRUE(std::holds_alternative<ReadError>(read)) << c.name;
-        const std::string& message = std::get<ReadError>(read).message;
+        ASSERT_TRUE(!read) << c.name;
+        const std::string& message = read.error().message;
         EXPECT_EQ(message.rfind("The file is not a valid Loan File. ", 0), 0u) << c.name << ": " << message;
         EXPECT_NE(message.find(c.refusal), std::string::npos) << c.name << ": " << message;
     }
@@ -394,8 +394,8 @@ TEST(LoanFileText, UnassignedBytesWriteBackUnchanged) {
     std::string bytes = kExampleBytes;
     bytes.replace(bytes.find("\"Year 30\""), 9, "\"&\\\x8F\x02 66666666661\"");
     const auto read = readLoanFile(bytes);
-    ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
-    EXPECT_EQ(writeLoanFile(std::get<LoanFile>(read)), bytes);
+    ASSERT_TRUE(read.ok()) << read.error().message;
+    EXPECT_EQ(writeLoanFile(read.value()), bytes);
 }
 
 TEST(LoanFileText, ReaderRefusesMorePaymentsThanALoanCanHave) {
@@ -405,10 +405,10 @@ TEST(LoanFileText, ReaderRefusesMorePaymentsThanALoanCanHave) {
     std::string records;
     for (int k = 2; k < kMaxPayments; ++k) records += record;   // after the example's two
     const std::string summary = std::string(kExampleBytes).substr(std::string(kExampleBytes).find("\"*****\""));
-    EXPECT_TRUE(std::holds_alternative<LoanFile>(readLoanFile(bytes + records + summary)));
+    EXPECT_TRUE(readLoanFile(bytes + records + summary).ok());
     const auto read = readLoanFile(bytes + records + record + summary);
-    ASSERT_TRUE(std::holds_alternative<ReadError>(read));
-    EXPECT_NE(std::get<ReadError>(read).message.find("more than 32767 payments"), std::string::npos);
+    ASSERT_TRUE(!read);
+    EXPECT_NE(read.error().message.find("more than 32767 payments"), std::string::npos);
 }
 
 // A record line in the writer's own form is read in one pass; any other
@@ -496,9 +496,9 @@ TEST(LoanFileText, RandomBytesNeverCrashOrHang) {
         EXPECT_TRUE(fuzzchecks::readsAsItemByItem(bytes)) << round;
     }
     const std::string hugeLine(10 * 1024 * 1024, '7');
-    EXPECT_TRUE(std::holds_alternative<ReadError>(readLoanFile("\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \"," + hugeLine)));
+    EXPECT_TRUE(!readLoanFile("\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \"," + hugeLine).ok());
     const std::string unterminated = "\"Loan Name: \",\"" + std::string(1 << 20, 'x');
-    EXPECT_TRUE(std::holds_alternative<ReadError>(readLoanFile(unterminated)));
+    EXPECT_TRUE(!readLoanFile(unterminated).ok());
 }
 
 }  // namespace

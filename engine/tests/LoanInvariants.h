@@ -163,11 +163,11 @@ inline std::vector<std::string> violations(const std::string& bytes, const Expec
     std::vector<std::string> out;
     checkBytes(bytes, out);
     const auto read = readLoanFile(bytes);
-    if (const auto* error = std::get_if<ReadError>(&read)) {
-        out.push_back("does not read: " + error->message);
+    if (!read) {
+        out.push_back("does not read: " + read.error().message);
         return out;
     }
-    const LoanFile& file = std::get<LoanFile>(read);
+    const LoanFile& file = read.value();
     if (writeLoanFile(file) != bytes) out.push_back("writing what was read gives other bytes");
     if (file.header.isOldLayout()) out.push_back("written in the older layout");
     const std::vector<Item> items = itemsOf(bytes);

@@ -228,8 +228,8 @@ class NewLoanRejects : public ::testing::TestWithParam<BadInput> {};
 TEST_P(NewLoanRejects, NamesTheFieldAndQuotesTheText) {
     const BadInput& c = GetParam();
     const auto result = newLoanCalculation(c.inputs, us(), today());
-    ASSERT_TRUE(std::holds_alternative<InputError>(result));
-    const InputError& e = std::get<InputError>(result);
+    ASSERT_TRUE(!result);
+    const Error& e = result.error();
     EXPECT_EQ(e.field, c.field);
     EXPECT_NE(e.message.find(std::string(c.field)), std::string::npos) << e.message;
     EXPECT_NE(e.message.find(c.quoted), std::string::npos) << e.message;
@@ -323,9 +323,9 @@ TEST(NewLoan, TermsAcceptTheLimits) {
     in.loanName.clear();
     for (int k = 0; k < 1000; ++k) in.loanName += "\xE2\x82\xAC";   // 1,000 characters of three bytes
     const auto result = readLoanTerms(in, us(), today());
-    ASSERT_TRUE(std::holds_alternative<LoanTerms>(result));
-    EXPECT_EQ(std::get<LoanTerms>(result).payments, 32767);
-    EXPECT_EQ(std::get<LoanTerms>(result).years, 2731);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.value().payments, 32767);
+    EXPECT_EQ(result.value().years, 2731);
 }
 
 class NewLoanFiles : public ::testing::Test {
@@ -360,9 +360,9 @@ TEST_F(NewLoanFiles, FailedWriteKeepsTheWorkFileAndTheListFile) {
     ProgramFolder folder(temp.path(), fs);
     const Status st = writeNewLoan(folder, newLoan(homeLoan(LoanKind::Biweekly)), "new.qvr");
     EXPECT_FALSE(st);
-    EXPECT_NE(st.error.find(faults::FailingFileSystem::reason(faults::FailingFileSystem::Op::Write)),
+    EXPECT_NE(st.error().message.find(faults::FailingFileSystem::reason(faults::FailingFileSystem::Op::Write)),
               std::string::npos)
-        << st.error;
+        << st.error().message;
     EXPECT_EQ(faults::slurp(folder.workFile()), before);
     EXPECT_EQ(faults::slurp(folder.listFile()), "\"old.qvr\"\r\n");
 }

@@ -45,11 +45,11 @@ int termPayments(const LoanHeader& h) {
 // the files hold, and a flush per write would make the run take minutes.
 class UnflushedFileSystem : public FileSystem {
 public:
-    Status writeAndFlush(const path& file, std::string_view bytes, const FileAccess&) override {
+    Result<void> writeAndFlush(const path& file, std::string_view bytes, const FileAccess&) override {
         std::ofstream out(file, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         out.close();
-        return out ? Status::success() : Status::failure("Cannot write \"" + file.string() + "\"");
+        return out ? Result<void>{} : failure("Cannot write \"" + file.string() + "\"");
     }
     void flushFolder(const path&) override {}
 };
@@ -214,9 +214,9 @@ public:
     void newLoan(const MainInputs& panel) {
         SCOPED_TRACE(describe(panel));
         const auto made = newLoanCalculation(panel, kUs, kToday);
-        ASSERT_TRUE(std::holds_alternative<NewLoan>(made))
-            << describe(panel) << ": " << std::get<InputError>(made).message;
-        const NewLoan& loan = std::get<NewLoan>(made);
+        ASSERT_TRUE(made.ok())
+            << describe(panel) << ": " << made.error().message;
+        const NewLoan& loan = made.value();
         ASSERT_TRUE(writeNewLoan(folder_, loan, panel.loanFileName));
         EXPECT_EQ(loan.payments, termPayments(loan.file.header));
         EXPECT_EQ(loan.years, (loan.payments + paymentsPerYear(panel.kind) - 1) / paymentsPerYear(panel.kind));
@@ -246,8 +246,8 @@ private:
     void update() {
         SCOPED_TRACE(describe(panel_));
         const auto read = readLoanFile(current_->bytes);
-        ASSERT_TRUE(std::holds_alternative<LoanFile>(read));
-        const LoanFile& loan = std::get<LoanFile>(read);
+        ASSERT_TRUE(read.ok());
+        const LoanFile& loan = read.value();
         const int perYear = paymentsPerYear(loan.header.kind);
         const int rows = isBiweeklyKind(loan.header.kind) ? kBiweeklyRows : kMonthlyRows;
         const int last = lastYearNumber(loan);
@@ -260,29 +260,29 @@ private:
         }
         const YearViewModel view = openYearView(loan, nav.paymentsBefore, rows, kUs);
         const YearWindowInputs window = typeInto(view, loan, rows);
-        const UpdateResult result = runUpdate(folder_, panel_, window, kUs, kToday);
-        if (std::holds_alternative<NothingToUpdate>(result)) {
+        const Result<UpdateOutcome> result = runUpdate(folder_, panel_, window, kUs, kToday);
+        if (outcomeIf<NothingToUpdate>(result)) {
             ++counts_.nothingToUpdate;
             EXPECT_TRUE(view.paidOffPresentation);
             expectFolderHoldsVersions("nothing to update");
             return;
         }
-        if (const auto* error = std::get_if<InputError>(&result)) {
-            ++counts_.updateErrors[error->field];
+        if (!result) {
+            ++counts_.updateErrors[result.error().field];
             // A payment below the interest makes the balance grow; over a long
             // enough term it outgrows exact amounts and the update is refused.
             // A payment of zero or less (a tiny loan's $0.00, or the negative
             // payment of a year ended by a large extra) is refused too.
-            const bool grows = (lowered_ || nonPositivePayment_) && error->field == fields::kWindowPayment;
+            const bool grows = (lowered_ || nonPositivePayment_) && result.error().field == fields::kWindowPayment;
             // A negative extra payment, or one beyond the exact amounts, is refused.
-            const bool badExtra = refusableExtra_ && error->field == fields::kWindowExtra;
-            if (!grows && !badExtra) ADD_FAILURE() << "update of year " << year << " refused: " << error->message;
-            EXPECT_FALSE(error->message.empty());
+            const bool badExtra = refusableExtra_ && result.error().field == fields::kWindowExtra;
+            if (!grows && !badExtra) ADD_FAILURE() << "update of year " << year << " refused: " << result.error().message;
+            EXPECT_FALSE(result.error().message.empty());
             expectFolderHoldsVersions("refused update");
             return;
         }
         ++counts_.updates;
-        const LoanFile& updated = std::get<LoanFile>(result);
+        const LoanFile& updated = *updatedFile(result);
         const int first = nav.paymentsBefore + 1;
         const int updatedFrom =
             current_->expect.updatedFrom == 0 ? first : std::min(current_->expect.updatedFrom, first);
@@ -337,15 +337,15 @@ private:
     }
 
     void undo() {
-        const Status st = folder_.restoreUndoCopy();
+        const Result<void> st = folder_.restoreUndoCopy();
         if (!undo_) {
             ++counts_.refusedUndos;
             EXPECT_FALSE(st);
-            EXPECT_EQ(st.error, "There is nothing to undo.");
+            EXPECT_EQ(st.error().message, "There is nothing to undo.");
             expectFolderHoldsVersions("undo without an undo copy");
             return;
         }
-        ASSERT_TRUE(st) << st.error;
+        ASSERT_TRUE(st) << st.error().message;
         ++counts_.undos;
         current_ = std::move(undo_);
         undo_.reset();
@@ -353,8 +353,8 @@ private:
         // the three leaves LoanType as it is; the generated panel follows the
         // file so that the window opened matches its loan.
         applyHeaderInputs(readHeaderInputs(current_->bytes, kUs, AmountForm::Plain), panel_);
-        if (const auto restored = readLoanFile(current_->bytes); std::holds_alternative<LoanFile>(restored))
-            panel_.kind = std::get<LoanFile>(restored).header.kind;
+        if (const auto restored = readLoanFile(current_->bytes); restored.ok())
+            panel_.kind = restored.value().header.kind;
         expectFolderHoldsVersions("undo");
     }
 
@@ -499,11 +499,11 @@ TEST(Properties, InputsJustBeyondTheLimitsAreRefused) {
         in.start = "02/29/2024";
         const auto made = newLoanCalculation(in, kUs, kToday);
         if (c.field.empty()) {
-            EXPECT_TRUE(std::holds_alternative<NewLoan>(made))
-                << c.amount << " " << c.term << ": " << std::get<InputError>(made).message;
+            EXPECT_TRUE(made.ok())
+                << c.amount << " " << c.term << ": " << made.error().message;
         } else {
-            ASSERT_TRUE(std::holds_alternative<InputError>(made)) << c.amount << " " << c.rate << " " << c.term;
-            EXPECT_EQ(std::get<InputError>(made).field, c.field) << std::get<InputError>(made).message;
+            ASSERT_TRUE(!made) << c.amount << " " << c.rate << " " << c.term;
+            EXPECT_EQ(made.error().field, c.field) << made.error().message;
         }
     }
 }

@@ -19,15 +19,15 @@ using namespace test_values;
 
 LoanFile updated(const LoanFile& old, const MainInputs& main, const YearWindowInputs& w) {
     auto result = updateSchedule(old, main, w, us(), today());
-    if (const auto* e = std::get_if<InputError>(&result)) ADD_FAILURE() << e->field << ": " << e->message;
-    if (std::holds_alternative<NothingToUpdate>(result)) ADD_FAILURE() << "nothing was updated";
-    return std::holds_alternative<LoanFile>(result) ? std::get<LoanFile>(result) : LoanFile{};
+    if (!result) ADD_FAILURE() << result.error().field << ": " << result.error().message;
+    if (outcomeIf<NothingToUpdate>(result)) ADD_FAILURE() << "nothing was updated";
+    return updatedFile(result) ? *updatedFile(result) : LoanFile{};
 }
 
-InputError rejected(const LoanFile& old, const MainInputs& main, const YearWindowInputs& w) {
+Error rejected(const LoanFile& old, const MainInputs& main, const YearWindowInputs& w) {
     auto result = updateSchedule(old, main, w, us(), today());
-    if (!std::holds_alternative<InputError>(result)) ADD_FAILURE() << "the update was not rejected";
-    return std::holds_alternative<InputError>(result) ? std::get<InputError>(result) : InputError{};
+    if (!!result) ADD_FAILURE() << "the update was not rejected";
+    return !result ? result.error() : Error{};
 }
 
 void expectSummary(const LoanFile& f, const char* interest, const char* total, const char* without,
@@ -194,12 +194,12 @@ TEST(UpdateRefuses, HostileWindowInputs) {
         const int rows = isBiweeklyKind(c.kind) ? 26 : 12;
         YearWindowInputs w = window(c.first, c.payment, rows);
         w.extras[0] = c.extra;
-        const UpdateResult result = updateSchedule(loan, main, w, us(), today());
+        const Result<UpdateOutcome> result = updateSchedule(loan, main, w, us(), today());
         if (std::string_view(c.field) == "ok") {
-            EXPECT_TRUE(std::holds_alternative<LoanFile>(result));
+            EXPECT_TRUE(updatedFile(result));
         } else if (std::string_view(c.field).empty()) {
-            ASSERT_TRUE(std::holds_alternative<PaymentShortfall>(result));
-            const PaymentShortfall& s = std::get<PaymentShortfall>(result);
+            ASSERT_TRUE(outcomeIf<PaymentShortfall>(result));
+            const PaymentShortfall& s = std::get<PaymentShortfall>(result.value());
             EXPECT_LT(s.payment, s.interest);
             // Agreed to, the balance grows with the year's first payment.
             w.allowGrowingBalance = true;
@@ -209,8 +209,8 @@ TEST(UpdateRefuses, HostileWindowInputs) {
             const Money before = first == 1 ? loan.header.amount : loan.records[first - 2].balance;
             EXPECT_GT(grown.records[first - 1].balance, before);
         } else {
-            ASSERT_TRUE(std::holds_alternative<InputError>(result));
-            const InputError& e = std::get<InputError>(result);
+            ASSERT_TRUE(!result);
+            const Error& e = result.error();
             EXPECT_EQ(e.field, c.field);
             EXPECT_NE(e.message.find(c.field), std::string::npos) << e.message;
             EXPECT_NE(e.message.find(c.quoted), std::string::npos) << e.message;
@@ -218,17 +218,17 @@ TEST(UpdateRefuses, HostileWindowInputs) {
     }
     // The figures the window's question names.
     const MainInputs main = homeLoan();
-    const UpdateResult low = updateSchedule(newLoan(main).file, main, window(1, "1", 12), us(), today());
-    ASSERT_TRUE(std::holds_alternative<PaymentShortfall>(low));
-    EXPECT_EQ(ft(std::get<PaymentShortfall>(low).payment), ft(money("1")));
-    EXPECT_EQ(ft(std::get<PaymentShortfall>(low).interest), ft(money("625")));
+    const Result<UpdateOutcome> low = updateSchedule(newLoan(main).file, main, window(1, "1", 12), us(), today());
+    ASSERT_TRUE(outcomeIf<PaymentShortfall>(low));
+    EXPECT_EQ(ft(std::get<PaymentShortfall>(low.value()).payment), ft(money("1")));
+    EXPECT_EQ(ft(std::get<PaymentShortfall>(low.value()).interest), ft(money("625")));
 }
 
 TEST_F(MonthlyUpdate, EmptyRemainingPrincipalIsNothingToUpdate) {
     YearWindowInputs w = window(25, "$699.21", 12);
     w.remainingPrincipal.clear();
     w.firstPaymentNumber.clear();
-    EXPECT_TRUE(std::holds_alternative<NothingToUpdate>(updateSchedule(loan, main, w, us(), today())));
+    EXPECT_TRUE(outcomeIf<NothingToUpdate>(updateSchedule(loan, main, w, us(), today())));
 }
 
 // Payments 1 to 12 are dated from the start; later years step one month from
@@ -303,7 +303,7 @@ class AdjustableRejects : public ::testing::TestWithParam<RejectedWindow> {};
 TEST_P(AdjustableRejects, NamesTheBox) {
     const MainInputs main = homeLoan(LoanKind::Adjustable);
     const LoanFile loan = newLoan(main).file;
-    const InputError e = rejected(loan, main, GetParam().window);
+    const Error e = rejected(loan, main, GetParam().window);
     EXPECT_EQ(e.field, GetParam().field) << e.message;
     EXPECT_FALSE(e.message.empty());
 }
@@ -497,11 +497,11 @@ TEST_F(UpdateFiles, ReplacesTheWorkFileAndKeepsTheOldOneForUndo) {
     const std::string before = faults::slurp(folder.workFile());
     YearWindowInputs w = window(25, "$699.21", 12);
     w.extras[0] = "$10,000.00";
-    const UpdateResult result = runUpdate(folder, main, w, us(), today());
-    ASSERT_TRUE(std::holds_alternative<LoanFile>(result));
-    EXPECT_EQ(faults::slurp(folder.workFile()), writeLoanFile(std::get<LoanFile>(result)));
+    const Result<UpdateOutcome> result = runUpdate(folder, main, w, us(), today());
+    ASSERT_TRUE(updatedFile(result));
+    EXPECT_EQ(faults::slurp(folder.workFile()), writeLoanFile(*updatedFile(result)));
     EXPECT_EQ(faults::slurp(folder.undoFile()), before);
-    EXPECT_EQ(std::get<LoanFile>(result).records.size(), 273u);
+    EXPECT_EQ(updatedFile(result)->records.size(), 273u);
 }
 
 TEST_F(UpdateFiles, NothingToUpdateAndErrorsTouchNoFile) {
@@ -509,14 +509,14 @@ TEST_F(UpdateFiles, NothingToUpdateAndErrorsTouchNoFile) {
     const std::string before = faults::slurp(folder.workFile());
     YearWindowInputs paidOff = window(25, "$699.21", 12);
     paidOff.remainingPrincipal.clear();
-    EXPECT_TRUE(std::holds_alternative<NothingToUpdate>(runUpdate(folder, main, paidOff, us(), today())));
+    EXPECT_TRUE(outcomeIf<NothingToUpdate>(runUpdate(folder, main, paidOff, us(), today())));
     MainInputs bad = main;
     bad.rate = "x";
-    EXPECT_TRUE(std::holds_alternative<InputError>(runUpdate(folder, bad, window(25, "$699.21", 12), us(), today())));
+    EXPECT_TRUE(!runUpdate(folder, bad, window(25, "$699.21", 12), us(), today()).ok());
     YearWindowInputs negative = window(25, "$699.21", 12);
     negative.extras[0] = "-50000";
-    EXPECT_TRUE(std::holds_alternative<InputError>(runUpdate(folder, main, negative, us(), today())));
-    EXPECT_TRUE(std::holds_alternative<PaymentShortfall>(runUpdate(folder, main, window(1, "1", 12), us(), today())));
+    EXPECT_TRUE(!runUpdate(folder, main, negative, us(), today()).ok());
+    EXPECT_TRUE(outcomeIf<PaymentShortfall>(runUpdate(folder, main, window(1, "1", 12), us(), today())));
     EXPECT_EQ(faults::slurp(folder.workFile()), before);
     EXPECT_FALSE(std::filesystem::exists(folder.undoFile()));
 }
@@ -525,9 +525,9 @@ TEST_F(UpdateFiles, UnreadableOrFailedWorkFileIsReported) {
     {
         faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Read, 1);
         ProgramFolder folder(temp.path(), fs);
-        const UpdateResult r = runUpdate(folder, main, window(25, "$699.21", 12), us(), today());
-        ASSERT_TRUE(std::holds_alternative<InputError>(r));
-        EXPECT_EQ(std::get<InputError>(r).field, fields::kWorkFile);
+        const Result<UpdateOutcome> r = runUpdate(folder, main, window(25, "$699.21", 12), us(), today());
+        ASSERT_TRUE(!r);
+        EXPECT_EQ(r.error().field, fields::kWorkFile);
     }
     {
         // The new work file's rename fails: the old one stays whole.
@@ -535,16 +535,16 @@ TEST_F(UpdateFiles, UnreadableOrFailedWorkFileIsReported) {
         const std::string before = faults::slurp(real.workFile());
         faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Rename, 2);
         ProgramFolder folder(temp.path(), fs);
-        const UpdateResult r = runUpdate(folder, main, window(25, "$699.21", 12), us(), today());
-        ASSERT_TRUE(std::holds_alternative<InputError>(r));
+        const Result<UpdateOutcome> r = runUpdate(folder, main, window(25, "$699.21", 12), us(), today());
+        ASSERT_TRUE(!r);
         EXPECT_EQ(faults::slurp(folder.workFile()), before);
     }
     {
         ProgramFolder folder(temp.path());
         ASSERT_TRUE(folder.replaceWorkFile("\"Loan Name: \",\"x\"\r\n"));
-        const UpdateResult r = runUpdate(folder, main, window(25, "$699.21", 12), us(), today());
-        ASSERT_TRUE(std::holds_alternative<InputError>(r));
-        EXPECT_NE(std::get<InputError>(r).message.find("not a valid Loan File"), std::string::npos);
+        const Result<UpdateOutcome> r = runUpdate(folder, main, window(25, "$699.21", 12), us(), today());
+        ASSERT_TRUE(!r);
+        EXPECT_NE(r.error().message.find("not a valid Loan File"), std::string::npos);
     }
 }
 

@@ -189,7 +189,7 @@ void HelpTest::readmeSaysWhatABiweeklyLoanDoes() {
         in.kind = kind;
         auto result = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year{1997}, std::chrono::month{11},
                                                                  std::chrono::day{10}});
-        return std::get<NewLoan>(result).file;
+        return result.value().file;
     };
     const LoanFile monthly = schedule(LoanKind::Fixed);
     const LoanFile biweekly = schedule(LoanKind::Biweekly);

@@ -263,7 +263,7 @@ void DocumentsTest::openOfAnInvalidFileKeepsTheCurrentLoan() {
     const QString current = f.path("home.qvr");
     QVERIFY(calculateHomeLoan(f, current));
     f.child<QAction>("MSave")->trigger();
-    f.folder().writeList({current.toStdString(), std::nullopt, std::nullopt});
+    QVERIFY(f.folder().writeList({current.toStdString(), std::nullopt, std::nullopt}).ok());
     const QString bad = f.path("bad.qvr");
     QVERIFY(writeBytes(bad, QByteArray("\x00\x01garbage, not a loan\r\n", 22)));
     f.platform.queueOpenFile(bad);

@@ -89,7 +89,7 @@ void StartUpTest::firstRunInAnEmptyFolder() {
 void StartUpTest::loadsTheWorkFileAndShowsThisYear() {
     MainWindowFixture f;
     QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
-    f.folder().writeList({"/loans/home.qvr", 2040, 2250});
+    QVERIFY(f.folder().writeList({"/loans/home.qvr", 2040, 2250}).ok());
     int thisYear = 0;
     f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
     f.window->runStartUp();
@@ -109,7 +109,7 @@ void StartUpTest::argumentTakesOverTheLoanFile() {
     QDir().mkpath(f.path("my loans"));
     QVERIFY(writeBytes(argument, other));
     QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
-    f.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt});
+    QVERIFY(f.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt}).ok());
     f.window->runStartUp(argument);
     QCOMPARE(f.panel().loanFileName()->text(), argument);
     QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Cabin"));
@@ -120,7 +120,7 @@ void StartUpTest::argumentTakesOverTheLoanFile() {
 void StartUpTest::invalidArgumentKeepsTheWorkFile() {
     MainWindowFixture f;
     QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
-    f.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt});
+    QVERIFY(f.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt}).ok());
     f.window->runStartUp(f.path("missing.qvr"));
     QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File.\nThe file cannot be read."});
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
@@ -176,7 +176,7 @@ void StartUpTest::invalidWorkFileDeletesTheListFile() {
     MainWindowFixture f;
     const QByteArray invalid("\"Name: \",\"Home\"\r\n\"Amount: \",5\r\n");
     QVERIFY(writeBytes(f.workFile(), invalid));
-    f.folder().writeList({"/loans/home.qvr", 2040, 2250});
+    QVERIFY(f.folder().writeList({"/loans/home.qvr", 2040, 2250}).ok());
     int thisYear = 0;
     f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
     f.window->runStartUp();
@@ -211,7 +211,7 @@ void StartUpTest::damagedArgumentKeepsEverything() {
     MainWindowFixture f;
     QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
     QVERIFY(writeBytes(f.path("workfile.bak"), goldenLoanFile()));
-    f.folder().writeList({"/loans/home.qvr", 2040, 2250});
+    QVERIFY(f.folder().writeList({"/loans/home.qvr", 2040, 2250}).ok());
     const QByteArray list = readBytes(f.listFile());
     const QString argument = f.path("cut.qvr");
     QVERIFY(writeBytes(argument, bytes));
@@ -234,7 +234,7 @@ void StartUpTest::damagedWorkFileIsKeptAsideAndTheProgramStartsEmpty() {
     MainWindowFixture f;
     const QByteArray damaged = cutShort(goldenLoanFile().size() - 120);
     QVERIFY(writeBytes(f.workFile(), damaged));
-    f.folder().writeList({"/loans/home.qvr", 2040, 2250});
+    QVERIFY(f.folder().writeList({"/loans/home.qvr", 2040, 2250}).ok());
     int thisYear = 0;
     f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
     f.window->runStartUp();

@@ -44,8 +44,8 @@ std::string writeReportPdf(const ReportStream& stream, const std::filesystem::pa
     const std::filesystem::path given = file.has_parent_path() ? file : std::filesystem::path(".") / file;
     // Only a regular file is replaced; a link is followed to the file it names.
     const auto replaced = fileToReplace(given);
-    if (const auto* refused = std::get_if<Status>(&replaced)) return refused->error;
-    const std::filesystem::path target = std::get<std::filesystem::path>(replaced);
+    if (!replaced) return replaced.error().message;
+    const std::filesystem::path target = *replaced;
     const std::filesystem::path folder = target.parent_path();
 
     QTemporaryFile scratch(QDir(nativePath(folder)).filePath(QStringLiteral(".quorvale-report-XXXXXX.pdf")));

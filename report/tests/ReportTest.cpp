@@ -50,8 +50,8 @@ MainInputs loanInputs(const char* term, StatedKind kind = LoanKind::Fixed, bool 
 // The loan file New Loan Calculation writes for the inputs.
 std::string loanFileBytes(const MainInputs& in) {
     auto result = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year{1997}, std::chrono::month{11}, std::chrono::day{10}});
-    if (!std::holds_alternative<NewLoan>(result)) qFatal("the test loan does not compute");
-    return writeLoanFile(std::get<NewLoan>(result).file);
+    if (!result.ok()) qFatal("the test loan does not compute");
+    return writeLoanFile(result.value().file);
 }
 
 ReportStream reportOf(const MainInputs& in, ReportKind kind, std::string year = {}) {

@@ -21,7 +21,7 @@ void FakeMainWindow::writeWorkFile(const std::string& bytes) {
     if (!folder_.replaceWorkFile(bytes)) qFatal("the test could not write the work file");
 }
 
-void FakeMainWindow::deleteWorkFile() { folder_.deleteWorkFile(); }
+void FakeMainWindow::deleteWorkFile() { (void)folder_.deleteWorkFile(); }
 
 QPrinter& FakeMainWindow::printer() {
     if (!printer_) printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);

@@ -73,7 +73,7 @@ private slots:
         QVERIFY(p.started());
         p.clickYear(3);
         const QByteArray work = fileBytes(folderPath(p, "workfile.dat"));
-        p.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt});
+        QVERIFY(p.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt}).ok());
         const QByteArray list = fileBytes(folderPath(p, "quorva.lst"));
         const QString cut = folderPath(p, "cut.qvr");
         QVERIFY(writeFileBytes(cut, dropped < 0 ? work.left(-dropped) : work.left(work.size() - dropped)));

@@ -46,7 +46,7 @@ public:
         in.start = "11/10/1997";
         in.kind = LoanKind::Fixed;
         const auto loan = newLoanCalculation(in, LocaleRules(), toEngineDate(platform_.today()));
-        if (const auto* made = std::get_if<NewLoan>(&loan)) writeNewLoan(folder_, *made, "");
+        if (loan) (void)writeNewLoan(folder_, *loan, "");
         window_->runStartUp();
         window_->show();
     }
@@ -126,7 +126,7 @@ private slots:
         Program::settle();
         QVERIFY(p.dialog() == nullptr);
         QCOMPARE(p.chartsClosed, 1);
-        const auto expected = applyPlan(std::get<LoanFile>(readLoanFile(original)),
+        const auto expected = applyPlan(readLoanFile(original).value(),
                                         [] {
                                             ExtraPlanInputs in;
                                             in.amount = "200";
@@ -134,8 +134,8 @@ private slots:
                                             return in;
                                         }(),
                                         p.window().inputs(), LocaleRules(), toEngineDate(p.platform().today()));
-        QVERIFY(std::holds_alternative<PlanResult>(expected));
-        QCOMPARE(p.workFile(), writeLoanFile(std::get<PlanResult>(expected).file));
+        QVERIFY(expected.ok());
+        QCOMPARE(p.workFile(), writeLoanFile(expected.value().file));
         QCOMPARE(p.undoCopy(), original);   // one undo step: the file before the plan
         QVERIFY(p.view() != nullptr);
         QCOMPARE(p.view()->firstPaymentNumberText(), QStringLiteral(" 13"));   // year 2, the first year touched

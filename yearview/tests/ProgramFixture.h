@@ -54,8 +54,8 @@ inline MainInputs inputsOf(const LoanSetup& setup) {
 class RefusingFileSystem : public FileSystem {
 public:
     bool refuseUndoRename = false;
-    Status rename(const path& from, const path& to) override {
-        if (refuseUndoRename && from.filename() == "workfile.bak") return Status::failure("The disk refused the rename.");
+    Result<void> rename(const path& from, const path& to) override {
+        if (refuseUndoRename && from.filename() == "workfile.bak") return failure("The disk refused the rename.");
         return FileSystem::rename(from, to);
     }
 };
@@ -80,7 +80,7 @@ public:
     ProgramFolder& folder() { return folder_; }
     LoanFile workFile() const {
         auto read = readLoanFile(*folder_.readWorkFile());
-        return std::get<LoanFile>(read);
+        return read.value();
     }
 
     YearView* view() const { return window_->findChild<YearView*>(); }
@@ -124,8 +124,8 @@ public:
 private:
     bool writeLoan(const LoanSetup& setup) {
         const auto loan = newLoanCalculation(inputsOf(setup), locale_, toEngineDate(platform_.today()));
-        QUORVALE_CHECK(std::holds_alternative<NewLoan>(loan));
-        QUORVALE_CHECK(writeNewLoan(folder_, std::get<NewLoan>(loan), "").ok());
+        QUORVALE_CHECK(loan.ok());
+        QUORVALE_CHECK(writeNewLoan(folder_, loan.value(), "").ok());
         return true;
     }
 
