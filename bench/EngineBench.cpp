@@ -73,7 +73,7 @@ void withFileWrite(benchmark::State& state, LoanKind kind) {
     for (auto _ : state) {
         auto loan = newLoanCalculation(in, kUs, kToday).value();
         const Result<void> st = writeNewLoan(folder, loan, "");
-        if (!st) state.SkipWithError(st.error.c_str());
+        if (!st) state.SkipWithError(st.error().message.c_str());
     }
     std::filesystem::remove_all(dir);
 }

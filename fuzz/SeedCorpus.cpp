@@ -24,7 +24,7 @@ const Date kToday{std::chrono::year(2026), std::chrono::month(12), std::chrono::
 
 void save(const fs::path& file, const std::string& bytes) {
     if (Result<void> st = realFileSystem().writeAndFlush(file, bytes); !st) {
-        std::cerr << st.error << "\n";
+        std::cerr << st.error().message << "\n";
         std::exit(1);
     }
 }
