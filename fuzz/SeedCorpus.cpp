@@ -91,13 +91,12 @@ void writeLoanSeeds(const fs::path& dir) {
     int written = 0;
     for (const Case& c : cases) {
         const auto made = newLoanCalculation(c.main, kUs, kToday);
-        const auto* loan = (made ? &*made : nullptr);
-        if (!loan) {
+        if (!made) {
             std::cerr << c.name << ": " << made.error().message << "\n";
             std::exit(1);
         }
         const std::string base = c.name;
-        const LoanFile& file = loan->file;
+        const LoanFile& file = made->file;
         save(dir / (base + ".qvr"), writeLoanFile(file));
         // Paid off by a large extra payment in year 1.
         save(dir / (base + "-paidoff.qvr"), writeLoanFile(updated(file, c.main, 1, "$90,000.00", "")));

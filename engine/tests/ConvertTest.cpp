@@ -130,7 +130,7 @@ TEST(Convert, OldFileWithoutRecordsIsRejected) {
     LoanFile file = oldLayout(newLoan(homeLoan()).file);
     file.records.clear();
     const auto result = convertOldLayout(readBack(writeLoanFile(file)));
-    ASSERT_TRUE(!result);
+    ASSERT_FALSE(result);
     EXPECT_NE(result.error().message.find("no payments"), std::string::npos);
 }
 
@@ -175,7 +175,7 @@ TEST_F(ConvertFiles, WorkFileAndLoanFileBecomeTheSameCurrentLayout) {
     EXPECT_FALSE(readBack(work).header.isOldLayout());
     // No undo copy is made, and a converted file is never converted again.
     EXPECT_EQ(faults::slurp(folder.undoFile()), "\"Loan Name: \",\"undo\"\r\n");
-    EXPECT_TRUE(!runConversion(folder, loanFile.string()).ok());
+    EXPECT_FALSE(runConversion(folder, loanFile.string()).ok());
     EXPECT_EQ(faults::slurp(folder.workFile()), work);
 }
 
@@ -201,7 +201,7 @@ TEST_F(ConvertFiles, LoanFileThatCannotBeWrittenIsReported) {
 TEST_F(ConvertFiles, FailedReplaceLeavesTheOldWorkFile) {
     faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Flush, 1);
     ProgramFolder failing(temp.path(), fs);
-    EXPECT_TRUE(!runConversion(failing, loanFile.string()).ok());
+    EXPECT_FALSE(runConversion(failing, loanFile.string()).ok());
     EXPECT_EQ(faults::slurp(folder.workFile()), oldBytes);
     EXPECT_EQ(faults::slurp(loanFile), oldBytes);
 }

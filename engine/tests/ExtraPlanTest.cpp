@@ -353,7 +353,7 @@ TEST(ExtraPlan, PlansThatCannotBeAppliedAreRefusedNamingTheField) {
     const LoanFile loan = newLoan(homeLoan()).file;
     for (const RefusalCase& c : cases) {
         auto r = readExtraPlan(c.inputs, loan, us(), today());
-        ASSERT_TRUE(!r) << c.name;
+        ASSERT_FALSE(r) << c.name;
         EXPECT_EQ(r.error().field, c.field) << c.name << ": " << r.error().message;
     }
     EXPECT_EQ(readExtraPlan(everyPayment("-200", "13"), loan, us(), today()).error().message,
@@ -368,13 +368,13 @@ TEST(ExtraPlan, APlanAfterThePayoffIsRefused) {
     const LoanFile shorter = resultOf(applyPlan(newLoan(main).file, once, main, us(), today())).file;
     ASSERT_EQ(shorter.records.back().number(), 273);
     auto r = readExtraPlan(everyPayment("200", "274"), shorter, us(), today());
-    ASSERT_TRUE(!r);
+    ASSERT_FALSE(r);
     EXPECT_EQ(r.error().field, fields::kPlanFirst);
     EXPECT_EQ(r.error().message,
               "The loan is paid off with payment 273 (August 10, 2020): the plan's first payment 274 comes after it.");
     // Without a first payment the plan starts with the first payment due on or after today (2024): none.
     r = readExtraPlan(everyPayment("200", ""), shorter, us(), today());
-    ASSERT_TRUE(!r);
+    ASSERT_FALSE(r);
     EXPECT_EQ(r.error().field, fields::kPlanFirst);
 }
 
@@ -395,7 +395,7 @@ TEST(ExtraPlan, RunPlanKeepsTheFileBeforeThePlanAsTheUndoCopy) {
     EXPECT_EQ(*folder.fs().readAll(folder.undoFile()), before);
 
     // A refused plan writes nothing.
-    ASSERT_TRUE(!runPlan(folder, everyPayment("x", "13"), main, us(), today()).ok());
+    ASSERT_FALSE(runPlan(folder, everyPayment("x", "13"), main, us(), today()).ok());
     EXPECT_EQ(*folder.fs().readAll(folder.undoFile()), before);
 }
 

@@ -108,9 +108,8 @@ namespace detail {
 inline void expectStableWriting(const LoanFile& file, Fail fail) {
     const std::string written = writeLoanFile(file);
     const auto again = readLoanFile(written);
-    const auto* second = (again ? &*again : nullptr);
-    if (!second) return fail("a written file does not read back");
-    if (writeLoanFile(*second) != written) fail("a file read back writes other bytes");
+    if (!again) return fail("a written file does not read back");
+    if (writeLoanFile(*again) != written) fail("a file read back writes other bytes");
 }
 
 // An update and the mortgage chart compute every payment of the term: a term
@@ -246,8 +245,8 @@ inline void loanFile(std::string_view bytes, Fail fail, Depth depth = Depth::Ful
 
     if (!readsAsItemByItem(bytes)) fail("the reader's short cut reads other than item by item");
     const auto read = readLoanFile(bytes);
-    const auto* file = (read ? &*read : nullptr);
-    if (!file) return;
+    if (!read) return;
+    const LoanFile* file = &*read;
     for (const auto& r : file->records) {
         (void)r.year();
         (void)r.number();
@@ -256,8 +255,8 @@ inline void loanFile(std::string_view bytes, Fail fail, Depth depth = Depth::Ful
 
     if (file->header.isOldLayout()) {
         const auto converted = convertOldLayout(*file);
-        const auto* loan = (converted ? &*converted : nullptr);
-        if (!loan) return;
+        if (!converted) return;
+        const ConvertedLoan* loan = &*converted;
         if (loan->file.header.isOldLayout() || !loan->file.summary) return fail("a conversion left the old layout");
         expectStableWriting(loan->file, fail);
         main.kind = loan->kind;

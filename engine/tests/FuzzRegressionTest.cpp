@@ -55,7 +55,7 @@ TEST(FuzzRegressions, ScheduleRunningPastTheYear9999IsRefused) {
     in.kind = LoanKind::Fixed;
     const Date today{std::chrono::year(2026), std::chrono::month(12), std::chrono::day(20)};
     const auto made = newLoanCalculation(in, LocaleRules(), today);
-    ASSERT_TRUE(!made);
+    ASSERT_FALSE(made);
     EXPECT_EQ(made.error().field, fields::kStart);
     EXPECT_NE(made.error().message.find("12/31/9999"), std::string::npos);
     // The last start whose payments all fall by the end of 9999 is taken.

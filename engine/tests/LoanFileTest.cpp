@@ -198,7 +198,8 @@ TEST(LoanFileText, MalformedFilesAreReportedNotCrashedOn) {
     // Every truncation of a valid file is either the whole file or an error.
     for (std::size_t n = 0; n < good.size(); ++n) {
         const auto read = readLoanFile(std::string_view(good).substr(0, n));
-        if (const auto* f = (read ? &*read : nullptr)) {
+        if (read) {
+            const LoanFile* f = &*read;
             // Cutting inside the final CRLF still reads; so does a cut right after
             // the starting date, which reads as an older layout without records.
             const bool headerOnly = f->header.isOldLayout() && f->records.empty();
@@ -212,11 +213,11 @@ TEST(LoanFileText, MalformedFilesAreReportedNotCrashedOn) {
         "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",1e999\r\n",
         "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",99999999999999999999999\r\n",
     };
-    for (const char* b : bad) EXPECT_TRUE(!readLoanFile(b).ok()) << b;
+    for (const char* b : bad) EXPECT_FALSE(readLoanFile(b).ok()) << b;
 
     std::string wrongDate = good;
     wrongDate.replace(wrongDate.find("#1997-12-10#"), 12, "#1997-02-30#");
-    EXPECT_TRUE(!readLoanFile(wrongDate).ok());
+    EXPECT_FALSE(readLoanFile(wrongDate).ok());
 }
 
 // The reader keeps the limits of New Loan Calculation, so that every file it
@@ -277,7 +278,7 @@ TEST(LoanFileText, ReaderKeepsTheLimitsOfNewLoanCalculation) {
                 << c.name << ": " << read.error().message;
             continue;
         }
-        ASSERT_TRUE(!read) << c.name;
+        ASSERT_FALSE(read) << c.name;
         const std::string& message = read.error().message;
         EXPECT_EQ(message.rfind("The file is not a valid Loan File. ", 0), 0u) << c.name << ": " << message;
         EXPECT_NE(message.find(c.refusal), std::string::npos) << c.name << ": " << message;
@@ -407,7 +408,7 @@ TEST(LoanFileText, ReaderRefusesMorePaymentsThanALoanCanHave) {
     const std::string summary = std::string(kExampleBytes).substr(std::string(kExampleBytes).find("\"*****\""));
     EXPECT_TRUE(readLoanFile(bytes + records + summary).ok());
     const auto read = readLoanFile(bytes + records + record + summary);
-    ASSERT_TRUE(!read);
+    ASSERT_FALSE(read);
     EXPECT_NE(read.error().message.find("more than 32767 payments"), std::string::npos);
 }
 
@@ -496,9 +497,9 @@ TEST(LoanFileText, RandomBytesNeverCrashOrHang) {
         EXPECT_TRUE(fuzzchecks::readsAsItemByItem(bytes)) << round;
     }
     const std::string hugeLine(10 * 1024 * 1024, '7');
-    EXPECT_TRUE(!readLoanFile("\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \"," + hugeLine).ok());
+    EXPECT_FALSE(readLoanFile("\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \"," + hugeLine).ok());
     const std::string unterminated = "\"Loan Name: \",\"" + std::string(1 << 20, 'x');
-    EXPECT_TRUE(!readLoanFile(unterminated).ok());
+    EXPECT_FALSE(readLoanFile(unterminated).ok());
 }
 
 }  // namespace

@@ -228,7 +228,7 @@ class NewLoanRejects : public ::testing::TestWithParam<BadInput> {};
 TEST_P(NewLoanRejects, NamesTheFieldAndQuotesTheText) {
     const BadInput& c = GetParam();
     const auto result = newLoanCalculation(c.inputs, us(), today());
-    ASSERT_TRUE(!result);
+    ASSERT_FALSE(result);
     const Error& e = result.error();
     EXPECT_EQ(e.field, c.field);
     EXPECT_NE(e.message.find(std::string(c.field)), std::string::npos) << e.message;

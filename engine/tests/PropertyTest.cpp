@@ -502,7 +502,7 @@ TEST(Properties, InputsJustBeyondTheLimitsAreRefused) {
             EXPECT_TRUE(made.ok())
                 << c.amount << " " << c.term << ": " << made.error().message;
         } else {
-            ASSERT_TRUE(!made) << c.amount << " " << c.rate << " " << c.term;
+            ASSERT_FALSE(made) << c.amount << " " << c.rate << " " << c.term;
             EXPECT_EQ(made.error().field, c.field) << made.error().message;
         }
     }

@@ -209,7 +209,7 @@ TEST(UpdateRefuses, HostileWindowInputs) {
             const Money before = first == 1 ? loan.header.amount : loan.records[first - 2].balance;
             EXPECT_GT(grown.records[first - 1].balance, before);
         } else {
-            ASSERT_TRUE(!result);
+            ASSERT_FALSE(result);
             const Error& e = result.error();
             EXPECT_EQ(e.field, c.field);
             EXPECT_NE(e.message.find(c.field), std::string::npos) << e.message;
@@ -512,10 +512,10 @@ TEST_F(UpdateFiles, NothingToUpdateAndErrorsTouchNoFile) {
     EXPECT_TRUE(outcomeIf<NothingToUpdate>(runUpdate(folder, main, paidOff, us(), today())));
     MainInputs bad = main;
     bad.rate = "x";
-    EXPECT_TRUE(!runUpdate(folder, bad, window(25, "$699.21", 12), us(), today()).ok());
+    EXPECT_FALSE(runUpdate(folder, bad, window(25, "$699.21", 12), us(), today()).ok());
     YearWindowInputs negative = window(25, "$699.21", 12);
     negative.extras[0] = "-50000";
-    EXPECT_TRUE(!runUpdate(folder, main, negative, us(), today()).ok());
+    EXPECT_FALSE(runUpdate(folder, main, negative, us(), today()).ok());
     EXPECT_TRUE(outcomeIf<PaymentShortfall>(runUpdate(folder, main, window(1, "1", 12), us(), today())));
     EXPECT_EQ(faults::slurp(folder.workFile()), before);
     EXPECT_FALSE(std::filesystem::exists(folder.undoFile()));
@@ -526,7 +526,7 @@ TEST_F(UpdateFiles, UnreadableOrFailedWorkFileIsReported) {
         faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Read, 1);
         ProgramFolder folder(temp.path(), fs);
         const Result<UpdateOutcome> r = runUpdate(folder, main, window(25, "$699.21", 12), us(), today());
-        ASSERT_TRUE(!r);
+        ASSERT_FALSE(r);
         EXPECT_EQ(r.error().field, fields::kWorkFile);
     }
     {
@@ -536,14 +536,14 @@ TEST_F(UpdateFiles, UnreadableOrFailedWorkFileIsReported) {
         faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Rename, 2);
         ProgramFolder folder(temp.path(), fs);
         const Result<UpdateOutcome> r = runUpdate(folder, main, window(25, "$699.21", 12), us(), today());
-        ASSERT_TRUE(!r);
+        ASSERT_FALSE(r);
         EXPECT_EQ(faults::slurp(folder.workFile()), before);
     }
     {
         ProgramFolder folder(temp.path());
         ASSERT_TRUE(folder.replaceWorkFile("\"Loan Name: \",\"x\"\r\n"));
         const Result<UpdateOutcome> r = runUpdate(folder, main, window(25, "$699.21", 12), us(), today());
-        ASSERT_TRUE(!r);
+        ASSERT_FALSE(r);
         EXPECT_NE(r.error().message.find("not a valid Loan File"), std::string::npos);
     }
 }
