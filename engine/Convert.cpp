@@ -68,7 +68,8 @@ Result<ConversionRun> runConversion(ProgramFolder& folder, std::string_view loan
     auto converted = convertOldLayout(old);
     if (!converted) return converted.error();
     ConversionRun run{std::move(*converted), {}};
-    if (Result<void> st = folder.replaceWorkFile(writeLoanFile(run.converted.file)); !st) return workFileError(st.error().message);
+    if (Result<void> st = folder.replaceWorkFile(writeLoanFile(run.converted.file)); !st)
+        return workFileError(st.error().message);
     if (!loanFileName.empty()) run.loanFileCopy = folder.saveWorkFileTo(std::filesystem::path(std::string(loanFileName)));
     return run;
 }

@@ -63,8 +63,8 @@ Result<Money> readPlanAmount(std::string_view text, const LocaleRules& rules) {
 enum class PointRole { First, Last };
 
 // A payment number or a date, as the first or last payment of the plan.
-Result<int> readPoint(std::string_view text, PointRole role, const std::vector<Date>& dates,
-                                        const LocaleRules& rules, Date today) {
+Result<int> readPoint(std::string_view text, PointRole role, const std::vector<Date>& dates, const LocaleRules& rules,
+                      Date today) {
     const std::string_view field = role == PointRole::First ? fields::kPlanFirst : fields::kPlanLast;
     const std::string caption(field);
     const std::string typed(trimBlanks(text));
@@ -97,8 +97,7 @@ Result<int> firstFromToday(const std::vector<Date>& dates, const LocaleRules& ru
     return static_cast<int>(it - dates.begin()) + 1;
 }
 
-Result<int> resolveYearlyIndex(const ExtraPlanInputs& in, int first, int perYear,
-                                                 const std::vector<Date>& dates) {
+Result<int> resolveYearlyIndex(const ExtraPlanInputs& in, int first, int perYear, const std::vector<Date>& dates) {
     if (in.anchor == YearlyAnchor::PaymentOfLoanYear) {
         if (in.yearlyIndex == 0) return (first - 1) % perYear + 1;
         if (in.yearlyIndex < 1 || in.yearlyIndex > perYear)
@@ -188,8 +187,7 @@ std::string monthsText(int months) { return std::to_string(months) + (months == 
 
 }  // namespace
 
-Result<ExtraPlan> readExtraPlan(const ExtraPlanInputs& in, const LoanFile& file,
-                                                  const LocaleRules& rules, Date today) {
+Result<ExtraPlan> readExtraPlan(const ExtraPlanInputs& in, const LoanFile& file, const LocaleRules& rules, Date today) {
     ExtraPlan plan;
     auto amount = readPlanAmount(in.amount, rules);
     if (!amount) return amount.error();
@@ -249,8 +247,8 @@ std::vector<int> planPayments(const LoanFile& file, const ExtraPlan& plan) {
     return expand(plan, perYearOf(file), scheduleDates(file, n));
 }
 
-Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlan& plan,
-                                               const MainInputs& main, const LocaleRules& rules, Date today) {
+Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlan& plan, const MainInputs& main,
+                             const LocaleRules& rules, Date today) {
     if (isBiweeklyKind(main.kind) != isBiweeklyKind(workFile.header.kind))
         return fieldError(fields::kPlanLoan, "The loan kind \"" + std::string(main.kind.text()) +
                                                  "\" of the inputs is not the kind \"" +
@@ -299,15 +297,15 @@ Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlan& plan,
     return result;
 }
 
-Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlanInputs& inputs,
-                                               const MainInputs& main, const LocaleRules& rules, Date today) {
+Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlanInputs& inputs, const MainInputs& main,
+                             const LocaleRules& rules, Date today) {
     auto plan = readExtraPlan(inputs, workFile, rules, today);
     if (!plan) return plan.error();
     return applyPlan(workFile, *plan, main, rules, today);
 }
 
-Result<PlanResult> runPlan(ProgramFolder& folder, const ExtraPlanInputs& inputs,
-                                             const MainInputs& main, const LocaleRules& rules, Date today) {
+Result<PlanResult> runPlan(ProgramFolder& folder, const ExtraPlanInputs& inputs, const MainInputs& main,
+                           const LocaleRules& rules, Date today) {
     const auto bytes = folder.readWorkFile();
     if (!bytes)
         return fieldError(fields::kWorkFile, "The work file \"" + folder.workFile().string() + "\" cannot be read.");

@@ -82,8 +82,8 @@ struct ExtraPlan {
 // or lies outside the term; a first payment after the last; a first payment
 // after the payoff; a yearly payment or month out of range; a plan that
 // falls on no payment.
-Result<ExtraPlan> readExtraPlan(const ExtraPlanInputs& inputs, const LoanFile& file,
-                                                  const LocaleRules& rules, Date today);
+Result<ExtraPlan> readExtraPlan(const ExtraPlanInputs& inputs, const LoanFile& file, const LocaleRules& rules,
+                                Date today);
 
 // The payment numbers the plan falls on, ascending, within the term of
 // `file` (payments after its last record take their dates from a schedule
@@ -119,19 +119,19 @@ struct PlanResult {
 // and Update runs (updateSchedule), exactly as a user would do it; records
 // before the first year stay as they are. Years after the payoff are not
 // reached. The result's file is the last update's.
-Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlan& plan,
-                                               const MainInputs& main, const LocaleRules& rules, Date today);
+Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlan& plan, const MainInputs& main,
+                             const LocaleRules& rules, Date today);
 
 // readExtraPlan and applyPlan in one step.
-Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlanInputs& inputs,
-                                               const MainInputs& main, const LocaleRules& rules, Date today);
+Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlanInputs& inputs, const MainInputs& main,
+                             const LocaleRules& rules, Date today);
 
 // The whole command on the program folder: the work file read, the plan
 // applied, and the work file replaced keeping the old one as the undo copy
 // (so that one Undo takes the whole plan back). Errors leave every file as
 // it was.
-Result<PlanResult> runPlan(ProgramFolder& folder, const ExtraPlanInputs& inputs,
-                                             const MainInputs& main, const LocaleRules& rules, Date today);
+Result<PlanResult> runPlan(ProgramFolder& folder, const ExtraPlanInputs& inputs, const MainInputs& main,
+                           const LocaleRules& rules, Date today);
 
 // Calendar months between the two payoff dates (days ignored): how much
 // sooner the loan is paid off with the plan; negative when later.

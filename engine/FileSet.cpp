@@ -228,7 +228,7 @@ Result<Replacement> replacementFor(const fs::path& target) {
         file = fs::canonical(target, ec);
         if (ec || ::stat(file.c_str(), &info) != 0)
             return failure(quotedName(target) + " is a symbolic link that leads to no file (" +
-                                   (ec ? ec.message() : std::string(std::strerror(errno))) + ").");
+                           (ec ? ec.message() : std::string(std::strerror(errno))) + ").");
     }
     if (!S_ISREG(info.st_mode))
         return failure(quotedName(target) + " is not a regular file; only a regular file is replaced.");
@@ -249,7 +249,7 @@ Result<fs::path> fileToReplace(const fs::path& target) {
 }
 
 Result<void> replaceAtomically(FileSystem& fs, const fs::path& target, std::string_view bytes,
-                         std::optional<FileSystem::time> keepTime, FolderFlush flush) {
+                               std::optional<FileSystem::time> keepTime, FolderFlush flush) {
     auto found = replacementFor(target);
     if (!found) return found.error();
     const Replacement& to = *found;

@@ -71,8 +71,8 @@ enum class FolderFlush { Now, Later };
 // file the user may not write ("is read-only"). Every message names the
 // target, never the scratch file.
 Result<void> replaceAtomically(FileSystem& fs, const std::filesystem::path& target, std::string_view bytes,
-                         std::optional<FileSystem::time> keepTime = std::nullopt,
-                         FolderFlush flush = FolderFlush::Now);
+                               std::optional<FileSystem::time> keepTime = std::nullopt,
+                               FolderFlush flush = FolderFlush::Now);
 
 // The file a replacement of `target` writes (a symbolic link followed), or the
 // refusal replaceAtomically gives: for writers that make the new file
@@ -82,7 +82,7 @@ Result<std::filesystem::path> fileToReplace(const std::filesystem::path& target)
 // Copies the bytes of `from` over `to` atomically and gives the copy the
 // source's modification time, so that "unsaved changes" can be told by times.
 Result<void> copyKeepingTime(FileSystem& fs, const std::filesystem::path& from, const std::filesystem::path& to,
-                       FolderFlush flush = FolderFlush::Now);
+                             FolderFlush flush = FolderFlush::Now);
 
 // The list file: the current loan file's path, and the main window's position.
 // A path that Windows-1252 holds is written as a quoted item ("C:\Loans\Home.qvr",
@@ -136,8 +136,12 @@ public:
     // New: the work file is deleted.
     Result<void> deleteWorkFile();
 
-    Result<void> saveWorkFileTo(const std::filesystem::path& loanFile) { return copyKeepingTime(*fs_, workFile(), loanFile); }
-    Result<void> openLoanFile(const std::filesystem::path& loanFile) { return copyKeepingTime(*fs_, loanFile, workFile()); }
+    Result<void> saveWorkFileTo(const std::filesystem::path& loanFile) {
+        return copyKeepingTime(*fs_, workFile(), loanFile);
+    }
+    Result<void> openLoanFile(const std::filesystem::path& loanFile) {
+        return copyKeepingTime(*fs_, loanFile, workFile());
+    }
 
     // Removes the scratch files that a replacement killed mid-write left in
     // the folder (".<name>.<pid>.<n>.part" of a process no longer running).

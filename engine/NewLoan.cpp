@@ -90,8 +90,8 @@ std::optional<TermCounts> termCounts(TermUnit unit, double term, bool biweekly) 
 
 namespace {
 
-Result<TermCounts> readTerm(std::string_view typed, TermUnit unit, bool biweekly,
-                                              const LocaleRules& rules, double& termValue) {
+Result<TermCounts> readTerm(std::string_view typed, TermUnit unit, bool biweekly, const LocaleRules& rules,
+                            double& termValue) {
     const auto term = rules.parseNumber(typed);
     if (!term) return fieldError(fields::kTerm, notANumber(fields::kTerm, typed));
     termValue = *term;

@@ -144,8 +144,7 @@ namespace {
 // The window's extra payments, one per row. A box that is not a number counts
 // as 0; a number that is negative or beyond the amounts computed exactly is
 // refused, naming the payment of its row.
-Result<std::vector<Money>> readExtras(const YearWindowInputs& window, int firstPayment,
-                                                        const LocaleRules& rules) {
+Result<std::vector<Money>> readExtras(const YearWindowInputs& window, int firstPayment, const LocaleRules& rules) {
     std::vector<Money> extras;
     extras.reserve(window.extras.size());
     for (std::size_t row = 0; row < window.extras.size(); ++row) {
@@ -295,9 +294,8 @@ struct Prepared {
     OldSchedule schedule;        // the old records, which outlive it
 };
 
-Result<Prepared> prepare(const LoanFile& old, const MainInputs& main,
-                                           const YearWindowInputs& window, const LocaleRules& rules, Date today,
-                                           const Cadence& cadence) {
+Result<Prepared> prepare(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                         const LocaleRules& rules, Date today, const Cadence& cadence) {
     Prepared p;
     auto shown = readShownYear(window.firstPaymentNumber, cadence);
     if (!shown) return shown.error();

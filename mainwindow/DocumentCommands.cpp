@@ -67,10 +67,10 @@ void DocumentCommands::markSaved() {
 CommandOutcome DocumentCommands::copyWorkFileTo(const QString& loanFile) {
     const Result<void> copied = window_.programFolder().saveWorkFileTo(toPath(loanFile));
     if (copied) return CommandOutcome::Done;
-    window_.platform().message(&window_,
-                               QStringLiteral("The loan could not be saved to '%1': %2")
-                                   .arg(loanFile, fromUtf8(copied.error().message)),
-                               MessageButtons::Ok);
+    window_.platform().message(
+        &window_,
+        QStringLiteral("The loan could not be saved to '%1': %2").arg(loanFile, fromUtf8(copied.error().message)),
+        MessageButtons::Ok);
     return CommandOutcome::Failed;
 }
 
@@ -153,9 +153,10 @@ CommandOutcome DocumentCommands::exportSchedule() {
     const Result<void> written =
         whileBusy(platform, [&] { return replaceAtomically(folder.fs(), toPath(target), scheduleCsv(*loan)); });
     if (written) return CommandOutcome::Done;
-    platform.message(&window_,
-                     QStringLiteral("The schedule could not be exported to '%1': %2").arg(target, fromUtf8(written.error().message)),
-                     MessageButtons::Ok);
+    platform.message(
+        &window_,
+        QStringLiteral("The schedule could not be exported to '%1': %2").arg(target, fromUtf8(written.error().message)),
+        MessageButtons::Ok);
     return CommandOutcome::Failed;
 }
 
@@ -212,7 +213,8 @@ bool DocumentCommands::copyIntoWorkFile(const QString& loanFile) {
     const Result<void> copied = window_.programFolder().openLoanFile(toPath(loanFile));
     if (!copied)
         window_.platform().message(
-            &window_, QStringLiteral("The file '%1' could not be opened: %2").arg(loanFile, fromUtf8(copied.error().message)),
+            &window_,
+            QStringLiteral("The file '%1' could not be opened: %2").arg(loanFile, fromUtf8(copied.error().message)),
             MessageButtons::Ok);
     return copied.ok();
 }

@@ -93,9 +93,7 @@ std::string everything() {
     old.header.kind = {};
     old.summary.reset();
     const auto converted = convertOldLayout(old);
-    add("convert", converted.ok()
-                       ? writeLoanFile(converted.value().file)
-                       : "failed");
+    add("convert", converted.ok() ? writeLoanFile(converted.value().file) : "failed");
 
     const std::string golden = goldenFile();
     const auto read = readLoanFile(golden);

@@ -92,7 +92,7 @@ TEST(FileSet, ANewScheduleFlushesOnlyTheNewBytesAndTheFolderOnce) {
         FailingFileSystem counter;
         ProgramFolder folder(dir.path(), counter);
         const Result<void> st = c.update ? folder.replaceWorkFileKeepingUndo("new work")
-                                   : folder.replaceWorkFileKeepingUndo("new work", list);
+                                         : folder.replaceWorkFileKeepingUndo("new work", list);
         ASSERT_TRUE(st) << st.error().message;
         EXPECT_EQ(counter.writes(), c.flushes);
         EXPECT_EQ(counter.folderFlushes(), 1);
@@ -385,7 +385,8 @@ TEST(FileSet, ReplacingKeepsPermissionsAndRefusesAReadOnlyFile) {
     ASSERT_TRUE(folder.replaceWorkFileKeepingUndo("current"));
     fs::permissions(folder.workFile(), fs::perms(0444));
     const Result<void> refused = folder.replaceWorkFileKeepingUndo("new", {"", std::nullopt, std::nullopt});
-    EXPECT_NE(refused.error().message.find("workfile.dat\" is read-only"), std::string::npos) << refused.error().message;
+    EXPECT_NE(refused.error().message.find("workfile.dat\" is read-only"), std::string::npos)
+        << refused.error().message;
     EXPECT_EQ(slurp(folder.workFile()), "current");
     EXPECT_EQ(slurp(folder.undoFile()), "older");
     EXPECT_FALSE(fs::exists(folder.listFile()));

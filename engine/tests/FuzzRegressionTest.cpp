@@ -68,9 +68,10 @@ TEST(FuzzRegressions, YearZeroIsNoDate) {
     EXPECT_FALSE(parseIsoDate("0000-05-01"));
     EXPECT_FALSE(LocaleRules().parseDate("0000-5-1", Date{std::chrono::year(2026), std::chrono::month(1),
                                                           std::chrono::day(1)}));
-    EXPECT_FALSE(readLoanFile("\"Loan Name: \",\"\"\r\n\"Amount of Loan ($): \",1\r\n\"Initial Interest Rate (%): \",1\r\n"
-                              "\"Months in Loan: \",1\r\n\"Loan Starting Date: \",#0000-01-01#\r\n")
-                     .ok());
+    EXPECT_FALSE(
+        readLoanFile("\"Loan Name: \",\"\"\r\n\"Amount of Loan ($): \",1\r\n\"Initial Interest Rate (%): \",1\r\n"
+                     "\"Months in Loan: \",1\r\n\"Loan Starting Date: \",#0000-01-01#\r\n")
+            .ok());
 }
 
 }  // namespace

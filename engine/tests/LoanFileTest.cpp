@@ -137,7 +137,7 @@ TEST(LoanFileText, DescriptionsWithCommasQuotesAndAccents) {
     EXPECT_NE(bytes.find("\"Caf\xE9, \x94" "big\x94 house \x80\""), std::string::npos);
     const auto read = readLoanFile(bytes);
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read.value().header.name, "Caf\xC3\xA9, \xE2\x80\x9D" "big\xE2\x80\x9D house \xE2\x82\xAC");
+    EXPECT_EQ(read->header.name, "Caf\xC3\xA9, \xE2\x80\x9D" "big\xE2\x80\x9D house \xE2\x82\xAC");
     // A character outside the code page is stored as a question mark.
     EXPECT_EQ(utf8ToWindows1252("\xE4\xB8\xAD"), "?");
 }
@@ -274,8 +274,7 @@ TEST(LoanFileText, ReaderKeepsTheLimitsOfNewLoanCalculation) {
         bytes.replace(at, std::string_view(c.from).size(), c.to);
         const auto read = readLoanFile(bytes);
         if (!c.refusal) {
-            EXPECT_TRUE(read.ok())
-                << c.name << ": " << read.error().message;
+            EXPECT_TRUE(read.ok()) << c.name << ": " << read.error().message;
             continue;
         }
         ASSERT_FALSE(read) << c.name;

@@ -214,8 +214,7 @@ public:
     void newLoan(const MainInputs& panel) {
         SCOPED_TRACE(describe(panel));
         const auto made = newLoanCalculation(panel, kUs, kToday);
-        ASSERT_TRUE(made.ok())
-            << describe(panel) << ": " << made.error().message;
+        ASSERT_TRUE(made.ok()) << describe(panel) << ": " << made.error().message;
         const NewLoan& loan = made.value();
         ASSERT_TRUE(writeNewLoan(folder_, loan, panel.loanFileName));
         EXPECT_EQ(loan.payments, termPayments(loan.file.header));
@@ -276,7 +275,8 @@ private:
             const bool grows = (lowered_ || nonPositivePayment_) && result.error().field == fields::kWindowPayment;
             // A negative extra payment, or one beyond the exact amounts, is refused.
             const bool badExtra = refusableExtra_ && result.error().field == fields::kWindowExtra;
-            if (!grows && !badExtra) ADD_FAILURE() << "update of year " << year << " refused: " << result.error().message;
+            if (!grows && !badExtra)
+                ADD_FAILURE() << "update of year " << year << " refused: " << result.error().message;
             EXPECT_FALSE(result.error().message.empty());
             expectFolderHoldsVersions("refused update");
             return;
@@ -499,8 +499,7 @@ TEST(Properties, InputsJustBeyondTheLimitsAreRefused) {
         in.start = "02/29/2024";
         const auto made = newLoanCalculation(in, kUs, kToday);
         if (c.field.empty()) {
-            EXPECT_TRUE(made.ok())
-                << c.amount << " " << c.term << ": " << made.error().message;
+            EXPECT_TRUE(made.ok()) << c.amount << " " << c.term << ": " << made.error().message;
         } else {
             ASSERT_FALSE(made) << c.amount << " " << c.rate << " " << c.term;
             EXPECT_EQ(made.error().field, c.field) << made.error().message;

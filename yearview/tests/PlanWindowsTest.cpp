@@ -126,14 +126,15 @@ private slots:
         Program::settle();
         QVERIFY(p.dialog() == nullptr);
         QCOMPARE(p.chartsClosed, 1);
-        const auto expected = applyPlan(readLoanFile(original).value(),
-                                        [] {
-                                            ExtraPlanInputs in;
-                                            in.amount = "200";
-                                            in.first = "13";
-                                            return in;
-                                        }(),
-                                        p.window().inputs(), LocaleRules(), toEngineDate(p.platform().today()));
+        const auto expected = applyPlan(
+            readLoanFile(original).value(),
+            [] {
+                ExtraPlanInputs in;
+                in.amount = "200";
+                in.first = "13";
+                return in;
+            }(),
+            p.window().inputs(), LocaleRules(), toEngineDate(p.platform().today()));
         QVERIFY(expected.ok());
         QCOMPARE(p.workFile(), writeLoanFile(expected.value().file));
         QCOMPARE(p.undoCopy(), original);   // one undo step: the file before the plan
