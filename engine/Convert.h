@@ -5,10 +5,10 @@
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"
+#include "engine/Result.h"
 
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace quorvale {
 

@@ -12,11 +12,11 @@
 #include "engine/LoanFile.h"
 #include "engine/LocaleRules.h"
 #include "engine/Money.h"
+#include "engine/Result.h"
 
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace quorvale {

@@ -8,12 +8,12 @@
 #include "engine/LoanFile.h"
 #include "engine/LoanLimits.h"
 #include "engine/LocaleRules.h"
+#include "engine/Result.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace quorvale {
 

@@ -8,6 +8,7 @@
 #include "engine/LoanFile.h"
 #include "engine/LocaleRules.h"
 #include "engine/NewLoan.h"
+#include "engine/Result.h"
 
 #include <variant>
 
