@@ -33,10 +33,11 @@ public:
     using time = std::filesystem::file_time_type;
     virtual ~FileSystem() = default;
 
-    // A regular file of at most kMaxReadableFileBytes; anything else (a
-    // device, a pipe, a folder, a larger file) is refused without waiting.
-    // The bytes of the file, or why they cannot be had.
+    // The bytes of the file, or why they cannot be had: a regular file of at
+    // most kMaxReadableFileBytes; anything else (a device, a pipe, a folder,
+    // a larger file) is refused without waiting.
     virtual Result<std::string> readFile(const path& file) const;
+    // The bytes, or nothing where readFile refuses.
     std::optional<std::string> readAll(const path& file) const;
     // Creates or truncates the file with the given access (else the usual
     // mode for a new file), writes the bytes and flushes them to disk.
