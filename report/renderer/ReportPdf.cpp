@@ -45,7 +45,7 @@ std::string writeReportPdf(const ReportStream& stream, const std::filesystem::pa
     // Only a regular file is replaced; a link is followed to the file it names.
     const auto replaced = fileToReplace(given);
     if (!replaced) return replaced.error().message;
-    const std::filesystem::path target = *replaced;
+    const std::filesystem::path& target = *replaced;
     const std::filesystem::path folder = target.parent_path();
 
     QTemporaryFile scratch(QDir(nativePath(folder)).filePath(QStringLiteral(".quorvale-report-XXXXXX.pdf")));
