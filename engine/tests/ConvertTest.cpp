@@ -166,7 +166,7 @@ TEST_F(ConvertFiles, WorkFileAndLoanFileBecomeTheSameCurrentLayout) {
     const auto result = runConversion(folder, loanFile.string());
     ASSERT_TRUE(result.ok());
     const ConversionRun& run = result.value();
-    EXPECT_TRUE(run.loanFileCopy) << run.loanFileCopy.error;
+    EXPECT_TRUE(run.loanFileCopy) << run.loanFileCopy.error().message;
     EXPECT_EQ(run.converted.kind, LoanKind::Fixed);
     const std::string work = faults::slurp(folder.workFile());
     EXPECT_EQ(work, writeLoanFile(run.converted.file));

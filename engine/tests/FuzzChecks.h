@@ -95,11 +95,9 @@ inline bool sameFile(const LoanFile& a, const LoanFile& b) {
 inline bool readsAsItemByItem(std::string_view bytes) {
     const auto fast = readLoanFile(bytes);
     const auto reference = readLoanFileItemByItem(bytes);
-    const auto* a = std::get_if<LoanFile>(&fast);
-    const auto* b = std::get_if<LoanFile>(&reference);
-    if (a && b) return detail::sameFile(*a, *b);
-    if (a || b) return false;
-    return std::get<ReadError>(fast).message == std::get<ReadError>(reference).message;
+    if (fast && reference) return detail::sameFile(*fast, *reference);
+    if (fast || reference) return false;
+    return fast.error().message == reference.error().message;
 }
 
 namespace detail {

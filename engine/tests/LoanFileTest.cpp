@@ -355,8 +355,8 @@ TEST(LoanFileText, KindTextsReadOnceAndWrittenBackAsRead) {
         const std::string line = "\"Loan Type: \",\"Fixed Rate\"";
         bytes.replace(bytes.find(line), line.size(), "\"Loan Type: \",\"" + std::string(text) + "\"");
         const auto read = readLoanFile(bytes);
-        ASSERT_TRUE(std::holds_alternative<LoanFile>(read)) << std::get<ReadError>(read).message;
-        const LoanFile& f = std::get<LoanFile>(read);
+        ASSERT_TRUE(read) << read.error().message;
+        const LoanFile& f = *read;
         EXPECT_EQ(f.header.kind.text(), text);
         EXPECT_FALSE(f.header.kind.known()) << text;
         EXPECT_EQ(writeLoanFile(f), bytes) << text;

@@ -358,7 +358,7 @@ TEST_F(NewLoanFiles, FailedWriteKeepsTheWorkFileAndTheListFile) {
     // is the first write.
     faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Write, 1);
     ProgramFolder folder(temp.path(), fs);
-    const Status st = writeNewLoan(folder, newLoan(homeLoan(LoanKind::Biweekly)), "new.qvr");
+    const Result<void> st = writeNewLoan(folder, newLoan(homeLoan(LoanKind::Biweekly)), "new.qvr");
     EXPECT_FALSE(st);
     EXPECT_NE(st.error().message.find(faults::FailingFileSystem::reason(faults::FailingFileSystem::Op::Write)),
               std::string::npos)
