@@ -143,8 +143,8 @@ TEST(Convert, OldFileWhoseTotalsOverflowIsRejected) {
     for (std::size_t i = 0; i < file.records.size(); ++i)
         if (i % 12 != 0) file.records[i].rate = 9000;
     const auto result = convertOldLayout(readBack(writeLoanFile(file)));
-    ASSERT_TRUE(std::holds_alternative<InputError>(result));
-    EXPECT_EQ(std::get<InputError>(result).message,
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().message,
               "The old loan file holds amounts too large to be summed exactly; it has not been converted.");
 }
 
