@@ -164,6 +164,16 @@ void DocumentCommands::newDocument() {
     callHook(window_.hooks().closeCharts);
     if (loanChanged() && offerToSaveChanges() != CommandOutcome::Done) return;
     callHook(window_.hooks().closeYearViews);
+    // The work file goes first: one left behind would bring the loan back at
+    // the next start, so the inputs stay as they are when it cannot go.
+    if (const Result<void> deleted = window_.programFolder().deleteWorkFile(); !deleted) {
+        window_.platform().message(
+            &window_,
+            QStringLiteral("The work file could not be deleted, so the current loan stays: %1")
+                .arg(fromUtf8(deleted.error().message)),
+            MessageButtons::Ok);
+        return;
+    }
     InputPanel& panel = *window_.panel();
     window_.setNewLoanAllowed(true);
     panel.selectLoanType(LoanKind::Fixed);
@@ -174,7 +184,6 @@ void DocumentCommands::newDocument() {
     panel.amount()->clear();
     panel.rate()->clear();
     panel.putTodayInStartDate();
-    (void)window_.programFolder().deleteWorkFile();
 }
 
 QString DocumentCommands::notALoanFileText(const std::string& readerMessage) {

@@ -41,6 +41,7 @@ private slots:
     void promptOfNew_data();
     void promptOfNew();
     void newWithoutANameAsksAndGoesOnAfterACancelledDialog();
+    void newThatCannotDeleteTheWorkFileKeepsTheLoan();
     void newAfterSaveAsksNothing();
     void openCancelledAtThePromptShowsNoDialog();
     void openCancelledAtTheDialogChangesNothing();
@@ -135,6 +136,25 @@ void DocumentsTest::failedCopyIsReportedAndTheLoanStaysUnsaved() {
     QVERIFY(QFile::exists(f.workFile()));
     QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
     QVERIFY(f.window->undoAvailable());
+}
+
+// New whose work file cannot be deleted (here a folder has its name) says
+// so and keeps the inputs: a cleared panel over a work file left behind would
+// bring the old loan back at the next start.
+void DocumentsTest::newThatCannotDeleteTheWorkFileKeepsTheLoan() {
+    MainWindowFixture f;
+    QVERIFY(calculateHomeLoan(f, f.path("home.qvr")));
+    f.platform.queueAnswer(MessageAnswer::No);
+    QVERIFY(QFile::remove(f.workFile()));
+    QVERIFY(QDir().mkpath(f.workFile() + "/inside"));
+    f.child<QAction>("MNew")->trigger();
+    const QStringList texts = f.platform.messageTexts();
+    QCOMPARE(texts.size(), 2);   // the save prompt, then the failure
+    QVERIFY2(texts.last().startsWith("The work file could not be deleted, so the current loan stays: "),
+             qPrintable(texts.last()));
+    QVERIFY(texts.last().contains(QStringLiteral("workfile.dat")));
+    QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+    QVERIFY(!f.panel().amount()->text().isEmpty());
 }
 
 void DocumentsTest::saveAsRefusesOddAndReadOnlyFilesByName_data() {
