@@ -45,10 +45,9 @@ PaymentStep applyLevelPayment(Money balance, Money scheduled, Money interest) {
     return s;
 }
 
-PaymentRecord makeRecord(int year, int number, Date date, float rate, const PaymentStep& step) {
-    PaymentRecord r;
-    r.yearTag = yearTagText(year);
-    r.setPaymentNumber(number);
+namespace {
+// Everything of a record but its tags.
+void setFigures(PaymentRecord& r, Date date, float rate, const PaymentStep& step) {
     r.date = date;
     r.rate = rate;
     r.payment = step.payment;
@@ -56,6 +55,14 @@ PaymentRecord makeRecord(int year, int number, Date date, float rate, const Paym
     r.principal = step.principal;
     r.extra = step.extra;
     r.balance = step.balance;
+}
+}  // namespace
+
+PaymentRecord makeRecord(int year, int number, Date date, float rate, const PaymentStep& step) {
+    PaymentRecord r;
+    r.yearTag = yearTagText(year);
+    r.setPaymentNumber(number);
+    setFigures(r, date, rate, step);
     return r;
 }
 
@@ -71,13 +78,7 @@ void RecordAppender::setTags(int year, int number) {
 
 void RecordAppender::append(int year, int number, Date date, float rate, const PaymentStep& step) {
     setTags(year, number);
-    next_.date = date;
-    next_.rate = rate;
-    next_.payment = step.payment;
-    next_.interest = step.interest;
-    next_.principal = step.principal;
-    next_.extra = step.extra;
-    next_.balance = step.balance;
+    setFigures(next_, date, rate, step);
     records_.push_back(next_);
 }
 
