@@ -234,11 +234,10 @@ void DocumentCommands::refuseInvalidWorkFile() {
     (void)folder.fs().remove(folder.listFile());
 }
 
-bool DocumentCommands::setDamagedWorkFileAside() {
+bool DocumentCommands::setDamagedWorkFileAside(const std::optional<std::string>& bytes, HeaderState headerState) {
     ProgramFolder& folder = window_.programFolder();
-    const auto bytes = folder.readWorkFile();
     // No loan at all: nothing to check.
-    if (readHeaderInputs(bytes, window_.locale()).state == HeaderState::Empty) return false;
+    if (headerState == HeaderState::Empty) return false;
     const auto problem = loanFileProblem(bytes);
     if (!problem) return false;
     // Kept rather than deleted, so that what it holds can still be recovered.

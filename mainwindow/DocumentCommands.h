@@ -3,6 +3,7 @@
 // files, with the change test and the save-changes prompts.
 
 #include "engine/FileSet.h"
+#include "engine/HeaderInputs.h"
 
 #include <QString>
 #include <filesystem>
@@ -76,7 +77,8 @@ public:
     void refuseInvalidWorkFile();
     // Start-up: a work file that does not read to its end is renamed to
     // "workfile.damaged" (never deleted) and the user told once; true when so.
-    bool setDamagedWorkFileAside();
+    // Takes the work file's bytes and the state of their header, read once at start.
+    bool setDamagedWorkFileAside(const std::optional<std::string>& bytes, HeaderState headerState);
     // Open and a start-up argument: the undo copy is removed and Undo goes off.
     void endUndoHistory();
 

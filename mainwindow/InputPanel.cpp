@@ -5,6 +5,7 @@
 #include "ui/InputAids.h"
 #include "ui/Twips.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QLineEdit>
@@ -31,9 +32,8 @@ QPalette blueTextPalette(QPalette palette) {
     return palette;
 }
 
-// White bold text on blue with a single border.
+// White bold text on blue with a single border (in the panel's own font).
 void styleCaption(QLabel* caption, bool centred) {
-    caption->setFont(msSansSerif(8.25, true));
     caption->setAutoFillBackground(true);
     QPalette palette = caption->palette();
     palette.setColor(QPalette::Window, Qt::blue);
@@ -82,6 +82,10 @@ InputPanel::InputPanel(Platform& platform, const LocaleRules& locale, QWidget* p
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, palette.color(QPalette::Base));   // the system window colour
     setPalette(palette);
+    // The captions, boxes and options are bold 8.25 pt: set once here, before
+    // they exist, they take it on creation (a font set on each control would
+    // lay its text out again for every control).
+    setFont(msSansSerif(8.25, true));
     setFixedHeight(twips(1260));
 
     buildCaptions();
@@ -129,10 +133,7 @@ void InputPanel::buildUnitOptions() {
     optionMonth_ = new QRadioButton(kMonths, unitGroup_);
     optionMonth_->setObjectName(QStringLiteral("OptionMonth"));
     placeTwips(optionMonth_, 1470, 120, 1100, 255);
-    for (QRadioButton* option : {optionYear_, optionMonth_}) {
-        option->setFont(msSansSerif(8.25, true));
-        option->setPalette(blueTextPalette(option->palette()));
-    }
+    for (QRadioButton* option : {optionYear_, optionMonth_}) option->setPalette(blueTextPalette(option->palette()));
     auto* group = new QButtonGroup(unitGroup_);
     group->addButton(optionYear_);
     group->addButton(optionMonth_);
@@ -143,7 +144,6 @@ void InputPanel::buildInputs() {
     auto input = [this](const char* name, int left, int top, int width, int height) {
         auto* box = new QLineEdit(this);
         box->setObjectName(QString::fromLatin1(name));
-        box->setFont(msSansSerif(8.25, true));
         box->setPalette(blueTextPalette(box->palette()));
         placeTwips(box, left, top, width, height);
         box->raise();   // above the group box of the unit options
@@ -164,7 +164,6 @@ void InputPanel::buildInputs() {
     loanType_->setEditable(false);
     loanType_->addItems(loanKinds());
     loanType_->setCurrentIndex(-1);
-    loanType_->setFont(msSansSerif(8.25, true));
     loanType_->setPalette(blueTextPalette(loanType_->palette()));
     placeTwips(loanType_, 7560, 285, 1950, 315);
     loanType_->raise();
@@ -187,9 +186,11 @@ void InputPanel::buildHiddenControls() {
     // Below the panel's visible height: state and behaviour only.
     yearOrMonth_ = new QLabel(kYears, this);
     yearOrMonth_->setObjectName(QStringLiteral("YearOrMonth"));
+    yearOrMonth_->setFont(QApplication::font());   // not the panel's: as designed
     placeTwips(yearOrMonth_, 7440, 1320, 840, 300);
     command1_ = new QPushButton(QStringLiteral("Tabkeys"), this);
     command1_->setObjectName(QStringLiteral("Command1"));
+    command1_->setFont(QApplication::font());
     command1_->setFocusPolicy(Qt::NoFocus);
     placeTwips(command1_, 360, 1440, 975, 255);
 }

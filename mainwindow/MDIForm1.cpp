@@ -198,7 +198,10 @@ void MDIForm1::openHandedOverFile(const QString& loanFile) {
 }
 
 HeaderState MDIForm1::fillInputsFromHeader() {
-    const HeaderInputs header = readHeaderInputs(folder_.readWorkFile(), locale_);
+    return fillInputsFromHeader(readHeaderInputs(folder_.readWorkFile(), locale_));
+}
+
+HeaderState MDIForm1::fillInputsFromHeader(const HeaderInputs& header) {
     if (header.state != HeaderState::Valid) return header.state;
     setInputsFromHeader(header);
     if (header.note) platform_.message(this, fromUtf8(*header.note), MessageButtons::Ok);

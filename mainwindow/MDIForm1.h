@@ -68,6 +68,8 @@ public:
     // FillInputsFromHeader: loads the inputs from the work file's header and
     // converts a work file of the older layout. Empty or invalid change nothing.
     HeaderState fillInputsFromHeader();
+    // The same with a header already read from the work file as it is now.
+    HeaderState fillInputsFromHeader(const HeaderInputs& header);
 
     InputPanel* panel() const { return panel_; }
     StatusPanels* statusPanels() const { return status_; }

@@ -25,10 +25,14 @@ void StartUp::run(const QString& loanFileArgument) {
 
     DocumentCommands documents(window_);
     const QString loanFile = takeOverArgument(documents, loanFileArgument, fromUtf8(list.loanFilePath));
-    // A damaged work file is kept aside and the program starts without a loan.
-    if (documents.setDamagedWorkFileAside()) return;
+    // The work file is read once: its header fills the inputs, and the whole of
+    // it is checked first. A damaged work file is kept aside and the program
+    // starts without a loan.
+    const std::optional<std::string> workFile = window_.programFolder().readWorkFile();
+    const HeaderInputs header = readHeaderInputs(workFile, window_.locale());
+    if (documents.setDamagedWorkFileAside(workFile, header.state)) return;
 
-    switch (window_.fillInputsFromHeader()) {
+    switch (window_.fillInputsFromHeader(header)) {
     case HeaderState::Empty:
         return;
     case HeaderState::Invalid:

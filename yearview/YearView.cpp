@@ -15,6 +15,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace quorvale {
 
 namespace {
@@ -56,8 +58,10 @@ const LocaleRules& YearView::locale() const { return access_.locale(); }
 QLabel* YearView::label(QWidget* parent, const TwipRect& r, const QString& text, const QColor& background,
                         const QColor& foreground, const QFont& font, Qt::Alignment align, bool border) {
     auto* l = new QLabel(text, parent);
-    setColours(l, background, foreground);
-    l->setFont(font);
+    colourLabel(l, background, foreground);
+    // Most labels show the window's own font, which they take on creation: a
+    // font set on each would be resolved and sent to each again.
+    if (font != parent->font()) l->setFont(font);
     l->setAlignment(align);
     l->setWordWrap(align & Qt::AlignTop ? false : text.contains(QLatin1Char(' ')));
     if (border) {
@@ -84,6 +88,24 @@ QLineEdit* YearView::box(QWidget* parent, const TwipRect& r, const QString& name
     return e;
 }
 
+// As setColours, with the palette made once for all the labels of a parent
+// that show the same colours (they all start from the parent's palette).
+void YearView::colourLabel(QLabel* label, const QColor& background, const QColor& foreground) {
+    const QWidget* parent = label->parentWidget();
+    auto same = [&](const LabelPalette& p) {
+        return p.parent == parent && p.background == background.rgba() && p.foreground == foreground.rgba();
+    };
+    auto known = std::find_if(labelPalettes_.begin(), labelPalettes_.end(), same);
+    if (known == labelPalettes_.end()) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::Window, background);
+        pal.setColor(QPalette::WindowText, foreground);
+        known = labelPalettes_.insert(labelPalettes_.end(), {parent, background.rgba(), foreground.rgba(), pal});
+    }
+    label->setPalette(known->palette);
+    label->setAutoFillBackground(true);
+}
+
 void YearView::watch(QWidget* w) { w->installEventFilter(this); }
 
 void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget* totalsParent, QWidget* sideParent) {
@@ -95,6 +117,8 @@ void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget
     buildButtons(sideParent, rowsParent);
     connectButtons();
     installEditAids();
+    labelPalettes_.clear();
+    labelPalettes_.shrink_to_fit();
 }
 
 // The year bar and the column headers.

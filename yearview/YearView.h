@@ -9,11 +9,13 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
 #include <memory>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -170,6 +172,7 @@ private:
     QLabel* label(QWidget* parent, const TwipRect& r, const QString& text, const QColor& background,
                   const QColor& foreground, const QFont& font, Qt::Alignment align, bool border = true);
     QLineEdit* box(QWidget* parent, const TwipRect& r, const QString& name, Qt::Alignment align);
+    void colourLabel(QLabel* label, const QColor& background, const QColor& foreground);
     void watch(QWidget* w);
     bool handleKey(QKeyEvent* key);
     void runPaging(PagingKey key);
@@ -184,6 +187,15 @@ private:
     int paymentsBefore_ = 0;
     bool loading_ = false;
     bool retired_ = false;
+    // While the controls are built: the palette of each colour pair under each
+    // parent, made once and shared by the labels that show it.
+    struct LabelPalette {
+        const QWidget* parent;
+        QRgb background;
+        QRgb foreground;
+        QPalette palette;
+    };
+    std::vector<LabelPalette> labelPalettes_;
 
     QVector<QLabel*> n1_, d1_, t1_, p1_, r1_;
     QVector<QLineEdit*> e1_;
