@@ -186,7 +186,8 @@ void InputPanel::buildHiddenControls() {
     // Below the panel's visible height: state and behaviour only.
     yearOrMonth_ = new QLabel(kYears, this);
     yearOrMonth_->setObjectName(QStringLiteral("YearOrMonth"));
-    yearOrMonth_->setFont(QApplication::font());   // not the panel's: as designed
+    // Both keep the default font rather than the panel's.
+    yearOrMonth_->setFont(QApplication::font());
     placeTwips(yearOrMonth_, 7440, 1320, 840, 300);
     command1_ = new QPushButton(QStringLiteral("Tabkeys"), this);
     command1_->setObjectName(QStringLiteral("Command1"));

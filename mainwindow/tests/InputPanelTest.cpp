@@ -292,6 +292,15 @@ void InputPanelTest::initialContents() {
     // "MS Sans Serif" resolves to an installed face, not a fallback.
     QCOMPARE(QFontInfo(panel.amount()->font()).family(), QStringLiteral("Liberation Sans"));
     QVERIFY(QFontInfo(panel.amount()->font()).bold());
+    // The captions, boxes, options and the loan type are bold 8.25 pt; the year buttons are not bold.
+    for (const QWidget* control : panel.findChildren<QWidget*>()) {
+        if (!control->isVisibleTo(&panel) || control->y() >= panel.height()) continue;
+        const bool yearButton = control->objectName().startsWith(QLatin1String("YearButton"));
+        if (control->parentWidget() != &panel && control->parentWidget()->objectName() != QLatin1String("UnitGroup"))
+            continue;   // the parts inside a control
+        QCOMPARE(control->font().pointSizeF(), 8.25);
+        QCOMPARE(control->font().bold(), !yearButton);
+    }
 }
 
 void InputPanelTest::controlsSitAtTheirTwipPositions() {
