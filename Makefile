@@ -13,7 +13,7 @@ TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 DEB_PACKAGES := build-essential cmake pkg-config \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
-  clang libclang-rt-14-dev llvm \
+  clang libclang-rt-14-dev llvm clang-tidy \
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
   fonts-liberation fontconfig \
   libcli11-dev nlohmann-json3-dev \
@@ -24,7 +24,7 @@ TEST_LOCALES := en_US de_DE fr_FR en_GB de_CH ja_JP
 
 SUDO := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
-.PHONY: deps configure build run test check-sanitize bench bench-gui bench-pdf fuzz fuzz-run fuzz-long fuzz-coverage clean
+.PHONY: deps configure build run test check-tidy check-sanitize bench bench-gui bench-pdf fuzz fuzz-run fuzz-long fuzz-coverage clean
 
 deps:
 	@missing=$$(for p in $(DEB_PACKAGES); do \
@@ -55,6 +55,7 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
+	$(MAKE) check-tidy
 	$(MAKE) check-package
 	$(MAKE) check-sanitize
 	$(MAKE) fuzz-run FUZZ_SECONDS=$(TEST_FUZZ_SECONDS)
@@ -175,10 +176,11 @@ fuzz-coverage: deps
 	  echo "$$t:"; llvm-cov report $(FUZZ_BUILD)-cov/fuzz/$$t -instr-profile=$(FUZZ_BUILD)-cov/$$t.profdata engine/*.cpp; \
 	done
 
-# ---- habits: layout and lint (not part of make test) -------------------------
+# ---- habits: layout and lint ---------------------------------------------------
 # Both work on the C++ files changed against $(BASE) (committed or not, and new
 # files git does not ignore), or on FILES="a.cpp b.h". The tools come from
-# Debian's clang-format and clang-tidy, installed on first use.
+# Debian's clang-format and clang-tidy, installed on first use. make test runs
+# check-tidy: clang-tidy on the sources changed against the upstream base.
 BASE ?= main
 FILES ?=
 TIDY_BUILD ?= $(BUILD)-tidy
@@ -215,7 +217,30 @@ tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 	printf '%s\n' $$files | xargs -P $(JOBS) -n 1 $(TIDY) 2>/dev/null | tee $(TIDY_BUILD)/tidy.log; \
 	! grep -q 'warning:\|error:' $(TIDY_BUILD)/tidy.log
 
-# The whole tree (several minutes).
+# The part of make test: the .cpp files changed (committed or not, and new
+# ones) against the upstream base, and the .cpp beside each changed header.
+# The whole tree costs about 25 minutes of one core (a source of the command
+# line 20-30 s, of the engine 4-12 s, of a window 12-25 s), too much for make
+# test on two cores. The base is TIDY_BASE when given (a commit CI knows, e.g.
+# the target branch), else the merge base with origin/main, else with main;
+# when none is known the pass says so and checks nothing.
+TIDY_BASE ?=
+check-tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
+	@base="$(TIDY_BASE)"; \
+	if [ -z "$$base" ]; then for b in origin/main main; do \
+	  if git rev-parse -q --verify "$$b^{commit}" >/dev/null 2>&1; then base=$$(git merge-base HEAD $$b); break; fi; done; fi; \
+	if [ -z "$$base" ]; then echo "check-tidy: no upstream base (set TIDY_BASE=<commit>): nothing checked; make tidy-all checks the tree"; exit 0; fi; \
+	changed=$$( { git diff --name-only --diff-filter=d $$base -- '*.cpp' '*.h'; \
+	  git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | grep -v '^packaging/' | sort -u); \
+	files=$$(for f in $$changed; do case $$f in *.cpp) echo $$f;; *.h) [ -f $${f%.h}.cpp ] && echo $${f%.h}.cpp;; esac; done | sort -u); \
+	if [ -z "$$files" ]; then echo "check-tidy: no C++ source changed against $$(git rev-parse --short $$base)"; exit 0; fi; \
+	$(TIDY_MOC); echo "check-tidy: clang-tidy on $$(echo $$files | wc -w) sources changed against $$(git rev-parse --short $$base):" $$files; \
+	printf '%s\n' $$files | xargs -P $(JOBS) -n 1 $(TIDY) 2>/dev/null | tee $(TIDY_BUILD)/check-tidy.log; \
+	if grep -q 'warning:\|error:' $(TIDY_BUILD)/check-tidy.log; then \
+	  echo "check-tidy: $$(grep -c 'warning:\|error:' $(TIDY_BUILD)/check-tidy.log) findings (above; all in $(TIDY_BUILD)/check-tidy.log)"; exit 1; fi; \
+	echo "check-tidy: clean"
+
+# The whole tree (about 25 minutes of one core).
 tidy-all: lint-deps $(TIDY_BUILD)/compile_commands.json
 	@files=$$(git ls-files '*.cpp' | grep -v '^packaging/'); $(TIDY_MOC); \
 	printf '%s\n' $$files | xargs -P $(JOBS) -n 1 $(TIDY) 2>/dev/null | tee $(TIDY_BUILD)/tidy.log; \

@@ -23,7 +23,7 @@ std::string JsonValue::dump() const {
 void JsonValue::write(std::string& out, int depth) const {
     const auto indent = [&out](int level) {
         out += '\n';
-        out.append(static_cast<std::size_t>(2 * level), ' ');
+        out.append(2 * static_cast<std::size_t>(level), ' ');
     };
     // Strings through nlohmann, for its escaping and its check of the UTF-8.
     const auto quoted = [](const std::string& s) { return nlohmann::json(s).dump(); };

@@ -122,7 +122,7 @@ std::string printPdf(const ReportStream& stream, const fs::path& file, Paper pap
     errors.closeWrite();
     const bool sent = writeAll(input.write, reportStreamText(stream));
     input.closeWrite();
-    const std::string message = withoutTrailingLineEnds(readAll(errors.read));
+    std::string message = withoutTrailingLineEnds(readAll(errors.read));
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }

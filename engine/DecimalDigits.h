@@ -14,15 +14,15 @@ namespace quorvale::digits {
 inline constexpr std::array<char, 200> kPairs = [] {
     std::array<char, 200> pairs{};
     for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+        pairs[2 * static_cast<std::size_t>(i)] = static_cast<char>('0' + i / 10);
+        pairs[2 * static_cast<std::size_t>(i) + 1] = static_cast<char>('0' + i % 10);
     }
     return pairs;
 }();
 
 // Writes 0 to 99 as two digits ("07").
 inline char* writeTwo(char* out, unsigned value) {
-    std::memcpy(out, &kPairs[2 * value], 2);
+    std::memcpy(out, &kPairs[std::size_t{2} * value], 2);
     return out + 2;
 }
 

@@ -15,7 +15,7 @@ namespace quorvale {
 // The largest file the program reads: well above the largest loan file it can
 // write (32,767 records of at most about 200 bytes, the header with a
 // description of 1,000 characters, and the summary: under 7 MB).
-inline constexpr std::size_t kMaxReadableFileBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxReadableFileBytes = std::size_t{16} * 1024 * 1024;
 
 // What a file written in place of another keeps of it: its permission bits,
 // and its owner and group where the user may set them. Empty for a new file.

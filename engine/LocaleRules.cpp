@@ -221,7 +221,7 @@ std::string LocaleRules::currency(Money value) const {
     const std::uint64_t a = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
     const std::string digits =
         groupThousands(a / 100, s_.thousandsSeparator) + s_.decimalSeparator + twoDigits(static_cast<unsigned>(a % 100));
-    const std::string body = s_.currencyPlacement == CurrencyPlacement::Before
+    std::string body = s_.currencyPlacement == CurrencyPlacement::Before
                                  ? s_.currencySymbol + s_.currencySpacing + digits
                                  : digits + s_.currencySpacing + s_.currencySymbol;
     if (cents >= 0) return body;

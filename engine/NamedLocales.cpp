@@ -104,6 +104,7 @@ std::optional<LocaleSettings> namedLocaleSettings(std::string_view name) {
 
 std::vector<std::string> namedLocales() {
     std::vector<std::string> names;
+    names.reserve(kTable.size());
     for (const Named& n : kTable) names.emplace_back(n.name);
     return names;
 }

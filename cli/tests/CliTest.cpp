@@ -389,7 +389,7 @@ TEST_F(CliTest, OddFilesAreRefusedAndLeftAsTheyWere) {
     fs::create_symlink("no-such.qvr", path("dangling.qvr"));
     fs::create_symlink("loop.qvr", path("loop.qvr"));
     { std::ofstream(path("huge.qvr")) << "\"Loan Name: \""; }
-    fs::resize_file(path("huge.qvr"), 17 * 1024 * 1024);   // sparse
+    fs::resize_file(path("huge.qvr"), std::uintmax_t{17} * 1024 * 1024);   // sparse
     fs::copy_file(home, path("locked.qvr"));
     fs::permissions(path("locked.qvr"), fs::perms(0444));
 

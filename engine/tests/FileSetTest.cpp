@@ -306,7 +306,7 @@ TEST(FileSet, FolderLockIsExclusiveAndGoesWithItsHolder) {
 // with a message naming it, and is left as it was.
 TEST(FileSet, ReplacingRefusesAnythingButARegularFile) {
     TempFolder dir;
-    const fs::path d = dir.path();
+    const fs::path& d = dir.path();
     const struct {
         const char* name;
         std::function<void(const fs::path&)> make;

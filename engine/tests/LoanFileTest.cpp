@@ -495,7 +495,7 @@ TEST(LoanFileText, RandomBytesNeverCrashOrHang) {
         for (int e = 0; e < edits; ++e) bytes[rng() % bytes.size()] = static_cast<char>(rng() % 256);
         EXPECT_TRUE(fuzzchecks::readsAsItemByItem(bytes)) << round;
     }
-    const std::string hugeLine(10 * 1024 * 1024, '7');
+    const std::string hugeLine(std::size_t{10} * 1024 * 1024, '7');
     EXPECT_FALSE(readLoanFile("\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \"," + hugeLine).ok());
     const std::string unterminated = "\"Loan Name: \",\"" + std::string(1 << 20, 'x');
     EXPECT_FALSE(readLoanFile(unterminated).ok());

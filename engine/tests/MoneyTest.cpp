@@ -274,7 +274,7 @@ TEST(Dates, TodayComesFromWholeSecondsPastTheNanosecondClockRange) {
         {"the last day a loan file holds", sys_days(9999y / December / 31)},
     };
     for (const auto& c : cases) {
-        const std::time_t noon = static_cast<std::time_t>(c.day.time_since_epoch().count()) * 86400 + 12 * 3600;
+        const std::time_t noon = static_cast<std::time_t>(c.day.time_since_epoch().count()) * 86400 + std::time_t{12} * 3600;
         EXPECT_EQ(localDateAt(noon), Date(c.day)) << c.what;
     }
 }

@@ -175,7 +175,7 @@ TEST(YearViewOpening, LastYearOfALoanPaidOffEarly) {
     EXPECT_EQ(m.yearBar, "Year  " + std::to_string(lastYear) + tail);
 
     Money paid;
-    for (std::size_t i = 12 * (lastYear - 1); i < f.records.size(); ++i)
+    for (std::size_t i = 12 * static_cast<std::size_t>(lastYear - 1); i < f.records.size(); ++i)
         paid += f.records[i].interest + f.records[i].principal + f.records[i].extra;
     EXPECT_EQ(m.totalPaid, kUs.currency(paid));
     const PagingState s{m.rows[0].number, m.remainingPrincipal, lastYearNumber(f)};
@@ -265,7 +265,7 @@ TEST(YearViewBoxes, CurrencyOnLeaving) {
 
 // ---- double-click operations -------------------------------------------------
 
-std::vector<std::string> twelve(std::string text) { return std::vector<std::string>(12, std::move(text)); }
+std::vector<std::string> twelve(const std::string& text) { return std::vector<std::string>(12, text); }
 
 TEST(YearViewDoubleClick, ExtraPaymentCarriedForward) {
     auto extras = twelve("$0.00");

@@ -53,6 +53,11 @@ private slots:
 void HelpTest::instructionTextTopToBottom() {
     FakeMainWindow main;
     Instruction window(main);
+    // The last line is long: one literal written over three source lines.
+    const char* const updateNote =
+        "Note: The <Update> button does not change the amortization table before the current year but set the "
+        "future interest rate and monthly payment to the same as the current year.  The \"Interest Saved\" is "
+        "calculated by comparing the interests with and without extra payments.";
     const QStringList expected = {
         "How To Do A Fixed Rate or Biweekly Loan Calculation",
         "1. Select \"Fixed Rate\" or \"Biweekly\" in the Loan Type box.",
@@ -72,9 +77,7 @@ void HelpTest::instructionTextTopToBottom() {
         "1. Go to the amortization table of a particular year by clicking a numeric button.",
         "2. Input extra payments in the amortization table.",
         "3. Click <Update> to update the loan amortization table.",
-        "Note: The <Update> button does not change the amortization table before the current year but set the "
-        "future interest rate and monthly payment to the same as the current year.  The \"Interest Saved\" is "
-        "calculated by comparing the interests with and without extra payments.",
+        updateNote,
     };
     QCOMPARE(window.lines(), expected);
     QCOMPARE(window.windowTitle(), QStringLiteral("Quorvale Instruction"));

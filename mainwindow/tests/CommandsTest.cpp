@@ -131,20 +131,30 @@ void CommandsTest::toolbarButtonsInOrder() {
 // what an icon holding every drawn size gives: the drawing itself at a drawn
 // size, the next larger one scaled down between them, the largest above them,
 // and the style's greyed form when disabled.
+namespace {
+
+// The first size and mode at which the two icons' pixmaps differ, or an empty
+// text when they agree at every size asked for.
+QString firstPixmapDifference(const QString& name, const QIcon& drawn, const QIcon& eager) {
+    for (int size : {16, 20, 32, 40, 64, 128}) {
+        for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled})
+            if (drawn.pixmap(size, mode).toImage() != eager.pixmap(size, mode).toImage())
+                return QStringLiteral("%1 at %2, mode %3").arg(name).arg(size).arg(mode);
+        if (drawn.actualSize(QSize(size, size)) != eager.actualSize(QSize(size, size)))
+            return QStringLiteral("%1: actual size at %2").arg(name).arg(size);
+    }
+    return {};
+}
+
+}  // namespace
+
 void CommandsTest::iconsDrawnOnDemandMatchTheirDrawings() {
     for (const char* key : {"New", "UpdateTable", "Help"}) {
         const QString name = QLatin1String(key);
         QIcon eager;
         for (int size : {16, 24, 32, 48, 64}) eager.addPixmap(toolbarPixmap(name, size));
         const QIcon drawn = toolbarIcon(name);
-        for (int size : {16, 20, 32, 40, 64, 128}) {
-            for (const QIcon::Mode mode : {QIcon::Normal, QIcon::Disabled}) {
-                const QImage want = eager.pixmap(size, mode).toImage();
-                const QImage got = drawn.pixmap(size, mode).toImage();
-                QVERIFY2(got == want, qPrintable(QStringLiteral("%1 at %2, mode %3").arg(name).arg(size).arg(mode)));
-            }
-            QCOMPARE(drawn.actualSize(QSize(size, size)), eager.actualSize(QSize(size, size)));
-        }
+        QCOMPARE(firstPixmapDifference(name, drawn, eager), QString());
         QCOMPARE(drawn.availableSizes(), eager.availableSizes());
     }
     QVERIFY(!applicationIcon().pixmap(48).isNull());

@@ -91,11 +91,11 @@ public:
         const Key key{font.name, font.points, font.bold};
         auto found = fonts_.find(key);
         if (found == fonts_.end()) {
-            QFont printed = reportFont(font);
+            const QFont printed = reportFont(font);
             QFontMetricsF metrics(printed, &device_);
             const qreal columnWidth = reportColumnWidth(metrics);
             const qreal spaceWidth = metrics.horizontalAdvance(QLatin1Char(' '));
-            found = fonts_.emplace(key, Font{std::move(printed), metrics, columnWidth, spaceWidth, &device_, {}}).first;
+            found = fonts_.emplace(key, Font{printed, metrics, columnWidth, spaceWidth, &device_, {}}).first;
         }
         return found->second;
     }

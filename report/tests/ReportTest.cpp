@@ -210,7 +210,7 @@ private slots:
         QVERIFY(printReport(printer, reportOf(in, ReportKind::EntireLoanByAnniversaryYear)));
         const QRectF area = printer.pageLayout().paintRect(QPageLayout::Point);
         const QList<Word> words = pdfWords(pdf);
-        QVERIFY(words.size() > 48 * 10);
+        QVERIFY(words.size() > qsizetype{48} * 10);
         static const QRegularExpression twoAmounts(QStringLiteral("\\$[\\d,.]+\\$"));
         for (const Word& w : words) {
             if (w.xMin < area.left() - 0.5 || w.xMax > area.right() + 0.5 || w.yMax > area.bottom() + 0.5)

@@ -108,7 +108,7 @@ private slots:
         QCOMPARE(p.text("YearBar"), QStringLiteral("Year  3 --- Your Loan Will Be Paid Off In Year 30 (Nov. 2027)"));
         Money interest, principal;
         for (int i = 0; i < 12; ++i) {
-            const PaymentRecord& r = f.records[static_cast<std::size_t>(24 + i)];
+            const PaymentRecord& r = f.records[24 + static_cast<std::size_t>(i)];
             QCOMPARE(p.text(QStringLiteral("n1(%1)").arg(i)), QStringLiteral(" %1").arg(25 + i));
             QCOMPARE(p.text(QStringLiteral("d1(%1)").arg(i)),
                      QString::fromStdString(LocaleRules().mmddyyyy(r.date)));
