@@ -124,76 +124,75 @@ inline Outcome runCatchingCrash(const Scenario& s, ProgramFolder& folder, bool& 
     }
 }
 
-}  // namespace detail
-
-inline void exerciseScenario(const Scenario& s, Tally& tally) {
-    namespace fs = std::filesystem;
-    using Op = FailingFileSystem::Op;
-    using Mode = FailingFileSystem::Mode;
-    SCOPED_TRACE(s.name);
-    ++tally.scenarios;
-
-    // A clean run counts the calls of each kind.
-    FailingFileSystem counter;
-    {
-        TempFolder dir;
-        ASSERT_NO_FATAL_FAILURE(detail::prepare(dir.path(), s));
-        ProgramFolder folder(dir.path(), counter);
-        const Outcome out = s.run(folder);
-        ASSERT_TRUE(out.ok) << s.name << ": " << out.message;
-        detail::expectAllFiles(dir.path(), s, true, "clean run");
-        detail::expectTimeKept(dir.path(), s, "clean run");
-        EXPECT_EQ(detail::scratchFiles(dir.path()), 0);
-    }
-
-    for (Op op : {Op::Write, Op::Flush, Op::Rename, Op::Remove, Op::SetTime, Op::Read, Op::Link}) {
-        for (int k = 1; k <= counter.callsOf(op); ++k) {
-            for (Mode mode : {Mode::Fail, Mode::Crash}) {
-                const std::string where = s.name + ", " + (mode == Mode::Crash ? "crash in" : "failure of") +
-                                          " call " + std::to_string(k) + " of kind " +
-                                          std::to_string(static_cast<int>(op));
-                TempFolder dir;
-                ASSERT_NO_FATAL_FAILURE(detail::prepare(dir.path(), s));
-                FailingFileSystem failing(op, k, mode);
-                ProgramFolder folder(dir.path(), failing);
-                bool crashed = false;
-                const Outcome out = detail::runCatchingCrash(s, folder, crashed);
-                if (!failing.injected()) continue;   // this run took another path
-                ++tally.injected;
-                detail::expectEachFileOldOrNew(dir.path(), s, where);
-                if (mode == Mode::Crash) {
-                    ++tally.crashes;
-                    EXPECT_TRUE(crashed) << where;
-                    // Running the command again after the crash completes it.
-                    if (s.repeatable &&
-                        detail::contentOf(dir.path() / s.files[s.primary].name) == s.files[s.primary].before) {
-                        ProgramFolder again(dir.path());
-                        const Outcome retry = s.run(again);
-                        EXPECT_TRUE(retry.ok) << where << " then again: " << retry.message;
-                        detail::expectAllFiles(dir.path(), s, true, where + " then again");
-                    }
-                    continue;
-                }
-                if (out.ok) {
-                    detail::expectAllFiles(dir.path(), s, true, where);
-                } else {
-                    ++tally.failures;
-                    const FileState& primary = s.files[s.primary];
-                    EXPECT_EQ(detail::show(detail::contentOf(dir.path() / primary.name)), detail::show(primary.before))
-                        << where;
-                    const bool says = out.message.find(FailingFileSystem::reason(op)) != std::string::npos ||
-                                      (op == Op::Read && (out.message.find("Cannot read") != std::string::npos ||
-                                                          out.message.find("cannot be read") != std::string::npos));
-                    EXPECT_TRUE(says) << where << ": the message \"" << out.message << "\" does not say what failed";
-                }
-                EXPECT_EQ(detail::scratchFiles(dir.path()), 0) << where << ": a scratch file is left behind";
-            }
-        }
-    }
-
-    // The folder of the file being replaced is read-only.
+// A clean run: counts the calls of each kind into the counter.
+inline void runClean(const Scenario& s, FailingFileSystem& counter) {
     TempFolder dir;
-    ASSERT_NO_FATAL_FAILURE(detail::prepare(dir.path(), s));
+    ASSERT_NO_FATAL_FAILURE(prepare(dir.path(), s));
+    ProgramFolder folder(dir.path(), counter);
+    const Outcome out = s.run(folder);
+    ASSERT_TRUE(out.ok) << s.name << ": " << out.message;
+    expectAllFiles(dir.path(), s, true, "clean run");
+    expectTimeKept(dir.path(), s, "clean run");
+    EXPECT_EQ(scratchFiles(dir.path()), 0);
+}
+
+// After a crash: each file old or new, and running the command again (when it
+// may be repeated and the primary file is as before) completes it.
+inline void checkAfterCrash(const Scenario& s, const fs::path& dir, bool crashed, const std::string& where) {
+    EXPECT_TRUE(crashed) << where;
+    if (!s.repeatable || contentOf(dir / s.files[s.primary].name) != s.files[s.primary].before) return;
+    ProgramFolder again(dir);
+    const Outcome retry = s.run(again);
+    EXPECT_TRUE(retry.ok) << where << " then again: " << retry.message;
+    expectAllFiles(dir, s, true, where + " then again");
+}
+
+// After a failed call: the operation either completed or left the primary
+// file as it was and said which call failed.
+inline void checkAfterFailure(const Scenario& s, const fs::path& dir, FailingFileSystem::Op op, const Outcome& out,
+                              const std::string& where, Tally& tally) {
+    using Op = FailingFileSystem::Op;
+    if (out.ok) {
+        expectAllFiles(dir, s, true, where);
+        return;
+    }
+    ++tally.failures;
+    const FileState& primary = s.files[s.primary];
+    EXPECT_EQ(show(contentOf(dir / primary.name)), show(primary.before)) << where;
+    const bool says = out.message.find(FailingFileSystem::reason(op)) != std::string::npos ||
+                      (op == Op::Read && (out.message.find("Cannot read") != std::string::npos ||
+                                          out.message.find("cannot be read") != std::string::npos));
+    EXPECT_TRUE(says) << where << ": the message \"" << out.message << "\" does not say what failed";
+}
+
+// The k-th call of one kind fails or crashes.
+inline void runInjected(const Scenario& s, FailingFileSystem::Op op, int k, FailingFileSystem::Mode mode,
+                        Tally& tally) {
+    using Mode = FailingFileSystem::Mode;
+    const std::string where = s.name + ", " + (mode == Mode::Crash ? "crash in" : "failure of") + " call " +
+                              std::to_string(k) + " of kind " + std::to_string(static_cast<int>(op));
+    TempFolder dir;
+    ASSERT_NO_FATAL_FAILURE(prepare(dir.path(), s));
+    FailingFileSystem failing(op, k, mode);
+    ProgramFolder folder(dir.path(), failing);
+    bool crashed = false;
+    const Outcome out = runCatchingCrash(s, folder, crashed);
+    if (!failing.injected()) return;  // this run took another path
+    ++tally.injected;
+    expectEachFileOldOrNew(dir.path(), s, where);
+    if (mode == Mode::Crash) {
+        ++tally.crashes;
+        checkAfterCrash(s, dir.path(), crashed, where);
+        return;
+    }
+    checkAfterFailure(s, dir.path(), op, out, where, tally);
+    EXPECT_EQ(scratchFiles(dir.path()), 0) << where << ": a scratch file is left behind";
+}
+
+// The folder of the file being replaced is read-only.
+inline void runInReadOnlyFolder(const Scenario& s, Tally& tally) {
+    TempFolder dir;
+    ASSERT_NO_FATAL_FAILURE(prepare(dir.path(), s));
     FailingFileSystem readOnly;
     readOnly.makeReadOnly((dir.path() / s.files[s.primary].name).parent_path());
     ProgramFolder folder(dir.path(), readOnly);
@@ -201,10 +200,25 @@ inline void exerciseScenario(const Scenario& s, Tally& tally) {
     ++tally.readOnly;
     EXPECT_FALSE(out.ok) << s.name << " in a read-only folder";
     EXPECT_NE(out.message.find(FailingFileSystem::readOnlyReason()), std::string::npos) << out.message;
-    detail::expectEachFileOldOrNew(dir.path(), s, "read-only folder");
+    expectEachFileOldOrNew(dir.path(), s, "read-only folder");
     const FileState& primary = s.files[s.primary];
-    EXPECT_EQ(detail::show(detail::contentOf(dir.path() / primary.name)), detail::show(primary.before))
-        << s.name << " in a read-only folder";
+    EXPECT_EQ(show(contentOf(dir.path() / primary.name)), show(primary.before)) << s.name << " in a read-only folder";
+}
+
+}  // namespace detail
+
+inline void exerciseScenario(const Scenario& s, Tally& tally) {
+    using Op = FailingFileSystem::Op;
+    using Mode = FailingFileSystem::Mode;
+    SCOPED_TRACE(s.name);
+    ++tally.scenarios;
+    FailingFileSystem counter;
+    ASSERT_NO_FATAL_FAILURE(detail::runClean(s, counter));
+    for (Op op : {Op::Write, Op::Flush, Op::Rename, Op::Remove, Op::SetTime, Op::Read, Op::Link})
+        for (int k = 1; k <= counter.callsOf(op); ++k)
+            for (Mode mode : {Mode::Fail, Mode::Crash})
+                ASSERT_NO_FATAL_FAILURE(detail::runInjected(s, op, k, mode, tally));
+    ASSERT_NO_FATAL_FAILURE(detail::runInReadOnlyFolder(s, tally));
 }
 
 }  // namespace quorvale::faults
