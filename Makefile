@@ -218,7 +218,8 @@ tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 	! grep -q 'warning:\|error:' $(TIDY_BUILD)/tidy.log
 
 # The part of make test: the .cpp files changed (committed or not, and new
-# ones) against the upstream base, and the .cpp beside each changed header.
+# ones) against the upstream base, and for each changed header the .cpp beside
+# it, or else one source that includes it (its findings show through any).
 # The whole tree costs about 25 minutes of one core (a source of the command
 # line 20-30 s, of the engine 4-12 s, of a window 12-25 s), too much for make
 # test on two cores. The base is TIDY_BASE when given (a commit CI knows, e.g.
@@ -232,7 +233,8 @@ check-tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 	if [ -z "$$base" ]; then echo "check-tidy: no upstream base (set TIDY_BASE=<commit>): nothing checked; make tidy-all checks the tree"; exit 0; fi; \
 	changed=$$( { git diff --name-only --diff-filter=d $$base -- '*.cpp' '*.h'; \
 	  git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | grep -v '^packaging/' | sort -u); \
-	files=$$(for f in $$changed; do case $$f in *.cpp) echo $$f;; *.h) [ -f $${f%.h}.cpp ] && echo $${f%.h}.cpp;; esac; done | sort -u); \
+	files=$$(for f in $$changed; do case $$f in *.cpp) echo $$f;; \
+	  *.h) if [ -f $${f%.h}.cpp ]; then echo $${f%.h}.cpp; else git grep -l -F "#include \"$$f\"" -- '*.cpp' | head -1; fi;; esac; done | sort -u); \
 	if [ -z "$$files" ]; then echo "check-tidy: no C++ source changed against $$(git rev-parse --short $$base)"; exit 0; fi; \
 	$(TIDY_MOC); echo "check-tidy: clang-tidy on $$(echo $$files | wc -w) sources changed against $$(git rev-parse --short $$base):" $$files; \
 	printf '%s\n' $$files | xargs -P $(JOBS) -n 1 $(TIDY) 2>/dev/null | tee $(TIDY_BUILD)/check-tidy.log; \
