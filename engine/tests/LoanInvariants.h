@@ -56,7 +56,7 @@ inline void checkHeaderItems(const std::vector<Item>& items, std::vector<std::st
     const std::string_view labelsAt[] = {labels::kLoanName, labels::kAmount, labels::kRate, {}, labels::kStart,
                                          labels::kType};
     for (int line = 0; line < 6; ++line) {
-        const std::string& label = items[static_cast<std::size_t>(2 * line)].text;
+        const std::string& label = items[2 * static_cast<std::size_t>(line)].text;
         if (line == 3) {
             if (termUnitFromLabel(label) == TermUnit::Other) out.push_back("unknown term label \"" + label + "\"");
         } else if (label != labelsAt[line]) {
