@@ -220,9 +220,10 @@ tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 # The part of make test: the .cpp files changed (committed or not, and new
 # ones) against the upstream base, and for each changed header the .cpp beside
 # it, or else one source that includes it (its findings show through any).
-# The whole tree costs about 25 minutes of one core (a source of the command
-# line 20-30 s, of the engine 4-12 s, of a window 12-25 s), too much for make
-# test on two cores. The base is TIDY_BASE when given (a commit CI knows, e.g.
+# The whole tree costs about 30 minutes of one core (a source of the command
+# line 20-30 s, of the engine 4-12 s, of a window 12-25 s; the code without Qt
+# alone about 7 minutes on two cores), too much for make test. A changed
+# source costs about 7 s on two cores. The base is TIDY_BASE when given (a commit CI knows, e.g.
 # the target branch), else the merge base with origin/main, else with main;
 # when none is known the pass says so and checks nothing.
 TIDY_BASE ?=
@@ -242,7 +243,7 @@ check-tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 	  echo "check-tidy: $$(grep -c 'warning:\|error:' $(TIDY_BUILD)/check-tidy.log) findings (above; all in $(TIDY_BUILD)/check-tidy.log)"; exit 1; fi; \
 	echo "check-tidy: clean"
 
-# The whole tree (about 25 minutes of one core).
+# The whole tree (about 30 minutes of one core).
 tidy-all: lint-deps $(TIDY_BUILD)/compile_commands.json
 	@files=$$(git ls-files '*.cpp' | grep -v '^packaging/'); $(TIDY_MOC); \
 	printf '%s\n' $$files | xargs -P $(JOBS) -n 1 $(TIDY) 2>/dev/null | tee $(TIDY_BUILD)/tidy.log; \
