@@ -223,9 +223,10 @@ tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 # The whole tree costs about 30 minutes of one core (a source of the command
 # line 20-30 s, of the engine 4-12 s, of a window 12-25 s; the code without Qt
 # alone about 7 minutes on two cores), too much for make test. A changed
-# source costs about 7 s on two cores. The base is TIDY_BASE when given (a commit CI knows, e.g.
-# the target branch), else the merge base with origin/main, else with main;
-# when none is known the pass says so and checks nothing.
+# source costs about 7 s on two cores. The base is TIDY_BASE when given (a
+# commit CI knows, e.g. the target branch), else the merge base with
+# origin/main, else with main; when none is known the pass says so and checks
+# nothing.
 TIDY_BASE ?=
 check-tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 	@base="$(TIDY_BASE)"; \
