@@ -227,7 +227,10 @@ tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 # commit CI knows, e.g. the target branch), else the merge base with
 # origin/main, else with main; when none is known the pass says so and checks
 # nothing.
+# A larger change would not fit make test's time: above TIDY_MAX_SOURCES the
+# pass says so and leaves the check to make tidy / tidy-all.
 TIDY_BASE ?=
+TIDY_MAX_SOURCES ?= 8
 check-tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 	@base="$(TIDY_BASE)"; \
 	if [ -z "$$base" ]; then for b in origin/main main; do \
@@ -238,6 +241,8 @@ check-tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 	files=$$(for f in $$changed; do case $$f in *.cpp) echo $$f;; \
 	  *.h) if [ -f $${f%.h}.cpp ]; then echo $${f%.h}.cpp; else git grep -l -F "#include \"$$f\"" -- '*.cpp' | head -1; fi;; esac; done | sort -u); \
 	if [ -z "$$files" ]; then echo "check-tidy: no C++ source changed against $$(git rev-parse --short $$base)"; exit 0; fi; \
+	count=$$(echo $$files | wc -w); if [ $$count -gt $(TIDY_MAX_SOURCES) ]; then \
+	  echo "check-tidy: $$count sources changed against $$(git rev-parse --short $$base), more than the $(TIDY_MAX_SOURCES) that make test checks (about 7 s each on two cores): nothing checked here; run make tidy BASE=$$(git rev-parse --short $$base) or make tidy-all"; exit 0; fi; \
 	$(TIDY_MOC); echo "check-tidy: clang-tidy on $$(echo $$files | wc -w) sources changed against $$(git rev-parse --short $$base):" $$files; \
 	printf '%s\n' $$files | xargs -P $(JOBS) -n 1 $(TIDY) 2>/dev/null | tee $(TIDY_BUILD)/check-tidy.log; \
 	if grep -q 'warning:\|error:' $(TIDY_BUILD)/check-tidy.log; then \
