@@ -84,9 +84,10 @@ check-sanitize: deps
 
 bench: deps
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BUILD_BENCH=ON -DQUORVALE_BUILD_GUI=OFF -DQUORVALE_BUILD_TESTS=OFF
-	cmake --build $(BUILD)-bench -j $(JOBS) --target quorvale_bench quorvale_instruction_bench
+	cmake --build $(BUILD)-bench -j $(JOBS) --target quorvale_bench quorvale_instruction_bench quorvale-cli quorvale_bare_cli
 	bench/instructions.sh $(BUILD)-bench/bench
 	$(BUILD)-bench/bench/quorvale_bench
+	python3 bench/cli.py $(BUILD)-bench
 
 # Start-up, memory, year change and update of the real program, offscreen, and
 # the window tests' benchmark slots (which skip themselves in make test).
