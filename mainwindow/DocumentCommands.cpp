@@ -259,7 +259,15 @@ void DocumentCommands::endUndoHistory() {
     window_.setUndoAvailable(false);
 }
 
-std::filesystem::path damagedWorkFile(const ProgramFolder& folder) { return folder.folder() / "workfile.damaged"; }
+std::filesystem::path damagedWorkFile(const ProgramFolder& folder) {
+    // A name no earlier damaged work file holds: "workfile.damaged", then
+    // "workfile.damaged.2", ".3", ..., so that setting one aside never
+    // replaces what an earlier start kept.
+    const std::filesystem::path first = folder.folder() / "workfile.damaged";
+    std::filesystem::path name = first;
+    for (int copy = 2; folder.fs().exists(name); ++copy) name = first.string() + "." + std::to_string(copy);
+    return name;
+}
 
 void DocumentCommands::open() {
     if (loanChanged() && offerToSaveChanges() != CommandOutcome::Done) return;

@@ -22,7 +22,8 @@ enum class CommandOutcome {
 };
 
 class ProgramFolder;
-// Where a damaged work file is kept aside at start-up.
+// Where a damaged work file is kept aside at start-up: "workfile.damaged",
+// or the first of "workfile.damaged.2", ".3", ... that does not exist yet.
 std::filesystem::path damagedWorkFile(const ProgramFolder& folder);
 
 class DocumentCommands {
@@ -76,7 +77,7 @@ public:
     // file removed, so that the next start does not name the file again.
     void refuseInvalidWorkFile();
     // Start-up: a work file that does not read to its end is renamed to
-    // "workfile.damaged" (never deleted) and the user told once; true when so.
+    // damagedWorkFile() (never deleted or replaced) and the user told once; true when so.
     // Takes the work file's bytes and the state of their header, read once at start.
     bool setDamagedWorkFileAside(const std::optional<std::string>& bytes, HeaderState headerState);
     // Open and a start-up argument: the undo copy is removed and Undo goes off.

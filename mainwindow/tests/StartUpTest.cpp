@@ -28,6 +28,7 @@ private slots:
     void damagedArgumentKeepsEverything_data();
     void damagedArgumentKeepsEverything();
     void damagedWorkFileIsKeptAsideAndTheProgramStartsEmpty();
+    void aLaterDamagedWorkFileKeepsTheEarlierOnes();
     void argumentEndsTheUndoHistory();
     void olderLayoutWorkFileIsConverted();
     void binaryGarbageDoesNotCrash();
@@ -248,6 +249,25 @@ void StartUpTest::damagedWorkFileIsKeptAsideAndTheProgramStartsEmpty() {
     QCOMPARE(f.panel().loanName()->text(), QString());
     QVERIFY(!f.panel().yearButton(1)->isEnabled());
     QCOMPARE(thisYear, 0);
+}
+
+// Each start that finds a damaged work file keeps it beside those kept before.
+void StartUpTest::aLaterDamagedWorkFileKeepsTheEarlierOnes() {
+    MainWindowFixture f;
+    const QByteArray first = cutShort(goldenLoanFile().size() - 120);
+    const QByteArray second = cutShort(goldenLoanFile().size() - 300);
+    const QByteArray third = cutShort(200);
+    for (const QByteArray& damaged : {first, second, third}) {
+        QVERIFY(writeBytes(f.workFile(), damaged));
+        f.window->runStartUp();
+    }
+    QCOMPARE(readBytes(f.path("workfile.damaged")), first);
+    QCOMPARE(readBytes(f.path("workfile.damaged.2")), second);
+    QCOMPARE(readBytes(f.path("workfile.damaged.3")), third);
+    QCOMPARE(f.platform.messages().size(), 3);
+    QVERIFY2(f.platform.messageTexts().last().contains("workfile.damaged.3"),
+             qPrintable(f.platform.messageTexts().last()));
+    QVERIFY(!QFile::exists(f.workFile()));
 }
 
 void StartUpTest::argumentEndsTheUndoHistory() {
