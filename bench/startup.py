@@ -73,9 +73,9 @@ def run_once(build, base, mode, kind, program=("app", "quorvale")):
     return figures
 
 
-def describe(name, values):
-    return "%-62s median %7.1f  max %7.1f  (%d samples)" % (name, statistics.median(values), max(values),
-                                                            len(values))
+def describe(name, values, digits=1):
+    return "%-62s median %7.*f  max %7.*f  (%d samples)" % (name, digits, statistics.median(values), digits,
+                                                            max(values), len(values))
 
 
 def main():
@@ -106,9 +106,10 @@ def main():
                 raise SystemExit("This Year did not show the yearly window at start-up")
             for key, name in (("startup_ms", "start-up to main window shown, ms"), ("peak_mb", "peak memory, MB"),
                               ("ratio", "ratio start-up / bare Qt window's")):
-                lines.append(describe("%s (%s)" % (name, label), [r[key] for r in runs]))
+                digits = 2 if key == "ratio" else 1
+                lines.append(describe("%s (%s)" % (name, label), [r[key] for r in runs], digits))
                 if before:
-                    lines.append(describe("baseline %s (%s)" % (name, label), [r[key] for r in before]))
+                    lines.append(describe("baseline %s (%s)" % (name, label), [r[key] for r in before], digits))
         lines.append(describe("bare Qt window, same libraries: start-up to shown, ms", [r["startup_ms"] for r in bare]))
         for kind in ("fixed", "adjustable", "biweekly"):
             nav = [run_once(build, base, "navigate", kind) for _ in range(max(1, args.runs // 3))]
