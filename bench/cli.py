@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Start, new loan and update times of quorvale-cli beside its floors.
 
-    bench/cli.py BUILD_DIR [--runs N]
+    bench/cli.py BUILD_DIR [--baseline OTHER_BUILD_DIR] [--runs N]
 
 Each round runs, in turn: the bare parser (bench/quorvale_bare_cli, the same
 command-line parser and nothing else), `quorvale-cli --help`, `show`, `new`
@@ -15,6 +15,9 @@ to disk with sync(), so that each update's own flushes (the new file's and
 its folder's) are all that its time holds of the disk: a copy made just
 before the update would still be in the page cache, and the update's flush
 would write it out too.
+
+With --baseline, the quorvale-cli of another build (the code before a
+change) runs the same commands in the same rounds.
 
 BUILD_DIR holds cli/quorvale-cli and bench/quorvale_bare_cli (make bench builds them in Release).
 """
@@ -49,6 +52,7 @@ def peak_mb(command, env):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
+    parser.add_argument("--baseline")
     parser.add_argument("--runs", type=int, default=61)
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -59,33 +63,42 @@ def main():
     try:
         loan = os.path.join(work, "loan.qvr")
         subprocess.run([cli] + NEW + [loan], check=True, env=env)
+        programs = [("", cli)]
+        if args.baseline:
+            programs.append(("baseline ", os.path.join(os.path.abspath(args.baseline), "cli", "quorvale-cli")))
         for i in range(args.runs):
-            shutil.copyfile(loan, os.path.join(work, "u%d.qvr" % i))
+            for tag, _ in programs:
+                shutil.copyfile(loan, os.path.join(work, "%su%d.qvr" % (tag.strip(), i)))
         os.sync()
 
         def commands(i):
-            return {
-                "bare parser (same options)": [bare] + NEW + [os.path.join(work, "bare.qvr")],
-                "quorvale-cli --help": [cli, "--help"],
-                "show, 30-year loan": [cli, "show", loan],
-                "new, 30-year loan, to a file (flushed)": [cli] + NEW + [os.path.join(work, "n%d.qvr" % i)],
-                "update, 30-year loan, in place (flushed)": [cli, "update", os.path.join(work, "u%d.qvr" % i)]
-                + UPDATE,
-                "update, 30-year loan, to standard output": [cli, "update", loan] + UPDATE + ["-o", "-"],
-            }
+            listed = {"bare parser (same options)": [bare] + NEW + [os.path.join(work, "bare.qvr")]}
+            for tag, program in programs:
+                name = tag.strip()
+                listed.update({
+                    tag + "quorvale-cli --help": [program, "--help"],
+                    tag + "show, 30-year loan": [program, "show", loan],
+                    tag + "new, 30-year loan, to a file (flushed)":
+                        [program] + NEW + [os.path.join(work, "%sn%d.qvr" % (name, i))],
+                    tag + "update, 30-year loan, in place (flushed)":
+                        [program, "update", os.path.join(work, "%su%d.qvr" % (name, i))] + UPDATE,
+                    tag + "update, 30-year loan, to standard output": [program, "update", loan] + UPDATE + ["-o", "-"],
+                })
+            return listed
 
         times = {name: [] for name in commands(0)}
         for i in range(args.runs):
             for name, command in commands(i).items():
                 times[name].append(timed_ms(command, env))
 
-        help_times = times["quorvale-cli --help"]
         bare_times = times["bare parser (same options)"]
-        print("%-44s %8s %8s %10s %10s" % ("command", "median", "max", "/ --help", "/ bare"))
+        print("%-53s %8s %8s %10s %10s" % ("command", "median", "max", "/ --help", "/ bare"))
         for name, values in times.items():
-            by_help = statistics.median(v / h for v, h in zip(values, help_times))
+            # Each program's commands beside its own --help.
+            own_help = times[("baseline " if name.startswith("baseline ") else "") + "quorvale-cli --help"]
+            by_help = statistics.median(v / h for v, h in zip(values, own_help))
             by_bare = statistics.median(v / b for v, b in zip(values, bare_times))
-            print("%-44s %6.2fms %6.2fms %9.2fx %9.2fx" % (name, statistics.median(values), max(values),
+            print("%-53s %6.2fms %6.2fms %9.2fx %9.2fx" % (name, statistics.median(values), max(values),
                                                             by_help, by_bare))
         print("(%d rounds)" % args.runs)
         if os.access("/usr/bin/time", os.X_OK):
