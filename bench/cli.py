@@ -35,9 +35,10 @@ NEW = ["new", "--amount", "100000", "--rate", "8", "--term", "30", "--unit", "ye
 UPDATE = ["--year", "3", "--extra", "25=1000"]
 
 
-def timed_ms(command, env):
+def timed_ms(command, env, folder):
     started = time.perf_counter()
-    subprocess.run(command, check=True, env=env, stdout=subprocess.DEVNULL)
+    # In the bench's folder: an older quorvale-cli writes "-o -" to a file named "-".
+    subprocess.run(command, check=True, env=env, cwd=folder, stdout=subprocess.DEVNULL)
     return (time.perf_counter() - started) * 1000.0
 
 
@@ -89,7 +90,7 @@ def main():
         times = {name: [] for name in commands(0)}
         for i in range(args.runs):
             for name, command in commands(i).items():
-                times[name].append(timed_ms(command, env))
+                times[name].append(timed_ms(command, env, work))
 
         bare_times = times["bare parser (same options)"]
         print("%-53s %8s %8s %10s %10s" % ("command", "median", "max", "/ --help", "/ bare"))
