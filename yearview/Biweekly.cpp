@@ -7,6 +7,8 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QWheelEvent>
 
 namespace quorvale {
@@ -108,6 +110,14 @@ Biweekly::Biweekly(MainWindowAccess& access, YearViewHost& host, QWidget* parent
     scroll_->setPageStep(kBiweeklyScrollLargeStep);
     scroll_->setFocusPolicy(Qt::NoFocus);
     placeTwips(scroll_, 9160, 0, 255, 4750);
+    // Drawn in the classic style: the Fusion style paints the groove and the
+    // slider with gradients, which Qt's raster engine spreads over a pool of
+    // threads, waking every core for about 2 ms at each scroll and year change;
+    // the classic style's plain fills are drawn at once.
+    if (QStyle* classic = QStyleFactory::create(QStringLiteral("Windows"))) {
+        classic->setParent(scroll_);
+        scroll_->setStyle(classic);
+    }
     placeRows(0);
     connect(scroll_, &QScrollBar::valueChanged, this, [this](int v) {
         placeRows(v);
