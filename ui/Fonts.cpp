@@ -1,5 +1,6 @@
 #include "ui/Fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace quorvale {
@@ -19,10 +20,24 @@ QFont face(const QString& family, qreal points, bool bold) {
     font.setBold(bold);
     return font;
 }
+
+// The face itself when the machine has it, else Liberation Sans, whose
+// letters have the same widths. A family the machine lacks would cost Qt a
+// search for stand-ins for every new face, and the same letters loaded a
+// second time under the other name.
+QString installedFamily(const QString& family) {
+    return QFontDatabase::families().contains(family, Qt::CaseInsensitive) ? family : QStringLiteral("Liberation Sans");
+}
 }  // namespace
 
-QFont msSansSerif(qreal points, bool bold) { return face(QStringLiteral("MS Sans Serif"), points, bold); }
+QFont msSansSerif(qreal points, bool bold) {
+    static const QString family = installedFamily(QStringLiteral("MS Sans Serif"));
+    return face(family, points, bold);
+}
 
-QFont arialFont(qreal points, bool bold) { return face(QStringLiteral("Arial"), points, bold); }
+QFont arialFont(qreal points, bool bold) {
+    static const QString family = installedFamily(QStringLiteral("Arial"));
+    return face(family, points, bold);
+}
 
 }  // namespace quorvale

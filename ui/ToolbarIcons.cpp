@@ -143,13 +143,23 @@ void house(QPainter& p, QColor roof) {
     p.drawPolygon(QPolygonF{{3, 16}, {16, 4}, {29, 16}});
 }
 
+// A letter `size` pixels high (in the picture's 32-pixel square), drawn from
+// the 11-pixel bold face the windows use, scaled: a face of its own for each
+// letter size would cost a font loaded at start for a few letters.
 void letter(QPainter& p, const QString& text, const QRectF& r, QColor color, qreal size) {
+    constexpr int kFacePixels = 11;
     QFont font(QStringLiteral("Liberation Sans"));
     font.setBold(true);
-    font.setPixelSize(static_cast<int>(size));
+    font.setPixelSize(kFacePixels);
+    const qreal k = size / kFacePixels;
+    p.save();
+    p.translate(r.center());
+    p.scale(k, k);
     p.setFont(font);
     p.setPen(color);
-    p.drawText(r, Qt::AlignCenter, text);
+    p.drawText(QRectF(-r.width() / (2 * k), -r.height() / (2 * k), r.width() / k, r.height() / k), Qt::AlignCenter,
+               text);
+    p.restore();
 }
 
 void circleWith(QPainter& p, QColor fill, const QString& text) {

@@ -3,6 +3,7 @@
 
 #include "BareWindow.h"
 #include "ProgramFixture.h"
+#include "ui/Fonts.h"
 #include "ui/Twips.h"
 
 using namespace quorvale;
@@ -154,8 +155,8 @@ private slots:
         QCOMPARE(v->findChild<QLabel*>("t1(0)")->palette().color(QPalette::Window), QColor(192, 192, 192));
         QCOMPARE(v->findChild<QLabel*>("TPay")->palette().color(QPalette::Window), QColor(255, 255, 0));
         auto* saved = v->findChild<QLabel*>("EntirePayment");
-        QCOMPARE(saved->font().family(), QStringLiteral("Arial"));
-        QCOMPARE(saved->font().pointSizeF(), 12.0);
+        QCOMPARE(saved->font(), arialFont(12.0, true));
+        QCOMPARE(QFontInfo(saved->font()).family(), QStringLiteral("Liberation Sans"));
 
         Program b(biweeklyLoan());
         YearView* w = b.view();
