@@ -12,6 +12,7 @@
 #include "report/ReportWindows.h"
 #include "ui/Conversions.h"
 #include "ui/QtPlatform.h"
+#include "ui/Fonts.h"
 #include "ui/ToolbarIcons.h"
 #include "yearview/ExtraPaymentPlan.h"
 #include "yearview/YearViews.h"
@@ -129,6 +130,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);   // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("Quorvale"));
     QApplication::setWindowIcon(quorvale::applicationIcon());
+    quorvale::useWindowsFace();
 
     quorvale::ProgramFolder folder(
         quorvale::ProgramFolder::locate(quorvale::toPath(QCoreApplication::applicationDirPath())));

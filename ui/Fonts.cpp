@@ -1,9 +1,15 @@
 #include "ui/Fonts.h"
 
 #include <QFontDatabase>
+#include <QApplication>
 #include <QStringList>
 
 namespace quorvale {
+
+void useWindowsFace() {
+    installFontSubstitutes();
+    QApplication::setFont(msSansSerif(8.25, false));   // also in place of the menu bar's and title bars' own faces
+}
 
 void installFontSubstitutes() {
     const QString liberation = QStringLiteral("Liberation Sans");

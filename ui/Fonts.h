@@ -5,6 +5,11 @@
 
 namespace quorvale {
 
+// The program's default face is the windows' own, 8.25-point "MS Sans
+// Serif": the menus, messages and dialogs are in the face of the windows,
+// and no second face is loaded at start for the menu bar alone.
+void useWindowsFace();
+
 // "MS Sans Serif" and "Arial" resolve to Liberation Sans (fonts-liberation);
 // safe to call more than once.
 void installFontSubstitutes();

@@ -88,7 +88,7 @@ void typeLoan(frmLoan& window, const QString& amount, const QString& rate, const
 class CalculatorsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installFontSubstitutes(); }   // the faces the program uses
+    void initTestCase() { useWindowsFace(); }   // the faces the program uses
     void loanCalculatorSolvesEachBox_data();
     void loanCalculatorSolvesEachBox();
     void termResultClearsTheOptionsAndIsReadAsMonthsNext();

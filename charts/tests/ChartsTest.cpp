@@ -6,6 +6,7 @@
 #include "charts/SumChart.h"
 #include "engine/AxisScale.h"
 #include "engine/testing/TestLoans.h"
+#include "ui/Fonts.h"
 #include "ui/testing/FakeMainWindow.h"
 #include "ui/testing/TestChecks.h"
 
@@ -115,6 +116,7 @@ int formatDecimals(const QString& format) {
 class ChartsTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { useWindowsFace(); }   // the faces the program uses
     void mortgageChartDrawsBothLinesWithTheirLegend();
     void mortgageChartAxesFollowThePointCount_data();
     void mortgageChartAxesFollowThePointCount();

@@ -7,6 +7,7 @@
 #include "help/frmInfo.h"
 #include "ui/Twips.h"
 #include "ui/WebSite.h"
+#include "ui/Fonts.h"
 #include "ui/testing/FakeMainWindow.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ QPushButton* button(QWidget* window, const char* name) {
 class HelpTest : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { useWindowsFace(); }   // the faces the program uses
     void instructionTextTopToBottom();
     void instructionClosesOnABackgroundClick();
     void instructionClosesOnOk();

@@ -1,4 +1,6 @@
 // One executable for the main window's tests; each class runs in turn.
+#include "ui/Fonts.h"
+
 #include <QApplication>
 
 int runInputPanelTests(int argc, char** argv);
@@ -8,6 +10,7 @@ int runStartUpTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    quorvale::useWindowsFace();   // as the program does
     int failures = 0;
     for (auto run : {runInputPanelTests, runCommandsTests, runDocumentsTests, runStartUpTests})
         failures += run(argc, argv);

@@ -56,7 +56,7 @@ class OpenAndEditingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
+    void initTestCase() { useWindowsFace(); }   // the faces the program uses
 
     // ---- damaged loan files ---------------------------------------------------
 

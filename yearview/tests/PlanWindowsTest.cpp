@@ -87,7 +87,7 @@ class PlanWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
+    void initTestCase() { useWindowsFace(); }   // the faces the program uses
 
     // $200 with every payment from payment 13: the preview follows the typing,
     // Apply writes the plan as one step, Undo takes all of it back.

@@ -76,7 +76,7 @@ class YearViewsTest : public QObject {
     void bareQtYearChange(bool rebuild);
 
 private slots:
-    void initTestCase() { installFontSubstitutes(); }
+    void initTestCase() { useWindowsFace(); }   // the faces the program uses
 
     // ---- opening -------------------------------------------------------------
 
