@@ -26,13 +26,22 @@ import sys
 import tempfile
 import time
 
-def make_loan(cli, folder, kind):
+def loan_file(cli, base, kind):
+    """The loan file of that kind, made once by the command line and copied for each run."""
+    loan = os.path.join(base, "loan-%s.qvr" % kind)
+    if not os.path.exists(loan):
+        # Started in 2010: at start-up, This Year shows a year in the middle of the loan.
+        subprocess.run([cli, "new", "--amount", "$150,000.00", "--rate", "6.25", "--term", "30", "--kind", kind,
+                        "--start", "03/15/2010", "--name", "Home", "-o", loan], check=True)
+    return loan
+
+
+def make_loan(cli, base, folder, kind):
     loan = os.path.join(folder, "Home.qvr")
-    # Started in 2010: at start-up, This Year shows a year in the middle of the loan.
-    subprocess.run([cli, "new", "--amount", "$150,000.00", "--rate", "6.25", "--term", "30", "--kind", kind,
-                    "--start", "03/15/2010", "--name", "Home", "-o", loan], check=True)
-    shutil.copyfile(loan, os.path.join(folder, "workfile.dat"))
-    shutil.copystat(loan, os.path.join(folder, "workfile.dat"))
+    made = loan_file(cli, base, kind)
+    for target in (loan, os.path.join(folder, "workfile.dat")):
+        shutil.copyfile(made, target)
+        shutil.copystat(made, target)
     with open(os.path.join(folder, "quorva.lst"), "wb") as f:
         f.write(('"%s"\r\n' % loan).encode())
 
@@ -42,7 +51,10 @@ def run_once(build, base, mode, kind, program=("app", "quorvale")):
     runtime = os.path.join(home, "xdg")
     os.mkdir(runtime, 0o700)
     if kind:
-        make_loan(os.path.join(build, "cli", "quorvale-cli"), home, kind)
+        make_loan(os.path.join(build, "cli", "quorvale-cli"), base, home, kind)
+    # Every start, the bare window's too, begins with nothing left to write
+    # out: a flush still under way would slow whichever program came next.
+    os.sync()
     out = os.path.join(home, "probe.txt")
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime, QUORVALE_HOME=home,
                QUORVALE_PROBE=mode, QUORVALE_PROBE_OUT=out,
