@@ -7,12 +7,14 @@ loan whose current year is shown at start-up. Reports medians and maxima; it
 fails only when the program does not do what is measured, never on a time
 (times depend on the machine and its load).
 
-    bench/startup.py BUILD_DIR [--baseline OTHER_BUILD_DIR] [--runs N]
+    bench/startup.py BUILD_DIR [--baseline OTHER_BUILD_DIR] [--runs N] [--callgrind]
 
 Beside each start of the program, bench/quorvale_bare_start (a bare Qt main
 window linked with the same libraries) is started and timed the same way.
 With --baseline, the program of another build (the code before a change) is
 started in turn with them, so that before and after are measured in one run.
+With --callgrind, the instructions up to the first paint are counted too,
+once each: they hold still where the times do not.
 
 BUILD_DIR holds app/quorvale, cli/quorvale-cli, bench/quorvale_bare_start and bench/libquorvale_startup_probe.so
 (make bench-gui builds them in Release).
@@ -46,7 +48,7 @@ def make_loan(cli, base, folder, kind):
         f.write(('"%s"\r\n' % loan).encode())
 
 
-def run_once(build, base, mode, kind, program=("app", "quorvale")):
+def run_once(build, base, mode, kind, program=("app", "quorvale"), wrapper=()):
     home = tempfile.mkdtemp(dir=base)
     runtime = os.path.join(home, "xdg")
     os.mkdir(runtime, 0o700)
@@ -60,16 +62,17 @@ def run_once(build, base, mode, kind, program=("app", "quorvale")):
                QUORVALE_PROBE=mode, QUORVALE_PROBE_OUT=out,
                LD_PRELOAD=os.path.join(build, "bench", "libquorvale_startup_probe.so"))
     started = time.monotonic() * 1000.0
-    proc = subprocess.Popen([os.path.join(build, *program)], env=env,
+    proc = subprocess.Popen(list(wrapper) + [os.path.join(build, *program)], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 60
+    limit = 300 if wrapper else 60   # callgrind runs the program some fifty times slower
+    deadline = time.monotonic() + limit
     while True:
         pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
         if pid:
             break
         if time.monotonic() > deadline:
             proc.kill()
-            raise SystemExit("quorvale did not finish within 60 s (a message box?)")
+            raise SystemExit("quorvale did not finish within %d s (a message box?)" % limit)
         time.sleep(0.002)
     figures = {"peak_mb": usage.ru_maxrss / 1024.0, "year_change_ms": [], "update_ms": []}
     with open(out) as f:
@@ -85,6 +88,21 @@ def run_once(build, base, mode, kind, program=("app", "quorvale")):
     return figures
 
 
+def instructions_to_first_paint(build, base, kind, program=("app", "quorvale")):
+    """Instructions from the start to the first paint, counted by callgrind: they hold still on a loaded machine."""
+    out = os.path.join(base, "callgrind.out")
+    # The count is written out just before the first window is painted.
+    run_once(build, base, "start", kind, program,
+             ("valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
+              "--dump-before=QWidgetRepaintManager::paintAndFlush()"))
+    with open(out + ".1") as f:
+        count = next(int(line.split()[1]) for line in f if line.startswith("summary:"))
+    for name in os.listdir(base):
+        if name.startswith("callgrind.out"):
+            os.remove(os.path.join(base, name))
+    return count
+
+
 def describe(name, values, digits=1):
     return "%-62s median %7.*f  max %7.*f  (%d samples)" % (name, digits, statistics.median(values), digits,
                                                             max(values), len(values))
@@ -95,6 +113,7 @@ def main():
     parser.add_argument("build")
     parser.add_argument("--baseline")
     parser.add_argument("--runs", type=int, default=10)
+    parser.add_argument("--callgrind", action="store_true")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     baseline = os.path.abspath(args.baseline) if args.baseline else None
@@ -123,6 +142,15 @@ def main():
                 if before:
                     lines.append(describe("baseline %s (%s)" % (name, label), [r[key] for r in before], digits))
         lines.append(describe("bare Qt window, same libraries: start-up to shown, ms", [r["startup_ms"] for r in bare]))
+        if args.callgrind:
+            floor = instructions_to_first_paint(build, base, None, ("bench", "quorvale_bare_start"))
+            lines.append("instructions to the first paint (callgrind): bare Qt window %s" % format(floor, ","))
+            for label, kind in (("empty", None), ("30-year loan, This Year shown", "fixed")):
+                for name, program_build in (("", build), ("baseline ", baseline)):
+                    if program_build:
+                        count = instructions_to_first_paint(program_build, base, kind)
+                        lines.append("  %-49s %13s, ratio to the bare window %.2f"
+                                     % (name + label, format(count, ","), count / floor))
         for kind in ("fixed", "adjustable", "biweekly"):
             nav = [run_once(build, base, "navigate", kind) for _ in range(max(1, args.runs // 3))]
             for key, name in (("year_change_ms", "year change (year button), ms"), ("update_ms", "update of a year, ms")):
