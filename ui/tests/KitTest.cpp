@@ -2,11 +2,15 @@
 // a window is opened once and brought to the front.
 #include "ui/BusyPointer.h"
 #include "ui/ChildWindows.h"
+#include "ui/Fonts.h"
 #include "ui/Twips.h"
 #include "ui/testing/TestPlatform.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QtTest>
 
 #include <stdexcept>
@@ -20,6 +24,7 @@ private slots:
     void windowPositionsAndCentringConvertWholeTwips();
     void showOrRaiseOpensOneWindowAtATime();
     void framelessChildrenSitAtTheTopLeftAndGoWhenClosed();
+    void everyControlIsInTheWindowsFaceOfAnInstalledFamily();
 };
 
 void KitTest::busyPointerIsPutBackOnEveryWayOut() {
@@ -92,6 +97,23 @@ void KitTest::framelessChildrenSitAtTheTopLeftAndGoWhenClosed() {
     QCOMPARE(area.activeSubWindow(), child.data());
     child->close();
     QTRY_VERIFY(child.isNull());
+}
+
+// The tests' main sets the program's face, as the program's main does.
+void KitTest::everyControlIsInTheWindowsFaceOfAnInstalledFamily() {
+    // Asked for by a family the machine has: Qt neither searches for a stand-in
+    // nor loads the same letters a second time under another name.
+    for (const QFont& face : {msSansSerif(8.25, false), msSansSerif(9.75, true), arialFont(12, true)})
+        QVERIFY2(QFontDatabase::families().contains(face.family()), qPrintable(face.family()));
+    const QFont windowsFace = msSansSerif(8.25, false);
+    QCOMPARE(QApplication::font(), windowsFace);
+    // The menu bar and the title bars had faces of their own: they take the windows' too.
+    QMenuBar bar;
+    QMdiSubWindow child;
+    for (const QWidget* control : {static_cast<const QWidget*>(&bar), static_cast<const QWidget*>(&child)}) {
+        QCOMPARE(control->font(), windowsFace);
+        QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("Liberation Sans"));
+    }
 }
 
 int runKitTests(int argc, char** argv) {
