@@ -1,7 +1,7 @@
 #include "ui/Fonts.h"
 
-#include <QFontDatabase>
 #include <QApplication>
+#include <QFontDatabase>
 #include <QStringList>
 
 namespace quorvale {

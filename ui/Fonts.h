@@ -7,7 +7,8 @@ namespace quorvale {
 
 // The program's default face is the windows' own, 8.25-point "MS Sans
 // Serif": the menus, messages and dialogs are in the face of the windows,
-// and no second face is loaded at start for the menu bar alone.
+// and no second face is loaded at start for the menu bar alone. Called
+// before the first widget is made, which would keep the menu bar's own face.
 void useWindowsFace();
 
 // "MS Sans Serif" and "Arial" resolve to Liberation Sans (fonts-liberation);
