@@ -1,6 +1,7 @@
 // quorvale: the desktop program. Builds the main window on the real platform,
 // lets every layer register its windows, and runs the start-up sequence.
 
+#include "app/FontconfigWarmUp.h"
 #include "app/SingleInstance.h"
 #include "calculators/CalculatorWindows.h"
 #include "charts/ChartWindows.h"
@@ -127,10 +128,10 @@ QString loanFileArgument(const QStringList& words) { return words.join(QLatin1Ch
 
 int main(int argc, char* argv[]) {
     if (answeredOnTheTerminal(argc, argv)) return 0;
+    quorvale::FontconfigWarmUp fonts;   // meanwhile: Qt's start and the folder's checks
     QApplication app(argc, argv);   // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("Quorvale"));
     QApplication::setWindowIcon(quorvale::applicationIcon());
-    quorvale::useWindowsFace();
 
     quorvale::ProgramFolder folder(
         quorvale::ProgramFolder::locate(quorvale::toPath(QCoreApplication::applicationDirPath())));
@@ -146,6 +147,8 @@ int main(int argc, char* argv[]) {
     const QString serverName = quorvale::handOverServerName(folder.folder());
     const QString argument = loanFileArgument(arguments);
     const quorvale::FolderLock lock = quorvale::FolderLock::acquire(folder.lockFile());
+    fonts.wait();
+    quorvale::useWindowsFace();   // before the first widget, the message of a hand-over included
     if (lock.state() == quorvale::FolderLock::State::HeldByAnother)
         return handOverAndEnd(platform, serverName, argument, folder);
     if (lock.state() == quorvale::FolderLock::State::Unavailable)

@@ -7,14 +7,16 @@ loan whose current year is shown at start-up. Reports medians and maxima; it
 fails only when the program does not do what is measured, never on a time
 (times depend on the machine and its load).
 
-    bench/startup.py BUILD_DIR [--baseline OTHER_BUILD_DIR] [--runs N] [--callgrind]
+    bench/startup.py BUILD_DIR [--baseline OTHER_BUILD_DIR] [--runs N] [--callgrind] [--xvfb]
 
 Beside each start of the program, bench/quorvale_bare_start (a bare Qt main
 window linked with the same libraries) is started and timed the same way.
 With --baseline, the program of another build (the code before a change) is
 started in turn with them, so that before and after are measured in one run.
 With --callgrind, the instructions up to the first paint are counted too,
-once each: they hold still where the times do not.
+once each: they hold still where the times do not. With --xvfb, the loan
+start and the bare window are also timed on an X display of their own, as
+on a desktop, where connecting to the display is part of every start.
 
 BUILD_DIR holds app/quorvale, cli/quorvale-cli, bench/quorvale_bare_start and bench/libquorvale_startup_probe.so
 (make bench-gui builds them in Release).
@@ -48,7 +50,7 @@ def make_loan(cli, base, folder, kind):
         f.write(('"%s"\r\n' % loan).encode())
 
 
-def run_once(build, base, mode, kind, program=("app", "quorvale"), wrapper=()):
+def run_once(build, base, mode, kind, program=("app", "quorvale"), wrapper=(), display=None):
     home = tempfile.mkdtemp(dir=base)
     runtime = os.path.join(home, "xdg")
     os.mkdir(runtime, 0o700)
@@ -58,7 +60,8 @@ def run_once(build, base, mode, kind, program=("app", "quorvale"), wrapper=()):
     # out: a flush still under way would slow whichever program came next.
     os.sync()
     out = os.path.join(home, "probe.txt")
-    env = dict(os.environ, QT_QPA_PLATFORM="offscreen", XDG_RUNTIME_DIR=runtime, QUORVALE_HOME=home,
+    platform = {"QT_QPA_PLATFORM": "xcb", "DISPLAY": display} if display else {"QT_QPA_PLATFORM": "offscreen"}
+    env = dict(os.environ, **platform, XDG_RUNTIME_DIR=runtime, QUORVALE_HOME=home,
                QUORVALE_PROBE=mode, QUORVALE_PROBE_OUT=out,
                LD_PRELOAD=os.path.join(build, "bench", "libquorvale_startup_probe.so"))
     started = time.monotonic() * 1000.0
@@ -103,6 +106,47 @@ def instructions_to_first_paint(build, base, kind, program=("app", "quorvale")):
     return count
 
 
+class XServer:
+    """A virtual X server of its own, on the first free display, for starts on a real display platform."""
+
+    def __enter__(self):
+        read, write = os.pipe()
+        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x900x24",
+                                      "-nolisten", "tcp"], pass_fds=(write,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write)
+        with os.fdopen(read) as f:
+            number = f.readline().strip()
+        if not number:
+            self.proc.kill()
+            raise SystemExit("Xvfb did not start")
+        self.display = ":" + number
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def start_on_display(build, baseline, base, runs, display):
+    """Start-up to the first paint on an X display: the loan start beside the bare window's, in turn."""
+    ratios, before, bare = [], [], []
+    for _ in range(runs):
+        started = run_once(build, base, "start", "fixed", display=display)
+        if started.get("year_view_shown") != "1":
+            raise SystemExit("This Year did not show the yearly window at start-up on the X display")
+        bare.append(run_once(build, base, "start", None, ("bench", "quorvale_bare_start"), display=display))
+        ratios.append(started["startup_ms"] / bare[-1]["startup_ms"])
+        if baseline:
+            before.append(run_once(baseline, base, "start", "fixed", display=display)["startup_ms"]
+                          / bare[-1]["startup_ms"])
+    lines = [describe("ratio start-up / bare Qt window's (30-year loan, X display)", ratios, 2)]
+    if before:
+        lines.append(describe("baseline ratio start-up / bare Qt window's (30-year loan, X display)", before, 2))
+    lines.append(describe("bare Qt window on the X display: start-up to shown, ms", [r["startup_ms"] for r in bare]))
+    return lines
+
+
 def describe(name, values, digits=1):
     return "%-62s median %7.*f  max %7.*f  (%d samples)" % (name, digits, statistics.median(values), digits,
                                                             max(values), len(values))
@@ -114,6 +158,8 @@ def main():
     parser.add_argument("--baseline")
     parser.add_argument("--runs", type=int, default=10)
     parser.add_argument("--callgrind", action="store_true")
+    parser.add_argument("--xvfb", action="store_true",
+                        help="also start on an X display (an Xvfb of its own), as on a desktop")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
     baseline = os.path.abspath(args.baseline) if args.baseline else None
@@ -142,6 +188,9 @@ def main():
                 if before:
                     lines.append(describe("baseline %s (%s)" % (name, label), [r[key] for r in before], digits))
         lines.append(describe("bare Qt window, same libraries: start-up to shown, ms", [r["startup_ms"] for r in bare]))
+        if args.xvfb:
+            with XServer() as x:
+                lines.extend(start_on_display(build, baseline, base, args.runs, x.display))
         if args.callgrind:
             floor = instructions_to_first_paint(build, base, None, ("bench", "quorvale_bare_start"))
             lines.append("instructions to the first paint (callgrind): bare Qt window %s" % format(floor, ","))

@@ -1,6 +1,7 @@
 #pragma once
 // The files of the program folder and the safe ways to replace them.
 
+#include "engine/LoanFileCache.h"
 #include "engine/Result.h"
 
 #include <cstddef>
@@ -119,6 +120,9 @@ public:
     std::filesystem::path lockFile() const { return folder_ / "quorvale.lock"; }
 
     std::optional<std::string> readWorkFile() const { return fs_->readAll(workFile()); }
+    // The loan files read through this folder: the work file, and the loan
+    // file about to become it, are parsed once for as long as their bytes hold.
+    LoanFileCache& parsedFiles() { return parsed_; }
 
     // An update: the current work file becomes the undo copy (keeping its
     // time), then the new content replaces the work file. The work file is
@@ -158,6 +162,7 @@ private:
     Result<void> replaceKeepingUndo(std::string_view newBytes, const ListFileContent* list);
     std::filesystem::path folder_;
     FileSystem* fs_;
+    LoanFileCache parsed_;
 };
 
 }  // namespace quorvale

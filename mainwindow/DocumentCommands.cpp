@@ -195,9 +195,10 @@ QString DocumentCommands::notALoanFileText(const std::string& readerMessage) {
 
 std::optional<QString> DocumentCommands::loanFileProblem(const std::optional<std::string>& bytes) {
     if (!bytes) return notALoanFileText("The file cannot be read.");
-    const auto read = readLoanFile(*bytes);
+    // Through the folder's cache: the work file checked here is shown next.
+    const auto read = window_.programFolder().parsedFiles().read(*bytes);
     if (!read) return notALoanFileText(read.error().message);
-    const LoanFile& file = *read;
+    const LoanFile& file = **read;
     if (!file.header.isOldLayout()) return std::nullopt;
     // An older layout must convert, or the work file would hold a loan that
     // no window can read.

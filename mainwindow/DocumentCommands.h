@@ -65,7 +65,7 @@ public:
     static QString notALoanFileText(const std::string& readerMessage);
     // What keeps the bytes from being taken over as the current loan (the
     // whole file is read, and an older layout must convert), or nothing.
-    static std::optional<QString> loanFileProblem(const std::optional<std::string>& bytes);
+    std::optional<QString> loanFileProblem(const std::optional<std::string>& bytes);
     // A file that Open or a start-up argument may take over: a loan file that
     // reads to its end, and, in the older layout, one that converts. Otherwise
     // the message is shown and the answer is false.

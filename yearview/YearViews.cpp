@@ -50,22 +50,15 @@ PaidOff* YearViews::paidOff() const { return child_ ? qobject_cast<PaidOff*>(chi
 // ---- the work file -----------------------------------------------------------
 
 std::shared_ptr<const LoanFile> YearViews::readWorkFile(std::string* problem) {
-    auto bytes = access_.programFolder().readWorkFile();
+    ProgramFolder& folder = access_.programFolder();
+    auto bytes = folder.readWorkFile();
     if (!bytes) {
         if (problem) *problem = "There is no work file.";
         return nullptr;
     }
-    // Read from the disk every time; parsed again only when its bytes changed
-    // (paging through a biweekly loan would otherwise spend most of each year
-    // change parsing the same 780 records).
-    if (lastRead_ && *bytes == lastReadBytes_) return lastRead_;
-    lastRead_ = nullptr;
-    auto read = readLoanFile(*bytes);
-    if (read) {
-        lastRead_ = std::make_shared<const LoanFile>(std::move(*read));
-        lastReadBytes_ = std::move(*bytes);
-        return lastRead_;
-    }
+    // Read from the disk every time; parsed again only when its bytes changed.
+    auto read = folder.parsedFiles().read(std::move(*bytes));
+    if (read) return std::move(read).value();
     if (problem) *problem = read.error().message;
     return nullptr;
 }

@@ -87,9 +87,6 @@ private:
     WindowHooks& hooks_;
     QPointer<QMdiSubWindow> child_;
     QPointer<QMdiSubWindow> setAside_;
-    // The work file as last read and its parse.
-    std::string lastReadBytes_;
-    std::shared_ptr<const LoanFile> lastRead_;
 };
 
 // Creates the YearViews of the main window and fills the hooks showYear,

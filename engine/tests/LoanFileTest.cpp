@@ -1,4 +1,5 @@
 #include "engine/LoanFile.h"
+#include "engine/LoanFileCache.h"
 #include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
 #include "engine/ScheduleMath.h"
@@ -82,6 +83,33 @@ TEST(LoanFileText, ReadsBackWhatItWrote) {
     ASSERT_TRUE(f.summary);
     EXPECT_EQ(f.summary->totalInterest, m("151715.6"));
     EXPECT_EQ(writeLoanFile(f), kExampleBytes);
+}
+
+// The same bytes give the very same file (parsed once); other bytes, or bytes
+// that do not read, never hand back what was read before.
+TEST(LoanFileCache, ParsesTheSameBytesOnce) {
+    LoanFileCache cache;
+    const auto first = cache.read(kExampleBytes);
+    ASSERT_TRUE(first.ok()) << first.error().message;
+    const auto again = cache.read(kExampleBytes);
+    ASSERT_TRUE(again.ok());
+    EXPECT_EQ(again->get(), first->get());
+
+    LoanFile renamed = exampleStart();
+    renamed.header.name = "Cabin";
+    const auto other = cache.read(writeLoanFile(renamed));
+    ASSERT_TRUE(other.ok());
+    EXPECT_EQ((*other)->header.name, "Cabin");
+    EXPECT_EQ((*first)->header.name, "Home");   // a file handed out stays as it was
+
+    const std::string cut = std::string(kExampleBytes).substr(0, 200);
+    const auto damaged = cache.read(cut);
+    ASSERT_FALSE(damaged.ok());
+    EXPECT_EQ(damaged.error().message, readLoanFile(cut).error().message);
+    const auto back = cache.read(kExampleBytes);
+    ASSERT_TRUE(back.ok());
+    EXPECT_EQ((*back)->header.name, "Home");
+    EXPECT_EQ(writeLoanFile(**back), kExampleBytes);
 }
 
 // Record lines go straight into one buffer with fast paths for plain tags,
