@@ -23,6 +23,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QStringList>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -147,6 +148,10 @@ int main(int argc, char* argv[]) {
     const QString serverName = quorvale::handOverServerName(folder.folder());
     const QString argument = loanFileArgument(arguments);
     const quorvale::FolderLock lock = quorvale::FolderLock::acquire(folder.lockFile());
+    // Also independent of fonts, so done while fontconfig loads: the style,
+    // and the icon engine and image plugins that the menu bar's and the child
+    // windows' icons load when the window is built.
+    (void)QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     fonts.wait();
     quorvale::useWindowsFace();   // before the first widget, the message of a hand-over included
     if (lock.state() == quorvale::FolderLock::State::HeldByAnother)
