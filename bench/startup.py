@@ -128,21 +128,29 @@ class XServer:
         self.proc.wait()
 
 
-def start_on_display(build, baseline, base, runs, display):
-    """Start-up to the first paint on an X display: the loan start beside the bare window's, in turn."""
-    ratios, before, bare = [], [], []
+def starts_in_turn(build, baseline, base, runs, kind, display=None):
+    """The program's start (and the baseline's) beside the bare window's, started in turn so that each ratio
+    is taken under the same load: (program runs, baseline runs, bare runs), each run with its "ratio"."""
+    program, before, bare = [], [], []
     for _ in range(runs):
-        started = run_once(build, base, "start", "fixed", display=display)
-        if started.get("year_view_shown") != "1":
-            raise SystemExit("This Year did not show the yearly window at start-up on the X display")
+        program.append(run_once(build, base, "start", kind, display=display))
         bare.append(run_once(build, base, "start", None, ("bench", "quorvale_bare_start"), display=display))
-        ratios.append(started["startup_ms"] / bare[-1]["startup_ms"])
         if baseline:
-            before.append(run_once(baseline, base, "start", "fixed", display=display)["startup_ms"]
-                          / bare[-1]["startup_ms"])
-    lines = [describe("ratio start-up / bare Qt window's (30-year loan, X display)", ratios, 2)]
+            before.append(run_once(baseline, base, "start", kind, display=display))
+        for run in (program[-1], before[-1]) if baseline else (program[-1],):
+            run["ratio"] = run["startup_ms"] / bare[-1]["startup_ms"]
+    if kind and not all(r.get("year_view_shown") == "1" for r in program + before):
+        raise SystemExit("This Year did not show the yearly window at start-up")
+    return program, before, bare
+
+
+def start_on_display(build, baseline, base, runs, display):
+    """Start-up to the first paint on an X display, the loan start beside the bare window's."""
+    program, before, bare = starts_in_turn(build, baseline, base, runs, "fixed", display)
+    lines = [describe("ratio start-up / bare Qt window's (30-year loan, X display)", [r["ratio"] for r in program], 2)]
     if before:
-        lines.append(describe("baseline ratio start-up / bare Qt window's (30-year loan, X display)", before, 2))
+        lines.append(describe("baseline ratio start-up / bare Qt window's (30-year loan, X display)",
+                              [r["ratio"] for r in before], 2))
     lines.append(describe("bare Qt window on the X display: start-up to shown, ms", [r["startup_ms"] for r in bare]))
     return lines
 
@@ -166,21 +174,11 @@ def main():
     base = tempfile.mkdtemp(prefix="quorvale-startup-")
     try:
         lines = []
-        # The floor: a bare Qt window with the same libraries, started in turn
-        # with the program so that each ratio is taken under the same load.
+        # The floor: a bare Qt window with the same libraries.
         bare = []
         for label, kind in (("empty", None), ("30-year loan, This Year shown", "fixed")):
-            runs = []
-            before = []
-            for _ in range(args.runs):
-                runs.append(run_once(build, base, "start", kind))
-                bare.append(run_once(build, base, "start", None, ("bench", "quorvale_bare_start")))
-                runs[-1]["ratio"] = runs[-1]["startup_ms"] / bare[-1]["startup_ms"]
-                if baseline:
-                    before.append(run_once(baseline, base, "start", kind))
-                    before[-1]["ratio"] = before[-1]["startup_ms"] / bare[-1]["startup_ms"]
-            if kind and not all(r.get("year_view_shown") == "1" for r in runs + before):
-                raise SystemExit("This Year did not show the yearly window at start-up")
+            runs, before, floor_runs = starts_in_turn(build, baseline, base, args.runs, kind)
+            bare.extend(floor_runs)
             for key, name in (("startup_ms", "start-up to main window shown, ms"), ("peak_mb", "peak memory, MB"),
                               ("ratio", "ratio start-up / bare Qt window's")):
                 digits = 2 if key == "ratio" else 1

@@ -5,9 +5,9 @@
 #include "help/HelpCommands.h"
 #include "help/Instruction.h"
 #include "help/frmInfo.h"
+#include "ui/Fonts.h"
 #include "ui/Twips.h"
 #include "ui/WebSite.h"
-#include "ui/Fonts.h"
 #include "ui/testing/FakeMainWindow.h"
 
 #include <QApplication>
