@@ -4,13 +4,13 @@
 #include "app/FontconfigWarmUp.h"
 #include "app/SingleInstance.h"
 #include "calculators/CalculatorWindows.h"
-#include "charts/ChartWindows.h"
 #include "engine/FileSet.h"
 #include "engine/FolderLock.h"
 #include "help/HelpCommands.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/SystemLocale.h"
 #include "report/ReportWindows.h"
+#include "ui/ChartModule.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/QtPlatform.h"
@@ -21,6 +21,7 @@
 #include "QuorvaleVersion.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QStringList>
 #include <QStyle>
@@ -121,6 +122,15 @@ void runAfterFirstPaint(QWidget* window, std::function<void()> action) {
     new FirstPaint(window, std::move(action));  // owned by the window
 }
 
+// Where the charts module is: beside the program in the build, in the library
+// folder when installed.
+QStringList chartModuleFiles() {
+    const QString bin = QCoreApplication::applicationDirPath();
+    const QString file = QStringLiteral(QUORVALE_CHART_MODULE_FILE);
+    return {bin + QLatin1Char('/') + file,
+            QDir::cleanPath(bin + QStringLiteral("/" QUORVALE_CHART_MODULE_DIR_FROM_BIN "/") + file)};
+}
+
 // The one optional argument is the path of a loan file, taken whole: words
 // that the shell split apart are joined again with blanks.
 QString loanFileArgument(const QStringList& words) { return words.join(QLatin1Char(' ')); }
@@ -168,7 +178,7 @@ int main(int argc, char* argv[]) {
     quorvale::installCalculatorWindows(mainWindow, hooks);
     quorvale::installHelpWindows(mainWindow, hooks);
     quorvale::installReportWindows(mainWindow, hooks);
-    quorvale::installChartWindows(mainWindow, hooks);
+    quorvale::installChartWindowsOnDemand(mainWindow, hooks, chartModuleFiles());
     quorvale::installPlanWindows(mainWindow, hooks);   // after the charts: it extends closeCharts
 
     QObject::connect(&mainWindow, &quorvale::MDIForm1::exitAccepted, &app, &QCoreApplication::quit,

@@ -38,7 +38,7 @@ share="$root/fs/usr/share"
 # Every file in its place, and nothing that belongs to the system's caches.
 desktop="$share/applications/org.quorvale.Quorvale.desktop"
 metainfo="$share/metainfo/org.quorvale.Quorvale.metainfo.xml"
-for f in usr/bin/quorvale usr/bin/quorvale-cli usr/libexec/quorvale/quorvale-pdf \
+for f in usr/bin/quorvale usr/bin/quorvale-cli usr/libexec/quorvale/quorvale-pdf usr/lib/quorvale/libquorvale-charts.so \
          usr/share/applications/org.quorvale.Quorvale.desktop \
          usr/share/metainfo/org.quorvale.Quorvale.metainfo.xml \
          usr/share/mime/packages/quorvale.xml \
@@ -50,7 +50,7 @@ for f in usr/bin/quorvale usr/bin/quorvale-cli usr/libexec/quorvale/quorvale-pdf
     [ -f "$root/fs/$f" ] || fail "missing /$f"
 done
 for f in usr/bin/quorvale usr/bin/quorvale-cli usr/libexec/quorvale/quorvale-pdf; do [ -x "$root/fs/$f" ] || fail "/$f is not executable"; done
-stray=$(cd "$root/fs" && find . -type f | grep -vE '^\./usr/(bin|libexec/quorvale|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|doc/quorvale))/' || true)
+stray=$(cd "$root/fs" && find . -type f | grep -vE '^\./usr/(bin|libexec/quorvale|lib/quorvale|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|doc/quorvale))/' || true)
 [ -z "$stray" ] && echo "  only the package's own files" || fail "unexpected files: $stray"
 
 # The desktop entry, the metainfo, the icons and the MIME type agree.
@@ -112,6 +112,15 @@ nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 "$root/fs/usr/bin/quorvale-cli" new --amount 100000 --rate 7.5 --term 30 --start 11/10/1997 -o "$root/pdf-loan.qvr"
 "${nodisplay[@]}" "$root/fs/usr/bin/quorvale-cli" report "$root/pdf-loan.qvr" --by anniversary --year 1 --pdf "$root/year1.pdf" \
     && [ "$(head -c 4 "$root/year1.pdf")" = "%PDF" ] || fail "quorvale-cli report --pdf"
+
+# The program finds its charts module where it looks for it, beside its
+# folder, and the module loads with what the package depends on.
+python3 - "$root/fs/usr/bin/../lib/quorvale/libquorvale-charts.so" <<'EOF' || fail "the charts module does not load"
+import ctypes, sys
+entry = ctypes.CDLL(sys.argv[1]).quorvale_chart_module
+entry.restype = ctypes.c_void_p
+sys.exit(0 if entry() else 1)
+EOF
 
 # A first start: the unpacked program, with a loan file, keeps its work file
 # in the user's data folder and writes nothing beside itself (even as root,

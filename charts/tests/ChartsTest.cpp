@@ -6,6 +6,7 @@
 #include "charts/SumChart.h"
 #include "engine/AxisScale.h"
 #include "engine/testing/TestLoans.h"
+#include "ui/ChartModule.h"
 #include "ui/Fonts.h"
 #include "ui/testing/FakeMainWindow.h"
 #include "ui/testing/TestChecks.h"
@@ -18,6 +19,7 @@
 #include <QChartView>
 #include <QContextMenuEvent>
 #include <QFile>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
@@ -137,6 +139,9 @@ private slots:
     void failedSaveSaysWhy();
     void savedPictureLeavesOutTheHoverTip();
     void biweeklyChartDrawsEveryPayment();
+    void chartModuleLoadsWithTheFirstChart();
+    void chartModuleThatDoesNotLoadIsReported_data();
+    void chartModuleThatDoesNotLoadIsReported();
     void benchmarkBiweeklyChart();
 };
 
@@ -685,6 +690,79 @@ void ChartsTest::benchmarkBiweeklyChart() {
     QBENCHMARK {
         openAndDraw(main);
     }
+}
+
+// The sub-windows whose window is of the module's class of that name (the
+// module has its own copy of the classes, so qobject_cast does not see them).
+QList<QMdiSubWindow*> openModuleWindows(FakeMainWindow& main, const char* className) {
+    QList<QMdiSubWindow*> open;
+    for (QMdiSubWindow* sub : main.childArea()->subWindowList()) {
+        if (qstrcmp(sub->widget()->metaObject()->className(), className) == 0) open.append(sub);
+    }
+    return open;
+}
+
+void ChartsTest::chartModuleLoadsWithTheFirstChart() {
+    ChartsMainWindow main;
+    installChartWindowsOnDemand(main, main.hooks,
+                                {QStringLiteral("/nonexistent/libquorvale-charts.so"),
+                                 QStringLiteral(QUORVALE_CHART_MODULE_PATH)});
+    openExampleLoan(main);
+    main.hooks.closeCharts();   // nothing open, nothing loaded
+    QVERIFY(main.testPlatform.messages().isEmpty());
+
+    main.hooks.showMortgageChart(false);
+    main.hooks.showSummaryChart(false);
+    const auto charts = openModuleWindows(main, "quorvale::Chart");
+    QCOMPARE(charts.size(), 1);
+    QCOMPARE(openModuleWindows(main, "quorvale::SumChart").size(), 1);
+    QCOMPARE(main.childArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("SumChart"));
+    QCOMPARE(charts.first()->size(), QSize(700, 342));   // as the windows built into the test show it
+    // The module draws the same loan as the program would.
+    auto* view = charts.first()->widget()->findChild<QChartView*>();
+    QVERIFY(view);
+    const auto lines = view->chart()->series();
+    QCOMPARE(lines.size(), 2);
+    for (QAbstractSeries* line : lines) QCOMPARE(qobject_cast<QLineSeries*>(line)->count(), 361);
+    QVERIFY(!main.testPlatform.isBusy());
+
+    main.hooks.showMortgageChart(true);   // rebuilt: still one
+    QCOMPARE(openModuleWindows(main, "quorvale::Chart").size(), 1);
+    main.hooks.closeCharts();
+    QCOMPARE(main.childArea()->subWindowList().size(), 0);
+    QVERIFY(main.testPlatform.messages().isEmpty());
+}
+
+void ChartsTest::chartModuleThatDoesNotLoadIsReported_data() {
+    QTest::addColumn<QByteArray>("contents");   // empty: no file at all
+    QTest::addColumn<QString>("says");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("the charts module was not found");
+    QTest::newRow("not a library") << QByteArray("not a library\n") << QStringLiteral("libquorvale-charts.so");
+}
+
+void ChartsTest::chartModuleThatDoesNotLoadIsReported() {
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("libquorvale-charts.so"));
+    if (!contents.isEmpty()) {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(contents);
+    }
+    ChartsMainWindow main;
+    installChartWindowsOnDemand(main, main.hooks, {file});
+    openExampleLoan(main);
+
+    main.hooks.showMortgageChart(false);
+    main.hooks.showSummaryChart(true);
+    main.hooks.closeCharts();
+    QCOMPARE(main.childArea()->subWindowList().size(), 0);
+    const QStringList texts = main.testPlatform.messageTexts();
+    QCOMPARE(texts.size(), 2);   // each try says why
+    QVERIFY2(texts.first().startsWith(QStringLiteral("The charts cannot be shown: ")), qPrintable(texts.first()));
+    QVERIFY2(texts.first().contains(says), qPrintable(texts.first()));
+    QVERIFY(!main.testPlatform.isBusy());
 }
 
 QTEST_MAIN(ChartsTest)

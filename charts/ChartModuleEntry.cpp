@@ -1,0 +1,20 @@
+// The entry of the charts module that the program loads the first time a chart
+// is shown (ui/ChartModule.h).
+
+#include "charts/ChartWindows.h"
+#include "ui/ChartModule.h"
+
+namespace {
+
+constexpr quorvale::ChartModuleFunctions kFunctions{
+    quorvale::kChartModuleVersion,
+    &quorvale::showMortgageChart,
+    &quorvale::showSummaryChart,
+    &quorvale::closeChartWindows,
+};
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT const quorvale::ChartModuleFunctions* quorvale_chart_module() {
+    return &kFunctions;
+}

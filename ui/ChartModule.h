@@ -1,0 +1,34 @@
+#pragma once
+// The two chart windows live in a module of their own, loaded the first time a
+// chart is shown: Qt Charts and the libraries it needs are then not loaded at
+// every start of the program, only by those who look at a chart.
+
+#include <QStringList>
+
+namespace quorvale {
+
+class MainWindowAccess;
+struct WindowHooks;
+
+// What the module hands out. The module and the program are built together;
+// the version guards against a stale module left beside a newer program.
+struct ChartModuleFunctions {
+    int version;
+    void (*showMortgageChart)(MainWindowAccess& main, bool rebuild);
+    void (*showSummaryChart)(MainWindowAccess& main, bool rebuild);
+    void (*closeChartWindows)(MainWindowAccess& main);
+};
+
+inline constexpr int kChartModuleVersion = 1;
+// The module's one exported function: returns its ChartModuleFunctions.
+inline constexpr char kChartModuleEntry[] = "quorvale_chart_module";
+using ChartModuleEntry = const ChartModuleFunctions* (*)();
+
+// Sets showMortgageChart, showSummaryChart and closeCharts. The first chart
+// shown loads the module from the first of `moduleFiles` that exists; closing
+// the charts before then loads nothing, as there is nothing to close. A module
+// that cannot be loaded is reported on the platform's message box, and that
+// chart is not shown.
+void installChartWindowsOnDemand(MainWindowAccess& main, WindowHooks& hooks, QStringList moduleFiles);
+
+}  // namespace quorvale
