@@ -1,7 +1,9 @@
 // The floor of the desktop program's start: a bare Qt Widgets main window
-// (menu bar, toolbar, child area, status bar), linked with the same Qt
-// libraries as `quorvale` (Widgets, Charts, Svg, PrintSupport), shown and run. bench/startup.py times it with the same probe
-// (it answers to the main window's name) beside the real program.
+// (menu bar, toolbar, child area, status bar), linked with the Qt libraries
+// that `quorvale` uses (Widgets, Charts, Svg, PrintSupport; the program loads
+// Charts only when a chart is first shown), shown and run. bench/startup.py
+// times it with the same probe (it answers to the main window's name) beside
+// the real program.
 
 #include <QApplication>
 #include <QChart>
