@@ -3,6 +3,7 @@
 #include "engine/LoanFile.h"
 #include "engine/Rounding.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <csignal>
@@ -23,11 +24,14 @@ std::string describe(const std::string& what, const fs::path& file, int err) {
     return what + " \"" + file.string() + "\": " + std::strerror(err);
 }
 
-// A scratch name beside the target, unique to this process and call.
+// A scratch name beside the target, unique to this process and call: a number
+// drawn once for the process, counted on at every call.
 fs::path scratchNameFor(const fs::path& target) {
-    static thread_local std::mt19937_64 rng{std::random_device{}()};
-    return target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-                                   std::to_string(rng() % 1000000000ULL) + ".part");
+    static const std::uint64_t drawn = std::random_device{}();
+    static std::atomic<std::uint64_t> calls{0};
+    const std::uint64_t number = (drawn + calls.fetch_add(1, std::memory_order_relaxed)) % 1000000000ULL;
+    return target.parent_path() /
+           ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(number) + ".part");
 }
 
 // The process id in a scratch name, or 0 when the name is not one of ours.
