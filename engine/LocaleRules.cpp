@@ -2,6 +2,7 @@
 
 #include "engine/Rounding.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 
@@ -67,7 +68,7 @@ std::string_view trimBlanks(std::string_view t) {
     return t;
 }
 
-std::optional<std::string> LocaleRules::normalise(std::string_view text) const {
+std::optional<std::string> LocaleRules::normalise(std::string_view text, Groups groups) const {
     std::string_view t = trimSpaces(text);
     bool negative = false;
     if (!t.empty() && t.front() == '(') {
@@ -91,8 +92,11 @@ std::optional<std::string> LocaleRules::normalise(std::string_view text) const {
 
     std::string out = negative ? "-" : "";
     std::size_t digits = 0;
+    std::size_t run = 0;   // digits since the start or the last group separator
+    bool grouped = false;
     bool point = false;
-    bool previousDigit = false;
+    // One to three digits before the first group separator, three after each.
+    const auto groupFits = [&] { return groups == Groups::Partial || (grouped ? run == 3 : run <= 3); };
     // A locale that groups with a no-break space also takes a typed blank.
     const bool blankGroups = isSpaceSeparator(s_.thousandsSeparator);
     while (!t.empty()) {
@@ -100,21 +104,33 @@ std::optional<std::string> LocaleRules::normalise(std::string_view text) const {
             out += t.front();
             t.remove_prefix(1);
             ++digits;
-            previousDigit = true;
+            ++run;
             continue;
         }
         if (!point && consume(t, s_.decimalSeparator)) {
+            if (grouped && !groupFits()) return std::nullopt;
             point = true;
             out += '.';
-        } else if (!point && previousDigit && (consume(t, s_.thousandsSeparator) || (blankGroups && consume(t, " ")))) {
+        } else if (!point && run > 0 && (consume(t, s_.thousandsSeparator) || (blankGroups && consume(t, " ")))) {
             // grouping separators only between digits of the whole part
+            if (!groupFits()) return std::nullopt;
+            grouped = true;
         } else {
             return std::nullopt;
         }
-        previousDigit = false;
+        run = 0;
     }
     if (digits == 0) return std::nullopt;
+    if (grouped && !point && !groupFits()) return std::nullopt;
     return out;
+}
+
+bool LocaleRules::isPartialNumber(std::string_view text) const {
+    return normalise(text, Groups::Partial).has_value();
+}
+
+std::string LocaleRules::numberHint() const {
+    return "Type 99" + s_.decimalSeparator + "5 or 1" + s_.thousandsSeparator + "000" + s_.decimalSeparator + "50";
 }
 
 std::optional<double> LocaleRules::parseNumber(std::string_view text) const {
@@ -162,6 +178,14 @@ std::optional<std::string> LocaleRules::typedPointAsDecimal(std::string_view tex
     std::string out(before);
     out += s_.decimalSeparator;
     out += text.substr(at + 1);
+    return out;
+}
+
+std::string LocaleRules::typedKeys(std::string_view text, bool grouping) const {
+    std::string out(text);
+    for (std::size_t at = out.find('.'); at != std::string::npos; at = out.find('.', at + 1)) {
+        if (auto changed = typedPointAsDecimal(out, at, grouping)) out = std::move(*changed);
+    }
     return out;
 }
 
@@ -233,9 +257,28 @@ std::string LocaleRules::currency(double value) const {
     return m ? currency(*m) : std::string();
 }
 
-std::string LocaleRules::mmddyyyy(Date date) const {
-    return twoDigits(static_cast<unsigned>(date.month())) + "/" + twoDigits(static_cast<unsigned>(date.day())) + "/" +
-           fourDigitYear(date);
+std::string LocaleRules::numericDate(Date date) const {
+    const std::string m = twoDigits(static_cast<unsigned>(date.month()));
+    const std::string d = twoDigits(static_cast<unsigned>(date.day()));
+    return inDateOrder(d, m, fourDigitYear(date));
+}
+
+std::string LocaleRules::inDateOrder(const std::string& day, const std::string& month, const std::string& year) const {
+    const std::string& sep = s_.dateSeparator;
+    switch (s_.dateOrder) {
+    case DateOrder::DayMonthYear: return day + sep + month + sep + year;
+    case DateOrder::YearMonthDay: return year + sep + month + sep + day;
+    case DateOrder::MonthDayYear: break;
+    }
+    return month + sep + day + sep + year;
+}
+
+std::string LocaleRules::datePattern() const {
+    // The letters the language's own programs show for day, month and year.
+    const std::string_view language = std::string_view(s_.name).substr(0, 2);
+    if (language == "de") return inDateOrder("TT", "MM", "JJJJ");
+    if (language == "fr") return inDateOrder("jj", "mm", "aaaa");
+    return inDateOrder("dd", "mm", "yyyy");
 }
 
 std::string LocaleRules::longDate(Date date) const {
@@ -244,20 +287,22 @@ std::string LocaleRules::longDate(Date date) const {
 }
 
 std::string LocaleRules::monthYear(Date date) const {
-    return s_.monthAbbreviations[monthIndex(date)] + ". " + fourDigitYear(date);
+    const std::string& abbreviation = s_.monthAbbreviations[monthIndex(date)];
+    const auto pointed = [](const std::string& a) { return a.ends_with('.'); };
+    const bool ownPoints = std::any_of(s_.monthAbbreviations.begin(), s_.monthAbbreviations.end(), pointed);
+    return abbreviation + (ownPoints ? " " : ". ") + fourDigitYear(date);
 }
 
 std::string LocaleRules::shortDate(Date date) const {
     const int width = s_.shortDateLeadingZeros ? 2 : 1;
-    const std::string& sep = s_.dateSeparator;
-    const std::string m = zeroPadded(static_cast<unsigned>(date.month()), width);
-    const std::string d = zeroPadded(static_cast<unsigned>(date.day()), width);
-    switch (s_.dateOrder) {
-    case DateOrder::DayMonthYear: return d + sep + m + sep + fourDigitYear(date);
-    case DateOrder::YearMonthDay: return fourDigitYear(date) + sep + m + sep + d;
-    case DateOrder::MonthDayYear: break;
-    }
-    return m + sep + d + sep + fourDigitYear(date);
+    return inDateOrder(zeroPadded(static_cast<unsigned>(date.day()), width),
+                       zeroPadded(static_cast<unsigned>(date.month()), width), fourDigitYear(date));
+}
+
+std::string LocaleRules::currencyCaption(std::string_view caption) const {
+    std::string out(caption);
+    if (const std::size_t at = out.find("($)"); at != std::string::npos) out.replace(at + 1, 1, s_.currencySymbol);
+    return out;
 }
 
 std::string LocaleRules::yearText(Date date) const { return fourDigitYear(date); }

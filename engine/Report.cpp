@@ -202,7 +202,7 @@ private:
     void paymentRow(const PaymentRecord& r, GroupTotals& totals) {
         out_.text(col::kYear, tagFrom(r.yearTag, 5), kYearCell);
         out_.text(col::kPayNumber, tagFrom(r.paymentTag(), 8), kPayNumberCell);
-        out_.text(col::kDate, locale_.mmddyyyy(r.date), kDateCell);
+        out_.text(col::kDate, locale_.numericDate(r.date), kDateCell);
         out_.text(col::kRate, locale_.plainNumber(plainPrintedNumber(r.rate, 7)) + "%", kRateCell);
         out_.text(col::kPayment, locale_.currency(r.payment), kPaymentCell);
         out_.text(col::kInterest, locale_.currency(r.interest), kInterestCell);

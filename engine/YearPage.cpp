@@ -129,7 +129,7 @@ YearViewModel openYearView(const LoanFile& file, int paymentsBefore, int rowCoun
     Money interest, principal, extra;
     for (std::size_t i = first; i < end; ++i) {
         const PaymentRecord& r = records[i];
-        m.rows.push_back({paymentNumberText(r), locale.mmddyyyy(r.date), locale.currency(r.interest),
+        m.rows.push_back({paymentNumberText(r), locale.numericDate(r.date), locale.currency(r.interest),
                           locale.currency(r.principal), locale.currency(r.extra), locale.currency(r.balance)});
         interest += r.interest;
         principal += r.principal;

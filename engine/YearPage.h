@@ -58,7 +58,7 @@ std::string paidOffNoticeText(const YearNavigation& navigation);
 
 // ---- opening a yearly window ------------------------------------------------
 
-// The cells of one table row: n1 (a blank and the number), d1 ("mm/dd/yyyy"),
+// The cells of one table row: n1 (a blank and the number), d1 (numericDate),
 // t1, p1, e1, r1 ("currency").
 struct YearRowTexts {
     std::string number;

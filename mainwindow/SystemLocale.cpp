@@ -59,9 +59,8 @@ void readMonthNames(const QLocale& locale, LocaleSettings& s) {
     for (int month = 1; month <= 12; ++month) {
         const auto i = static_cast<std::size_t>(month - 1);
         s.monthNames[i] = utf8(locale.standaloneMonthName(month, QLocale::LongFormat));
-        QString abbreviation = locale.standaloneMonthName(month, QLocale::ShortFormat);
-        while (abbreviation.endsWith(QLatin1Char('.'))) abbreviation.chop(1);   // "mmm." adds its own point
-        s.monthAbbreviations[i] = utf8(abbreviation);
+        // As written in a date, with the point where the name is shortened ("Nov.", "Mai").
+        s.monthAbbreviations[i] = utf8(locale.monthName(month, QLocale::ShortFormat));
     }
 }
 

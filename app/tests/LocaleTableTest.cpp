@@ -159,8 +159,10 @@ void LocaleTableTest::showsAndReadsBack() {
     QCOMPARE(text(rules.monthYear(kStart)), monthYear);
     QFETCH(QString, time);
     QCOMPARE(timeText(QTime(20, 23), rules), time);
-    // The fixed forms stay as they are in every locale.
-    QCOMPARE(text(rules.mmddyyyy(kStart)), QStringLiteral("11/10/1997"));
+    // Payment dates: the short date's order with two-digit day and month,
+    // which November 10 has in every short date form.
+    QCOMPARE(text(rules.numericDate(kStart)), shortDate);
+    // The fixed form stays as it is in every locale.
     QCOMPARE(text(rules.yearText(kStart)), QStringLiteral("1997"));
 }
 

@@ -221,7 +221,7 @@ inline void exerciseLocale(const LocaleRules& rules, std::string_view text, Fail
         // The short date form reads back as the same date.
         if (rules.parseDate(rules.shortDate(*date), now) != date) fail("the short date form does not read back");
         (void)rules.longDate(*date);
-        (void)rules.mmddyyyy(*date);
+        (void)rules.numericDate(*date);
         (void)rules.monthYear(*date);
     }
 }

@@ -190,7 +190,7 @@ TEST(YearViewOpening, BiweeklyRowsAndRemainingPrincipalOfRow25) {
     EXPECT_EQ(m.rows[25].number, " 78");
     EXPECT_EQ(m.payment, "$322.57");
     EXPECT_EQ(m.remainingPrincipal, kUs.currency(f.records[77].balance));
-    EXPECT_EQ(m.rows[0].date, kUs.mmddyyyy(addDays(kNov10_1997, 14 * 53)));
+    EXPECT_EQ(m.rows[0].date, kUs.numericDate(addDays(kNov10_1997, 14 * 53)));
     // The first year of a biweekly loan as the monthly window would read it stops after 12.
     EXPECT_EQ(openYearView(f, 0, kMonthlyRows, kUs).rows.size(), 12u);
 }

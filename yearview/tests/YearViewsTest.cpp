@@ -112,7 +112,7 @@ private slots:
             const PaymentRecord& r = f.records[24 + static_cast<std::size_t>(i)];
             QCOMPARE(p.text(QStringLiteral("n1(%1)").arg(i)), QStringLiteral(" %1").arg(25 + i));
             QCOMPARE(p.text(QStringLiteral("d1(%1)").arg(i)),
-                     QString::fromStdString(LocaleRules().mmddyyyy(r.date)));
+                     QString::fromStdString(LocaleRules().numericDate(r.date)));
             QCOMPARE(p.text(QStringLiteral("t1(%1)").arg(i)), currency(r.interest));
             QCOMPARE(p.text(QStringLiteral("p1(%1)").arg(i)), currency(r.principal));
             QCOMPARE(p.text(QStringLiteral("e1(%1)").arg(i)), QStringLiteral("$0.00"));
