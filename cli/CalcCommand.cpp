@@ -19,7 +19,13 @@ void requireFigure(const std::string& option, const std::string& text) {
     if (*value < 0) badInput(option + ": \"" + text + "\" is negative; the calculator takes figures of 0 or more.");
 }
 
-void runCalc(const CalcOptions& o) {
+void runCalc(const CalcOptions& given) {
+    CalcOptions o = given;
+    o.rate = numberOption("--rate", given.rate, false);
+    o.amount = numberOption("--amount", given.amount, true);
+    o.years = numberOption("--years", given.years, false);
+    o.months = numberOption("--months", given.months, false);
+    o.payment = numberOption("--payment", given.payment, true);
     const bool inMonths = !o.months.empty();
     const std::string& term = inMonths ? o.months : o.years;
     const int missing = int(o.amount.empty()) + int(term.empty()) + int(o.payment.empty());

@@ -92,4 +92,12 @@ void useLocaleNamed(const std::string& name) {
 
 Date today() { return localToday(); }
 
+std::string numberOption(const std::string& option, const std::string& text, bool grouping) {
+    const LocaleRules& rules = cliLocale();
+    std::string typed = rules.typedKeys(text, grouping);
+    if (rules.isMisgrouped(typed))
+        badInput(option + ": \"" + visibleText(text) + "\" is not a number. " + rules.numberHint() + ".");
+    return typed;
+}
+
 }  // namespace quorvale::cli

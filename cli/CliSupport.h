@@ -44,6 +44,12 @@ const LocaleRules& cliLocale();
 void useLocaleNamed(const std::string& name);
 Date today();
 
+// An option's number as its window's box holds it once typed key by key (a
+// "." that cannot group thousands is the locale's decimal separator; rates
+// and terms are never grouped). Misplaced groups ("99.5" under de_DE) are
+// refused with one line naming the option, never read as another number.
+std::string numberOption(const std::string& option, const std::string& text, bool grouping);
+
 }  // namespace quorvale::cli
 
 // Each subcommand registers itself on the application.

@@ -22,9 +22,9 @@ LoanKind kindOfOption(const std::string& option) {
 void runNew(const NewOptions& o) {
     MainInputs inputs;
     inputs.loanName = o.name;
-    inputs.amount = o.amount;
-    inputs.rate = o.rate;
-    inputs.term = o.term;
+    inputs.amount = numberOption("--amount", o.amount, true);
+    inputs.rate = numberOption("--rate", o.rate, false);
+    inputs.term = numberOption("--term", o.term, false);
     inputs.start = o.start;
     const LoanKind kind = kindOfOption(o.kind);
     inputs.kind = kind;
@@ -48,7 +48,7 @@ void addNewCommand(CLI::App& app) {
     sub->add_option("--rate", o->rate, "Starting interest rate in percent")->required();
     sub->add_option("--term", o->term, "Term in the chosen unit")->required();
     sub->add_option("--unit", o->unit, "Unit of the term")->check(CLI::IsMember({"years", "months", "biweeks"}));
-    sub->add_option("--start", o->start, "Starting date (mm/dd/yyyy or yyyy-mm-dd)")->required();
+    sub->add_option("--start", o->start, "Starting date in the locale's short date order (mm/dd/yyyy; dd.mm.yyyy under --locale de_DE) or yyyy-mm-dd")->required();
     sub->add_option("--kind", o->kind, "Loan kind")->check(CLI::IsMember({"fixed", "adjustable", "biweekly"}));
     sub->add_option("--name", o->name, "Loan description");
     sub->add_option("-o,--output", o->output, "Loan file to write (standard output when left out or -)");

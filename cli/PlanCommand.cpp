@@ -55,7 +55,7 @@ int monthNumber(const std::string& text) {
 
 ExtraPlanInputs planInputs(const PlanOptions& o) {
     ExtraPlanInputs in;
-    in.amount = o.amount;
+    in.amount = numberOption("--amount", o.amount, true);
     in.frequency = o.every == "payment" ? PlanFrequency::EveryPayment
                    : o.every == "year"  ? PlanFrequency::Yearly
                                         : PlanFrequency::Once;

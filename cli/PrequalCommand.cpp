@@ -42,7 +42,23 @@ void requireYears(const std::string& text) {
                  std::to_string(kMostYears) + " years.");
 }
 
-void runPrequal(const PrequalOptions& o) {
+// The options as the window's boxes hold them once typed.
+PrequalOptions typedIntoBoxes(const PrequalOptions& given) {
+    PrequalOptions o = given;
+    const std::pair<const char*, std::string PrequalOptions::*> amounts[] = {
+        {"--gross", &PrequalOptions::gross},       {"--other", &PrequalOptions::other},
+        {"--additional", &PrequalOptions::additional}, {"--auto", &PrequalOptions::automobile},
+        {"--card", &PrequalOptions::card},         {"--other-loans", &PrequalOptions::otherLoans},
+        {"--down", &PrequalOptions::down},
+    };
+    for (const auto& [option, member] : amounts) o.*member = numberOption(option, given.*member, true);
+    o.years = numberOption("--years", given.years, false);
+    o.rate = numberOption("--rate", given.rate, false);
+    return o;
+}
+
+void runPrequal(const PrequalOptions& given) {
+    const PrequalOptions o = typedIntoBoxes(given);
     using In = PrequalInput;
     const std::vector<std::pair<In, std::pair<const char*, const std::string*>>> amounts = {
         {In::GrossSalary, {"--gross", &o.gross}},          {In::OtherSalary, {"--other", &o.other}},

@@ -67,7 +67,7 @@ void addSummaryCommand(CLI::App& app) {
     sub->add_option("--by", o->by, "Calendar years (as a tax return asks) or loan (anniversary) years")
         ->required()
         ->check(CLI::IsMember({"calendar", "anniversary"}));
-    auto* csv = sub->add_flag("--csv", o->csv, "CSV output, one row per year");
+    auto* csv = sub->add_flag("--csv", o->csv, "CSV output, one row per year (plain numbers in every locale)");
     sub->add_flag("--json", o->json, "JSON output")->excludes(csv);
     sub->callback([o] { quorvale::cli::summary_command::runSummary(*o); });
 }

@@ -27,9 +27,10 @@ enum class AmountKind { Payment, Extra };
 
 // An amount typed for an option, checked as the window's Update checks its
 // box, then rewritten in the "currency" form as leaving the box does.
-std::string amountTyped(const std::string& option, const std::string& text, AmountKind kind) {
+std::string amountTyped(const std::string& option, const std::string& given, AmountKind kind) {
     const LocaleRules& us = cliLocale();
-    const std::string quoted = "\"" + text + "\"";
+    const std::string quoted = "\"" + given + "\"";
+    const std::string text = numberOption(option, given, true);
     if (isAmountBeyondLimit(text, us))
         badInput(option + ": " + quoted + " is too large: amounts up to " +
                  us.currency(Money::fromUnits(Money::kMaxAbsUnits)) + " are computed exactly.");
@@ -70,8 +71,8 @@ YearWindowInputs typeIntoWindow(const LoanFile& loan, const MainInputs& main, co
         if (loan.header.kind != LoanKind::Adjustable)
             badInput("--rate: the interest rate of a " + std::string(loan.header.kind.text()) +
                      " loan cannot be changed (its rate box is disabled)");
-        if (!cliLocale().isNumber(*o.rate)) badInput("The rate \"" + *o.rate + "\" is not a number.");
-        window.rate = *o.rate;
+        window.rate = numberOption("--rate", *o.rate, false);
+        if (!cliLocale().isNumber(window.rate)) badInput("The rate \"" + *o.rate + "\" is not a number.");
         if (auto payment = yearPayment(loan, window.firstPaymentNumber, window.rate, main, cliLocale()))
             window.payment = cliLocale().currency(*payment);
     }

@@ -25,14 +25,15 @@ std::string isEmpty(std::string_view field, std::string_view what) {
     return "The " + std::string(field) + " is empty: type " + std::string(what) + ".";
 }
 
-std::string notANumber(std::string_view field, std::string_view typed) {
+std::string notANumber(std::string_view field, std::string_view typed, const LocaleRules& rules) {
     if (isBlank(typed)) return isEmpty(field, "a number");
-    return "The " + std::string(field) + " " + quotedText(typed) + " is not a number.";
+    const std::string message = "The " + std::string(field) + " " + quotedText(typed) + " is not a number.";
+    return rules.isMisgrouped(typed) ? message + " " + rules.numberHint() + "." : message;
 }
 
 Result<Money> readAmount(std::string_view typed, const LocaleRules& rules) {
     const auto amount = rules.parseMoney(typed);
-    if (!amount) return fieldError(fields::kAmount, notANumber(fields::kAmount, typed));
+    if (!amount) return fieldError(fields::kAmount, notANumber(fields::kAmount, typed, rules));
     if (*amount <= Money())
         return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " must be more than zero; " +
                                                quotedText(typed) + " was entered.");
@@ -50,7 +51,7 @@ Result<Money> readAmount(std::string_view typed, const LocaleRules& rules) {
 
 Result<float> readRate(std::string_view typed, const LocaleRules& rules) {
     const auto rate = rules.parseRate(typed);
-    if (!rate) return fieldError(fields::kRate, notANumber(fields::kRate, typed));
+    if (!rate) return fieldError(fields::kRate, notANumber(fields::kRate, typed, rules));
     if (*rate < 0)
         return fieldError(fields::kRate, "The " + std::string(fields::kRate) + " cannot be negative; " +
                                              quotedText(typed) + " was entered.");
@@ -93,7 +94,7 @@ namespace {
 Result<TermCounts> readTerm(std::string_view typed, TermUnit unit, bool biweekly, const LocaleRules& rules,
                             double& termValue) {
     const auto term = rules.parseNumber(typed);
-    if (!term) return fieldError(fields::kTerm, notANumber(fields::kTerm, typed));
+    if (!term) return fieldError(fields::kTerm, notANumber(fields::kTerm, typed, rules));
     termValue = *term;
     const std::string what = "The " + std::string(fields::kTerm) + " " + quotedText(typed) + " (" +
                              std::string(unitName(unit)) + ")";

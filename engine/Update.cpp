@@ -116,6 +116,11 @@ std::string tooLarge(std::string_view box, std::string_view typed, const LocaleR
            rules.currency(Money::fromUnits(Money::kMaxAbsUnits)) + " are computed exactly.";
 }
 
+// " Type 99.5 or 1,000.50." after a text whose groups are misplaced.
+std::string misgroupedHint(std::string_view typed, const LocaleRules& rules) {
+    return rules.isMisgrouped(typed) ? " " + rules.numberHint() + "." : std::string();
+}
+
 bool beyondLimit(Money m) { return m.units() > Money::kMaxAbsUnits || m.units() < -Money::kMaxAbsUnits; }
 
 // A byte of a separator or symbol, which may be several bytes of UTF-8 long.
@@ -157,6 +162,10 @@ Result<std::vector<Money>> readExtras(const YearWindowInputs& window, int firstP
         if (value && *value < Money())
             return fieldError(fields::kWindowExtra,
                               "The " + box() + " cannot be negative; " + quotedTyped(typed) + " was entered.");
+        // A box left as not a number counts as 0, but misplaced groups are an amount misread.
+        if (!value && rules.isMisgrouped(typed))
+            return fieldError(fields::kWindowExtra, "The " + box() + " " + quotedTyped(typed) + " is not an amount. " +
+                                                        rules.numberHint() + ".");
         extras.push_back(value.value_or(Money()));
     }
     return extras;
@@ -170,7 +179,8 @@ Money extraOfRow(const std::vector<Money>& extras, int row) {
 Result<float> readWindowRate(const YearWindowInputs& window, const LocaleRules& rules) {
     const auto rate = rules.parseRate(window.rate);
     if (!rate)
-        return fieldError(fields::kWindowRate, "The Interest Rate \"" + window.rate + "\" is not a number.");
+        return fieldError(fields::kWindowRate, "The Interest Rate \"" + window.rate + "\" is not a number." +
+                                                   misgroupedHint(window.rate, rules));
     if (*rate < 0)
         return fieldError(fields::kWindowRate,
                           "The Interest Rate cannot be negative; \"" + window.rate + "\" was entered.");
@@ -182,7 +192,8 @@ Result<Money> readWindowPayment(const YearWindowInputs& window, const LocaleRule
         return fieldError(fields::kWindowPayment, tooLarge("Payment", window.payment, rules));
     const auto payment = rules.parseMoney(window.payment);
     if (!payment)
-        return fieldError(fields::kWindowPayment, "The Payment \"" + window.payment + "\" is not an amount.");
+        return fieldError(fields::kWindowPayment, "The Payment \"" + window.payment + "\" is not an amount." +
+                                                      misgroupedHint(window.payment, rules));
     if (*payment <= Money())
         return fieldError(fields::kWindowPayment,
                           "The Payment must be more than zero; " + quotedTyped(window.payment) + " was entered.");
