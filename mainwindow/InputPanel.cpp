@@ -1,5 +1,7 @@
 #include "mainwindow/InputPanel.h"
 
+#include <QFocusEvent>
+
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/InputAids.h"
@@ -157,7 +159,7 @@ void InputPanel::buildInputs() {
     d_ = input("d", 8230, 600, 1230, 315);
     ym_ = input("YM", 6930, 0, 660, 315);
     ym_->setAlignment(Qt::AlignCenter);
-    d_->setText(QStringLiteral("mm/dd/yyyy"));
+    d_->setText(fromUtf8(locale_.datePattern()));
 
     loanType_ = new QComboBox(this);
     loanType_->setObjectName(QStringLiteral("LoanType"));
@@ -202,9 +204,10 @@ void InputPanel::setFocusOrder() {
 }
 
 void InputPanel::connectBehaviour() {
-    installNumericFilter(p_, platform_, locale_, {.acceptLoneDollar = true});
-    installNumericFilter(r_, platform_, locale_, {.grouping = false});
-    installNumericFilter(ym_, platform_, locale_, {.grouping = false});
+    const auto say = [this](const QString& text) { emit statusMessage(text); };
+    installNumericFilter(p_, platform_, locale_, {.acceptLoneDollar = true, .say = say});
+    installNumericFilter(r_, platform_, locale_, {.grouping = false, .say = say});
+    installNumericFilter(ym_, platform_, locale_, {.grouping = false, .say = say});
     for (QWidget* field : {static_cast<QWidget*>(loanType_), static_cast<QWidget*>(loanName_),
                            static_cast<QWidget*>(p_), static_cast<QWidget*>(r_), static_cast<QWidget*>(ym_),
                            static_cast<QWidget*>(d_), static_cast<QWidget*>(loanFileName_)})
@@ -220,6 +223,8 @@ void InputPanel::connectBehaviour() {
 
 bool InputPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == p_ && event->type() == QEvent::FocusOut) formatAmountOnLeaving();
+    if (watched == d_ && leftForAnotherControl(event))
+        showStartDateAsRead(static_cast<const QFocusEvent*>(event)->reason() != Qt::OtherFocusReason);
     if (watched == d_ && event->type() == QEvent::MouseButtonDblClick) {
         putTodayInStartDate();
         return true;
@@ -230,6 +235,22 @@ bool InputPanel::eventFilter(QObject* watched, QEvent* event) {
 void InputPanel::formatAmountOnLeaving() {
     if (const auto amount = locale_.parseMoney(p_->text().toStdString()))
         p_->setText(fromUtf8(locale_.currency(*amount)));
+}
+
+// The date read in the short date order, shown back in that order so that a
+// day and month typed the other way round is seen at once; a text that is no
+// date in that order is refused. The pattern and an empty box stay quietly.
+void InputPanel::showStartDateAsRead(bool leftByTheUser) {
+    const QString text = d_->text().trimmed();
+    if (text.isEmpty() || text == fromUtf8(locale_.datePattern())) return;
+    if (const auto date = locale_.parseDate(toUtf8(text), toEngineDate(platform_.today()))) {
+        d_->setText(fromUtf8(locale_.shortDate(*date)));
+        return;
+    }
+    // Only the user's own move is answered, so that two refused boxes never take the focus from each other.
+    if (leftByTheUser)
+        refuseCommittedText(d_, platform_, QStringLiteral("Type a date as %1").arg(fromUtf8(locale_.datePattern())),
+                            [this](const QString& hint) { emit statusMessage(hint); });
 }
 
 void InputPanel::applyKindRule() { optionMonth_->setText(loanKind().biweekly() ? kBiweeks : kMonths); }

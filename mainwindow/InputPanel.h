@@ -74,6 +74,8 @@ public:
 
 signals:
     void loanFileCaptionClicked();
+    // How a refused number or date is written here, for the status bar.
+    void statusMessage(const QString& text);
     void yearButtonClicked(int year);
 
 protected:
@@ -89,6 +91,7 @@ private:
     void connectBehaviour();
     void applyKindRule();
     void formatAmountOnLeaving();
+    void showStartDateAsRead(bool leftByTheUser);
 
     Platform& platform_;
     const LocaleRules& locale_;

@@ -155,10 +155,13 @@ void MDIForm1::connectCommands() {
     // enabled exactly while a loan is loaded.
     connect(panel_, &InputPanel::yearButtonClicked, this, [this](int year) { runHook(hooks_.showYear, year); });
     connect(panel_, &InputPanel::loanFileCaptionClicked, this, [this] { runCommand([this] { openDocument(); }); });
+    connect(panel_, &InputPanel::statusMessage, this, &MDIForm1::showStatusMessage);
     connect(status_, &StatusPanels::panelClicked, this, [this](const QString& key) {
         if (key == QStringLiteral("Date")) panel_->putTodayInStartDate();
     });
 }
+
+void MDIForm1::showStatusMessage(const QString& text) { status_->showMessage(text); }
 
 QAction* MDIForm1::toolbarAction(const QString& key) const {
     for (const ToolbarButton& button : toolbarButtons(actions_))

@@ -88,6 +88,7 @@ public:
     Platform& platform() override { return platform_; }
     ProgramFolder& programFolder() override { return folder_; }
     const LocaleRules& locale() const override { return locale_; }
+    void showStatusMessage(const QString& text) override;
     QWidget* mainWidget() override { return this; }
     QMdiArea* childArea() override { return childArea_; }
     QPrinter& printer() override;

@@ -54,8 +54,36 @@ StatusPanels::StatusPanels(Platform& platform, const LocaleRules& locale, QWidge
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, &StatusPanels::refresh);
     timer_->start();
+    message_ = new QLabel(this);
+    message_->setObjectName(QStringLiteral("StatusMessage"));
+    message_->setAlignment(Qt::AlignCenter);
+    message_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    message_->setAutoFillBackground(true);
+    message_->hide();
+    messageTimer_ = new QTimer(this);
+    messageTimer_->setSingleShot(true);
+    connect(messageTimer_, &QTimer::timeout, this, [this] {
+        message_->hide();
+        message_->clear();
+        if (panelsGeometry_.isValid()) setGeometry(panelsGeometry_);
+    });
     refresh();
 }
+
+void StatusPanels::showMessage(const QString& text) {
+    if (!message_->isVisible()) panelsGeometry_ = geometry();
+    const int wanted = message_->fontMetrics().horizontalAdvance(text) + 16;
+    const int width = qMin(qMax(panelsGeometry_.width(), wanted), panelsGeometry_.right() + 1);
+    setGeometry(panelsGeometry_.right() + 1 - width, panelsGeometry_.top(), width, panelsGeometry_.height());
+    raise();
+    message_->setText(text);
+    message_->setGeometry(rect());
+    message_->show();
+    message_->raise();
+    messageTimer_->start(kMessageMilliseconds);
+}
+
+QString StatusPanels::message() const { return message_->isVisible() ? message_->text() : QString(); }
 
 void StatusPanels::refresh() {
     time_->setText(timeText(platform_.now(), locale_));

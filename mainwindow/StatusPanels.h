@@ -31,6 +31,11 @@ public:
     StatusPanel* datePanel() const { return date_; }
     // Shows the platform's current time and date.
     void refresh();
+    // A note over both panels until the next one or kMessageMilliseconds
+    // later; the bar widens to the left to show it whole.
+    void showMessage(const QString& text);
+    QString message() const;   // the note shown; empty when none
+    static constexpr int kMessageMilliseconds = 8000;
 
 signals:
     void panelClicked(const QString& key);
@@ -43,6 +48,9 @@ private:
     StatusPanel* time_ = nullptr;
     StatusPanel* date_ = nullptr;
     QTimer* timer_ = nullptr;
+    QLabel* message_ = nullptr;
+    QTimer* messageTimer_ = nullptr;
+    QRect panelsGeometry_;   // where the bar stands without a note
 };
 
 // The time form of United States settings, such as 8:23 PM.

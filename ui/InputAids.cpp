@@ -65,13 +65,55 @@ private:
     QPointer<QAbstractButton> button_;
 };
 
+// Set by the program (the focus put back after a refusal, a window that
+// opens): only the user's own move commits a box, so two refused boxes never
+// take the focus from each other.
+bool leftByTheUser(const QEvent* event) {
+    if (!leftForAnotherControl(event)) return false;
+    return static_cast<const QFocusEvent*>(event)->reason() != Qt::OtherFocusReason;
+}
+
+class CommittedNumberCheck : public QObject {
+public:
+    CommittedNumberCheck(QLineEdit* box, Platform& platform, const LocaleRules& locale,
+                         std::function<void(const QString&)> say)
+        : QObject(box), platform_(platform), locale_(locale), say_(std::move(say)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* box = qobject_cast<QLineEdit*>(watched);
+        if (box == nullptr || !leftByTheUser(event) || !locale_.isMisgrouped(box->text().toStdString())) return false;
+        refuseCommittedText(box, platform_, QString::fromStdString(locale_.numberHint()), say_);
+        return false;
+    }
+
+private:
+    Platform& platform_;
+    const LocaleRules& locale_;
+    std::function<void(const QString&)> say_;
+};
+
 }  // namespace
+
+void refuseCommittedText(QLineEdit* box, Platform& platform, const QString& hint,
+                         const std::function<void(const QString&)>& say) {
+    platform.beep();
+    if (say) say(hint);
+    // After the focus has moved on: the box takes it back with its text whole.
+    QPointer<QLineEdit> guarded = box;
+    QTimer::singleShot(0, box, [guarded] {
+        if (guarded != nullptr && guarded->isVisible()) guarded->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void installCommittedNumberCheck(QLineEdit* box, Platform& platform, const LocaleRules& locale,
+                                 std::function<void(const QString&)> say) {
+    box->installEventFilter(new CommittedNumberCheck(box, platform, locale, std::move(say)));
+}
 
 FilterAction numericFilterAction(const QString& text, const NumericFilterOptions& options,
                                  const LocaleRules& locale) {
     if (options.acceptLoneDollar && locale.isLoneCurrencySymbol(text.toStdString())) return FilterAction::Accept;
     if (options.acceptLoneMinus && text == QStringLiteral("-")) return FilterAction::Accept;
-    if (locale.isNumber(text.toStdString())) return FilterAction::Accept;
+    if (locale.isPartialNumber(text.toStdString())) return FilterAction::Accept;
     if (text.size() < 2) return FilterAction::Clear;
     return FilterAction::Backspace;
 }
@@ -114,6 +156,7 @@ void installTypedPointAsDecimal(QLineEdit* box, const LocaleRules& locale, bool 
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
                           NumericFilterOptions options) {
     box->installEventFilter(new SelectUneditedOnClick(box));
+    installCommittedNumberCheck(box, platform, locale, options.say);
     QObject::connect(box, &QLineEdit::textChanged, box, [box, &platform, &locale, options](const QString& text) {
         // The separator's own change runs the filter, which refuses it with a beep where it cannot stand.
         if (replaceTypedPoint(box, text, locale, options.grouping)) return;

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QAbstractButton;
@@ -20,6 +21,9 @@ struct NumericFilterOptions {
     bool acceptLoneDollar = false;   // the amount box: the currency symbol alone ("$") begins an amount
     bool acceptLoneMinus = false;    // the yearly windows: "-" begins a negative value
     bool grouping = true;            // false for rates and terms, which are never grouped in thousands
+    // Where a number refused as the box is left says how numbers are written
+    // here (the main window's status bar); nothing is said when empty.
+    std::function<void(const QString&)> say = nullptr;
 };
 
 enum class FilterAction {
@@ -46,8 +50,22 @@ std::optional<QString> textWithTypedPoint(const QString& text, int cursor, const
 // removes the character itself, in the same queued way, so that the key never
 // reaches another control. A "." typed for a comma decimal separator becomes
 // the separator (textWithTypedPoint), which the filter then takes or refuses.
+// While typing, any group is kept (isPartialNumber); leaving the box commits
+// the number (installCommittedNumberCheck).
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
                           NumericFilterOptions options = {});
+
+// A committed text that does not read: a beep, `hint` said where `say` puts
+// it, and the focus back in the box, which keeps its text.
+void refuseCommittedText(QLineEdit* box, Platform& platform, const QString& hint,
+                         const std::function<void(const QString&)>& say);
+
+// A box that is left for another control commits its number: misplaced
+// groups ("99.5" under de_DE, "99,5" under en_US) are refused there with
+// refuseCommittedText and the settings' numberHint(), never read as another
+// number. installNumericFilter installs it.
+void installCommittedNumberCheck(QLineEdit* box, Platform& platform, const LocaleRules& locale,
+                                 std::function<void(const QString&)> say);
 
 // Only the "." of installNumericFilter, for boxes that filter their typing
 // in their own way: connect it before the box's own textChanged handlers.

@@ -60,6 +60,8 @@ public:
     virtual QAction* undoAction() { return nullptr; }
     virtual QAction* updateAction() { return nullptr; }
     virtual QAction* newLoanAction() { return nullptr; }
+    // A short note in the status bar, such as how a refused number is written.
+    virtual void showStatusMessage(const QString& /*text*/) {}
 };
 
 // The windows that live above the main window register how they are opened;

@@ -251,14 +251,15 @@ void YearView::installEditAids() {
             if (!loading()) markEdited();
         });
     };
-    const NumericFilterOptions amounts{true, true};
+    const auto say = [this](const QString& text) { access_.showStatusMessage(text); };
+    const NumericFilterOptions amounts{.acceptLoneDollar = true, .acceptLoneMinus = true, .say = say};
     for (QLineEdit* e : e1_) {
         addEditAids(e, amounts);
         markEditedOnChange(e);
     }
     addEditAids(payment_, amounts);
     markEditedOnChange(payment_);
-    addEditAids(rate_, {.grouping = false});
+    addEditAids(rate_, {.grouping = false, .say = say});
     connect(rate_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (loading()) return;
         markEdited();
