@@ -82,6 +82,7 @@ void frmLoan::addBoxes() {
     installTypedPointAsDecimal(P, access_.locale(), true);
     installTypedPointAsDecimal(R, access_.locale(), false);
     installTypedPointAsDecimal(M, access_.locale(), true);
+    for (QLineEdit* box : {P, R, M}) installCommittedNumberCheck(box, access_.platform(), access_.locale(), say());
     Y = new QPlainTextEdit(this);
     Y->setObjectName(QStringLiteral("Y"));
     Y->setTabChangesFocus(true);
@@ -134,13 +135,13 @@ void frmLoan::placeControls() {
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(6);
     boxes->setVerticalSpacing(2);
-    boxes->addWidget(new QLabel(QStringLiteral("Amount of Loan ($)"), this), 0, 0);
+    boxes->addWidget(new QLabel(currencyCaption("Amount of Loan ($)"), this), 0, 0);
     boxes->addWidget(P, 0, 1);
     boxes->addWidget(new QLabel(QStringLiteral("Interest Rate (%)"), this), 1, 0);
     boxes->addWidget(R, 1, 1);
     boxes->addWidget(TermFrame, 2, 0);
     boxes->addWidget(Y, 2, 1);
-    boxes->addWidget(new QLabel(QStringLiteral("Monthly Payment ($)"), this), 3, 0);
+    boxes->addWidget(new QLabel(currencyCaption("Monthly Payment ($)"), this), 3, 0);
     boxes->addWidget(M, 3, 1);
     boxes->setColumnStretch(1, 1);
 
@@ -201,7 +202,21 @@ void frmLoan::setBothOptionsCleared() {
     OptionMonth->setAutoExclusive(true);
 }
 
+QString frmLoan::currencyCaption(const char* caption) const {
+    return QString::fromStdString(access_.locale().currencyCaption(caption));
+}
+
+std::function<void(const QString&)> frmLoan::say() {
+    return [this](const QString& text) { access_.showStatusMessage(text); };
+}
+
 void frmLoan::calculate() {
+    // Calculate commits the boxes: misplaced groups are refused, never read as another number.
+    for (QLineEdit* box : {P, R, M}) {
+        if (!access_.locale().isMisgrouped(box->text().toStdString())) continue;
+        refuseCommittedText(box, access_.platform(), QString::fromStdString(access_.locale().numberHint()), say());
+        return;
+    }
     const LoanCalculatorInput input{P->text().toStdString(), R->text().toStdString(), Y->toPlainText().toStdString(),
                                     M->text().toStdString(), OptionYear->isChecked()};
     const LoanCalculation calculation = calculateLoan(input, access_.locale());

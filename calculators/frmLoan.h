@@ -2,6 +2,9 @@
 // "Loan Calculator": solves a plain monthly loan for its one missing quantity.
 
 #include <QDialog>
+#include <QString>
+
+#include <functional>
 
 class QGroupBox;
 class QLabel;
@@ -44,6 +47,10 @@ private:
     // payment wraps onto a third line), and the window grows with it.
     void fitTermBoxToText();
     int termBoxLines() const;
+    // The caption with the locale's currency sign in place of "$".
+    QString currencyCaption(const char* caption) const;
+    // Says a refused number's hint in the main window's status bar.
+    std::function<void(const QString&)> say();
 
     MainWindowAccess& access_;
     QLabel* Label5 = nullptr;

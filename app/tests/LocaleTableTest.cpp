@@ -102,6 +102,10 @@ private slots:
     void typedPoint_data();
     void typedPoint();
     void pointThatCannotStandIsRefusedWithABeep();
+    void leavingABoxCommitsItsNumber_data();
+    void leavingABoxCommitsItsNumber();
+    void startDateIsShownAsRead_data();
+    void startDateIsShownAsRead();
     void calculatorRateBoxesTakeThePoint();
     void commandLineTableMatchesTheToolkit();
     void programLocaleChoice();
@@ -272,6 +276,115 @@ void LocaleTableTest::pointThatCannotStandIsRefusedWithABeep() {
     type(window.panel()->amount(), QStringLiteral("100.000"));
     QCOMPARE(window.panel()->amount()->text(), QStringLiteral("100.000"));
     QCOMPARE(platform.beeps(), 1);
+}
+
+namespace {
+
+// The note the status bar shows, or empty.
+QString statusNote(const MDIForm1& window) {
+    const auto* note = window.findChild<QLabel*>(QStringLiteral("StatusMessage"));
+    return note != nullptr && note->isVisible() ? note->text() : QString();
+}
+
+// Typed into the box and left with Tab, as a person moves on.
+void typeAndLeave(QLineEdit* box, const QString& typed) {
+    type(box, typed);
+    QTest::keyClick(box, Qt::Key_Tab);
+    settle();
+}
+
+}  // namespace
+
+void LocaleTableTest::leavingABoxCommitsItsNumber_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");   // after leaving; empty when refused
+    QTest::addColumn<QString>("hint");
+    const QString de = QStringLiteral("Type 99,5 or 1.000,50");
+    const QString us = QStringLiteral("Type 99.5 or 1,000.50");
+    const QString euro = QChar(0x00A0) + QString::fromUtf8("€");
+    QTest::newRow("de 99.5") << "de_DE" << "99.5" << QString() << de;
+    QTest::newRow("de 200.5") << "de_DE" << "200.5" << QString() << de;
+    QTest::newRow("de 1.00") << "de_DE" << "1.00" << QString() << de;
+    QTest::newRow("de 1.000,5") << "de_DE" << "1.000,5" << "1.000,50" + euro << QString();
+    QTest::newRow("de 99,5") << "de_DE" << "99,5" << "99,50" + euro << QString();
+    QTest::newRow("us 99,5") << "en_US" << "99,5" << QString() << us;
+    QTest::newRow("us 1,00.5") << "en_US" << "1,00.5" << QString() << us;
+    QTest::newRow("us 1,000.5") << "en_US" << "1,000.5" << "$1,000.50" << QString();
+    QTest::newRow("gb 1,0000") << "en_GB" << "1,0000" << QString() << us;
+}
+
+// A misplaced group separator is refused where the number is committed: a
+// beep, the focus and the text kept, and the status bar says how numbers are
+// written; a number that reads is shown in the currency form.
+void LocaleTableTest::leavingABoxCommitsItsNumber() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, hint);
+    QTemporaryDir dir;
+    ProgramFolder folder(toPath(dir.path()));
+    TestPlatform platform;
+    MDIForm1 window(platform, folder, rulesFor(locale));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit* amount = window.panel()->amount();
+    typeAndLeave(amount, typed);
+    if (shown.isEmpty()) {
+        QCOMPARE(amount->text(), typed);
+        QVERIFY(amount->hasFocus());
+        QCOMPARE(platform.beeps(), 1);
+        QCOMPARE(statusNote(window), hint);
+    } else {
+        QCOMPARE(amount->text(), shown);
+        QVERIFY(!amount->hasFocus());
+        QCOMPARE(platform.beeps(), 0);
+        QCOMPARE(statusNote(window), QString());
+    }
+}
+
+void LocaleTableTest::startDateIsShownAsRead_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("pattern");   // the box's first text
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");     // after leaving; empty when refused
+    QTest::newRow("de 11/10/1997") << "de_DE" << "TT.MM.JJJJ" << "11/10/1997" << "11.10.1997";
+    QTest::newRow("de 31.02.1997") << "de_DE" << "TT.MM.JJJJ" << "31.02.1997" << QString();
+    QTest::newRow("de 10/13/1997") << "de_DE" << "TT.MM.JJJJ" << "10/13/1997" << QString();
+    QTest::newRow("gb 11/10/1997") << "en_GB" << "dd/mm/yyyy" << "11/10/1997" << "11/10/1997";
+    QTest::newRow("gb 11.10.97") << "en_GB" << "dd/mm/yyyy" << "11.10.97" << "11/10/1997";
+    QTest::newRow("us 11/10/1997") << "en_US" << "mm/dd/yyyy" << "11/10/1997" << "11/10/1997";
+    QTest::newRow("us 13/10/1997") << "en_US" << "mm/dd/yyyy" << "13/10/1997" << QString();
+    QTest::newRow("us 1997-11-10") << "en_US" << "mm/dd/yyyy" << "1997-11-10" << "11/10/1997";
+}
+
+// The start date is typed in the locale's order and shown back in it as the
+// box is left, so that a day and month the other way round are seen at once.
+void LocaleTableTest::startDateIsShownAsRead() {
+    QFETCH(QString, locale);
+    QFETCH(QString, pattern);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QTemporaryDir dir;
+    ProgramFolder folder(toPath(dir.path()));
+    TestPlatform platform;
+    MDIForm1 window(platform, folder, rulesFor(locale));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QLineEdit* start = window.panel()->startDate();
+    QCOMPARE(start->text(), pattern);
+    typeAndLeave(start, typed);
+    if (shown.isEmpty()) {
+        QCOMPARE(start->text(), typed);
+        QVERIFY(start->hasFocus());
+        QCOMPARE(platform.beeps(), 1);
+        QCOMPARE(statusNote(window), "Type a date as " + pattern);
+    } else {
+        QCOMPARE(start->text(), shown);
+        QCOMPARE(platform.beeps(), 0);
+    }
 }
 
 void LocaleTableTest::calculatorRateBoxesTakeThePoint() {
