@@ -7,6 +7,7 @@
 #include "ui/Twips.h"
 
 #include <QFrame>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -309,8 +310,18 @@ void MaxLoan::boxLeft(PrequalInput input) {
 
 bool MaxLoan::eventFilter(QObject* watched, QEvent* event) {
     if (leftForAnotherControl(event)) {
-        for (std::size_t k = 0; k < boxes_.size(); ++k)
-            if (watched == boxes_[k]) boxLeft(static_cast<PrequalInput>(k));
+        for (std::size_t k = 0; k < boxes_.size(); ++k) {
+            if (watched != boxes_[k]) continue;
+            // Leaving commits the number: misplaced groups are refused, never read as another number.
+            const LocaleRules& rules = access_.locale();
+            if (rules.isMisgrouped(boxes_[k]->text().toStdString())) {
+                if (static_cast<const QFocusEvent*>(event)->reason() != Qt::OtherFocusReason)
+                    refuseCommittedText(boxes_[k], access_.platform(), QString::fromStdString(rules.numberHint()),
+                                        [this](const QString& text) { access_.showStatusMessage(text); });
+            } else {
+                boxLeft(static_cast<PrequalInput>(k));
+            }
+        }
     }
     return QDialog::eventFilter(watched, event);
 }

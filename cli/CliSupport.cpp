@@ -95,7 +95,7 @@ Date today() { return localToday(); }
 std::string numberOption(const std::string& option, const std::string& text, bool grouping) {
     const LocaleRules& rules = cliLocale();
     std::string typed = rules.typedKeys(text, grouping);
-    if (rules.isMisgrouped(typed))
+    if (!rules.isNumber(typed) && (rules.isMisgrouped(typed) || rules.isMisgrouped(text)))
         badInput(option + ": \"" + visibleText(text) + "\" is not a number. " + rules.numberHint() + ".");
     return typed;
 }

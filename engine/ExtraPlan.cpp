@@ -51,7 +51,9 @@ std::optional<int> wholeNumberText(std::string_view text) {
 Result<Money> readPlanAmount(std::string_view text, const LocaleRules& rules) {
     const std::string typed(trimBlanks(text));
     const auto amount = rules.parseMoney(typed);
-    if (!amount) return fieldError(fields::kPlanAmount, "The Amount \"" + typed + "\" is not an amount.");
+    if (!amount)
+        return fieldError(fields::kPlanAmount, "The Amount \"" + typed + "\" is not an amount." +
+                                                   (rules.isMisgrouped(typed) ? " " + rules.numberHint() + "." : ""));
     if (*amount < Money()) return fieldError(fields::kPlanAmount, "The Amount cannot be negative; \"" + typed + "\" was entered.");
     if (amount->units() % (Money::kScale / 100) != 0)
         return fieldError(fields::kPlanAmount, "The Amount \"" + typed + "\" has more than two decimals.");

@@ -85,6 +85,7 @@ Prequalifier::Read Prequalifier::readAmount(PrequalInput input, Money& value) co
     }
     const auto money = locale_.parseMoney(text);
     // Amounts beyond a hundred billion dollars are not taken as amounts.
+    if (!money && locale_.isPartialNumber(text)) return Read::Partial;
     if (!money || !withinRange(*money)) return Read::NotANumber;
     value = *money;
     return Read::Number;
@@ -103,8 +104,10 @@ bool Prequalifier::sumAmounts(PrequalInput first, Money& sum) {
     sum = Money();
     for (std::size_t k = 0; k < 3; ++k) {
         Money value;
-        if (readAmount(static_cast<PrequalInput>(index(first) + k), value) == Read::NotANumber) {
-            beep();
+        const Read read = readAmount(static_cast<PrequalInput>(index(first) + k), value);
+        if (read == Read::NotANumber || read == Read::Partial) {
+            // A group still being typed is no mistake yet.
+            if (read == Read::NotANumber) beep();
             emptyRunningTotals();
             return false;
         }
@@ -164,7 +167,8 @@ void Prequalifier::recompute() {
 
     Money down;
     switch (readAmount(PrequalInput::DownPayment, down)) {
-    case Read::Empty: return;
+    case Read::Empty:
+    case Read::Partial: return;
     case Read::NotANumber: beep(); return;
     case Read::Number: houseCost_ = down + Money::fromWhole(*loan); return;
     }
@@ -173,7 +177,7 @@ void Prequalifier::recompute() {
 void Prequalifier::confirmDownPayment() {
     Money down;
     const Read read = readAmount(PrequalInput::DownPayment, down);
-    if (read == Read::NotANumber) {
+    if (read == Read::NotANumber || read == Read::Partial) {
         beep();
         results_.affordHouseCost.clear();
         return;

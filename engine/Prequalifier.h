@@ -73,7 +73,8 @@ public:
 
 private:
     static std::size_t index(PrequalInput input) { return static_cast<std::size_t>(input); }
-    enum class Read { Number, Empty, NotANumber };
+    // Partial: a number whose groups are not yet whole ("1,00" on the way to "1,000").
+    enum class Read { Number, Empty, NotANumber, Partial };
     Read readAmount(PrequalInput input, Money& value) const;
     void recompute();
     bool sumAmounts(PrequalInput first, Money& sum);

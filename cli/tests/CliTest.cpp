@@ -490,4 +490,54 @@ TEST_F(CliTest, LocaleOptionReadsAndShowsInThatLocale) {
     EXPECT_NE(unknown.err.find("Unknown locale \"xx_nowhere\" (known: en_US, en_GB"), std::string::npos) << unknown.err;
 }
 
+// Misplaced groups are refused with one line naming the option, and nothing
+// is written; a "." that cannot group thousands is the decimal separator, as
+// in the windows' rate and term boxes. Never a tenfold amount or rate.
+TEST_F(CliTest, NumberOptionsWithMisplacedGroupsAreRefused) {
+    const fs::path us = path("us.qvr"), de = path("de.qvr");
+    ASSERT_EQ(run(newHome("-o " + us.string())).code, 0);
+    const std::string before = slurp(us);
+    const struct { const char* args; const char* line; } refused[] = {
+        {"--locale de_DE update FILE --year 1 --extra 1=99.5",
+         "quorvale-cli: --extra 1: \"99.5\" is not a number. Type 99,5 or 1.000,50.\n"},
+        {"--locale de_DE update FILE --year 1 --extra 1=9.9.9.9",
+         "quorvale-cli: --extra 1: \"9.9.9.9\" is not a number. Type 99,5 or 1.000,50.\n"},
+        {"update FILE --year 1 --extra 1=99,5",
+         "quorvale-cli: --extra 1: \"99,5\" is not a number. Type 99.5 or 1,000.50.\n"},
+        {"update FILE --year 1 --payment 1,00.5",
+         "quorvale-cli: --payment: \"1,00.5\" is not a number. Type 99.5 or 1,000.50.\n"},
+        {"--locale de_DE plan FILE --amount 200.5 --every payment",
+         "quorvale-cli: --amount: \"200.5\" is not a number. Type 99,5 or 1.000,50.\n"},
+    };
+    for (const auto& c : refused) {
+        std::string args = c.args;
+        args.replace(args.find("FILE"), 4, us.string());
+        const CliRun r = run(args);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_EQ(r.err, c.line) << c.args;
+        EXPECT_EQ(slurp(us), before) << c.args;
+    }
+    EXPECT_EQ(run("new --amount 99,5 --rate 7.5 --term 30 --start 11/10/1997 -o " + de.string()).code, 2);
+    EXPECT_FALSE(fs::exists(de));
+
+    // 99,5 under de_DE is ninety-nine and a half; a rate of 7.5 stays 7.5.
+    const CliRun extra = run("--locale de_DE update " + us.string() + " --year 1 --extra 1=99,5 -o -");
+    ASSERT_EQ(extra.code, 0) << extra.err;
+    EXPECT_NE(extra.out.find("\"Payment 1\",#1997-12-10#,7.5,699.21,625,74.21,99.5,"), std::string::npos);
+    const CliRun made = run("--locale de_DE new --amount 100.000 --rate 7.5 --term 30 --start 10.11.1997 -o -");
+    ASSERT_EQ(made.code, 0) << made.err;
+    EXPECT_NE(made.out.find("\"Initial Interest Rate (%): \",7.5\r\n"), std::string::npos) << made.out;
+    EXPECT_NE(made.out.find("\"Amount of Loan ($): \",100000\r\n"), std::string::npos) << made.out;
+}
+
+// Payment dates follow the locale's short date order; the CSV keeps ISO dates.
+TEST_F(CliTest, PaymentDatesInTheLocalesOrder) {
+    const fs::path us = path("us.qvr");
+    ASSERT_EQ(run(newHome("-o " + us.string())).code, 0);
+    EXPECT_NE(run("show " + us.string() + " --year 1").out.find("  12/10/1997  "), std::string::npos);
+    EXPECT_NE(run("--locale en_GB show " + us.string() + " --year 1").out.find("  10/12/1997  "), std::string::npos);
+    EXPECT_NE(run("--locale de_DE show " + us.string() + " --year 1").out.find("  10.12.1997  "), std::string::npos);
+    EXPECT_NE(run("--locale de_DE show " + us.string() + " --csv").out.find(",1997-12-10,"), std::string::npos);
+}
+
 }  // namespace
