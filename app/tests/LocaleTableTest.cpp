@@ -105,6 +105,7 @@ private slots:
     void leavingABoxCommitsItsNumber_data();
     void leavingABoxCommitsItsNumber();
     void startDateIsShownAsRead_data();
+    void yearlyWindowRefusesMisplacedGroups();
     void startDateIsShownAsRead();
     void calculatorRateBoxesTakeThePoint();
     void commandLineTableMatchesTheToolkit();
@@ -385,6 +386,46 @@ void LocaleTableTest::startDateIsShownAsRead() {
         QCOMPARE(start->text(), shown);
         QCOMPARE(platform.beeps(), 0);
     }
+}
+
+// An extra payment of "99.5" under German settings is neither 995 nor taken
+// quietly as nothing: leaving the box and Update both refuse it.
+void LocaleTableTest::yearlyWindowRefusesMisplacedGroups() {
+    QTemporaryDir dir;
+    const QByteArray golden = readBytes(QStringLiteral(QUORVALE_TEST_DATA "/home-100000-7.5-30y.qvr"));
+    {
+        QFile work(dir.filePath(QStringLiteral("workfile.dat")));
+        QVERIFY(work.open(QIODevice::WriteOnly));
+        work.write(golden);
+    }
+    ProgramFolder folder(toPath(dir.path()));
+    TestPlatform platform;
+    MDIForm1 window(platform, folder, rulesFor(QStringLiteral("de_DE")));
+    installYearViews(window, window.hooks());
+    window.runStartUp();
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    settle();
+    window.panel()->yearButton(1)->click();
+    settle();
+    auto* view = window.findChild<YearView*>();
+    QVERIFY(view != nullptr);
+    QCOMPARE(view->findChild<QLabel*>(QStringLiteral("d1(0)"))->text(), QStringLiteral("10.12.1997"));
+    QLineEdit* extra = view->findChild<QLineEdit*>(QStringLiteral("e1(0)"));
+    const int beepsBefore = platform.beeps();
+    typeAndLeave(extra, QStringLiteral("99.5"));
+    QCOMPARE(extra->text(), QStringLiteral("99.5"));
+    QVERIFY(extra->hasFocus());
+    QCOMPARE(platform.beeps(), beepsBefore + 1);
+    QCOMPARE(statusNote(window), QStringLiteral("Type 99,5 or 1.000,50"));
+
+    view->findChild<QPushButton*>(QStringLiteral("Command2"))->click();
+    settle();
+    QCOMPARE(platform.messages().size(), 1);
+    QVERIFY2(platform.messages().at(0).text.contains(QStringLiteral("Type 99,5 or 1.000,50")),
+             qPrintable(platform.messages().at(0).text));
+    QCOMPARE(readBytes(dir.filePath(QStringLiteral("workfile.dat"))), golden);
 }
 
 void LocaleTableTest::calculatorRateBoxesTakeThePoint() {
