@@ -6,8 +6,8 @@
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
 
-#include <QFrame>
 #include <QFocusEvent>
+#include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>

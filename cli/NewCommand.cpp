@@ -48,7 +48,10 @@ void addNewCommand(CLI::App& app) {
     sub->add_option("--rate", o->rate, "Starting interest rate in percent")->required();
     sub->add_option("--term", o->term, "Term in the chosen unit")->required();
     sub->add_option("--unit", o->unit, "Unit of the term")->check(CLI::IsMember({"years", "months", "biweeks"}));
-    sub->add_option("--start", o->start, "Starting date in the locale's short date order (mm/dd/yyyy; dd.mm.yyyy under --locale de_DE) or yyyy-mm-dd")->required();
+    sub->add_option(
+           "--start", o->start,
+           "Starting date in the locale's short date order (mm/dd/yyyy; dd.mm.yyyy under --locale de_DE) or yyyy-mm-dd")
+        ->required();
     sub->add_option("--kind", o->kind, "Loan kind")->check(CLI::IsMember({"fixed", "adjustable", "biweekly"}));
     sub->add_option("--name", o->name, "Loan description");
     sub->add_option("-o,--output", o->output, "Loan file to write (standard output when left out or -)");

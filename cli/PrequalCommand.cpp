@@ -46,9 +46,12 @@ void requireYears(const std::string& text) {
 PrequalOptions typedIntoBoxes(const PrequalOptions& given) {
     PrequalOptions o = given;
     const std::pair<const char*, std::string PrequalOptions::*> amounts[] = {
-        {"--gross", &PrequalOptions::gross},       {"--other", &PrequalOptions::other},
-        {"--additional", &PrequalOptions::additional}, {"--auto", &PrequalOptions::automobile},
-        {"--card", &PrequalOptions::card},         {"--other-loans", &PrequalOptions::otherLoans},
+        {"--gross", &PrequalOptions::gross},
+        {"--other", &PrequalOptions::other},
+        {"--additional", &PrequalOptions::additional},
+        {"--auto", &PrequalOptions::automobile},
+        {"--card", &PrequalOptions::card},
+        {"--other-loans", &PrequalOptions::otherLoans},
         {"--down", &PrequalOptions::down},
     };
     for (const auto& [option, member] : amounts) o.*member = numberOption(option, given.*member, true);

@@ -29,9 +29,9 @@ int main(int argc, char** argv) {
     app.require_subcommand(1);
     app.footer(kFooter);
     app.add_option_function<std::string>("--locale", quorvale::cli::useLocaleNamed,
-                                          "Regional settings for reading and showing amounts and dates "
-                                          "(en_US by default; de_DE, fr_FR, ...), before the subcommand; "
-                                          "--csv output keeps ISO dates (yyyy-mm-dd) and plain numbers in every locale")
+                                         "Regional settings for reading and showing amounts and dates "
+                                         "(en_US by default; de_DE, fr_FR, ...), before the subcommand; "
+                                         "--csv output keeps ISO dates (yyyy-mm-dd) and plain numbers in every locale")
         ->trigger_on_parse();
     addNewCommand(app);
     addUpdateCommand(app);

@@ -92,7 +92,7 @@ std::optional<std::string> LocaleRules::normalise(std::string_view text, Groups 
 
     std::string out = negative ? "-" : "";
     std::size_t digits = 0;
-    std::size_t run = 0;   // digits since the start or the last group separator
+    std::size_t run = 0;  // digits since the start or the last group separator
     bool grouped = false;
     bool point = false;
     // One to three digits before the first group separator, three after each.
@@ -125,9 +125,7 @@ std::optional<std::string> LocaleRules::normalise(std::string_view text, Groups 
     return out;
 }
 
-bool LocaleRules::isPartialNumber(std::string_view text) const {
-    return normalise(text, Groups::Partial).has_value();
-}
+bool LocaleRules::isPartialNumber(std::string_view text) const { return normalise(text, Groups::Partial).has_value(); }
 
 std::string LocaleRules::numberHint() const {
     return "Type 99" + s_.decimalSeparator + "5 or 1" + s_.thousandsSeparator + "000" + s_.decimalSeparator + "50";

@@ -30,7 +30,8 @@ LocaleSettings germanLanguage(std::string name) {
     s.shortDateLeadingZeros = true;
     s.monthNames = {"Januar", "Februar", "März",      "April",   "Mai",      "Juni",
                     "Juli",   "August",  "September", "Oktober", "November", "Dezember"};
-    s.monthAbbreviations = {"Jan.", "Feb.", "März", "Apr.", "Mai", "Juni", "Juli", "Aug.", "Sept.", "Okt.", "Nov.", "Dez."};
+    s.monthAbbreviations = {"Jan.", "Feb.", "März",  "Apr.", "Mai",  "Juni",
+                            "Juli", "Aug.", "Sept.", "Okt.", "Nov.", "Dez."};
     return s;
 }
 
@@ -61,7 +62,7 @@ LocaleSettings france() {
     s.shortDateLeadingZeros = true;
     s.monthNames = {"janvier", "février", "mars",      "avril",   "mai",      "juin",
                     "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
-    s.monthAbbreviations = {"janv.", "févr.", "mars", "avr.", "mai", "juin",
+    s.monthAbbreviations = {"janv.", "févr.", "mars",  "avr.", "mai",  "juin",
                             "juil.", "août",  "sept.", "oct.", "nov.", "déc."};
     return s;
 }

@@ -176,7 +176,8 @@ private:
         const LoanHeader& h = loan_.header;
         out_.font(10, true);
         out_.line(col::kBlock, std::string(kDescriptionLabel) + h.name);
-        out_.text(col::kBlock, locale_.currencyCaption(labels::kAmount) + locale_.plainNumber(plainPrintedNumber(h.amount)));
+        out_.text(col::kBlock,
+                  locale_.currencyCaption(labels::kAmount) + locale_.plainNumber(plainPrintedNumber(h.amount)));
         out_.text(col::kBlockMiddle, std::string(labels::kRate) + locale_.plainNumber(plainPrintedNumber(h.rate, 7)));
         out_.line(col::kBlockRight, h.termLabel + locale_.plainNumber(plainPrintedNumber(h.term, 7)));
         out_.text(col::kBlock, std::string(labels::kStart) + " " + locale_.shortDate(h.start));

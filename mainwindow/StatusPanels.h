@@ -34,7 +34,7 @@ public:
     // A note over both panels until the next one or kMessageMilliseconds
     // later; the bar widens to the left to show it whole.
     void showMessage(const QString& text);
-    QString message() const;   // the note shown; empty when none
+    QString message() const;  // the note shown; empty when none
     static constexpr int kMessageMilliseconds = 8000;
 
 signals:
@@ -50,7 +50,7 @@ private:
     QTimer* timer_ = nullptr;
     QLabel* message_ = nullptr;
     QTimer* messageTimer_ = nullptr;
-    QRect panelsGeometry_;   // where the bar stands without a note
+    QRect panelsGeometry_;  // where the bar stands without a note
 };
 
 // The time form of United States settings, such as 8:23 PM.

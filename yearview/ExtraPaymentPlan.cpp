@@ -92,11 +92,10 @@ QGroupBox* ExtraPaymentPlan::buildPlanBox() {
     amount_ = new QLineEdit(QStringLiteral("200"), planBox);
     amount_->setObjectName(QStringLiteral("PlanAmount"));
     // The amount reads as every amount box does: "200.5" under a comma locale is 200,5, not 2005.
-    installNumericFilter(amount_, access_.platform(), access_.locale(), {.acceptLoneDollar = true,
-                                                                        .acceptLoneMinus = true,
-                                                                        .say = [this](const QString& text) {
-                                                                            access_.showStatusMessage(text);
-                                                                        }});
+    installNumericFilter(amount_, access_.platform(), access_.locale(),
+                         {.acceptLoneDollar = true, .acceptLoneMinus = true, .say = [this](const QString& text) {
+                              access_.showStatusMessage(text);
+                          }});
     form->addRow(QStringLiteral("&Amount:"), amount_);
     form->addRow(QStringLiteral("Every:"), buildFrequencyRow(planBox));
     form->addRow(QStringLiteral("Once a year:"), buildYearlyRows(planBox));

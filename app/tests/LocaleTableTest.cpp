@@ -299,20 +299,32 @@ void typeAndLeave(QLineEdit* box, const QString& typed) {
 void LocaleTableTest::leavingABoxCommitsItsNumber_data() {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");   // after leaving; empty when refused
+    QTest::addColumn<QString>("shown");  // after leaving; empty when refused
     QTest::addColumn<QString>("hint");
     const QString de = QStringLiteral("Type 99,5 or 1.000,50");
     const QString us = QStringLiteral("Type 99.5 or 1,000.50");
     const QString euro = QChar(0x00A0) + QString::fromUtf8("€");
-    QTest::newRow("de 99.5") << "de_DE" << "99.5" << QString() << de;
-    QTest::newRow("de 200.5") << "de_DE" << "200.5" << QString() << de;
-    QTest::newRow("de 1.00") << "de_DE" << "1.00" << QString() << de;
-    QTest::newRow("de 1.000,5") << "de_DE" << "1.000,5" << "1.000,50" + euro << QString();
-    QTest::newRow("de 99,5") << "de_DE" << "99,5" << "99,50" + euro << QString();
-    QTest::newRow("us 99,5") << "en_US" << "99,5" << QString() << us;
-    QTest::newRow("us 1,00.5") << "en_US" << "1,00.5" << QString() << us;
-    QTest::newRow("us 1,000.5") << "en_US" << "1,000.5" << "$1,000.50" << QString();
-    QTest::newRow("gb 1,0000") << "en_GB" << "1,0000" << QString() << us;
+    QTest::newRow("de 99.5") << "de_DE"
+                             << "99.5" << QString() << de;
+    QTest::newRow("de 200.5") << "de_DE"
+                              << "200.5" << QString() << de;
+    QTest::newRow("de 1.00") << "de_DE"
+                             << "1.00" << QString() << de;
+    QTest::newRow("de 1.000,5") << "de_DE"
+                                << "1.000,5"
+                                << "1.000,50" + euro << QString();
+    QTest::newRow("de 99,5") << "de_DE"
+                             << "99,5"
+                             << "99,50" + euro << QString();
+    QTest::newRow("us 99,5") << "en_US"
+                             << "99,5" << QString() << us;
+    QTest::newRow("us 1,00.5") << "en_US"
+                               << "1,00.5" << QString() << us;
+    QTest::newRow("us 1,000.5") << "en_US"
+                                << "1,000.5"
+                                << "$1,000.50" << QString();
+    QTest::newRow("gb 1,0000") << "en_GB"
+                               << "1,0000" << QString() << us;
 }
 
 // A misplaced group separator is refused where the number is committed: a
@@ -347,17 +359,38 @@ void LocaleTableTest::leavingABoxCommitsItsNumber() {
 
 void LocaleTableTest::startDateIsShownAsRead_data() {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("pattern");   // the box's first text
+    QTest::addColumn<QString>("pattern");  // the box's first text
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("shown");     // after leaving; empty when refused
-    QTest::newRow("de 11/10/1997") << "de_DE" << "TT.MM.JJJJ" << "11/10/1997" << "11.10.1997";
-    QTest::newRow("de 31.02.1997") << "de_DE" << "TT.MM.JJJJ" << "31.02.1997" << QString();
-    QTest::newRow("de 10/13/1997") << "de_DE" << "TT.MM.JJJJ" << "10/13/1997" << QString();
-    QTest::newRow("gb 11/10/1997") << "en_GB" << "dd/mm/yyyy" << "11/10/1997" << "11/10/1997";
-    QTest::newRow("gb 11.10.97") << "en_GB" << "dd/mm/yyyy" << "11.10.97" << "11/10/1997";
-    QTest::newRow("us 11/10/1997") << "en_US" << "mm/dd/yyyy" << "11/10/1997" << "11/10/1997";
-    QTest::newRow("us 13/10/1997") << "en_US" << "mm/dd/yyyy" << "13/10/1997" << QString();
-    QTest::newRow("us 1997-11-10") << "en_US" << "mm/dd/yyyy" << "1997-11-10" << "11/10/1997";
+    QTest::addColumn<QString>("shown");  // after leaving; empty when refused
+    QTest::newRow("de 11/10/1997") << "de_DE"
+                                   << "TT.MM.JJJJ"
+                                   << "11/10/1997"
+                                   << "11.10.1997";
+    QTest::newRow("de 31.02.1997") << "de_DE"
+                                   << "TT.MM.JJJJ"
+                                   << "31.02.1997" << QString();
+    QTest::newRow("de 10/13/1997") << "de_DE"
+                                   << "TT.MM.JJJJ"
+                                   << "10/13/1997" << QString();
+    QTest::newRow("gb 11/10/1997") << "en_GB"
+                                   << "dd/mm/yyyy"
+                                   << "11/10/1997"
+                                   << "11/10/1997";
+    QTest::newRow("gb 11.10.97") << "en_GB"
+                                 << "dd/mm/yyyy"
+                                 << "11.10.97"
+                                 << "11/10/1997";
+    QTest::newRow("us 11/10/1997") << "en_US"
+                                   << "mm/dd/yyyy"
+                                   << "11/10/1997"
+                                   << "11/10/1997";
+    QTest::newRow("us 13/10/1997") << "en_US"
+                                   << "mm/dd/yyyy"
+                                   << "13/10/1997" << QString();
+    QTest::newRow("us 1997-11-10") << "en_US"
+                                   << "mm/dd/yyyy"
+                                   << "1997-11-10"
+                                   << "11/10/1997";
 }
 
 // The start date is typed in the locale's order and shown back in it as the

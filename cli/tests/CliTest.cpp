@@ -497,7 +497,10 @@ TEST_F(CliTest, NumberOptionsWithMisplacedGroupsAreRefused) {
     const fs::path us = path("us.qvr"), de = path("de.qvr");
     ASSERT_EQ(run(newHome("-o " + us.string())).code, 0);
     const std::string before = slurp(us);
-    const struct { const char* args; const char* line; } refused[] = {
+    const struct {
+        const char* args;
+        const char* line;
+    } refused[] = {
         {"--locale de_DE update FILE --year 1 --extra 1=99.5",
          "quorvale-cli: --extra 1: \"99.5\" is not a number. Type 99,5 or 1.000,50.\n"},
         {"--locale de_DE update FILE --year 1 --extra 1=9.9.9.9",

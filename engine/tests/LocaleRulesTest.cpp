@@ -155,7 +155,7 @@ TEST(LocaleTable, GroupingIsStrictWhereANumberIsCommitted) {
     const auto rules = tableRules();
     const struct {
         const char* text;
-        std::array<std::optional<double>, 5> value;   // en_US, en_GB, de_DE, de_CH, fr_FR
+        std::array<std::optional<double>, 5> value;  // en_US, en_GB, de_DE, de_CH, fr_FR
     } literal[] = {
         {"99.5", {99.5, 99.5, no, 99.5, no}},
         {"99,5", {no, no, 99.5, no, 99.5}},
@@ -185,11 +185,13 @@ TEST(LocaleTable, GroupingIsStrictWhereANumberIsCommitted) {
             EXPECT_EQ(rules[i].parseNumber(c.text), c.value[i]) << kTableLocales[i] << " \"" << c.text << '"';
 
     // The same shapes in each settings' own separators.
-    const struct { const char* pattern; std::optional<double> value; } own[] = {
-        {"99D5", 99.5},     {"1G000D50", 1000.5}, {"12G345G678", 12345678}, {"-1G000", -1000},
-        {"1G00", no},       {"1G00D5", no},       {"9G9G9G9", no},          {"1234G567", no},
-        {"1G0000", no},     {"1D000G000", no},
-        {"1G000G00D5", no}, {"D5", 0.5},
+    const struct {
+        const char* pattern;
+        std::optional<double> value;
+    } own[] = {
+        {"99D5", 99.5}, {"1G000D50", 1000.5}, {"12G345G678", 12345678}, {"-1G000", -1000},
+        {"1G00", no},   {"1G00D5", no},       {"9G9G9G9", no},          {"1234G567", no},
+        {"1G0000", no}, {"1D000G000", no},    {"1G000G00D5", no},       {"D5", 0.5},
     };
     for (std::size_t i = 0; i < rules.size(); ++i) {
         const LocaleSettings& s = rules[i].settings();
@@ -231,7 +233,7 @@ TEST(LocaleTable, TypedKeysTakeThePointAsTheBoxesDo) {
     const auto rules = tableRules();
     const LocaleRules& de = rules[2];
     EXPECT_EQ(de.typedKeys("7.5", false), "7,5");
-    EXPECT_EQ(de.typedKeys("99.5", true), "99.5");   // could group: refused when read
+    EXPECT_EQ(de.typedKeys("99.5", true), "99.5");  // could group: refused when read
     EXPECT_FALSE(de.parseMoney(de.typedKeys("99.5", true)));
     EXPECT_EQ(de.typedKeys("1.000.5", true), "1.000.5");
     EXPECT_EQ(de.typedKeys("1.0000.5", true), "1.0000,5");
@@ -247,15 +249,18 @@ TEST(LocaleTable, DatesInTheSettingsOrder) {
         const char* text;
         std::array<std::optional<Date>, 5> date;
     } cases[] = {
-        {"11/10/1997", {1997y / November / 10, 1997y / October / 11, 1997y / October / 11, 1997y / October / 11,
-                        1997y / October / 11}},
-        {"11.10.1997", {1997y / November / 10, 1997y / October / 11, 1997y / October / 11, 1997y / October / 11,
-                        1997y / October / 11}},
-        {"13/10/1997", {std::nullopt, 1997y / October / 13, 1997y / October / 13, 1997y / October / 13,
-                        1997y / October / 13}},
+        {"11/10/1997",
+         {1997y / November / 10, 1997y / October / 11, 1997y / October / 11, 1997y / October / 11,
+          1997y / October / 11}},
+        {"11.10.1997",
+         {1997y / November / 10, 1997y / October / 11, 1997y / October / 11, 1997y / October / 11,
+          1997y / October / 11}},
+        {"13/10/1997",
+         {std::nullopt, 1997y / October / 13, 1997y / October / 13, 1997y / October / 13, 1997y / October / 13}},
         {"10/13/1997", {1997y / October / 13, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
-        {"1997-10-11", {1997y / October / 11, 1997y / October / 11, 1997y / October / 11, 1997y / October / 11,
-                        1997y / October / 11}},
+        {"1997-10-11",
+         {1997y / October / 11, 1997y / October / 11, 1997y / October / 11, 1997y / October / 11,
+          1997y / October / 11}},
         {"31/02/1997", {std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}},
     };
     for (const auto& c : cases)
@@ -264,10 +269,8 @@ TEST(LocaleTable, DatesInTheSettingsOrder) {
 
     const std::array<const char*, 5> paymentDate = {"12/10/1997", "10/12/1997", "10.12.1997", "10.12.1997",
                                                     "10/12/1997"};
-    const std::array<const char*, 5> shortDate = {"12/10/1997", "10/12/1997", "10.12.1997", "10.12.1997",
-                                                  "10/12/1997"};
-    const std::array<const char*, 5> pattern = {"mm/dd/yyyy", "dd/mm/yyyy", "TT.MM.JJJJ", "TT.MM.JJJJ",
-                                                "jj/mm/aaaa"};
+    const std::array<const char*, 5> shortDate = {"12/10/1997", "10/12/1997", "10.12.1997", "10.12.1997", "10/12/1997"};
+    const std::array<const char*, 5> pattern = {"mm/dd/yyyy", "dd/mm/yyyy", "TT.MM.JJJJ", "TT.MM.JJJJ", "jj/mm/aaaa"};
     for (std::size_t i = 0; i < rules.size(); ++i) {
         EXPECT_EQ(rules[i].numericDate(1997y / December / 10), paymentDate[i]);
         EXPECT_EQ(rules[i].shortDate(1997y / December / 10), shortDate[i]);
@@ -275,7 +278,7 @@ TEST(LocaleTable, DatesInTheSettingsOrder) {
         // A payment date reads back as the same date.
         EXPECT_EQ(rules[i].parseDate(rules[i].numericDate(1998y / January / 5), today), Date(1998y / January / 5));
     }
-    EXPECT_EQ(rules[0].numericDate(1998y / January / 5), "01/05/1998");   // two digits, as ever
+    EXPECT_EQ(rules[0].numericDate(1998y / January / 5), "01/05/1998");  // two digits, as ever
 }
 
 TEST(LocaleTable, CaptionsAndMonthsFollowTheSettings) {

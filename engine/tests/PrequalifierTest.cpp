@@ -260,11 +260,11 @@ TEST(Prequalification, MinimumDownPaymentIsFivePercentOfTheHouse) {
 TEST_F(PrequalifierTest, AGroupBeingTypedIsNoMistake) {
     for (const char* typed : {"5", "5,", "5,0", "5,00", "5,000"}) model.setText(In::GrossSalary, typed);
     EXPECT_EQ(beeps, 0);
-    EXPECT_EQ(r().totalIncome, "$1,650.00");   // 33 % of 5,000, as in the worked case above
+    EXPECT_EQ(r().totalIncome, "$1,650.00");  // 33 % of 5,000, as in the worked case above
     model.setText(In::GrossSalary, "5,00");
     EXPECT_EQ(r().totalIncome, "");
     model.leave(In::GrossSalary);
-    EXPECT_EQ(model.text(In::GrossSalary), "5,00");   // not rewritten as $500.00
+    EXPECT_EQ(model.text(In::GrossSalary), "5,00");  // not rewritten as $500.00
     EXPECT_EQ(beeps, 0);
 }
 
