@@ -154,7 +154,7 @@ void installTypedPointAsDecimal(QLineEdit* box, const LocaleRules& locale, bool 
 }
 
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
-                          NumericFilterOptions options) {
+                          const NumericFilterOptions& options) {
     box->installEventFilter(new SelectUneditedOnClick(box));
     installCommittedNumberCheck(box, platform, locale, options.say);
     QObject::connect(box, &QLineEdit::textChanged, box, [box, &platform, &locale, options](const QString& text) {

@@ -53,7 +53,7 @@ std::optional<QString> textWithTypedPoint(const QString& text, int cursor, const
 // While typing, any group is kept (isPartialNumber); leaving the box commits
 // the number (installCommittedNumberCheck).
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
-                          NumericFilterOptions options = {});
+                          const NumericFilterOptions& options = {});
 
 // A committed text that does not read: a beep, `hint` said where `say` puts
 // it, and the focus back in the box, which keeps its text.

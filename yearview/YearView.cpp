@@ -240,7 +240,7 @@ void YearView::connectButtons() {
 // The edit aids of the boxes: the input filters, the whole text selected on
 // focus, Enter as Tab, and an edit that enables Update.
 void YearView::installEditAids() {
-    auto addEditAids = [this](QLineEdit* e, NumericFilterOptions options) {
+    auto addEditAids = [this](QLineEdit* e, const NumericFilterOptions& options) {
         installNumericFilter(e, access_.platform(), access_.locale(), options);
         installSelectAllOnFocus(e);
         installEnterClicks(e, default_);
