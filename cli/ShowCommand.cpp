@@ -106,7 +106,8 @@ void addShowCommand(CLI::App& app) {
     sub->add_option("--year", options->year, "Loan year to show")->check(CLI::Range(1, 100000));
     auto* json = sub->add_flag("--json", options->json, "JSON output");
     sub->add_flag("--csv", options->csv,
-                  "CSV output, one row per payment (ISO dates and plain numbers in every locale)")
+                  "CSV output, one row per payment (ISO dates and plain numbers in every locale; with --year, the "
+                  "window's texts)")
         ->excludes(json);
     sub->callback([options] { quorvale::cli::runShow(*options); });
 }

@@ -28,10 +28,12 @@ int main(int argc, char** argv) {
     app.set_version_flag("--version", std::string("quorvale-cli ") + quorvale::kVersion);
     app.require_subcommand(1);
     app.footer(kFooter);
-    app.add_option_function<std::string>("--locale", quorvale::cli::useLocaleNamed,
-                                         "Regional settings for reading and showing amounts and dates "
-                                         "(en_US by default; de_DE, fr_FR, ...), before the subcommand; "
-                                         "--csv output keeps ISO dates (yyyy-mm-dd) and plain numbers in every locale")
+    app.add_option_function<std::string>(
+           "--locale", quorvale::cli::useLocaleNamed,
+           "Regional settings for reading and showing amounts and dates "
+           "(en_US by default; de_DE, fr_FR, ...), before the subcommand; "
+           "show FILE --csv and summary --csv keep ISO dates (yyyy-mm-dd) and plain numbers in "
+           "every locale; show --year N shows the yearly window's texts")
         ->trigger_on_parse();
     addNewCommand(app);
     addUpdateCommand(app);
