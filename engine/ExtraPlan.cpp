@@ -73,12 +73,14 @@ Result<int> readPoint(std::string_view text, PointRole role, const std::vector<D
     const int n = static_cast<int>(dates.size());
     if (const auto number = wholeNumberText(typed)) {
         if (*number < 1 || *number > n)
-            return fieldError(field, "The " + caption + " " + typed + " is not a payment of the loan: its payments are 1 to " +
-                                         std::to_string(n) + ".");
+            return fieldError(field, "The " + caption + " " + typed +
+                                         " is not a payment of the loan: its payments are 1 to " + std::to_string(n) +
+                                         ".");
         return *number;
     }
     const auto date = rules.parseDate(typed, today);
-    if (!date) return fieldError(field, "The " + caption + " \"" + typed + "\" is neither a payment number nor a date.");
+    if (!date)
+        return fieldError(field, "The " + caption + " \"" + typed + "\" is neither a payment number nor a date.");
     if (role == PointRole::First) {
         const auto it = std::lower_bound(dates.begin(), dates.end(), *date);
         if (it == dates.end())
@@ -108,9 +110,11 @@ Result<int> resolveYearlyIndex(const ExtraPlanInputs& in, int first, int perYear
                                                               std::to_string(in.yearlyIndex) + ".");
         return in.yearlyIndex;
     }
-    if (in.yearlyIndex == 0) return static_cast<int>(static_cast<unsigned>(dates[static_cast<std::size_t>(first - 1)].month()));
+    if (in.yearlyIndex == 0)
+        return static_cast<int>(static_cast<unsigned>(dates[static_cast<std::size_t>(first - 1)].month()));
     if (in.yearlyIndex < 1 || in.yearlyIndex > 12)
-        return fieldError(fields::kPlanYearlyMonth, "The Month must be 1 to 12, not " + std::to_string(in.yearlyIndex) + ".");
+        return fieldError(fields::kPlanYearlyMonth,
+                          "The Month must be 1 to 12, not " + std::to_string(in.yearlyIndex) + ".");
     return in.yearlyIndex;
 }
 
@@ -170,6 +174,54 @@ YearWindowInputs typedYear(const YearViewModel& view, const ExtraPlan& plan, con
     return window;
 }
 
+// The plan's extras typed into a year: the amount, or the stored extra plus
+// the amount, on the plan's payments the year shows; nothing when it shows none.
+TypeIntoYear planTyping(const ExtraPlan& plan, const std::vector<int>& payments) {
+    auto onPlan = std::make_shared<std::vector<bool>>(static_cast<std::size_t>(payments.back()) + 1, false);
+    for (int k : payments) (*onPlan)[static_cast<std::size_t>(k)] = true;
+    return [plan, onPlan](const YearBeforeTyping& year) -> std::optional<std::vector<Money>> {
+        std::vector<Money> typed = year.extras;
+        bool any = false;
+        for (std::size_t i = 0; i < typed.size(); ++i) {
+            const auto k = static_cast<std::size_t>(year.firstPayment) + i;
+            if (k >= onPlan->size() || !(*onPlan)[k]) continue;
+            typed[i] = plan.replace ? plan.amount : typed[i] + plan.amount;
+            any = true;
+        }
+        if (!any) return std::nullopt;
+        return typed;
+    };
+}
+
+// The plan typed into the yearly window year by year, each Update on the
+// file the one before wrote: for the files the one pass does not compute.
+Result<YearsUpdated> updateYearByYear(const LoanFile& workFile, const MainInputs& main, const std::vector<int>& years,
+                                      const ExtraPlan& plan, const std::vector<int>& list, const LocaleRules& rules,
+                                      Date today) {
+    const int perYear = paymentsPerYear(main.kind);
+    const int rows = isBiweeklyKind(main.kind) ? kBiweeklyRows : kMonthlyRows;
+    const std::set<int> payments(list.begin(), list.end());
+    YearsUpdated out{workFile, 0, 0};
+    for (int year : years) {
+        const int before = paymentsBeforeYear(year, perYear);
+        if (navigateToYear(out.file, before, rules).paidOff) break;  // paid off before this year
+        const YearViewModel view = openYearView(out.file, before, rows, rules);
+        if (view.paidOffPresentation || view.remainingPrincipal.empty()) break;
+        // A year whose plan payments lie after the payoff shows no box to type into.
+        const int shownFirst = view.firstPaymentNumber();
+        const auto typedAny = payments.lower_bound(shownFirst);
+        if (typedAny == payments.end() || *typedAny >= shownFirst + static_cast<int>(view.rows.size())) continue;
+        auto updated = updateSchedule(out.file, main, typedYear(view, plan, payments, rules), rules, today);
+        if (!updated) return updated.error();
+        auto* file = std::get_if<LoanFile>(&*updated);
+        if (!file) break;
+        out.file = std::move(*file);
+        out.lastYearUpdated = year;
+        ++out.yearsUpdated;
+    }
+    return out;
+}
+
 PlanFigures figuresOf(const LoanFile& file, int paymentAfter) {
     PlanFigures f;
     if (!file.records.empty()) {
@@ -199,9 +251,11 @@ Result<ExtraPlan> readExtraPlan(const ExtraPlanInputs& in, const LoanFile& file,
     plan.replace = in.replace;
 
     if (file.header.isOldLayout())
-        return fieldError(fields::kPlanLoan, "The loan file has the older layout; open it in the program to convert it first.");
+        return fieldError(fields::kPlanLoan,
+                          "The loan file has the older layout; open it in the program to convert it first.");
     const int n = termPaymentsOf(file);
-    if (n < 1 || file.records.empty()) return fieldError(fields::kPlanLoan, "The loan has no payments to add extras to.");
+    if (n < 1 || file.records.empty())
+        return fieldError(fields::kPlanLoan, "The loan has no payments to add extras to.");
     const std::vector<Date> dates = scheduleDates(file, n);
 
     auto first = trimBlanks(in.first).empty() ? firstFromToday(dates, rules, today)
@@ -256,46 +310,32 @@ Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlan& plan, co
                                                  "\" of the inputs is not the kind \"" +
                                                  std::string(workFile.header.kind.text()) + "\" of the schedule.");
     const int perYear = paymentsPerYear(main.kind);
-    const int rows = isBiweeklyKind(main.kind) ? kBiweeklyRows : kMonthlyRows;
     const std::vector<int> list = planPayments(workFile, plan);
     if (list.empty()) return fieldError(fields::kPlanFrequency, "The plan falls on no payment of the loan.");
-    const std::set<int> payments(list.begin(), list.end());
-    std::set<int> years;
-    for (int k : list) years.insert(loanYearOf(k, perYear));
+    std::vector<int> years;
+    for (int k : list)
+        if (years.empty() || years.back() != loanYearOf(k, perYear)) years.push_back(loanYearOf(k, perYear));
+
+    auto inTurn = updateYearsInTurn(workFile, main, years, planTyping(plan, list), rules, today);
+    Result<YearsUpdated> updated =
+        inTurn ? std::move(*inTurn) : updateYearByYear(workFile, main, years, plan, list, rules, today);
+    if (!updated) return updated.error();
+    if (updated->yearsUpdated == 0)
+        return fieldError(fields::kPlanFirst,
+                          "The schedule does not reach the plan's first payment " + std::to_string(list.front()) + ".");
 
     PlanResult result;
-    result.firstYear = *years.begin();
+    result.firstYear = years.front();
     result.adjustable = main.kind == LoanKind::Adjustable;
-    LoanFile current = workFile;
-    int lastYear = 0;
-    for (int year : years) {
-        const int before = paymentsBeforeYear(year, perYear);
-        if (navigateToYear(current, before, rules).paidOff) break;   // paid off before this year
-        const YearViewModel view = openYearView(current, before, rows, rules);
-        if (view.paidOffPresentation || view.remainingPrincipal.empty()) break;
-        // A year whose plan payments lie after the payoff shows no box to type into.
-        const int shownFirst = view.firstPaymentNumber();
-        const auto typedAny = payments.lower_bound(shownFirst);
-        if (typedAny == payments.end() || *typedAny >= shownFirst + static_cast<int>(view.rows.size())) continue;
-        auto updated = updateSchedule(current, main, typedYear(view, plan, payments, rules), rules, today);
-        if (!updated) return updated.error();
-        auto* file = std::get_if<LoanFile>(&*updated);
-        if (!file) break;
-        current = std::move(*file);
-        lastYear = year;
-        ++result.yearsUpdated;
-    }
-    if (result.yearsUpdated == 0)
-        return fieldError(fields::kPlanFirst, "The schedule does not reach the plan's first payment " +
-                                                  std::to_string(list.front()) + ".");
-
+    result.yearsUpdated = updated->yearsUpdated;
+    const int lastYear = updated->lastYearUpdated;
     const int paymentAfter = paymentsBeforeYear(lastYear + 1, perYear) + 1;
     result.yearAfterPlan = lastYear + 1;
     result.before = figuresOf(workFile, paymentAfter);
-    result.after = figuresOf(current, paymentAfter);
+    result.after = figuresOf(updated->file, paymentAfter);
     result.extrasWritten = static_cast<int>(
         std::count_if(list.begin(), list.end(), [&](int k) { return k <= result.after.payoffPayment; }));
-    result.file = std::move(current);
+    result.file = std::move(updated->file);
     return result;
 }
 
@@ -334,22 +374,19 @@ std::vector<std::string> planEffectLines(const PlanResult& r, const LocaleRules&
     else if (months < 0)
         lines.push_back("With the plan the loan is paid off " + monthsText(-months) + " later, in " + then +
                         " instead of " + now + ".");
-    else
-        lines.push_back("The loan is still paid off in " + now + ".");
+    else lines.push_back("The loan is still paid off in " + now + ".");
 
     const Money saved = r.before.totalInterest - r.after.totalInterest;
     if (saved >= Money())
         lines.push_back("The plan lowers the interest for the entire loan by " + rules.currency(saved) + ".");
-    else
-        lines.push_back("The plan raises the interest for the entire loan by " + rules.currency(-saved) + ".");
+    else lines.push_back("The plan raises the interest for the entire loan by " + rules.currency(-saved) + ".");
 
     if (r.adjustable) {
         std::string text =
             "On an adjustable-rate loan extra payments lower the later payments rather than shorten the loan";
         if (r.before.paymentAfterPlan && r.after.paymentAfterPlan)
             text += ": the payment of loan year " + std::to_string(r.yearAfterPlan) + " goes from " +
-                    rules.currency(*r.before.paymentAfterPlan) + " to " +
-                    rules.currency(*r.after.paymentAfterPlan);
+                    rules.currency(*r.before.paymentAfterPlan) + " to " + rules.currency(*r.after.paymentAfterPlan);
         lines.push_back(text + ".");
     }
     return lines;

@@ -3,11 +3,13 @@
 #include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
 #include "engine/ScheduleMath.h"
+#include "engine/YearPage.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
 
 namespace quorvale {
@@ -27,8 +29,8 @@ constexpr Cadence kBiweekly{26, schedule::kBiweeklyDivisor};
 
 // The shown year: v payments lie before it, it is year v / perYear + 1.
 struct ShownYear {
-    int before = 0;   // v
-    int year = 1;     // Y
+    int before = 0;  // v
+    int year = 1;    // Y
 };
 
 Result<ShownYear> readShownYear(std::string_view caption, const Cadence& cadence) {
@@ -46,8 +48,8 @@ Result<ShownYear> readShownYear(std::string_view caption, const Cadence& cadence
 
 // The payments of the old header's term and the loan years they need.
 struct OldTerm {
-    int payments = 0;   // n (N for a biweekly loan)
-    int years = 0;      // c: payments / perYear raised to the next whole number
+    int payments = 0;  // n (N for a biweekly loan)
+    int years = 0;     // c: payments / perYear raised to the next whole number
 };
 
 Result<OldTerm> readOldTerm(const LoanHeader& h, const Cadence& cadence) {
@@ -130,7 +132,7 @@ bool partOf(char c, std::string_view text) { return text.find(c) != std::string_
 
 bool isAmountBeyondLimit(std::string_view typed, const LocaleRules& rules) {
     if (const auto value = rules.parseMoney(typed)) return beyondLimit(*value);
-    if (rules.isNumber(typed)) return true;   // a number too long for exact Money
+    if (rules.isNumber(typed)) return true;  // a number too long for exact Money
     // Digits and the number's own signs only, but too many digits to read at all.
     const LocaleSettings& s = rules.settings();
     const std::string_view t = trimBlanks(typed);
@@ -205,11 +207,11 @@ struct UpdatePlan {
     Cadence cadence;
     ShownYear shown;
     OldTerm term;
-    Money balance;      // B after the records copied
-    float rate = 0;     // R
-    Money payment;      // M
-    std::function<Date(int)> shownYearDate;   // date of payment k in the shown year
-    std::function<Date(Date)> nextDate;       // the date after a later year's previous one
+    Money balance;                           // B after the records copied
+    float rate = 0;                          // R
+    Money payment;                           // M
+    std::function<Date(int)> shownYearDate;  // date of payment k in the shown year
+    std::function<Date(Date)> nextDate;      // the date after a later year's previous one
     // The payment for the m payments still to come after a year, or the one
     // in force when it is not recomputed.
     std::function<Money(Money balance, Money inForce, int left)> paymentAfterYear;
@@ -217,8 +219,8 @@ struct UpdatePlan {
 
 // The shown year with the window's extra payments, then the later years with
 // their old extra payments, up to the payoff or the end of the term.
-std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<PaymentRecord> records,
-                                     const OldSchedule& old, const std::vector<Money>& extras) {
+std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<PaymentRecord> records, const OldSchedule& old,
+                                     const std::vector<Money>& extras) {
     const int perYear = plan.cadence.perYear;
     const int n = plan.term.payments;
     const int shownYear = plan.shown.year;
@@ -227,7 +229,7 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
     bool ended = false;
     // At most the n payments of the term; about as many as the old schedule had.
     records.reserve(std::min(static_cast<std::size_t>(std::max(n, 0)), old.size() + static_cast<std::size_t>(perYear)));
-    const Money rate = schedule::rateToMoney(plan.rate);   // the rate stays for the whole recomputation
+    const Money rate = schedule::rateToMoney(plan.rate);  // the rate stays for the whole recomputation
 
     schedule::RecordAppender appender(records);
     auto pay = [&](int year, int k, Date date, Money extra) {
@@ -260,10 +262,30 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
     return records;
 }
 
+// A monthly loan's dates from the starting date d0 and its payment after
+// each year: the one in force for "Fixed Rate", else recomputed at the rate.
+void setMonthlyDates(UpdatePlan& plan, Date d0, bool fixedRate) {
+    plan.shownYearDate = [d0](int k) { return monthlyPaymentDate(d0, k); };
+    plan.nextDate = [](Date previous) { return nextMonthlyDateChained(previous); };
+    const float rate = plan.rate;
+    if (fixedRate) plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
+    else
+        plan.paymentAfterYear = [rate](Money b, Money inForce, int left) {
+            return schedule::adjustablePayment(b, rate, left).value_or(inForce);
+        };
+}
+
+// A biweekly loan's dates 14 days apart from the panel's starting date; its payment stays.
+void setBiweeklyDates(UpdatePlan& plan, Date start) {
+    plan.shownYearDate = [start](int k) { return biweeklyPaymentDate(start, k); };
+    plan.nextDate = [](Date previous) { return addDays(previous, 14); };
+    plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
+}
+
 bool isFixedRate(const MainInputs& main) { return main.kind == LoanKind::Fixed; }
 
-LoanSummary monthlySummary(const LoanTerms& terms, const LoanHeader& header,
-                           const std::vector<PaymentRecord>& records, bool fixedRate) {
+LoanSummary monthlySummary(const LoanTerms& terms, const LoanHeader& header, const std::vector<PaymentRecord>& records,
+                           bool fixedRate) {
     const schedule::HeaderTerm st = schedule::headerTerm(header);
     const auto totals =
         schedule::groupedTotals(records, terms.amount, st.payments, st.years, schedule::GroupRate::FirstOfYear);
@@ -274,8 +296,7 @@ LoanSummary monthlySummary(const LoanTerms& terms, const LoanHeader& header,
         const double interest = terms.amount.times(schedule::rateToMoney(terms.rate)).toDouble() / 1200;
         if (const auto p0 = schedule::annuityPayment(interest, 1 + r1 / 1200, terms.payments))
             without = schedule::toMoney(*p0 * terms.payments);
-        else
-            without = terms.amount;   // no interest: the amount itself
+        else without = terms.amount;  // no interest: the amount itself
     }
     return schedule::summaryOf(totals.totalInterest, terms.amount, without);
 }
@@ -301,16 +322,15 @@ struct Prepared {
     OldTerm term;
     std::vector<PaymentRecord> copied;
     Money balance;
-    std::vector<Money> extras;   // the window's extra payments, row by row
-    OldSchedule schedule;        // the old records, which outlive it
+    std::vector<Money> extras;  // the window's extra payments, row by row
+    OldSchedule schedule;       // the old records, which outlive it
 };
 
-Result<Prepared> prepare(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
-                         const LocaleRules& rules, Date today, const Cadence& cadence) {
+// Everything but the window's extras.
+Result<Prepared> prepareYear(const LoanFile& old, const MainInputs& main, ShownYear shown, const LocaleRules& rules,
+                             Date today, const Cadence& cadence) {
     Prepared p;
-    auto shown = readShownYear(window.firstPaymentNumber, cadence);
-    if (!shown) return shown.error();
-    p.shown = *shown;
+    p.shown = shown;
 
     auto terms = readLoanTerms(main, rules, today);
     if (!terms) return terms.error();
@@ -328,11 +348,19 @@ Result<Prepared> prepare(const LoanFile& old, const MainInputs& main, const Year
                                                      ": the loan is paid off before it.");
     p.copied = std::move(*copied);
     p.balance = p.copied.empty() ? p.terms.amount : p.copied.back().balance;
-
-    auto extras = readExtras(window, p.shown.before + 1, rules);
-    if (!extras) return extras.error();
-    p.extras = std::move(*extras);
     return p;
+}
+
+Result<Prepared> prepare(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
+                         const LocaleRules& rules, Date today, const Cadence& cadence) {
+    auto shown = readShownYear(window.firstPaymentNumber, cadence);
+    if (!shown) return shown.error();
+    auto prepared = prepareYear(old, main, *shown, rules, today, cadence);
+    if (!prepared) return prepared.error();
+    auto extras = readExtras(window, prepared->shown.before + 1, rules);
+    if (!extras) return extras.error();
+    prepared->extras = std::move(*extras);
+    return prepared;
 }
 
 // A payment typed into the window that does not cover the interest of the
@@ -380,16 +408,7 @@ Result<UpdateOutcome> updateMonthly(const LoanFile& old, const MainInputs& main,
         plan.rate = *rate;
         plan.payment = *payment;
     }
-    const Date d0 = old.header.start;
-    plan.shownYearDate = [d0](int k) { return monthlyPaymentDate(d0, k); };
-    plan.nextDate = [](Date previous) { return nextMonthlyDateChained(previous); };
-    const float rate = plan.rate;
-    if (fixedRate)
-        plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
-    else
-        plan.paymentAfterYear = [rate](Money b, Money inForce, int left) {
-            return schedule::adjustablePayment(b, rate, left).value_or(inForce);
-        };
+    setMonthlyDates(plan, old.header.start, fixedRate);
 
     // The payment of a fixed-rate loan after year 1 is the one in force, not the window's.
     const bool paymentFromWindow = !fixedRate || p.copied.empty();
@@ -425,10 +444,7 @@ Result<UpdateOutcome> updateBiweekly(const LoanFile& old, const MainInputs& main
     plan.balance = p.balance;
     plan.rate = *rate;
     plan.payment = *payment;
-    const Date start = p.terms.start;
-    plan.shownYearDate = [start](int k) { return biweeklyPaymentDate(start, k); };
-    plan.nextDate = [](Date previous) { return addDays(previous, 14); };
-    plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
+    setBiweeklyDates(plan, p.terms.start);
 
     try {
         if (const auto shortfall = shortfallOf(plan, window)) return *shortfall;
@@ -466,6 +482,266 @@ Result<UpdateOutcome> runUpdate(ProgramFolder& folder, const MainInputs& main, c
             return fieldError(fields::kWorkFile, st.error().message);
     }
     return result;
+}
+
+// ---- several years typed into in turn --------------------------------------
+
+namespace {
+
+// An amount as its "currency" text reads back.
+Money asShownInBox(Money value) { return Money::fromUnits(value.centsHalfAwayFromZero() * (Money::kScale / 100)); }
+
+bool numberedInOrder(const std::vector<PaymentRecord>& records) {
+    for (std::size_t i = 0; i < records.size(); ++i)
+        if (records[i].number() != static_cast<int>(i) + 1) return false;
+    return true;
+}
+
+int lastNumberWithExtra(const std::vector<PaymentRecord>& records) {
+    for (auto r = records.rbegin(); r != records.rend(); ++r)
+        if (r->extra != Money()) return r->number();
+    return 0;
+}
+
+// One update's payments from its shown year on, one at a time.
+class UpdateTail {
+public:
+    explicit UpdateTail(UpdatePlan plan)
+        : plan_(std::move(plan)),
+          rate_(schedule::rateToMoney(plan_.rate)),
+          balance_(plan_.balance),
+          payment_(plan_.payment),
+          next_(plan_.shown.before + 1) {}
+
+    bool ended() const { return ended_; }
+    int next() const { return next_; }
+    float rate() const { return plan_.rate; }
+    Money windowPayment() const { return plan_.payment; }
+
+    // The shown year with the typed extras; the later years then chain their
+    // dates from `oldLast`, the old date of its last payment, when there is one.
+    template <class Sink>
+    void payShownYear(const std::vector<Money>& extras, std::optional<Date> oldLast, Sink&& sink) {
+        for (int row = 0; row < plan_.cadence.perYear && !ended_; ++row) {
+            const int k = next_;
+            const Date date = plan_.shownYearDate(k);
+            sink(k, date, pay(k, date, extraOfRow(extras, row)));
+        }
+        if (oldLast) date_ = *oldLast;
+    }
+
+    // The later payments up to payment `last`, with the old extras.
+    template <class Sink>
+    void payThrough(int last, const OldSchedule& old, Sink&& sink) {
+        while (!ended_ && next_ <= last) {
+            const int k = next_;
+            const Date date = plan_.nextDate(date_);
+            sink(k, date, pay(k, date, old.extraOf(k)));
+        }
+    }
+
+private:
+    schedule::PaymentStep pay(int k, Date date, Money extra) {
+        const Money interest = schedule::periodInterest(balance_, rate_, plan_.cadence.divisor);
+        const schedule::PaymentStep step = schedule::applyPayment(balance_, payment_, interest, extra);
+        balance_ = step.balance;
+        date_ = date;
+        next_ = k + 1;
+        const int n = plan_.term.payments;
+        ended_ = balance_ <= Money() || k >= n;
+        if (!ended_ && k % plan_.cadence.perYear == 0) payment_ = plan_.paymentAfterYear(balance_, payment_, n - k);
+        return step;
+    }
+
+    UpdatePlan plan_;
+    Money rate_;
+    Money balance_;
+    Money payment_;
+    Date date_{};
+    int next_ = 1;
+    bool ended_ = false;
+};
+
+// A year as the schedule before its update shows it.
+struct SeenYear {
+    YearBeforeTyping shown;
+    float headRate = 0;  // the rate and payment of its first payment
+    Money headPayment;
+    std::optional<Date> lastDate;  // the date of its last payment, when the schedule holds all of them
+};
+
+// The updates of several years, the records of each kept up to the next.
+class YearsInTurn {
+    struct AppendRecord {
+        YearsInTurn* self;
+        void operator()(int k, Date date, const schedule::PaymentStep& step) const {
+            self->appender_.append((k - 1) / self->cadence_.perYear + 1, k, date, self->tail_->rate(), step);
+        }
+    };
+    AppendRecord appendRecord() { return AppendRecord{this}; }
+
+public:
+    YearsInTurn(const LoanFile& old, const MainInputs& main, const TypeIntoYear& type, const LocaleRules& rules,
+                Date today)
+        : old_(old),
+          main_(main),
+          type_(type),
+          rules_(rules),
+          today_(today),
+          cadence_(isBiweeklyKind(main.kind) ? kBiweekly : kMonthly) {}
+
+    Result<YearsUpdated> run(const std::vector<int>& years) {
+        for (const int year : years) {
+            const auto seen = seeYear(year);
+            if (!seen) break;  // the schedule does not reach the year
+            const auto typed = type_(seen->shown);
+            if (!typed) continue;
+            if (Result<void> st = updateYear(*seen, *typed); !st) return st.error();
+        }
+        return finish();
+    }
+
+private:
+    std::optional<SeenYear> seeYear(int year) {
+        const int perYear = cadence_.perYear;
+        const int before = paymentsBeforeYear(year, perYear);
+        if (!tail_) return seeInOldFile(year, before);
+        tail_->payThrough(before, schedule_, appendRecord());
+        if (tail_->ended()) return std::nullopt;
+        // The year as the last update computed it, looked at without keeping it.
+        SeenYear seen;
+        seen.shown = {year, before + 1, {}};
+        seen.headRate = tail_->rate();
+        UpdateTail ahead = *tail_;
+        Date last{};
+        ahead.payThrough(before + perYear, schedule_, [&](int, Date date, const schedule::PaymentStep& step) {
+            if (seen.shown.extras.empty()) seen.headPayment = step.payment;
+            seen.shown.extras.push_back(asShownInBox(step.extra));
+            last = date;
+        });
+        if (static_cast<int>(seen.shown.extras.size()) == perYear) seen.lastDate = last;
+        return seen;
+    }
+
+    std::optional<SeenYear> seeInOldFile(int year, int before) const {
+        const auto& records = old_.records;
+        const std::size_t from = static_cast<std::size_t>(before);
+        if (records.size() <= from) return std::nullopt;
+        const std::size_t end = std::min(records.size(), from + static_cast<std::size_t>(cadence_.perYear));
+        SeenYear seen;
+        seen.shown = {year, before + 1, {}};
+        for (std::size_t i = from; i < end; ++i) seen.shown.extras.push_back(asShownInBox(records[i].extra));
+        seen.headRate = records[from].rate;
+        seen.headPayment = records[from].payment;
+        if (end - from == static_cast<std::size_t>(cadence_.perYear)) seen.lastDate = records[end - 1].date;
+        return seen;
+    }
+
+    // The typed extras checked as the window's boxes are.
+    Result<void> checkTyped(const std::vector<Money>& typed, int firstPayment) const {
+        for (std::size_t row = 0; row < typed.size(); ++row) {
+            const Money value = typed[row];
+            if (!beyondLimit(value) && value >= Money()) continue;
+            const std::string box = "Extra Payment of payment " + std::to_string(firstPayment + static_cast<int>(row));
+            const std::string text = rules_.currency(value);
+            if (beyondLimit(value)) return fieldError(fields::kWindowExtra, tooLarge(box, text, rules_));
+            return fieldError(fields::kWindowExtra,
+                              "The " + box + " cannot be negative; " + quotedTyped(text) + " was entered.");
+        }
+        return {};
+    }
+
+    Result<void> updateYear(const SeenYear& seen, const std::vector<Money>& typed) {
+        const ShownYear shown{seen.shown.firstPayment - 1, seen.shown.year};
+        const bool first = !tail_;
+        UpdatePlan plan;
+        plan.cadence = cadence_;
+        plan.shown = shown;
+        if (first) {
+            auto prepared = prepareYear(old_, main_, shown, rules_, today_, cadence_);
+            if (!prepared) return prepared.error();
+            terms_ = prepared->terms;
+            records_ = std::move(prepared->copied);
+            schedule_ = std::move(prepared->schedule);
+            plan.term = prepared->term;
+        } else {
+            // Every later update starts from the header the first one wrote.
+            auto term = readOldTerm(loanHeaderFor(terms_), cadence_);
+            if (!term) return term.error();
+            plan.term = *term;
+        }
+        if (Result<void> st = checkTyped(typed, seen.shown.firstPayment); !st) return st;
+        plan.balance = records_.empty() ? terms_.amount : records_.back().balance;
+        const bool fixedRate = cadence_.perYear == kMonthly.perYear && isFixedRate(main_);
+        if (fixedRate && !records_.empty()) {
+            plan.rate = records_.back().rate;
+            plan.payment = records_.back().payment;
+        } else {
+            YearWindowInputs window;
+            window.rate = rules_.rateText(seen.headRate);
+            window.payment = rules_.currency(seen.headPayment);
+            auto rate = readWindowRate(window, rules_);
+            if (!rate) return rate.error();
+            auto payment = readWindowPayment(window, rules_);
+            if (!payment) return payment.error();
+            plan.rate = *rate;
+            plan.payment = *payment;
+        }
+        const Date start = first ? old_.header.start : terms_.start;
+        if (cadence_.perYear == kMonthly.perYear) setMonthlyDates(plan, start, fixedRate);
+        else setBiweeklyDates(plan, terms_.start);
+        fixedRate_ = fixedRate;
+        tail_.emplace(std::move(plan));
+        tail_->payShownYear(typed, seen.lastDate, appendRecord());
+        ++yearsUpdated_;
+        lastYear_ = seen.shown.year;
+        return {};
+    }
+
+    Result<YearsUpdated> finish() {
+        if (!tail_) return YearsUpdated{old_, 0, 0};
+        tail_->payThrough(std::numeric_limits<int>::max(), schedule_, appendRecord());
+        const bool biweekly = cadence_.perYear == kBiweekly.perYear;
+        const LoanSummary summary = biweekly ? biweeklySummary(terms_, records_, tail_->windowPayment())
+                                             : monthlySummary(terms_, loanHeaderFor(terms_), records_, fixedRate_);
+        YearsUpdated out{assemble(terms_, std::move(records_), summary), yearsUpdated_, lastYear_};
+        if (const auto limit = loanLimitError(out.file))
+            return fieldError(fields::kWindowPayment, "The updated schedule cannot be kept: " + *limit);
+        return out;
+    }
+
+    const LoanFile& old_;
+    const MainInputs& main_;
+    const TypeIntoYear& type_;
+    const LocaleRules& rules_;
+    Date today_;
+    Cadence cadence_;
+    LoanTerms terms_;
+    OldSchedule schedule_;                // the old file's records by number
+    std::vector<PaymentRecord> records_;  // the records kept so far
+    schedule::RecordAppender appender_{records_};
+    std::optional<UpdateTail> tail_;  // the last update's payments after them
+    bool fixedRate_ = false;
+    int yearsUpdated_ = 0;
+    int lastYear_ = 0;
+};
+
+}  // namespace
+
+std::optional<Result<YearsUpdated>> updateYearsInTurn(const LoanFile& old, const MainInputs& main,
+                                                      const std::vector<int>& years, const TypeIntoYear& type,
+                                                      const LocaleRules& rules, Date today) {
+    const int perYear = paymentsPerYear(main.kind);
+    if (years.empty() || !numberedInOrder(old.records) ||
+        lastNumberWithExtra(old.records) > paymentsBeforeYear(years.front() + 1, perYear))
+        return std::nullopt;
+    // Only the last update's schedule is checked against the limits: the
+    // ones before it are not computed beyond the next year updated.
+    try {
+        return YearsInTurn(old, main, type, rules, today).run(years);
+    } catch (const AmountOverflow&) {
+        return Result<YearsUpdated>(overflowError());
+    }
 }
 
 }  // namespace quorvale

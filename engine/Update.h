@@ -10,7 +10,10 @@
 #include "engine/NewLoan.h"
 #include "engine/Result.h"
 
+#include <functional>
+#include <optional>
 #include <variant>
+#include <vector>
 
 namespace quorvale {
 
@@ -46,10 +49,10 @@ inline LoanFile* updatedFile(Result<UpdateOutcome>& result) { return outcomeIf<L
 
 // Field names used in Error::field by the updates.
 namespace fields {
-inline constexpr std::string_view kFirstPayment = "first payment of the year";   // n1 row 0
-inline constexpr std::string_view kWindowRate = "Interest Rate";                 // IRate
-inline constexpr std::string_view kWindowPayment = "Payment";                    // MPay
-inline constexpr std::string_view kWindowExtra = "Extra Payment";                // e1
+inline constexpr std::string_view kFirstPayment = "first payment of the year";  // n1 row 0
+inline constexpr std::string_view kWindowRate = "Interest Rate";                // IRate
+inline constexpr std::string_view kWindowPayment = "Payment";                   // MPay
+inline constexpr std::string_view kWindowExtra = "Extra Payment";               // e1
 }  // namespace fields
 
 // A text that reads (or would read, but for its length) as an amount beyond
@@ -97,6 +100,38 @@ Result<UpdateOutcome> updateBiweekly(const LoanFile& old, const MainInputs& main
 // updateBiweekly when the panel's kind is "Biweekly", otherwise updateMonthly.
 Result<UpdateOutcome> updateSchedule(const LoanFile& old, const MainInputs& main, const YearWindowInputs& window,
                                      const LocaleRules& rules, Date today);
+
+// ---- several years typed into in turn --------------------------------------
+
+// What a yearly window shows of a loan year before anything is typed into it.
+struct YearBeforeTyping {
+    int year = 1;
+    int firstPayment = 1;       // the number of its first payment
+    std::vector<Money> extras;  // the stored extras of its payments, at their displayed cents
+};
+
+// The extras typed into a year's boxes, one for each payment it shows;
+// empty when nothing is typed into the year, which is then not updated.
+using TypeIntoYear = std::function<std::optional<std::vector<Money>>(const YearBeforeTyping&)>;
+
+struct YearsUpdated {
+    LoanFile file;  // the last update's schedule; the old file when no year was updated
+    int yearsUpdated = 0;
+    int lastYearUpdated = 0;
+};
+
+// The loan years `years` (ascending) shown, typed into and updated in turn,
+// each on the schedule the update before gave, as updateSchedule year by
+// year gives them, up to the first year that schedule no longer reaches. One
+// pass: each update's payments are computed only up to the next year updated,
+// and the summary and limits once for the last. Empty when the file is not one
+// that pass computes exactly (records numbered other than 1, 2, 3 ..., or
+// extras stored after the first of the years, which an update that ends the
+// loan sooner would drop for the updates after it); the caller then updates
+// year by year.
+std::optional<Result<YearsUpdated>> updateYearsInTurn(const LoanFile& old, const MainInputs& main,
+                                                      const std::vector<int>& years, const TypeIntoYear& type,
+                                                      const LocaleRules& rules, Date today);
 
 // The whole command on the program folder: reads the work file, computes
 // (updateSchedule), and replaces the work file keeping the old one as the

@@ -4,6 +4,7 @@
 
 #include "engine/ExtraPlan.h"
 #include "engine/FileSet.h"
+#include "engine/NamedLocales.h"
 #include "engine/Update.h"
 #include "engine/YearPage.h"
 #include "engine/tests/LoanExamples.h"
@@ -28,12 +29,13 @@ using PlanRule = std::function<bool(int number, Date date)>;
 // The user: every loan year from the first is opened as the window shows it;
 // in a year with plan payments the extras are typed into their boxes and
 // Update is pressed.
-LoanFile typeYearByYear(LoanFile file, const MainInputs& main, const PlanRule& onPlan, Money amount, bool replace) {
+LoanFile typeYearByYear(LoanFile file, const MainInputs& main, const PlanRule& onPlan, Money amount, bool replace,
+                        const LocaleRules& rules = us()) {
     const int rows = isBiweeklyKind(main.kind) ? kBiweeklyRows : kMonthlyRows;
     for (int year = 1;; ++year) {
         const int before = paymentsBeforeYear(year, rows);
-        if (navigateToYear(file, before, us()).paidOff) break;
-        const YearViewModel view = openYearView(file, before, rows, us());
+        if (navigateToYear(file, before, rules).paidOff) break;
+        const YearViewModel view = openYearView(file, before, rows, rules);
         if (view.rows.empty()) break;
         YearWindowInputs window;
         window.firstPaymentNumber = view.rows.front().number;
@@ -44,15 +46,15 @@ LoanFile typeYearByYear(LoanFile file, const MainInputs& main, const PlanRule& o
         for (const YearRowTexts& row : view.rows) {
             std::string text = row.extra;
             if (onPlan(std::stoi(row.number), *us().parseDate(row.date, today()))) {
-                const Money stored = *us().parseMoney(row.extra);
-                text = us().currency(replace ? amount : stored + amount);
+                const Money stored = *rules.parseMoney(row.extra);
+                text = rules.currency(replace ? amount : stored + amount);
                 typed = true;
             }
             window.extras.push_back(text);
         }
         window.extras.resize(static_cast<std::size_t>(rows));
         if (!typed) continue;
-        Result<UpdateOutcome> result = updateSchedule(file, main, window, us(), today());
+        Result<UpdateOutcome> result = updateSchedule(file, main, window, rules, today());
         if (!updatedFile(result)) {
             ADD_FAILURE() << "Update refused year " << year;
             break;
@@ -102,7 +104,8 @@ TEST(ExtraPlan, TwoHundredFromPayment13IsWhatTypingItInGives) {
     const PlanResult r = resultOf(applyPlan(loan, everyPayment("200", "13"), main, us(), today()));
     ASSERT_FALSE(r.file.records.empty());
 
-    const LoanFile typed = typeYearByYear(loan, main, [](int k, Date) { return k >= 13; }, money("200"), false);
+    const LoanFile typed = typeYearByYear(
+        loan, main, [](int k, Date) { return k >= 13; }, money("200"), false);
     EXPECT_EQ(writeLoanFile(r.file), writeLoanFile(typed));
 
     // Year 1 stays as New Loan Calculation wrote it.
@@ -125,6 +128,31 @@ TEST(ExtraPlan, TwoHundredFromPayment13IsWhatTypingItInGives) {
               (std::vector<std::string>{
                   "With the plan the loan is paid off 160 months sooner, in Jul. 2014 instead of Nov. 2027.",
                   "The plan lowers the interest for the entire loan by $74,925.28."}));
+}
+
+// Under German settings the boxes show "1.234,56 €": the plan still gives
+// what typing it in those boxes gives, for each kind, adding to stored
+// extras of the first year and replacing them.
+TEST(ExtraPlan, UnderGermanSettingsThePlanIsWhatTypingItInGives) {
+    const LocaleRules de(*namedLocaleSettings("de_DE"));
+    for (const StatedKind& kind :
+         {StatedKind(LoanKind::Fixed), StatedKind(LoanKind::Adjustable), StatedKind(LoanKind::Biweekly)}) {
+        MainInputs main = homeLoan(kind);
+        main.amount = "100000";
+        main.rate = "7,5";
+        main.start = "1997-11-10";
+        auto created = newLoanCalculation(main, de, today());
+        ASSERT_TRUE(created.ok()) << created.error().message;
+        const LoanFile loan = created.value().file;
+        for (const bool replace : {false, true}) {
+            ExtraPlanInputs in = everyPayment("1.234,56", "3");
+            in.replace = replace;
+            const PlanResult r = resultOf(applyPlan(loan, in, main, de, today()));
+            const LoanFile typed = typeYearByYear(
+                loan, main, [](int k, Date) { return k >= 3; }, money("1234.56"), replace, de);
+            EXPECT_EQ(writeLoanFile(r.file), writeLoanFile(typed)) << kind.text() << replace;
+        }
+    }
 }
 
 // ---- the property: plan = typing, over generated loans and plans ---------------
@@ -184,6 +212,7 @@ ExtraPlanInputs generatedPlan(Generator& g, int records, int perYear) {
 struct PropertyCounts {
     int plans = 0;
     int refused = 0;
+    int onePass = 0;  // loans the plan computes in one pass: no extras stored after its first year
     std::map<PlanFrequency, int> byFrequency;
 };
 
@@ -215,6 +244,12 @@ void checkPlansOfKind(const std::string& kindText, std::uint64_t seed, int loans
             << in.yearlyIndex << " from " << in.first << " to " << in.last << (in.replace ? " replacing" : " adding");
         ++counts.plans;
         ++counts.byFrequency[resolved.frequency];
+        const int perYear = paymentsPerYear(kind);
+        const int endOfFirstYear = perYear * ((resolved.firstPayment - 1) / perYear + 1);
+        if (std::none_of(loan.records.begin(), loan.records.end(), [&](const PaymentRecord& rec) {
+                return rec.number() > endOfFirstYear && rec.extra != Money();
+            }))
+            ++counts.onePass;
     }
 }
 
@@ -222,9 +257,12 @@ class PlanProperty : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(PlanProperty, ThePlanGivesTheFileThatTypingItYearByYearGives) {
     PropertyCounts counts;
-    ASSERT_NO_FATAL_FAILURE(checkPlansOfKind(GetParam(), std::hash<std::string>{}(GetParam()), 16, counts));
-    // Enough plans of each frequency were compared, not only refused.
-    EXPECT_GE(counts.plans, 8) << "refused " << counts.refused;
+    ASSERT_NO_FATAL_FAILURE(checkPlansOfKind(GetParam(), std::hash<std::string>{}(GetParam()), 48, counts));
+    // Enough plans of each frequency were compared, not only refused, both
+    // those computed in one pass and those typed in year by year.
+    EXPECT_GE(counts.plans, 24) << "refused " << counts.refused;
+    EXPECT_GE(counts.onePass, 8);
+    EXPECT_GE(counts.plans - counts.onePass, 4);
     for (PlanFrequency f : {PlanFrequency::EveryPayment, PlanFrequency::Yearly, PlanFrequency::Once})
         EXPECT_GE(counts.byFrequency[f], 1) << static_cast<int>(f);
 }
@@ -248,24 +286,24 @@ std::vector<int> paymentsOf(const LoanFile& loan, const ExtraPlanInputs& in) {
 }
 
 TEST(ExtraPlan, PaymentsByNumberDateLoanYearAndCalendarMonth) {
-    const LoanFile monthly = newLoan(homeLoan()).file;   // payments on the 10th from Dec. 10, 1997
+    const LoanFile monthly = newLoan(homeLoan()).file;  // payments on the 10th from Dec. 10, 1997
     ExtraPlanInputs in = everyPayment("100", "12/1/1998", "3/10/1999");
-    EXPECT_EQ(paymentsOf(monthly, in), (std::vector<int>{13, 14, 15, 16}));   // Dec. 10, 1998 to Mar. 10, 1999
+    EXPECT_EQ(paymentsOf(monthly, in), (std::vector<int>{13, 14, 15, 16}));  // Dec. 10, 1998 to Mar. 10, 1999
 
     in = everyPayment("100", "25", "49");
-    in.frequency = PlanFrequency::Yearly;   // index 0: where the first payment lies in its year
+    in.frequency = PlanFrequency::Yearly;  // index 0: where the first payment lies in its year
     EXPECT_EQ(paymentsOf(monthly, in), (std::vector<int>{25, 37, 49}));
     in.yearlyIndex = 4;
     EXPECT_EQ(paymentsOf(monthly, in), (std::vector<int>{28, 40}));
     in.anchor = YearlyAnchor::CalendarMonth;
-    in.yearlyIndex = 3;   // March: payment 4 is March 1998
+    in.yearlyIndex = 3;  // March: payment 4 is March 1998
     EXPECT_EQ(paymentsOf(monthly, in), (std::vector<int>{28, 40}));
 
     in.frequency = PlanFrequency::Once;
     EXPECT_EQ(paymentsOf(monthly, in), (std::vector<int>{25}));
 
     // A biweekly year holds 26 payments; a calendar month two or three: the first is taken.
-    const LoanFile biweekly = newLoan(homeLoan(LoanKind::Biweekly)).file;   // Nov. 24, 1997, then every 14 days
+    const LoanFile biweekly = newLoan(homeLoan(LoanKind::Biweekly)).file;  // Nov. 24, 1997, then every 14 days
     in = everyPayment("100", "1", "60");
     in.frequency = PlanFrequency::Yearly;
     in.yearlyIndex = 26;
@@ -311,8 +349,9 @@ TEST(ExtraPlan, AnAdjustableLoanLowersItsLaterPayments) {
     const auto lines = planEffectLines(r, us());
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], "The loan is still paid off in Nov. 2027.");
-    EXPECT_EQ(lines[2], "On an adjustable-rate loan extra payments lower the later payments rather than shorten the "
-                        "loan: the payment of loan year 3 goes from $699.21 to $661.04.");   // a pin of this run
+    EXPECT_EQ(lines[2],
+              "On an adjustable-rate loan extra payments lower the later payments rather than shorten the "
+              "loan: the payment of loan year 3 goes from $699.21 to $661.04.");  // a pin of this run
 }
 
 // ---- refusals ----------------------------------------------------------------
@@ -343,12 +382,14 @@ TEST(ExtraPlan, PlansThatCannotBeAppliedAreRefusedNamingTheField) {
         {"first date after every payment", everyPayment("200", "1/1/2040"), fields::kPlanFirst},
         {"payment 13 of a monthly year", yearly(13, YearlyAnchor::PaymentOfLoanYear), fields::kPlanYearlyPayment},
         {"month 0 is fine, month 13 is not", yearly(13, YearlyAnchor::CalendarMonth), fields::kPlanYearlyMonth},
-        {"a yearly plan on no payment", [] {
+        {"a yearly plan on no payment",
+         [] {
              ExtraPlanInputs in = everyPayment("100", "13", "14");
              in.frequency = PlanFrequency::Yearly;
              in.yearlyIndex = 5;
              return in;
-         }(), fields::kPlanFrequency},
+         }(),
+         fields::kPlanFrequency},
     };
     const LoanFile loan = newLoan(homeLoan()).file;
     for (const RefusalCase& c : cases) {
