@@ -35,6 +35,7 @@ std::string paymentNumberText(const PaymentRecord& r) { return tagTail(r.payment
 std::size_t firstIndexAfter(const LoanFile& file, int paymentsBefore) {
     if (paymentsBefore <= 0) return 0;
     const auto& records = file.records;
+    // Only the numbers are compared, a few instructions a record.
     const auto it = std::find_if(records.begin(), records.end(),
                                  [&](const PaymentRecord& r) { return r.number() == paymentsBefore; });
     return it == records.end() ? records.size() : static_cast<std::size_t>(it - records.begin()) + 1;
@@ -83,15 +84,15 @@ std::optional<int> thisYearPaymentsBefore(Date start, Date today, int perYear) {
 YearNavigation navigateToYear(const LoanFile& file, int paymentsBefore, const LocaleRules& locale) {
     YearNavigation nav;
     if (paymentsBefore <= 0) return nav;
-    for (const auto& r : file.records) {
-        nav.yearText = yearText(r);
-        nav.dateText = locale.longDate(r.date);
-        if (r.number() == paymentsBefore) {
-            nav.paymentsBefore = paymentsBefore;
-            return nav;
-        }
+    // The texts of the last record read: the one found, else the schedule's last.
+    const std::size_t after = firstIndexAfter(file, paymentsBefore);
+    const bool found = after <= file.records.size() && after > 0 && file.records[after - 1].number() == paymentsBefore;
+    if (found) nav.paymentsBefore = paymentsBefore;
+    else nav.paidOff = true;
+    if (const PaymentRecord* r = found ? &file.records[after - 1] : file.records.empty() ? nullptr : &file.records.back()) {
+        nav.yearText = yearText(*r);
+        nav.dateText = locale.longDate(r->date);
     }
-    nav.paidOff = true;
     return nav;
 }
 
