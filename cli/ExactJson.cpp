@@ -1,68 +1,76 @@
 #include "cli/ExactJson.h"
 
+#include "engine/Rounding.h"
 #include "engine/ScheduleCsv.h"
 
 #include <nlohmann/json.hpp>
 
 namespace quorvale::cli {
 
-JsonValue JsonValue::number(std::string exactText) {
-    JsonValue v;
-    v.value_ = Number{std::move(exactText)};
-    return v;
+namespace {
+constexpr std::size_t kFlushAt = 64 * 1024;
 }
 
-JsonValue JsonValue::amount(Money value) { return number(exactAmountText(value)); }
-
-std::string JsonValue::dump() const {
-    std::string out;
-    write(out, 0);
-    return out;
+void JsonWriter::indent(std::size_t level) {
+    buffer_ += '\n';
+    buffer_.append(2 * level, ' ');
 }
 
-void JsonValue::write(std::string& out, int depth) const {
-    const auto indent = [&out](int level) {
-        out += '\n';
-        out.append(2 * static_cast<std::size_t>(level), ' ');
-    };
-    // Strings through nlohmann, for its escaping and its check of the UTF-8.
-    const auto quoted = [](const std::string& s) { return nlohmann::json(s).dump(); };
-    if (std::holds_alternative<std::monostate>(value_)) {
-        out += "null";
-    } else if (const auto* s = std::get_if<std::string>(&value_)) {
-        out += quoted(*s);
-    } else if (const auto* n = std::get_if<Number>(&value_)) {
-        out += n->text;
-    } else if (const auto* object = std::get_if<Object>(&value_)) {
-        if (object->empty()) {
-            out += "{}";
-            return;
-        }
-        out += '{';
-        bool first = true;
-        for (const auto& [key, member] : *object) {
-            if (!first) out += ',';
-            first = false;
-            indent(depth + 1);
-            out += quoted(key) + ": ";
-            member.write(out, depth + 1);
-        }
-        indent(depth);
-        out += '}';
-    } else if (const auto* array = std::get_if<Array>(&value_)) {
-        if (array->empty()) {
-            out += "[]";
-            return;
-        }
-        out += '[';
-        for (std::size_t i = 0; i < array->size(); ++i) {
-            if (i > 0) out += ',';
-            indent(depth + 1);
-            (*array)[i].write(out, depth + 1);
-        }
-        indent(depth);
-        out += ']';
+void JsonWriter::element() {
+    if (afterKey_) {
+        afterKey_ = false;
+        return;
     }
+    if (empty_.empty()) return;  // the outermost value
+    if (!empty_.back()) buffer_ += ',';
+    empty_.back() = false;
+    indent(empty_.size());
+}
+
+JsonWriter& JsonWriter::key(std::string_view name) {
+    element();
+    buffer_ += '"';
+    buffer_ += name;
+    buffer_ += "\": ";
+    afterKey_ = true;
+    return *this;
+}
+
+void JsonWriter::open(char bracket) {
+    element();
+    buffer_ += bracket;
+    empty_.push_back(true);
+}
+
+void JsonWriter::close(char bracket) {
+    const bool wasEmpty = empty_.back();
+    empty_.pop_back();
+    if (!wasEmpty) indent(empty_.size());
+    buffer_ += bracket;
+    if (buffer_.size() >= kFlushAt) flush();
+}
+
+void JsonWriter::value_(std::string_view text) {
+    element();
+    buffer_ += text;
+}
+
+// Strings through nlohmann, for its escaping and its check of the UTF-8.
+void JsonWriter::text(const std::string& value) { value_(nlohmann::json(value).dump()); }
+void JsonWriter::number(std::string_view exactText) { value_(exactText); }
+void JsonWriter::number(long long whole) { value_(std::to_string(whole)); }
+void JsonWriter::amount(Money value) { value_(exactAmountText(value)); }
+void JsonWriter::rate(float value) { value_(rateDisplayText(value)); }
+void JsonWriter::date(Date value) {
+    element();
+    buffer_ += '"';
+    buffer_ += isoDateText(value);
+    buffer_ += '"';
+}
+
+void JsonWriter::flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
 }
 
 }  // namespace quorvale::cli

@@ -1,45 +1,59 @@
 #pragma once
-// JSON whose numbers are written from their exact decimal text: a reader with
-// exact decimals gets the loan file's value to the last digit, not the
-// nearest binary fraction printed back (654658.3174, never 654658.3174000001).
+// JSON written straight to its stream, numbers from their exact decimal text:
+// a reader with exact decimals gets the loan file's value to the last digit,
+// not the nearest binary fraction printed back (654658.3174, never
+// 654658.3174000001). The layout is nlohmann's dump(2): two blanks a level.
+// The caller writes an object's keys in sorted order, as a JSON library
+// writes them.
 
+#include "engine/Date.h"
 #include "engine/Money.h"
 
-#include <map>
-#include <memory>
+#include <ostream>
 #include <string>
-#include <variant>
+#include <string_view>
 #include <vector>
 
 namespace quorvale::cli {
 
-class JsonValue {
+class JsonWriter {
 public:
-    using Object = std::map<std::string, JsonValue>;   // keys in sorted order
-    using Array = std::vector<JsonValue>;
+    explicit JsonWriter(std::ostream& out) : out_(out) {}
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+    ~JsonWriter() { flush(); }
 
-    JsonValue() = default;   // null
-    JsonValue(std::string text) : value_(std::move(text)) {}
-    JsonValue(const char* text) : value_(std::string(text)) {}
-    JsonValue(Object members) : value_(std::move(members)) {}
-    JsonValue(Array items) : value_(std::move(items)) {}
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
 
-    // A number written as the given text, which must be a JSON number.
-    static JsonValue number(std::string exactText);
-    static JsonValue number(long long whole) { return number(std::to_string(whole)); }
-    // An amount in its exact decimal form ("0.0083", "-12.5", "100000").
-    static JsonValue amount(Money value);
+    // A key of the program's own, written as it stands (no character to escape).
+    JsonWriter& key(std::string_view name);
 
-    // Indented by two blanks a level, as nlohmann's dump(2) writes.
-    std::string dump() const;
+    void text(const std::string& value);      // escaped, its UTF-8 checked
+    void number(std::string_view exactText);  // must be a JSON number
+    void number(long long whole);
+    void amount(Money value);  // its exact decimal form: "0.0083", "-12.5", "100000"
+    void rate(float value);    // as the loan file writes it: 7.5
+    void date(Date value);     // ISO: "1997-12-10"
+    void boolean(bool value) { value_(value ? "true" : "false"); }
+    void null() { value_("null"); }
+
+    // The text so far to the stream; done on its own every few kilobytes.
+    void flush();
 
 private:
-    struct Number {
-        std::string text;
-    };
-    void write(std::string& out, int depth) const;
+    void open(char bracket);
+    void close(char bracket);
+    void element();  // the comma and the indent before an array's element
+    void value_(std::string_view text);
+    void indent(std::size_t level);
 
-    std::variant<std::monostate, std::string, Number, Object, Array> value_;
+    std::ostream& out_;
+    std::string buffer_;
+    std::vector<bool> empty_;  // for each open object or array: nothing in it yet
+    bool afterKey_ = false;
 };
 
 }  // namespace quorvale::cli

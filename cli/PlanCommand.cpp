@@ -4,11 +4,10 @@
 // extras, with the schedule now and with the plan side by side.
 
 #include "cli/CliSupport.h"
+#include "cli/ExactJson.h"
 #include "cli/LoanFileIo.h"
 #include "cli/PanelInputs.h"
 #include "engine/ExtraPlan.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
@@ -35,14 +34,15 @@ struct PlanOptions {
 
 // 1 to 12, or an English month name or its first three letters.
 int monthNumber(const std::string& text) {
-    static constexpr std::array<const char*, 12> kNames = {"january", "february", "march",     "april",
-                                                           "may",     "june",     "july",      "august",
-                                                           "september", "october", "november", "december"};
+    static constexpr std::array<const char*, 12> kNames = {"january",   "february", "march",    "april",
+                                                           "may",       "june",     "july",     "august",
+                                                           "september", "october",  "november", "december"};
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     for (std::size_t i = 0; i < kNames.size(); ++i) {
         const std::string name = kNames[i];
-        if (lower == name || (lower.size() >= 3 && name.compare(0, lower.size(), lower) == 0)) return static_cast<int>(i) + 1;
+        if (lower == name || (lower.size() >= 3 && name.compare(0, lower.size(), lower) == 0))
+            return static_cast<int>(i) + 1;
     }
     try {
         std::size_t used = 0;
@@ -74,35 +74,42 @@ ExtraPlanInputs planInputs(const PlanOptions& o) {
     return in;
 }
 
-nlohmann::json amount(Money m) { return m.toDouble(); }
-
-nlohmann::json figuresJson(const PlanFigures& f) {
-    nlohmann::json out{{"payoffPayment", f.payoffPayment},
-                       {"payoffDate", isoDateText(f.payoffDate)},
-                       {"totalInterest", amount(f.totalInterest)},
-                       {"interestSaved", amount(f.interestSaved)}};
-    out["paymentAfterPlan"] = f.paymentAfterPlan ? amount(*f.paymentAfterPlan) : nlohmann::json(nullptr);
-    return out;
+void writeFigures(JsonWriter& j, const PlanFigures& f) {
+    j.beginObject();
+    j.key("interestSaved").amount(f.interestSaved);
+    if (f.paymentAfterPlan) j.key("paymentAfterPlan").amount(*f.paymentAfterPlan);
+    else j.key("paymentAfterPlan").null();
+    j.key("payoffDate").date(f.payoffDate);
+    j.key("payoffPayment").number(f.payoffPayment);
+    j.key("totalInterest").amount(f.totalInterest);
+    j.endObject();
 }
 
 std::string comparisonJson(const PlanResult& r, const ExtraPlan& plan, const PlanOptions& o, bool written) {
-    const nlohmann::json out{
-        {"plan",
-         {{"amount", amount(plan.amount)},
-          {"every", o.every},
-          {"firstPayment", plan.firstPayment},
-          {"lastPayment", plan.lastPayment},
-          {"replace", plan.replace},
-          {"extrasWritten", r.extrasWritten}}},
-        {"before", figuresJson(r.before)},
-        {"after", figuresJson(r.after)},
-        {"monthsSooner", monthsSooner(r)},
-        {"interestDifference", amount(r.before.totalInterest - r.after.totalInterest)},
-        {"firstYear", r.firstYear},
-        {"yearsUpdated", r.yearsUpdated},
-        {"written", written},
-    };
-    return out.dump(2) + "\n";
+    std::ostringstream out;
+    {
+        JsonWriter j(out);
+        j.beginObject();
+        j.key("after");
+        writeFigures(j, r.after);
+        j.key("before");
+        writeFigures(j, r.before);
+        j.key("firstYear").number(r.firstYear);
+        j.key("interestDifference").amount(r.before.totalInterest - r.after.totalInterest);
+        j.key("monthsSooner").number(monthsSooner(r));
+        j.key("plan").beginObject();
+        j.key("amount").amount(plan.amount);
+        j.key("every").text(o.every);
+        j.key("extrasWritten").number(r.extrasWritten);
+        j.key("firstPayment").number(plan.firstPayment);
+        j.key("lastPayment").number(plan.lastPayment);
+        j.key("replace").boolean(plan.replace);
+        j.endObject();
+        j.key("written").boolean(written);
+        j.key("yearsUpdated").number(r.yearsUpdated);
+        j.endObject();
+    }
+    return out.str() + "\n";
 }
 
 std::string comparisonText(const PlanResult& r) {
@@ -139,7 +146,8 @@ void runPlanCommand(const PlanOptions& o) {
 
 void addPlanCommand(CLI::App& app) {
     auto o = std::make_shared<quorvale::cli::plan_command::PlanOptions>();
-    auto* sub = app.add_subcommand("plan", "Apply an extra payment plan: the same extra with every payment, once a year or once");
+    auto* sub = app.add_subcommand(
+        "plan", "Apply an extra payment plan: the same extra with every payment, once a year or once");
     sub->add_option("FILE", o->file, "Loan file (replaced atomically unless -o or --dry-run is given)")->required();
     sub->add_option("--amount", o->amount, "The extra principal of each payment of the plan")->required();
     sub->add_option("--every", o->every, "payment, year or once")
@@ -152,7 +160,8 @@ void addPlanCommand(CLI::App& app) {
                        ->check(CLI::Range(1, 26));
     sub->add_option("--month", o->month, "With --every year: the first payment in this month of each calendar year")
         ->excludes(ofYear);
-    sub->add_flag("--replace", o->replace, "Replace the extras already stored on the plan's payments instead of adding");
+    sub->add_flag("--replace", o->replace,
+                  "Replace the extras already stored on the plan's payments instead of adding");
     sub->add_flag("--dry-run", o->dryRun, "Only show the schedule now and with the plan; write nothing");
     sub->add_flag("--json", o->json, "The comparison as JSON");
     sub->add_option("-o,--output", o->output, "Write the result here instead of replacing FILE");

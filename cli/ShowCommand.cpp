@@ -7,51 +7,62 @@
 #include "engine/Rounding.h"
 #include "engine/ScheduleCsv.h"
 
-
 #include <iostream>
 #include <sstream>
 
 namespace quorvale::cli {
 namespace {
 
-JsonValue rate(float r) { return JsonValue::number(rateDisplayText(r)); }
-JsonValue term(double t) { return JsonValue::number(plainNumberText(t, 15, LeadingZero::Keep)); }
-
-JsonValue headerJson(const LoanHeader& h) {
-    return JsonValue::Object{{"name", h.name},
-                             {"amount", JsonValue::amount(h.amount)},
-                             {"rate", rate(h.rate)},
-                             {"termLabel", h.termLabel},
-                             {"term", term(h.term)},
-                             {"start", isoDateText(h.start)},
-                             {"kind", std::string(h.kind.text())}};
+void writeHeader(JsonWriter& j, const LoanHeader& h) {
+    j.beginObject();
+    j.key("amount").amount(h.amount);
+    j.key("kind").text(std::string(h.kind.text()));
+    j.key("name").text(h.name);
+    j.key("rate").rate(h.rate);
+    j.key("start").date(h.start);
+    j.key("term").number(plainNumberText(h.term, 15, LeadingZero::Keep));
+    j.key("termLabel").text(h.termLabel);
+    j.endObject();
 }
 
-JsonValue recordJson(const PaymentRecord& r) {
-    return JsonValue::Object{{"year", JsonValue::number(r.year())},
-                             {"number", JsonValue::number(r.number())},
-                             {"date", isoDateText(r.date)},
-                             {"rate", rate(r.rate)},
-                             {"payment", JsonValue::amount(r.payment)},
-                             {"interest", JsonValue::amount(r.interest)},
-                             {"principal", JsonValue::amount(r.principal)},
-                             {"extra", JsonValue::amount(r.extra)},
-                             {"balance", JsonValue::amount(r.balance)}};
+void writeRecord(JsonWriter& j, const PaymentRecord& r) {
+    j.beginObject();
+    j.key("balance").amount(r.balance);
+    j.key("date").date(r.date);
+    j.key("extra").amount(r.extra);
+    j.key("interest").amount(r.interest);
+    j.key("number").number(r.number());
+    j.key("payment").amount(r.payment);
+    j.key("principal").amount(r.principal);
+    j.key("rate").rate(r.rate);
+    j.key("year").number(r.year());
+    j.endObject();
 }
 
-JsonValue loanJson(const LoanFile& f) {
-    JsonValue::Array records;
-    records.reserve(f.records.size());
-    for (const auto& r : f.records) records.push_back(recordJson(r));
-    JsonValue summary;   // null for the older layout
+// The whole loan, a record at a time, straight to the output.
+void writeLoanJson(std::ostream& out, const LoanFile& f) {
+    JsonWriter j(out);
+    j.beginObject();
+    j.key("header");
+    writeHeader(j, f.header);
+    j.key("records").beginArray();
+    for (const auto& r : f.records) writeRecord(j, r);
+    j.endArray();
+    j.key("summary");
     if (f.summary) {
-        summary = JsonValue::Object{{"totalInterest", JsonValue::amount(f.summary->totalInterest)},
-                                    {"totalPayment", JsonValue::amount(f.summary->totalPayment)},
-                                    {"withoutPrepayments", JsonValue::amount(f.summary->withoutPrepayments)},
-                                    {"interestSaved", JsonValue::amount(f.summary->interestSaved)}};
+        j.beginObject();
+        j.key("interestSaved").amount(f.summary->interestSaved);
+        j.key("totalInterest").amount(f.summary->totalInterest);
+        j.key("totalPayment").amount(f.summary->totalPayment);
+        j.key("withoutPrepayments").amount(f.summary->withoutPrepayments);
+        j.endObject();
+    } else {
+        j.null();  // the older layout
     }
-    return JsonValue::Object{
-        {"header", headerJson(f.header)}, {"records", std::move(records)}, {"summary", std::move(summary)}};
+    j.endObject();
+    j.flush();
+    out << "\n" << std::flush;
+    if (!out) badInput("Cannot write to standard output.");
 }
 
 std::string loanText(const LoanFile& f) {
@@ -91,7 +102,7 @@ void runShow(const ShowOptions& o) {
         writeOutput({}, showYear(loan, o.year, o.json ? YearFormat::Json : o.csv ? YearFormat::Csv : YearFormat::Text));
         return;
     }
-    if (o.json) writeOutput({}, loanJson(loan).dump() + "\n");
+    if (o.json) writeLoanJson(std::cout, loan);
     else if (o.csv) writeOutput({}, scheduleCsv(loan));
     else writeOutput({}, loanText(loan));
 }

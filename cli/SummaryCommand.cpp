@@ -3,10 +3,9 @@
 // at the year's end. By calendar year it is what a tax return asks for.
 
 #include "cli/CliSupport.h"
+#include "cli/ExactJson.h"
 #include "cli/LoanFileIo.h"
 #include "engine/YearlyTotals.h"
-
-#include <nlohmann/json.hpp>
 
 #include <iomanip>
 #include <sstream>
@@ -22,16 +21,27 @@ struct SummaryOptions {
 };
 
 std::string totalsJson(const std::vector<YearTotals>& rows, const std::string& by) {
-    nlohmann::json years = nlohmann::json::array();
-    for (const YearTotals& t : rows)
-        years.push_back({{"year", t.year},
-                         {"payments", t.payments},
-                         {"interest", t.interest.toDouble()},
-                         {"principal", t.principal.toDouble()},
-                         {"extra", t.extra.toDouble()},
-                         {"totalPaid", t.totalPaid.toDouble()},
-                         {"balance", t.balance.toDouble()}});
-    return nlohmann::json{{"by", by}, {"years", std::move(years)}}.dump(2) + "\n";
+    std::ostringstream out;
+    {
+        JsonWriter j(out);
+        j.beginObject();
+        j.key("by").text(by);
+        j.key("years").beginArray();
+        for (const YearTotals& t : rows) {
+            j.beginObject();
+            j.key("balance").amount(t.balance);
+            j.key("extra").amount(t.extra);
+            j.key("interest").amount(t.interest);
+            j.key("payments").number(t.payments);
+            j.key("principal").amount(t.principal);
+            j.key("totalPaid").amount(t.totalPaid);
+            j.key("year").number(t.year);
+            j.endObject();
+        }
+        j.endArray();
+        j.endObject();
+    }
+    return out.str() + "\n";
 }
 
 std::string totalsText(const std::vector<YearTotals>& rows, TotalsBy by) {
@@ -43,7 +53,8 @@ std::string totalsText(const std::vector<YearTotals>& rows, TotalsBy by) {
     out << "\n";
     for (const YearTotals& t : rows) {
         out << std::left << std::setw(10) << t.year << std::right << std::setw(9) << t.payments;
-        for (Money m : {t.interest, t.principal, t.extra, t.totalPaid, t.balance}) out << std::setw(16) << us.currency(m);
+        for (Money m : {t.interest, t.principal, t.extra, t.totalPaid, t.balance})
+            out << std::setw(16) << us.currency(m);
         out << "\n";
     }
     return out.str();

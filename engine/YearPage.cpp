@@ -74,7 +74,7 @@ std::vector<std::string> addToEachNumber(const std::vector<std::string>& texts, 
 std::optional<int> thisYearPaymentsBefore(Date start, Date today, int perYear) {
     const int m = monthsBetween(start, today);
     const int shifted = m - 1;
-    const int k = shifted >= 0 ? shifted / 12 : -((-shifted + 11) / 12);   // rounded towards minus infinity
+    const int k = shifted >= 0 ? shifted / 12 : -((-shifted + 11) / 12);  // rounded towards minus infinity
     const long long t = static_cast<long long>(perYear) * k;
     if (t <= 0) return 0;
     if (t > kLastNavigablePayment) return std::nullopt;
@@ -89,7 +89,9 @@ YearNavigation navigateToYear(const LoanFile& file, int paymentsBefore, const Lo
     const bool found = after <= file.records.size() && after > 0 && file.records[after - 1].number() == paymentsBefore;
     if (found) nav.paymentsBefore = paymentsBefore;
     else nav.paidOff = true;
-    if (const PaymentRecord* r = found ? &file.records[after - 1] : file.records.empty() ? nullptr : &file.records.back()) {
+    if (const PaymentRecord* r = found                  ? &file.records[after - 1]
+                                 : file.records.empty() ? nullptr
+                                                        : &file.records.back()) {
         nav.yearText = yearText(*r);
         nav.dateText = locale.longDate(r->date);
     }
@@ -206,8 +208,7 @@ std::string currencyOnLeaving(std::string_view text, const LocaleRules& locale) 
 
 // ---- double-click operations -------------------------------------------------
 
-std::vector<std::string> carryExtraForward(const std::vector<std::string>& extras, int row,
-                                           const LocaleRules& locale) {
+std::vector<std::string> carryExtraForward(const std::vector<std::string>& extras, int row, const LocaleRules& locale) {
     if (row < 0 || static_cast<std::size_t>(row) >= extras.size()) return extras;
     const auto v = locale.parseMoney(extras[static_cast<std::size_t>(row)]);
     if (!v) return extras;

@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <array>
-#include <cstdio>
-#include <filesystem>
-#include <regex>
-#include <fstream>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 
 namespace {
 
@@ -57,7 +57,11 @@ TEST_F(CliTest, NewWritesTheExampleLoan) {
 }
 
 TEST_F(CliTest, BadInputSaysWhichFieldAndWritesNothing) {
-    const struct { const char* args; const char* words; int code = 2; } cases[] = {
+    const struct {
+        const char* args;
+        const char* words;
+        int code = 2;
+    } cases[] = {
         {"new --amount abc --rate 7.5 --term 30 --start 11/10/1997", "abc"},
         {"new --amount 100000 --rate 7.5 --term 30 --start mm/dd/yyyy", "mm/dd/yyyy"},
         {"new --amount 100000 --rate -1 --term 30 --start 11/10/1997", "-1"},
@@ -81,7 +85,7 @@ TEST_F(CliTest, BadInputSaysWhichFieldAndWritesNothing) {
         EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
         EXPECT_FALSE(fs::exists(path("out.qvr"))) << c.args;
     }
-    EXPECT_EQ(run("new --amount 1").code, 1);                 // missing options
+    EXPECT_EQ(run("new --amount 1").code, 1);  // missing options
     EXPECT_EQ(run("frobnicate").code, 1);
     EXPECT_EQ(run(newHome("--kind weekly")).code, 1);
     EXPECT_EQ(run("show " + path("missing.qvr").string()).code, 2);
@@ -97,14 +101,15 @@ TEST_F(CliTest, OverflowingLoansAreRefusedWithTheirMessage) {
     const fs::path arm = path("arm.qvr");
     ASSERT_EQ(run(newHome("--kind adjustable -o " + arm.string())).code, 0);
     const fs::path biweekly = path("biweekly.qvr");
-    ASSERT_EQ(run("new --amount 100000 --rate 300 --term 30 --start 11/10/1997 --kind biweekly -o " +
-                  biweekly.string()).code, 0);
+    ASSERT_EQ(
+        run("new --amount 100000 --rate 300 --term 30 --start 11/10/1997 --kind biweekly -o " + biweekly.string()).code,
+        0);
     const std::string rateTooLarge = "\" the payments of this loan grow too large to be computed exactly.\n";
     const std::string scheduleTooLarge =
         "quorvale-cli: The schedule cannot be computed: with this rate and payment its amounts grow beyond what "
         "can be held exactly.\n";
     const struct {
-        const fs::path* file;   // updated, or nullptr for a new loan
+        const fs::path* file;  // updated, or nullptr for a new loan
         std::string args;
         std::string err;
     } cases[] = {
@@ -118,8 +123,8 @@ TEST_F(CliTest, OverflowingLoansAreRefusedWithTheirMessage) {
     };
     for (const auto& c : cases) {
         const std::string before = c.file ? slurp(*c.file) : std::string();
-        const std::string command = c.file ? "update " + c.file->string() + " " + c.args
-                                           : c.args + " -o " + path("out.qvr").string();
+        const std::string command =
+            c.file ? "update " + c.file->string() + " " + c.args : c.args + " -o " + path("out.qvr").string();
         const CliRun r = run(command);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_EQ(r.err, c.err) << c.args;
@@ -148,7 +153,7 @@ TEST_F(CliTest, UpdateTypesIntoTheYearWindow) {
     EXPECT_NE(rate.err.find("disabled"), std::string::npos);
     EXPECT_EQ(run("update " + home.string() + " --year 30").code, 2);
     EXPECT_EQ(run("update " + home.string() + " --year 3 --extra x=5").code, 1);
-    EXPECT_EQ(read(home).records.size(), 273u);   // unchanged by the failures
+    EXPECT_EQ(read(home).records.size(), 273u);  // unchanged by the failures
 }
 
 // Options that were dropped or misapplied: each is refused naming the option
@@ -195,7 +200,8 @@ TEST_F(CliTest, UpdateRefusesWhatItWouldIgnoreOrMisapply) {
 
     // A loan of one cent, the smallest new accepts, can be updated.
     const fs::path cent = path("cent.qvr");
-    ASSERT_EQ(run("new --amount 0.01 --rate 7.5 --term 1 --unit months --start 11/10/1997 -o " + cent.string()).code, 0);
+    ASSERT_EQ(run("new --amount 0.01 --rate 7.5 --term 1 --unit months --start 11/10/1997 -o " + cent.string()).code,
+              0);
     const CliRun updated = run("update " + cent.string() + " --year 1 --extra 1=0.01");
     EXPECT_EQ(updated.code, 0) << updated.err;
 }
@@ -289,7 +295,7 @@ TEST_F(CliTest, AKindOfNoneOfTheThreeIsKeptAndComputedMonthly) {
     const LoanFile f = read(loan);
     EXPECT_EQ(f.header.kind.text(), "Balloon");
     EXPECT_EQ(f.records[12].extra, Money::fromWhole(1000));
-    EXPECT_EQ(f.records[12].year(), 2);   // twelve payments a year
+    EXPECT_EQ(f.records[12].year(), 2);  // twelve payments a year
 }
 
 TEST_F(CliTest, ShowAsJsonCsvAndOneYear) {
@@ -365,6 +371,34 @@ TEST_F(CliTest, ShowJsonWritesTheFilesExactDecimals) {
     }
 }
 
+// A machine reader gets numbers and ISO dates under every locale: the year's
+// JSON under German settings holds the same values as under United States
+// ones, none of them a display string. The figures are the file's own
+// (699.2145 the worked example's payment; the row is the typed 10,000 extra).
+TEST_F(CliTest, YearJsonHoldsNumbersAndIsoDatesUnderEveryLocale) {
+    const fs::path home = path("home.qvr");
+    ASSERT_EQ(run(newHome("-o " + home.string())).code, 0);
+    ASSERT_EQ(run("update " + home.string() + " --year 3 --extra 25=10000").code, 0);
+    const LoanFile loan = read(home);
+    const PaymentRecord& first = loan.records[24];
+    for (const char* locale : {"en_US", "de_DE", "fr_FR"}) {
+        const CliRun r = run(std::string("--locale ") + locale + " show " + home.string() + " --year 3 --json");
+        ASSERT_EQ(r.code, 0) << r.err;
+        const auto j = nlohmann::json::parse(r.out);
+        ASSERT_EQ(j["rows"].size(), 12u) << locale;
+        const auto& row = j["rows"][0];
+        EXPECT_EQ(row["number"], 25) << locale;
+        EXPECT_EQ(row["date"], isoDateText(first.date)) << locale;
+        EXPECT_EQ(row["extra"], 10000) << locale;
+        EXPECT_EQ(row["balance"].dump(), first.balance.fileText()) << locale;
+        EXPECT_EQ(j["currentYear"]["payment"].dump(), "699.2145") << locale;
+        EXPECT_EQ(j["currentYear"]["rate"].dump(), "7.5") << locale;
+        EXPECT_EQ(j["totals"]["remainingPrincipal"].dump(), loan.records[35].balance.fileText()) << locale;
+        EXPECT_EQ(j["entireLoan"]["interest"].dump(), loan.summary->totalInterest.fileText()) << locale;
+        EXPECT_TRUE(j["yearBar"].is_string());
+    }
+}
+
 TEST_F(CliTest, ConvertsAnOlderLayoutInPlace) {
     const CliRun made = run(newHome());
     std::string old = made.out;
@@ -376,7 +410,7 @@ TEST_F(CliTest, ConvertsAnOlderLayoutInPlace) {
     const LoanFile f = read(path("old.dat"));
     EXPECT_EQ(f.header.kind, LoanKind::Fixed);
     ASSERT_TRUE(f.summary);
-    EXPECT_EQ(run("convert " + path("old.dat").string()).code, 2);   // already converted
+    EXPECT_EQ(run("convert " + path("old.dat").string()).code, 2);  // already converted
 }
 
 // Odd files where a loan file is read or written: each is refused with one
@@ -389,13 +423,13 @@ TEST_F(CliTest, OddFilesAreRefusedAndLeftAsTheyWere) {
     fs::create_symlink("no-such.qvr", path("dangling.qvr"));
     fs::create_symlink("loop.qvr", path("loop.qvr"));
     { std::ofstream(path("huge.qvr")) << "\"Loan Name: \""; }
-    fs::resize_file(path("huge.qvr"), std::uintmax_t{17} * 1024 * 1024);   // sparse
+    fs::resize_file(path("huge.qvr"), std::uintmax_t{17} * 1024 * 1024);  // sparse
     fs::copy_file(home, path("locked.qvr"));
     fs::permissions(path("locked.qvr"), fs::perms(0444));
 
     const struct {
         std::string args;
-        std::string names;   // the file the message names
+        std::string names;  // the file the message names
         const char* says;
     } cases[] = {
         {newHome("-o /dev/null"), "/dev/null", "not a regular file"},
@@ -477,8 +511,10 @@ TEST_F(CliTest, DescriptionsLongerThanALineAreRefusedByNewAndCutOnReading) {
 TEST_F(CliTest, LocaleOptionReadsAndShowsInThatLocale) {
     const fs::path us = path("us.qvr"), de = path("de.qvr");
     ASSERT_EQ(run(newHome("-o " + us.string())).code, 0);
-    const CliRun made = run("--locale de_DE new --amount '100.000,00 €' --rate 7,5 --term 30 --start 10.11.1997 "
-                            "--name Home -o " + de.string());
+    const CliRun made =
+        run("--locale de_DE new --amount '100.000,00 €' --rate 7,5 --term 30 --start 10.11.1997 "
+            "--name Home -o " +
+            de.string());
     ASSERT_EQ(made.code, 0) << made.err;
     EXPECT_EQ(slurp(de), slurp(us));
     const CliRun shown = run("--locale de_DE show " + de.string());
