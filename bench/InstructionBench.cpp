@@ -3,11 +3,15 @@
 // only the function measuredWork() is counted, so setting up the inputs and
 // starting the process stay out of the figure.
 //
-//   quorvale_instruction_bench new|update|read <payments>
+//   quorvale_instruction_bench new|update|plan|read <payments>
+//
+// "plan" is a plan of $0 with every payment from payment 25, replacing the
+// extras: it types into every year from year 3, where "update" updates once.
 //
 // Prints the number of records of the loan the work produced, the divisor of
 // the count.
 
+#include "engine/ExtraPlan.h"
 #include "engine/NewLoan.h"
 #include "engine/Update.h"
 
@@ -83,6 +87,16 @@ struct Work {
         const std::string text = writeLoanFile(*file);
         return text.empty() ? 0 : file->records.size();
     }
+    if (std::strcmp(w.mode, "plan") == 0) {
+        ExtraPlanInputs plan;
+        plan.amount = "0";
+        plan.first = "25";
+        plan.replace = true;
+        auto result = applyPlan(w.loan, plan, w.inputs, kUs, kToday);
+        if (!result) return 0;
+        const std::string text = writeLoanFile(result->file);
+        return text.empty() ? 0 : result->file.records.size();
+    }
     auto read = readLoanFile(w.bytes);
     return read ? read->records.size() : 0;
 }
@@ -91,8 +105,8 @@ struct Work {
 
 int main(int argc, char** argv) {
     if (argc != 3 || (std::strcmp(argv[1], "new") != 0 && std::strcmp(argv[1], "update") != 0 &&
-                      std::strcmp(argv[1], "read") != 0)) {
-        std::fprintf(stderr, "usage: %s new|update|read <payments>\n", argv[0]);
+                      std::strcmp(argv[1], "plan") != 0 && std::strcmp(argv[1], "read") != 0)) {
+        std::fprintf(stderr, "usage: %s new|update|plan|read <payments>\n", argv[0]);
         return 2;
     }
     Work w;

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Instructions per payment row of a new loan with its file text, an update
-# with its file text and a read, counted by callgrind over a 360-row and a
+# with its file text, a plan that types into every year after it and a read, counted by callgrind over a 360-row and a
 # 32,767-row loan. Counts do not depend on the machine's load, unlike times.
 # Usage: bench/instructions.sh <folder of quorvale_instruction_bench>
 set -euo pipefail
@@ -12,7 +12,7 @@ fi
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 printf '%-8s %8s %16s %14s\n' work rows instructions "per row"
-for mode in new update read; do
+for mode in new update plan read; do
     for rows in 360 32767; do
         records=$(valgrind --tool=callgrind --callgrind-out-file="$out/cg" --toggle-collect='*measuredWork*' \
             "$bench" "$mode" "$rows" 2>"$out/log") || { cat "$out/log"; exit 1; }
