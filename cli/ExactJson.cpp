@@ -8,7 +8,7 @@
 namespace quorvale::cli {
 
 namespace {
-constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr std::size_t kFlushAt = std::size_t{64} * 1024;
 }
 
 void JsonWriter::indent(std::size_t level) {
