@@ -69,7 +69,7 @@ ExtraPaymentPlan::ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks,
     previewTimer_ = new QTimer(this);
     previewTimer_->setSingleShot(true);
     previewTimer_->setInterval(0);   // once the typing that is queued has been handled
-    connect(previewTimer_, &QTimer::timeout, this, &ExtraPaymentPlan::refreshPreview);
+    connect(previewTimer_, &QTimer::timeout, this, &ExtraPaymentPlan::startPreview);
     buildControls();
     connectChanges();
     enableFrequencyFields();
@@ -247,16 +247,61 @@ ExtraPlanInputs ExtraPaymentPlan::planInputs() const {
     return in;
 }
 
-bool ExtraPaymentPlan::previewPending() const { return previewTimer_->isActive(); }
+bool ExtraPaymentPlan::previewPending() const { return previewTimer_->isActive() || preview_.valid(); }
+
+// The preview's thread reads loan_ until it is done.
+ExtraPaymentPlan::~ExtraPaymentPlan() {
+    if (preview_.valid()) preview_.wait();
+}
 
 void ExtraPaymentPlan::refreshPreview() {
     previewTimer_->stop();
-    // A few milliseconds for a loan of ordinary length, a noticeable wait for
-    // one of centuries: the Update runs once for each loan year of the plan.
+    // What is being computed is of older fields: it is waited for and dropped.
+    if (preview_.valid()) static_cast<void>(preview_.get());
+    previewStale_ = false;
     Platform& platform = access_.platform();
-    const auto result = whileBusy(platform, [&] {
+    showPreview(whileBusy(platform, [&] {
         return applyPlan(loan_, planInputs(), access_.inputs(), access_.locale(), toEngineDate(platform.today()));
+    }));
+}
+
+// The plan computed on a thread of its own from copies of the fields; the
+// result comes back through the event loop. One preview at a time: a change
+// made meanwhile marks it stale, and it is computed again when it is done.
+void ExtraPaymentPlan::startPreview() {
+    previewTimer_->stop();
+    if (preview_.valid()) {
+        previewStale_ = true;
+        return;
+    }
+    previewStale_ = false;
+    const std::uint64_t job = ++previewJob_;
+    preview_ = std::async(std::launch::async, [this, job, plan = planInputs(), main = access_.inputs(),
+                                               locale = access_.locale(),
+                                               today = toEngineDate(access_.platform().today())] {
+        Result<PlanResult> result = applyPlan(loan_, plan, main, locale, today);
+        // Posted to this dialog, which waits for the thread before it goes.
+        QMetaObject::invokeMethod(this, [this, job] { finishPreview(job); }, Qt::QueuedConnection);
+        return result;
     });
+}
+
+void ExtraPaymentPlan::finishPreview(std::uint64_t job) {
+    if (job != previewJob_ || !preview_.valid()) return;   // already taken by waitForPreview or refreshPreview
+    const Result<PlanResult> result = preview_.get();
+    if (previewStale_) startPreview();
+    else showPreview(result);
+}
+
+void ExtraPaymentPlan::waitForPreview() {
+    if (previewTimer_->isActive()) startPreview();
+    while (preview_.valid()) {
+        preview_.wait();
+        finishPreview(previewJob_);
+    }
+}
+
+void ExtraPaymentPlan::showPreview(const Result<PlanResult>& result) {
     if (!result) showRefusal(result.error());
     else showFigures(*result);
 }
@@ -286,7 +331,7 @@ void ExtraPaymentPlan::showRefusal(const Error& error) {
 }
 
 void ExtraPaymentPlan::apply() {
-    refreshPreview();
+    refreshPreview();   // the fields as they stand now
     if (!apply_->isEnabled()) return;   // the fields hold a plan that is refused
     callHook(hooks_.closeCharts);
     Platform& platform = access_.platform();

@@ -9,6 +9,8 @@
 
 #include <QDialog>
 
+#include <cstdint>
+#include <future>
 #include <optional>
 
 class QButtonGroup;
@@ -34,11 +36,18 @@ public:
     // `loan` is the work file as read when the dialog opens: the preview
     // compares against it.
     ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent = nullptr);
+    ExtraPaymentPlan(const ExtraPaymentPlan&) = delete;
+    ExtraPaymentPlan& operator=(const ExtraPaymentPlan&) = delete;
+    ~ExtraPaymentPlan() override;
 
     // The plan as the fields hold it.
     ExtraPlanInputs planInputs() const;
-    // The preview recomputed now; it also runs once after each burst of changes.
+    // The preview recomputed now. After each burst of changes it is
+    // recomputed off the user-interface thread, so that typing never waits
+    // for it; a change made meanwhile computes it once more when that is done.
     void refreshPreview();
+    // Waits for the preview being computed, and any that follows it, and shows it.
+    void waitForPreview();
     // Apply: the plan written to the work file, the charts closed, the yearly
     // window opened on the plan's first year. A failure keeps the dialog open.
     void apply();
@@ -47,6 +56,7 @@ public:
     QLineEdit* firstBox() const { return first_; }
     QLineEdit* lastBox() const { return last_; }
     QPushButton* applyButton() const { return apply_; }
+    // A change not yet shown in the preview: queued, or being computed.
     bool previewPending() const;
 
 private:
@@ -58,6 +68,9 @@ private:
     QDialogButtonBox* buildButtons();
     void connectChanges();
     void enableFrequencyFields();
+    void startPreview();
+    void finishPreview(std::uint64_t job);
+    void showPreview(const Result<PlanResult>& result);
     void showFigures(const PlanResult& result);
     void showRefusal(const Error& error);
     QString defaultFirstPayment() const;
@@ -66,6 +79,9 @@ private:
     WindowHooks& hooks_;
     LoanFile loan_;
     QTimer* previewTimer_ = nullptr;
+    std::future<Result<PlanResult>> preview_;   // the preview being computed, when valid
+    std::uint64_t previewJob_ = 0;               // counts the previews started
+    bool previewStale_ = false;                  // the fields changed while it was computed
 
     QLineEdit* amount_ = nullptr;
     QRadioButton* everyPayment_ = nullptr;

@@ -63,8 +63,11 @@ public:
         auto* l = dialog() ? dialog()->findChild<QLabel*>(QLatin1String(name)) : nullptr;
         return l ? l->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
     }
+    // The events handled, and the preview that the typing started computed and shown.
     static void settle() {
         for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::allWidgets())
+            if (auto* plan = qobject_cast<ExtraPaymentPlan*>(w)) plan->waitForPreview();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     static void retype(QLineEdit* box, const QString& text) {
@@ -88,6 +91,29 @@ class PlanWindowsTest : public QObject {
 
 private slots:
     void initTestCase() { useWindowsFace(); }   // the faces the program uses
+
+    // The preview is computed off the user-interface thread: however the
+    // typing and the computing interleave, what it shows at the end is the
+    // plan of the fields as they last stand, the same as computed at once.
+    void previewInTheBackgroundFollowsTheLastFields() {
+        Program p;
+        p.action("MExtraPlan")->trigger();
+        ExtraPaymentPlan* dialog = p.dialog();
+        QVERIFY(dialog != nullptr);
+        Program::retype(dialog->firstBox(), QStringLiteral("13"));
+        for (const char* amount : {"50", "150", "1000", "300"}) {
+            Program::retype(dialog->amountBox(), QLatin1String(amount));
+            QCoreApplication::processEvents();   // starts a preview, or marks the running one stale
+        }
+        Program::settle();
+        QVERIFY(!dialog->previewPending());
+        const QStringList shown = {p.label("PayoffPlan"), p.label("SavedPlan"), p.label("MonthsDifference")};
+        dialog->refreshPreview();
+        QCOMPARE((QStringList{p.label("PayoffPlan"), p.label("SavedPlan"), p.label("MonthsDifference")}), shown);
+        QVERIFY(!shown.front().isEmpty());
+        dialog->reject();
+        Program::settle();
+    }
 
     // $200 with every payment from payment 13: the preview follows the typing,
     // Apply writes the plan as one step, Undo takes all of it back.
