@@ -95,9 +95,10 @@ BENCH_GUI_ENV = QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$(CURDIR)/$(BUILD)-ben
 bench-gui: deps
 	cmake -S . -B $(BUILD)-bench-gui -DCMAKE_BUILD_TYPE=Release -DQUORVALE_BUILD_BENCH=ON -DQUORVALE_BUILD_TESTS=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)-bench-gui -j $(JOBS) --target quorvale quorvale-cli quorvale_startup_probe quorvale_bare_start \
-	  quorvale_yearview_tests quorvale_charts_tests
+	  quorvale_yearview_tests quorvale_yearview_PlanWindows_tests quorvale_charts_tests
 	python3 bench/startup.py $(BUILD)-bench-gui $(if $(shell command -v valgrind),--callgrind) $(if $(shell command -v Xvfb),--xvfb)
 	$(BENCH_GUI_ENV) $(BUILD)-bench-gui/yearview/tests/quorvale_yearview_tests yearChangeSpeed updateSpeed
+	$(BENCH_GUI_ENV) $(BUILD)-bench-gui/yearview/tests/quorvale_yearview_PlanWindows_tests planKeystrokeSpeed planPreviewSpeed
 	python3 bench/yearchange.py $(BUILD)-bench-gui
 	$(BENCH_GUI_ENV) $(BUILD)-bench-gui/charts/tests/quorvale_charts_tests benchmarkBiweeklyChart
 

@@ -8,6 +8,7 @@
 #include "mainwindow/MDIForm1.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
+#include "ui/testing/TestChecks.h"
 #include "ui/testing/TestPlatform.h"
 #include "yearview/ExtraPaymentPlan.h"
 #include "yearview/YearItem.h"
@@ -30,10 +31,10 @@ using namespace quorvale;
 
 namespace {
 
-// 100,000 at 7.5 percent for 30 years from 11/10/1997, today 11/10/1997.
+// 100,000 at 7.5 percent for 30 years (or `years`) from 11/10/1997, today 11/10/1997.
 class Program {
 public:
-    Program() : folder_(toPath(dir_.path())) {
+    explicit Program(const char* years = "30") : folder_(toPath(dir_.path())) {
         window_ = std::make_unique<MDIForm1>(platform_, folder_);
         installYearViews(*window_, window_->hooks());
         window_->hooks().closeCharts = [this] { ++chartsClosed; };
@@ -42,7 +43,7 @@ public:
         in.loanName = "Home";
         in.amount = "100000";
         in.rate = "7.5";
-        in.term = "30";
+        in.term = years;
         in.start = "11/10/1997";
         in.kind = LoanKind::Fixed;
         const auto loan = newLoanCalculation(in, LocaleRules(), toEngineDate(platform_.today()));
@@ -232,6 +233,49 @@ private slots:
         p.window().enableYearButtons();
         QVERIFY(p.action("MExtraPlan")->isEnabled());
         QVERIFY(p.action("MYearlyTotals")->isEnabled());
+    }
+
+    // ---- speed (make bench-gui) ------------------------------------------------
+
+    // A keystroke in the plan's Amount box on the longest loan (2,730 years),
+    // as the user waits for it: the key and what it queued. The preview it
+    // starts is computed on a thread of its own; planPreviewSpeed is that
+    // computation done at once, for comparison.
+    void planKeystrokeSpeed() {
+        QUORVALE_SKIP_UNLESS_BENCHMARKING();
+        Program p("2730");
+        p.action("MExtraPlan")->trigger();
+        ExtraPaymentPlan* dialog = p.dialog();
+        QVERIFY(dialog != nullptr);
+        Program::retype(dialog->firstBox(), QStringLiteral("13"));
+        Program::retype(dialog->amountBox(), QStringLiteral("0"));
+        Program::settle();
+        bool grow = true;
+        QBENCHMARK {
+            QTest::keyClick(dialog->amountBox(), grow ? Qt::Key_5 : Qt::Key_Backspace);
+            for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
+            grow = !grow;
+        }
+        Program::settle();
+        dialog->reject();
+        Program::settle();
+    }
+
+    void planPreviewSpeed() {
+        QUORVALE_SKIP_UNLESS_BENCHMARKING();
+        Program p("2730");
+        p.action("MExtraPlan")->trigger();
+        ExtraPaymentPlan* dialog = p.dialog();
+        QVERIFY(dialog != nullptr);
+        Program::retype(dialog->firstBox(), QStringLiteral("13"));
+        Program::retype(dialog->amountBox(), QStringLiteral("0"));
+        Program::settle();
+        QCOMPARE(p.label("PlanMessage"), QString());   // a plan, not a refusal
+        QCOMPARE(p.label("PayoffNow"), QStringLiteral("Nov. 4727 (payment 32760)"));
+        QCOMPARE(p.label("PayoffPlan"), p.label("PayoffNow"));   // $0 a payment: every year updated, none shorter
+        QBENCHMARK { dialog->refreshPreview(); }
+        dialog->reject();
+        Program::settle();
     }
 };
 
