@@ -122,7 +122,9 @@ struct YearsUpdated {
 
 // The loan years `years` (ascending) shown, typed into and updated in turn,
 // each on the schedule the update before gave, as updateSchedule year by
-// year gives them, up to the first year that schedule no longer reaches. One
+// year gives them with the window's rate and payment as shown and a growing
+// balance allowed (allowGrowingBalance), up to the first year that schedule
+// no longer reaches. One
 // pass: each update's payments are computed only up to the next year updated,
 // and the summary and limits once for the last. Empty when the file is not one
 // that pass computes exactly (records numbered other than 1, 2, 3 ..., or
