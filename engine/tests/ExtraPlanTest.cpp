@@ -45,7 +45,7 @@ LoanFile typeYearByYear(LoanFile file, const MainInputs& main, const PlanRule& o
         bool typed = false;
         for (const YearRowTexts& row : view.rows) {
             std::string text = row.extra;
-            if (onPlan(std::stoi(row.number), *us().parseDate(row.date, today()))) {
+            if (onPlan(std::stoi(row.number), *rules.parseDate(row.date, today()))) {
                 const Money stored = *rules.parseMoney(row.extra);
                 text = rules.currency(replace ? amount : stored + amount);
                 typed = true;
