@@ -373,6 +373,13 @@ std::optional<PaymentShortfall> shortfallOf(const UpdatePlan& plan, const YearWi
     return PaymentShortfall{plan.payment, interest};
 }
 
+// A schedule the loan file reader would refuse is not written.
+std::optional<Error> beyondFileLimits(const LoanFile& file) {
+    const auto limit = loanLimitError(file);
+    if (!limit) return std::nullopt;
+    return fieldError(fields::kWindowPayment, "The updated schedule cannot be kept: " + *limit);
+}
+
 LoanFile assemble(const LoanTerms& terms, std::vector<PaymentRecord> records, LoanSummary summary) {
     LoanFile file;
     file.header = loanHeaderFor(terms);
@@ -460,10 +467,8 @@ Result<UpdateOutcome> updateSchedule(const LoanFile& old, const MainInputs& main
                                      const LocaleRules& rules, Date today) {
     Result<UpdateOutcome> result = isBiweeklyKind(main.kind) ? updateBiweekly(old, main, window, rules, today)
                                                              : updateMonthly(old, main, window, rules, today);
-    // A schedule the loan file reader would refuse is not written.
     if (const auto* file = updatedFile(result))
-        if (const auto limit = loanLimitError(*file))
-            return fieldError(fields::kWindowPayment, "The updated schedule cannot be kept: " + *limit);
+        if (auto refused = beyondFileLimits(*file)) return std::move(*refused);
     return result;
 }
 
@@ -705,8 +710,7 @@ private:
         const LoanSummary summary = biweekly ? biweeklySummary(terms_, records_, tail_->windowPayment())
                                              : monthlySummary(terms_, loanHeaderFor(terms_), records_, fixedRate_);
         YearsUpdated out{assemble(terms_, std::move(records_), summary), yearsUpdated_, lastYear_};
-        if (const auto limit = loanLimitError(out.file))
-            return fieldError(fields::kWindowPayment, "The updated schedule cannot be kept: " + *limit);
+        if (auto refused = beyondFileLimits(out.file)) return std::move(*refused);
         return out;
     }
 
