@@ -62,3 +62,4 @@ void addCalcCommand(CLI::App& app);
 void addPrequalCommand(CLI::App& app);
 void addPlanCommand(CLI::App& app);
 void addSummaryCommand(CLI::App& app);
+void addCompareCommand(CLI::App& app);

@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
     addPrequalCommand(app);
     addPlanCommand(app);
     addSummaryCommand(app);
+    addCompareCommand(app);
     // Further subcommands register here.
 
     try {
