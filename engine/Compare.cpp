@@ -169,14 +169,23 @@ Date optionDate(const LoanFile& file, int k) {
                                             : monthlyPaymentDate(file.header.start, k);
 }
 
+// The k-th payment after N of each when both pay as often (held at its end
+// once paid off); else Keep as of the date of the option's k-th payment.
 std::optional<int> breakEvenOf(const CompareOutcome& option, const CompareOutcome& keep) {
-    KeepState keepState(keep.points);
     const auto cost = [](const BalancePoint& p) { return p.paid + p.balance; };
+    const auto after = [](const CompareOutcome& o, int k) -> const BalancePoint& {
+        return o.points[static_cast<std::size_t>(std::min(k, o.payments))];
+    };
+    if (paymentsPerYear(option.file.header.kind) == paymentsPerYear(keep.file.header.kind)) {
+        for (int k = 1; k <= std::max(option.payments, keep.payments); ++k)
+            if (cost(after(option, k)) <= cost(after(keep, k))) return k;
+        return std::nullopt;
+    }
+    KeepState keepState(keep.points);
     for (int k = 1;; ++k) {
         const bool optionEnded = k > option.payments;
-        const Date date = optionEnded ? optionDate(option.file, k) : option.points[static_cast<std::size_t>(k)].date;
-        const BalancePoint& mine = option.points[static_cast<std::size_t>(std::min(k, option.payments))];
-        if (cost(mine) <= cost(keepState.at(date))) return k;
+        const Date date = optionEnded ? optionDate(option.file, k) : after(option, k).date;
+        if (cost(after(option, k)) <= cost(keepState.at(date))) return k;
         if (optionEnded && keepState.ended()) return std::nullopt;
     }
 }
@@ -256,7 +265,12 @@ Result<CompareOutcome> planned(CompareKind kind, const LoanFile& file, const Sta
     plan.replace = kind == CompareKind::Shorten;
     auto applied = applyPlan(file, plan, main, rules, today);
     if (!applied) return onBox(applied.error(), field);
-    return outcomeOf(kind, std::move(applied->file), static_cast<std::size_t>(s.at), s.date, s.balance, Money());
+    // The update recomputes the whole loan year of payment N+1, and on an
+    // adjustable or biweekly loan with the payment as the window shows it (in
+    // whole cents): the option's balance after N is its own.
+    LoanFile& updated = applied->file;
+    const Money own = s.at == 0 ? updated.header.amount : updated.records[static_cast<std::size_t>(s.at - 1)].balance;
+    return outcomeOf(kind, std::move(updated), static_cast<std::size_t>(s.at), s.date, own, Money());
 }
 
 Result<CompareOutcome> optionOutcome(const LoanFile& file, const StartPoint& s, const MainInputs& main,
