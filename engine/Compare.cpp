@@ -40,9 +40,9 @@ Result<StartPoint> readStart(const LoanFile& file, const CompareInputs& in, cons
     if (at < 0 || at >= last) {
         const PaymentRecord& payoff = file.records.back();
         return fieldError(fields::kCompareAt, "The loan is paid off with payment " + std::to_string(last) + " (" +
-                                                  rules.longDate(payoff.date) + "): the " +
-                                                  std::string(fields::kCompareAt) + " must be 0 to " +
-                                                  std::to_string(last - 1) + ", not " + std::to_string(at) + ".");
+                                                  rules.longDate(payoff.date) +
+                                                  "): compare after a payment from 0 to " + std::to_string(last - 1) +
+                                                  ", not " + std::to_string(at) + ".");
     }
     StartPoint s;
     s.at = at;

@@ -138,7 +138,7 @@ TEST(Compare, RefusalsNameTheBox) {
     };
     const Case cases[] = {
         {360, withAmount(CompareKind::Extra, "100"), fields::kCompareAt, "paid off with payment 360"},
-        {-1, withAmount(CompareKind::Extra, "100"), fields::kCompareAt, "must be 0 to 359"},
+        {-1, withAmount(CompareKind::Extra, "100"), fields::kCompareAt, "from 0 to 359, not -1"},
         {60, refinanceAt("six", "25"), fields::kCompareRate, "\"six\" is not a number"},
         {60, refinanceAt("-1", "25"), fields::kCompareRate, "cannot be negative"},
         {60, refinanceAt("6", "0"), fields::kCompareTerm, ""},
