@@ -130,14 +130,14 @@ std::string comparisonText(const Comparison& c) {
     row("Paid up front", [&](const CompareOutcome& o) { return rules.currency(o.upFront); });
     row("Total paid", [&](const CompareOutcome& o) { return rules.currency(o.paid); });
     row("Saving", [&](const CompareOutcome& o) {
-        return o.kind == CompareKind::Keep ? std::string() : rules.currency(o.saving);
+        return o.kind == CompareKind::Keep ? std::string() : rules.currency(shownSaving(c.options.front(), o));
     });
     row("Break-even", breakEvenText);
     out << "The saving is Keep's total paid less the option's: every payment, extra, lump sum and cost from payment "
         << c.at + 1 << " on, to the ten-thousandth.\n";
     if (c.best)
         out << "The largest saving: " << compareKindCaption(c.options[*c.best].kind) << ", "
-            << rules.currency(c.options[*c.best].saving) << ".\n";
+            << rules.currency(shownSaving(c.options.front(), c.options[*c.best])) << ".\n";
     return out.str();
 }
 

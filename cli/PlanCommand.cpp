@@ -76,6 +76,7 @@ ExtraPlanInputs planInputs(const PlanOptions& o) {
 
 void writeFigures(JsonWriter& j, const PlanFigures& f) {
     j.beginObject();
+    j.key("interestPaid").amount(f.interestPaid);
     j.key("interestSaved").amount(f.interestSaved);
     if (f.paymentAfterPlan) j.key("paymentAfterPlan").amount(*f.paymentAfterPlan);
     else j.key("paymentAfterPlan").null();
@@ -95,7 +96,8 @@ std::string comparisonJson(const PlanResult& r, const ExtraPlan& plan, const Pla
         j.key("before");
         writeFigures(j, r.before);
         j.key("firstYear").number(r.firstYear);
-        j.key("interestDifference").amount(r.before.totalInterest - r.after.totalInterest);
+        // The one saving: the records' interest now less with the plan.
+        j.key("interestDifference").amount(interestSavedByPlan(r));
         j.key("monthsSooner").number(monthsSooner(r));
         j.key("plan").beginObject();
         j.key("amount").amount(plan.amount);
@@ -122,8 +124,8 @@ std::string comparisonText(const PlanResult& r) {
     row("", "Now", "With the plan");
     row("Paid off with", payoff(r.before), payoff(r.after));
     row("Paid off in", us.monthYear(r.before.payoffDate), us.monthYear(r.after.payoffDate));
-    row("Total interest", us.currency(r.before.totalInterest), us.currency(r.after.totalInterest));
-    row("Interest saved", us.currency(r.before.interestSaved), us.currency(r.after.interestSaved));
+    // The interest of the records, whose difference is the saving said below.
+    row("Interest paid", us.currency(r.before.interestPaid), us.currency(r.after.interestPaid));
     if (r.before.paymentAfterPlan && r.after.paymentAfterPlan)
         row("Payment after", us.currency(*r.before.paymentAfterPlan), us.currency(*r.after.paymentAfterPlan));
     for (const std::string& line : planEffectLines(r, us)) out << line << "\n";

@@ -309,6 +309,10 @@ std::string_view compareKindCaption(CompareKind kind) {
     return "Keep";
 }
 
+Money shownSaving(const CompareOutcome& keep, const CompareOutcome& option) {
+    return LocaleRules::shownCents(keep.paid) - LocaleRules::shownCents(option.paid);
+}
+
 int lastPaymentOnOrBefore(const LoanFile& file, Date today) {
     const auto after = std::upper_bound(file.records.begin(), file.records.end(), today,
                                         [](Date d, const PaymentRecord& r) { return d < r.date; });

@@ -100,6 +100,10 @@ struct Comparison {
     std::optional<std::size_t> best;
 };
 
+// The saving as shown beside the two totals paid: their difference as
+// currency() shows them, so that the three shown figures add up to the cent.
+Money shownSaving(const CompareOutcome& keep, const CompareOutcome& option);
+
 // The default N: the last payment dated on or before today; 0 when none is.
 int lastPaymentOnOrBefore(const LoanFile& file, Date today);
 

@@ -232,8 +232,10 @@ PlanFigures figuresOf(const LoanFile& file, int paymentAfter) {
         f.totalInterest = file.summary->totalInterest;
         f.interestSaved = file.summary->interestSaved;
     }
-    for (const PaymentRecord& r : file.records)
+    for (const PaymentRecord& r : file.records) {
+        f.interestPaid = f.interestPaid + r.interest;
         if (r.number() == paymentAfter) f.paymentAfterPlan = r.payment;
+    }
     return f;
 }
 
@@ -361,6 +363,12 @@ Result<PlanResult> runPlan(ProgramFolder& folder, const ExtraPlanInputs& inputs,
     return result;
 }
 
+Money interestSavedByPlan(const PlanResult& result) { return result.before.interestPaid - result.after.interestPaid; }
+
+Money shownInterestSaved(const PlanResult& result) {
+    return LocaleRules::shownCents(result.before.interestPaid) - LocaleRules::shownCents(result.after.interestPaid);
+}
+
 int monthsSooner(const PlanResult& result) { return monthsBetween(result.after.payoffDate, result.before.payoffDate); }
 
 std::vector<std::string> planEffectLines(const PlanResult& r, const LocaleRules& rules) {
@@ -376,10 +384,9 @@ std::vector<std::string> planEffectLines(const PlanResult& r, const LocaleRules&
                         " instead of " + now + ".");
     else lines.push_back("The loan is still paid off in " + now + ".");
 
-    const Money saved = r.before.totalInterest - r.after.totalInterest;
-    if (saved >= Money())
-        lines.push_back("The plan lowers the interest for the entire loan by " + rules.currency(saved) + ".");
-    else lines.push_back("The plan raises the interest for the entire loan by " + rules.currency(-saved) + ".");
+    const Money saved = shownInterestSaved(r);
+    if (saved >= Money()) lines.push_back(std::string(kInterestSavedByPlan) + ": " + rules.currency(saved) + ".");
+    else lines.push_back("The plan raises the interest paid by " + rules.currency(-saved) + ".");
 
     if (r.adjustable) {
         std::string text =

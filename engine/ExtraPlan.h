@@ -22,15 +22,15 @@
 namespace quorvale {
 
 enum class PlanFrequency {
-    EveryPayment,   // each payment from the first to the last
-    Yearly,         // one payment a year
-    Once,           // the first payment only
+    EveryPayment,  // each payment from the first to the last
+    Yearly,        // one payment a year
+    Once,          // the first payment only
 };
 
 // Where a yearly payment falls.
 enum class YearlyAnchor {
-    PaymentOfLoanYear,   // the n-th payment of each loan year (1..12, or 1..26 for "Biweekly")
-    CalendarMonth,       // the first payment dated in month n (1..12) of each calendar year
+    PaymentOfLoanYear,  // the n-th payment of each loan year (1..12, or 1..26 for "Biweekly")
+    CalendarMonth,      // the first payment dated in month n (1..12) of each calendar year
 };
 
 // Field names used in Error::field (the captions of the plan dialog).
@@ -46,7 +46,7 @@ inline constexpr std::string_view kPlanLoan = "Loan";
 
 // The plan as typed in the dialog or given on the command line.
 struct ExtraPlanInputs {
-    std::string amount;   // "200", "$2,000.00"; whole cents
+    std::string amount;  // "200", "$2,000.00"; whole cents
     PlanFrequency frequency = PlanFrequency::EveryPayment;
     YearlyAnchor anchor = YearlyAnchor::PaymentOfLoanYear;
     // The payment of the loan year or the month; 0 takes it from the first
@@ -68,8 +68,8 @@ struct ExtraPlan {
     Money amount;
     PlanFrequency frequency = PlanFrequency::EveryPayment;
     YearlyAnchor anchor = YearlyAnchor::PaymentOfLoanYear;
-    int yearlyIndex = 1;    // resolved: 1-based payment of the loan year, or month 1..12
-    int firstPayment = 1;   // payment numbers, inclusive
+    int yearlyIndex = 1;   // resolved: 1-based payment of the loan year, or month 1..12
+    int firstPayment = 1;  // payment numbers, inclusive
     int lastPayment = 1;
     bool replace = false;
 };
@@ -92,10 +92,14 @@ std::vector<int> planPayments(const LoanFile& file, const ExtraPlan& plan);
 
 // What the preview compares: the schedule now and with the plan.
 struct PlanFigures {
-    int payoffPayment = 0;   // the number of the last record
-    Date payoffDate{};       // its date
-    Money totalInterest;     // the summary's interest for the entire loan
-    Money interestSaved;     // the summary's interest saved by all extra payments
+    int payoffPayment = 0;  // the number of the last record
+    Date payoffDate{};      // its date
+    Money totalInterest;    // the summary's interest for the entire loan
+    Money interestSaved;    // the summary's interest saved by all extra payments
+    // The sum of the records' interest, as Yearly Totals sums them. The
+    // summary of a new loan counts whole-cent payments instead, so its
+    // totalInterest may differ from this by cents.
+    Money interestPaid;
     // The scheduled payment of the loan year after the plan's last updated
     // year (what an adjustable-rate loan lowers); empty when the schedule
     // has no such year.
@@ -103,14 +107,14 @@ struct PlanFigures {
 };
 
 struct PlanResult {
-    LoanFile file;           // the new work file
+    LoanFile file;  // the new work file
     PlanFigures before;
     PlanFigures after;
-    int firstYear = 1;       // the loan year of the plan's first payment
-    int yearsUpdated = 0;    // the window's Update ran once for each of these loan years
-    int extrasWritten = 0;   // plan payments that lie within the new schedule
-    bool adjustable = false; // extras lower the later payments instead of shortening the loan
-    int yearAfterPlan = 0;   // the loan year whose payment paymentAfterPlan is
+    int firstYear = 1;        // the loan year of the plan's first payment
+    int yearsUpdated = 0;     // the window's Update ran once for each of these loan years
+    int extrasWritten = 0;    // plan payments that lie within the new schedule
+    bool adjustable = false;  // extras lower the later payments instead of shortening the loan
+    int yearAfterPlan = 0;    // the loan year whose payment paymentAfterPlan is
 };
 
 // The plan applied: for each loan year that holds a plan payment, from the
@@ -132,6 +136,14 @@ Result<PlanResult> applyPlan(const LoanFile& workFile, const ExtraPlanInputs& in
 // it was.
 Result<PlanResult> runPlan(ProgramFolder& folder, const ExtraPlanInputs& inputs, const MainInputs& main,
                            const LocaleRules& rules, Date today);
+
+// The one saving the plan is shown with ("Interest saved by the plan"): the
+// records' interest now less with the plan, exact; shownInterestSaved is the
+// difference of the two interestPaid figures as currency() shows them, so
+// that what is shown beside them adds up to the cent.
+Money interestSavedByPlan(const PlanResult& result);
+Money shownInterestSaved(const PlanResult& result);
+inline constexpr std::string_view kInterestSavedByPlan = "Interest saved by the plan";
 
 // Calendar months between the two payoff dates (days ignored): how much
 // sooner the loan is paid off with the plan; negative when later.

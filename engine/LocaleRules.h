@@ -16,22 +16,22 @@ namespace quorvale {
 std::string_view trimBlanks(std::string_view text);
 
 enum class DateOrder { MonthDayYear, DayMonthYear, YearMonthDay };
-enum class CurrencyPlacement { Before, After };   // the symbol before or after the digits
-enum class NegativeCurrency { Brackets, LeadingMinus };   // ($1.00) or -1,00 €
+enum class CurrencyPlacement { Before, After };          // the symbol before or after the digits
+enum class NegativeCurrency { Brackets, LeadingMinus };  // ($1.00) or -1,00 €
 
 // The user's regional settings. Texts are UTF-8: separators and symbols may be
 // longer than one byte (a narrow no-break space groups French thousands).
 struct LocaleSettings {
-    std::string name = "en_US";   // the settings' locale, for the toolkit's own number formatting
+    std::string name = "en_US";  // the settings' locale, for the toolkit's own number formatting
     std::string decimalSeparator = ".";
     std::string thousandsSeparator = ",";
     std::string currencySymbol = "$";
     CurrencyPlacement currencyPlacement = CurrencyPlacement::Before;
-    std::string currencySpacing;   // between the symbol and the digits ("\u00A0" in "100.000,00 €")
+    std::string currencySpacing;  // between the symbol and the digits ("\u00A0" in "100.000,00 €")
     NegativeCurrency negativeCurrency = NegativeCurrency::Brackets;
     DateOrder dateOrder = DateOrder::MonthDayYear;
     std::string dateSeparator = "/";
-    bool shortDateLeadingZeros = false;   // "10.11.1997", "01/05/2030" rather than "1/5/2030"
+    bool shortDateLeadingZeros = false;  // "10.11.1997", "01/05/2030" rather than "1/5/2030"
     std::array<std::string, 12> monthNames = {"January", "February", "March",     "April",   "May",      "June",
                                               "July",    "August",   "September", "October", "November", "December"};
     // As the settings write them in a date: with a point where they shorten
@@ -96,6 +96,9 @@ public:
     // negative values in brackets ($1,234.56); 1.234,56 € and -1.234,56 € in
     // Germany), cents rounded half away from zero.
     std::string currency(Money value) const;
+    // The amount as currency() shows it: whole cents, halves away from zero.
+    // Two amounts shown beside their difference show this difference.
+    static Money shownCents(Money value) { return Money::fromUnits(value.centsHalfAwayFromZero()).times(100); }
     // "currency" of a double, as the calculators show their results.
     std::string currency(double value) const;
     // The payment date of tables and reports: the short date's order and

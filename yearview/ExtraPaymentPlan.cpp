@@ -108,7 +108,8 @@ QGroupBox* ExtraPaymentPlan::buildPlanBox() {
     last_->setObjectName(QStringLiteral("PlanLast"));
     last_->setPlaceholderText(QStringLiteral("to the end of the loan"));
     form->addRow(QStringLiteral("&Last payment:"), last_);
-    replace_ = new QCheckBox(QStringLiteral("&Replace the extra payments already entered (otherwise add to them)"), planBox);
+    replace_ =
+        new QCheckBox(QStringLiteral("&Replace the extra payments already entered (otherwise add to them)"), planBox);
     replace_->setObjectName(QStringLiteral("PlanReplace"));
     form->addRow(replace_);
     return planBox;
@@ -163,19 +164,19 @@ QGroupBox* ExtraPaymentPlan::buildPreview() {
     auto* grid = new QGridLayout(preview);
     grid->addWidget(new QLabel(QStringLiteral("<b>Now</b>"), preview), 0, 1);
     grid->addWidget(new QLabel(QStringLiteral("<b>With the plan</b>"), preview), 0, 2);
-    const char* rows[] = {"Paid off", "Total interest", "Interest saved"};
+    // The interest of the records (as Yearly Totals sums them) now and with
+    // the plan, and the one saving: their difference to the cent.
+    const char* rows[] = {"Paid off", "Interest paid", kInterestSavedByPlan.data()};
     for (int i = 0; i < 3; ++i) grid->addWidget(new QLabel(QString::fromLatin1(rows[i]), preview), i + 1, 0);
     payoffNow_ = figure(preview, "PayoffNow");
     payoffPlan_ = figure(preview, "PayoffPlan");
     interestNow_ = figure(preview, "InterestNow");
     interestPlan_ = figure(preview, "InterestPlan");
-    savedNow_ = figure(preview, "SavedNow");
-    savedPlan_ = figure(preview, "SavedPlan");
-    QLabel* const figures[3][2] = {
-        {payoffNow_, payoffPlan_}, {interestNow_, interestPlan_}, {savedNow_, savedPlan_}};
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 2; ++column)
-            grid->addWidget(figures[row][column], row + 1, column + 1);
+    saved_ = figure(preview, "InterestSaved");
+    QLabel* const figures[2][2] = {{payoffNow_, payoffPlan_}, {interestNow_, interestPlan_}};
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) grid->addWidget(figures[row][column], row + 1, column + 1);
+    grid->addWidget(saved_, 3, 2);
     grid->addWidget(new QLabel(QStringLiteral("Difference"), preview), 4, 0);
     difference_ = figure(preview, "MonthsDifference");
     grid->addWidget(difference_, 4, 1, 1, 2);
@@ -310,22 +311,21 @@ void ExtraPaymentPlan::showFigures(const PlanResult& r) {
     const LocaleRules& locale = access_.locale();
     payoffNow_->setText(payoffText(r.before, locale));
     payoffPlan_->setText(payoffText(r.after, locale));
-    interestNow_->setText(fromUtf8(locale.currency(r.before.totalInterest)));
-    interestPlan_->setText(fromUtf8(locale.currency(r.after.totalInterest)));
-    savedNow_->setText(fromUtf8(locale.currency(r.before.interestSaved)));
-    savedPlan_->setText(fromUtf8(locale.currency(r.after.interestSaved)));
+    interestNow_->setText(fromUtf8(locale.currency(r.before.interestPaid)));
+    interestPlan_->setText(fromUtf8(locale.currency(r.after.interestPaid)));
+    saved_->setText(fromUtf8(locale.currency(shownInterestSaved(r))));
     difference_->setText(differenceText(monthsSooner(r)));
-    // The months are in the row above; the sentences after the first say the rest.
+    // The months and the saving are in the rows above; the sentences after them say the rest.
     const auto sentences = planEffectLines(r, locale);
     QStringList lines;
-    for (std::size_t i = 1; i < sentences.size(); ++i) lines.append(fromUtf8(sentences[i]));
+    for (std::size_t i = 2; i < sentences.size(); ++i) lines.append(fromUtf8(sentences[i]));
     effect_->setText(lines.join(QLatin1Char('\n')));
     message_->clear();
     apply_->setEnabled(true);
 }
 
 void ExtraPaymentPlan::showRefusal(const Error& error) {
-    for (QLabel* label : {payoffPlan_, interestPlan_, savedPlan_, difference_, effect_}) label->clear();
+    for (QLabel* label : {payoffPlan_, interestPlan_, saved_, difference_, effect_}) label->clear();
     message_->setText(fromUtf8(error.field) + QStringLiteral(": ") + fromUtf8(error.message));
     apply_->setEnabled(false);
 }
@@ -363,9 +363,10 @@ std::optional<LoanFile> readWorkFile(MainWindowAccess& access) {
 }
 
 void workFileUnreadable(MainWindowAccess& access) {
-    access.platform().message(access.mainWidget(),
-                              QStringLiteral("There is no loan schedule to use: compute a new loan or open a loan file first."),
-                              MessageButtons::Ok);
+    access.platform().message(
+        access.mainWidget(),
+        QStringLiteral("There is no loan schedule to use: compute a new loan or open a loan file first."),
+        MessageButtons::Ok);
 }
 
 }  // namespace plan_dialog

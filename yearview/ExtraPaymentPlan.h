@@ -99,8 +99,7 @@ private:
     QLabel* payoffPlan_ = nullptr;
     QLabel* interestNow_ = nullptr;
     QLabel* interestPlan_ = nullptr;
-    QLabel* savedNow_ = nullptr;
-    QLabel* savedPlan_ = nullptr;
+    QLabel* saved_ = nullptr;
     QLabel* difference_ = nullptr;
     QLabel* effect_ = nullptr;
     QLabel* message_ = nullptr;

@@ -51,6 +51,10 @@ TEST_F(PlanCli, DryRunComparesAndWritesNothingThenThePlanReplacesTheFile) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("Paid off in       Nov. 2027         Jul. 2014\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("160 months sooner"), std::string::npos) << r.out;
+    // One saving, the difference of the two figures shown above it.
+    EXPECT_NE(r.out.find("Interest paid     $151,717.23       $76,790.32\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Interest saved by the plan: $74,926.91.\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Interest saved  "), std::string::npos) << r.out;
     const auto written = readLoanFile(slurp(home()));
     ASSERT_TRUE(written.ok());
     EXPECT_EQ(written.value().records.size(), 200u);

@@ -127,7 +127,15 @@ TEST(ExtraPlan, TwoHundredFromPayment13IsWhatTypingItInGives) {
     EXPECT_EQ(planEffectLines(r, us()),
               (std::vector<std::string>{
                   "With the plan the loan is paid off 160 months sooner, in Jul. 2014 instead of Nov. 2027.",
-                  "The plan lowers the interest for the entire loan by $74,925.28."}));
+                  "Interest saved by the plan: $74,926.91."}));
+    // One saving: the records' interest now (151,717.2283, the worked example's sum)
+    // less with the plan, beside the two totals it is the difference of. The
+    // summary's 151,715.60 for the new loan counts whole-cent payments and is
+    // not what the saving is taken from.
+    EXPECT_EQ(ft(r.before.interestPaid), "151717.2283");
+    EXPECT_EQ(ft(r.after.interestPaid), "76790.3213");
+    EXPECT_EQ(ft(interestSavedByPlan(r)), "74926.907");
+    EXPECT_EQ(ft(r.before.totalInterest), "151715.6");
 }
 
 // Under German settings the boxes show "1.234,56 €": the plan still gives

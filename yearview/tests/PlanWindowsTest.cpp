@@ -134,8 +134,11 @@ private slots:
         QVERIFY(!dialog->previewPending());
         QCOMPARE(p.label("PayoffNow"), QStringLiteral("Nov. 2027 (payment 360)"));
         QCOMPARE(p.label("PayoffPlan"), QStringLiteral("Jul. 2014 (payment 200)"));
-        QCOMPARE(p.label("SavedNow"), QStringLiteral("$0.00"));
-        QCOMPARE(p.label("SavedPlan"), QStringLiteral("$74,926.90"));
+        // One saving, the difference of the two interest figures beside it
+        // (151,717.2283 less 76,790.3213, the records' sums).
+        QCOMPARE(p.label("InterestNow"), QStringLiteral("$151,717.23"));
+        QCOMPARE(p.label("InterestPlan"), QStringLiteral("$76,790.32"));
+        QCOMPARE(p.label("InterestSaved"), QStringLiteral("$74,926.91"));
         QCOMPARE(p.label("MonthsDifference"), QStringLiteral("160 months sooner"));
 
         // A refused plan names its field and cannot be applied.
