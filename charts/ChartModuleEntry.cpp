@@ -1,6 +1,7 @@
 // The entry of the charts module that the program loads the first time a chart
 // is shown (ui/ChartModule.h).
 
+#include "charts/BalanceChart.h"
 #include "charts/ChartWindows.h"
 #include "ui/ChartModule.h"
 
@@ -11,6 +12,8 @@ constexpr quorvale::ChartModuleFunctions kFunctions{
     &quorvale::showMortgageChart,
     &quorvale::showSummaryChart,
     &quorvale::closeChartWindows,
+    &quorvale::makeBalanceChart,
+    &quorvale::showBalanceLines,
 };
 
 }  // namespace

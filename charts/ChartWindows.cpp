@@ -1,5 +1,7 @@
 #include "charts/ChartWindows.h"
 
+#include "charts/BalanceChart.h"
+
 #include "charts/Chart.h"
 #include "charts/SumChart.h"
 #include "ui/ChildWindows.h"
@@ -71,6 +73,8 @@ void installChartWindows(MainWindowAccess& main, WindowHooks& hooks) {
     hooks.showMortgageChart = [&main](bool rebuild) { showMortgageChart(main, rebuild); };
     hooks.showSummaryChart = [&main](bool rebuild) { showSummaryChart(main, rebuild); };
     hooks.closeCharts = [&main] { closeChartWindows(main); };
+    hooks.makeBalanceChart = [](QWidget* parent) { return makeBalanceChart(parent); };
+    hooks.showBalanceLines = [](QWidget* chart, const std::vector<BalanceLine>& lines) { showBalanceLines(chart, lines); };
 }
 
 }  // namespace quorvale

@@ -6,7 +6,8 @@ namespace quorvale {
 class MainWindowAccess;
 struct WindowHooks;
 
-// Sets showMortgageChart, showSummaryChart and closeCharts. Showing brings an
+// Sets showMortgageChart, showSummaryChart, closeCharts and the balance chart of the
+// compare window. Showing brings an
 // open chart to the front unchanged; rebuilding closes it and opens it afresh.
 void installChartWindows(MainWindowAccess& main, WindowHooks& hooks);
 

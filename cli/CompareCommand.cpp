@@ -107,32 +107,16 @@ Comparison compared(const LoanFile& loan, const MainInputs& main, const CompareO
     return std::move(all).value();
 }
 
-std::string breakEvenText(const CompareOutcome& o) {
-    if (o.kind != CompareKind::Refinance && o.kind != CompareKind::Recast) return "";
-    return o.breakEven ? "payment " + std::to_string(*o.breakEven) : "never";
-}
-
 std::string comparisonText(const Comparison& c) {
     const LocaleRules& rules = cliLocale();
     std::ostringstream out;
     out << "After payment " << c.at << " (" << rules.longDate(c.date) << ") the balance is "
         << rules.currency(c.balance) << ".\n";
-    auto row = [&](const std::string& what, auto&& cell) {
-        out << std::left << std::setw(20) << what;
-        for (const CompareOutcome& o : c.options) out << std::setw(26) << cell(o);
+    for (const CompareRow& row : compareTable(c, rules)) {
+        out << std::left << std::setw(20) << row.caption;
+        for (const std::string& cell : row.cells) out << std::setw(26) << cell;
         out << "\n";
-    };
-    row("", [](const CompareOutcome& o) { return std::string(compareKindCaption(o.kind)); });
-    row("Payment", [&](const CompareOutcome& o) { return rules.currency(o.payment); });
-    row("Paid off in", [&](const CompareOutcome& o) { return rules.monthYear(o.payoffDate); });
-    row("Payments", [](const CompareOutcome& o) { return std::to_string(o.payments); });
-    row("Interest", [&](const CompareOutcome& o) { return rules.currency(o.interest); });
-    row("Paid up front", [&](const CompareOutcome& o) { return rules.currency(o.upFront); });
-    row("Total paid", [&](const CompareOutcome& o) { return rules.currency(o.paid); });
-    row("Saving", [&](const CompareOutcome& o) {
-        return o.kind == CompareKind::Keep ? std::string() : rules.currency(shownSaving(c.options.front(), o));
-    });
-    row("Break-even", breakEvenText);
+    }
     out << "The saving is Keep's total paid less the option's: every payment, extra, lump sum and cost from payment "
         << c.at + 1 << " on, to the ten-thousandth.\n";
     if (c.best)
@@ -164,16 +148,6 @@ std::string comparisonJson(const Comparison& c) {
     return out.dump() + "\n";
 }
 
-std::string comparisonCsv(const Comparison& c) {
-    std::string out = "kind,payment,payoffDate,payments,interest,paid,saving,breakEven\r\n";
-    for (const CompareOutcome& o : c.options)
-        out += std::string(compareKindName(o.kind)) + "," + exactAmountText(o.payment) + "," +
-               isoDateText(o.payoffDate) + "," + std::to_string(o.payments) + "," + exactAmountText(o.interest) + "," +
-               exactAmountText(o.paid) + "," + exactAmountText(o.saving) + "," +
-               (o.breakEven ? std::to_string(*o.breakEven) : "") + "\r\n";
-    return out;
-}
-
 void runCompare(const CompareOptions& o) {
     if (o.save && o.output.empty()) badInput("--save: give the file to write with -o OUT");
     if (!o.save && !o.output.empty()) badInput("-o: goes with --save K");
@@ -185,7 +159,7 @@ void runCompare(const CompareOptions& o) {
     const Comparison c = compared(loan, panelFor(loan), o, given);
     if (o.save) writeOutput(o.output, writeLoanFile(c.options[static_cast<std::size_t>(*o.save)].file));
     if (o.save && (o.output == "-")) return;
-    writeOutput({}, o.json ? comparisonJson(c) : o.csv ? comparisonCsv(c) : comparisonText(c));
+    writeOutput({}, o.json ? comparisonJson(c) : o.csv ? compareCsv(c) : comparisonText(c));
 }
 
 }  // namespace quorvale::cli::compare_command

@@ -313,6 +313,62 @@ Money shownSaving(const CompareOutcome& keep, const CompareOutcome& option) {
     return LocaleRules::shownCents(keep.paid) - LocaleRules::shownCents(option.paid);
 }
 
+std::vector<CompareRow> compareTable(const Comparison& c, const LocaleRules& rules) {
+    std::vector<CompareRow> rows;
+    const auto row = [&](std::string caption, auto&& cell) {
+        CompareRow r{std::move(caption), {}};
+        for (const CompareOutcome& o : c.options) r.cells.push_back(cell(o));
+        rows.push_back(std::move(r));
+    };
+    const CompareOutcome& keep = c.options.front();
+    row("", [](const CompareOutcome& o) { return std::string(compareKindCaption(o.kind)); });
+    row("Payment", [&](const CompareOutcome& o) { return rules.currency(o.payment); });
+    row("Paid off in", [&](const CompareOutcome& o) { return rules.monthYear(o.payoffDate); });
+    row("Payments", [](const CompareOutcome& o) { return std::to_string(o.payments); });
+    row("Interest", [&](const CompareOutcome& o) { return rules.currency(o.interest); });
+    row("Paid up front", [&](const CompareOutcome& o) { return rules.currency(o.upFront); });
+    row("Total paid", [&](const CompareOutcome& o) { return rules.currency(o.paid); });
+    row("Saving", [&](const CompareOutcome& o) {
+        return o.kind == CompareKind::Keep ? std::string() : rules.currency(shownSaving(keep, o));
+    });
+    row("Break-even", [](const CompareOutcome& o) -> std::string {
+        if (o.kind != CompareKind::Refinance && o.kind != CompareKind::Recast) return "";
+        return o.breakEven ? "payment " + std::to_string(*o.breakEven) : "never";
+    });
+    return rows;
+}
+
+std::string compareTsv(const std::vector<CompareRow>& rows) {
+    std::string out;
+    for (const CompareRow& r : rows) {
+        out += r.caption;
+        for (const std::string& cell : r.cells) out += "\t" + cell;
+        out += "\n";
+    }
+    return out;
+}
+
+std::string compareCsv(const Comparison& c) {
+    std::string out = "kind,payment,payoffDate,payments,interest,paid,saving,breakEven\r\n";
+    for (const CompareOutcome& o : c.options)
+        out += std::string(compareKindName(o.kind)) + "," + exactAmountText(o.payment) + "," +
+               isoDateText(o.payoffDate) + "," + std::to_string(o.payments) + "," + exactAmountText(o.interest) + "," +
+               exactAmountText(o.paid) + "," + exactAmountText(o.saving) + "," +
+               (o.breakEven ? std::to_string(*o.breakEven) : "") + "\r\n";
+    return out;
+}
+
+std::vector<BalanceLine> balanceLines(const Comparison& c) {
+    std::vector<BalanceLine> lines;
+    for (std::size_t i = 0; i < c.options.size(); ++i) {
+        const CompareOutcome& o = c.options[i];
+        std::string caption(compareKindCaption(o.kind));
+        if (i > 0) caption = std::to_string(i) + ": " + caption;
+        lines.push_back({std::move(caption), o.points, c.best == i});
+    }
+    return lines;
+}
+
 int lastPaymentOnOrBefore(const LoanFile& file, Date today) {
     const auto after = std::upper_bound(file.records.begin(), file.records.end(), today,
                                         [](Date d, const PaymentRecord& r) { return d < r.date; });

@@ -104,6 +104,28 @@ struct Comparison {
 // currency() shows them, so that the three shown figures add up to the cent.
 Money shownSaving(const CompareOutcome& keep, const CompareOutcome& option);
 
+// The figures in the locale's forms, a row per figure with a cell per option
+// (Keep first): the first row holds the options' captions, its first cell
+// empty. What the command line's table, the window and its Copy show.
+struct CompareRow {
+    std::string caption;
+    std::vector<std::string> cells;
+};
+std::vector<CompareRow> compareTable(const Comparison& comparison, const LocaleRules& rules);
+// The table as tab-separated lines (Copy).
+std::string compareTsv(const std::vector<CompareRow>& rows);
+// The figures as CSV with exact decimals and ISO dates, a line per option
+// (CR LF ends): kind, payment, payoffDate, payments, interest, paid, saving, breakEven.
+std::string compareCsv(const Comparison& comparison);
+
+// A line of the balance chart: an option's balance from after payment N on.
+struct BalanceLine {
+    std::string caption;   // "Keep", "1: Refinance", …
+    std::vector<BalancePoint> points;
+    bool best = false;     // the option with the largest saving
+};
+std::vector<BalanceLine> balanceLines(const Comparison& comparison);
+
 // The default N: the last payment dated on or before today; 0 when none is.
 int lastPaymentOnOrBefore(const LoanFile& file, Date today);
 

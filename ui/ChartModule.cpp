@@ -75,6 +75,13 @@ void installChartWindowsOnDemand(MainWindowAccess& main, WindowHooks& hooks, QSt
     hooks.showSummaryChart = [&main, module](bool rebuild) {
         if (const ChartModuleFunctions* f = module->functions(main)) f->showSummaryChart(main, rebuild);
     };
+    hooks.makeBalanceChart = [&main, module](QWidget* parent) -> QWidget* {
+        const ChartModuleFunctions* f = module->functions(main);
+        return f ? f->makeBalanceChart(parent) : nullptr;
+    };
+    hooks.showBalanceLines = [&main, module](QWidget* chart, const std::vector<BalanceLine>& lines) {
+        if (chart && module->loaded()) module->functions(main)->showBalanceLines(chart, lines);
+    };
     // No module yet means no chart window is open.
     hooks.closeCharts = [&main, module] {
         if (module->loaded()) module->functions(main)->closeChartWindows(main);

@@ -3,7 +3,13 @@
 // chart is shown: Qt Charts and the libraries it needs are then not loaded at
 // every start of the program, only by those who look at a chart.
 
+#include "engine/Compare.h"
+
 #include <QStringList>
+
+#include <vector>
+
+class QWidget;
 
 namespace quorvale {
 
@@ -17,14 +23,18 @@ struct ChartModuleFunctions {
     void (*showMortgageChart)(MainWindowAccess& main, bool rebuild);
     void (*showSummaryChart)(MainWindowAccess& main, bool rebuild);
     void (*closeChartWindows)(MainWindowAccess& main);
+    // The compare window's balance chart: made as a child of `parent`, then
+    // given the options' lines as they change.
+    QWidget* (*makeBalanceChart)(QWidget* parent);
+    void (*showBalanceLines)(QWidget* chart, const std::vector<BalanceLine>& lines);
 };
 
-inline constexpr int kChartModuleVersion = 1;
+inline constexpr int kChartModuleVersion = 2;
 // The module's one exported function: returns its ChartModuleFunctions.
 inline constexpr char kChartModuleEntry[] = "quorvale_chart_module";
 using ChartModuleEntry = const ChartModuleFunctions* (*)();
 
-// Sets showMortgageChart, showSummaryChart and closeCharts. The first chart
+// Sets showMortgageChart, showSummaryChart, closeCharts, makeBalanceChart and showBalanceLines. The first chart
 // shown loads the module from the first of `moduleFiles` that exists; closing
 // the charts before then loads nothing, as there is nothing to close. A module
 // that cannot be loaded is reported on the platform's message box, and that

@@ -2,6 +2,7 @@
 // What the child windows and commands may use of the main window. MDIForm1
 // implements it; tests can implement it with a small fake.
 
+#include "engine/Compare.h"
 #include "engine/FileSet.h"
 #include "engine/HeaderInputs.h"
 #include "engine/Inputs.h"
@@ -71,6 +72,10 @@ struct WindowHooks {
     std::function<void(bool rebuild)> showMortgageChart;
     std::function<void(bool rebuild)> showSummaryChart;
     std::function<void()> closeCharts;   // before any command rewrites the work file
+    // The compare window's balance chart (charts module): made as a child of
+    // the window (null when the module cannot be loaded), then fed its lines.
+    std::function<QWidget*(QWidget* parent)> makeBalanceChart;
+    std::function<void(QWidget* chart, const std::vector<BalanceLine>& lines)> showBalanceLines;
     // Printing.
     std::function<void()> showPrintDialog;
     std::function<void()> printerSetup;
@@ -92,6 +97,7 @@ struct WindowHooks {
     // Extra payment plans and yearly totals.
     std::function<void()> showExtraPaymentPlan;
     std::function<void()> showYearlyTotals;
+    std::function<void()> showCompareOptions;
 };
 
 // Every hook is called through here: an empty hook does nothing, and what a

@@ -1,0 +1,80 @@
+#include "charts/BalanceChart.h"
+
+#include <QChart>
+#include <QChartView>
+#include <QDateTime>
+#include <QDateTimeAxis>
+#include <QLineSeries>
+#include <QPen>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace quorvale {
+
+namespace balance_chart {
+
+qreal msecsOf(Date date) {
+    const QDate day(static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+                    static_cast<int>(static_cast<unsigned>(date.day())));
+    return static_cast<qreal>(QDateTime(day, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
+}
+
+QLineSeries* seriesOf(const BalanceLine& line, QChart* chart) {
+    auto* series = new QLineSeries(chart);
+    series->setName(QString::fromStdString(line.caption));
+    QList<QPointF> points;
+    points.reserve(static_cast<qsizetype>(line.points.size()));
+    for (const BalancePoint& p : line.points) points.append(QPointF(msecsOf(p.date), p.balance.toDouble()));
+    series->replace(points);
+    QPen pen = series->pen();
+    pen.setWidthF(line.best ? 3.0 : 1.5);
+    series->setPen(pen);
+    return series;
+}
+
+}  // namespace balance_chart
+
+QWidget* makeBalanceChart(QWidget* parent) {
+    auto* chart = new QChart();
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(4, 4, 4, 4));
+    auto* view = new QChartView(chart, parent);   // the view owns the chart
+    view->setObjectName(QStringLiteral("BalanceChart"));
+    view->setRenderHint(QPainter::Antialiasing);
+    view->setMinimumHeight(220);
+    return view;
+}
+
+void showBalanceLines(QWidget* widget, const std::vector<BalanceLine>& lines) {
+    auto* view = qobject_cast<QChartView*>(widget);
+    if (!view) return;
+    QChart* chart = view->chart();
+    chart->removeAllSeries();
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);
+        delete axis;
+    }
+    auto* x = new QDateTimeAxis(chart);
+    x->setFormat(QStringLiteral("yyyy"));
+    x->setTitleText(QStringLiteral("Date"));
+    auto* y = new QValueAxis(chart);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    y->setTitleText(QStringLiteral("Balance"));
+    y->setMin(0);
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    double top = 0;
+    for (const BalanceLine& line : lines) {
+        QLineSeries* series = balance_chart::seriesOf(line, chart);
+        chart->addSeries(series);
+        series->attachAxis(x);
+        series->attachAxis(y);
+        for (const BalancePoint& p : line.points) top = std::max(top, p.balance.toDouble());
+    }
+    y->setMax(top > 0 ? top * 1.05 : 1);
+    y->applyNiceNumbers();
+    y->setMin(0);
+}
+
+}  // namespace quorvale
