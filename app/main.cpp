@@ -15,6 +15,7 @@
 #include "ui/Fonts.h"
 #include "ui/QtPlatform.h"
 #include "ui/ToolbarIcons.h"
+#include "yearview/CompareOptions.h"
 #include "yearview/ExtraPaymentPlan.h"
 #include "yearview/YearViews.h"
 
@@ -180,6 +181,7 @@ int main(int argc, char* argv[]) {
     quorvale::installReportWindows(mainWindow, hooks);
     quorvale::installChartWindowsOnDemand(mainWindow, hooks, chartModuleFiles());
     quorvale::installPlanWindows(mainWindow, hooks);   // after the charts: it extends closeCharts
+    quorvale::installCompareWindow(mainWindow, hooks);
 
     QObject::connect(&mainWindow, &quorvale::MDIForm1::exitAccepted, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

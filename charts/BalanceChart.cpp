@@ -39,7 +39,7 @@ QWidget* makeBalanceChart(QWidget* parent) {
     auto* chart = new QChart();
     chart->legend()->setAlignment(Qt::AlignBottom);
     chart->setMargins(QMargins(4, 4, 4, 4));
-    auto* view = new QChartView(chart, parent);   // the view owns the chart
+    auto* view = new QChartView(chart, parent);  // the view owns the chart
     view->setObjectName(QStringLiteral("BalanceChart"));
     view->setRenderHint(QPainter::Antialiasing);
     view->setMinimumHeight(220);

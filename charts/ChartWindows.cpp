@@ -1,7 +1,6 @@
 #include "charts/ChartWindows.h"
 
 #include "charts/BalanceChart.h"
-
 #include "charts/Chart.h"
 #include "charts/SumChart.h"
 #include "ui/ChildWindows.h"

@@ -75,6 +75,7 @@ CommandActions createCommandActions(QObject* owner) {
     a.sumChart1 = makeAction(owner, "SumChart1", QStringLiteral("Summary Chart"));
     a.mExtraPlan = makeAction(owner, "MExtraPlan", QStringLiteral("Extra Payment Plan\u2026"));
     a.mYearlyTotals = makeAction(owner, "MYearlyTotals", QStringLiteral("Yearly Totals\u2026"));
+    a.mCompare = makeAction(owner, "MCompare", QStringLiteral("Com&pare Options\u2026"));
 
     a.mThisYear = makeAction(owner, "MThisYear", QStringLiteral("&This-Year"), {},
                              QStringLiteral("This Year's Amortization Table"));
@@ -112,7 +113,7 @@ void buildMenus(QMenuBar* bar, const CommandActions& a) {
     file->addAction(a.mExit);
 
     QMenu* calculate = menu("MCalculate", QStringLiteral("&Calculate"));
-    calculate->addActions({a.mNewLoan, a.mUpdate, a.mUndo, a.mExtraPlan});
+    calculate->addActions({a.mNewLoan, a.mUpdate, a.mUndo, a.mExtraPlan, a.mCompare});
     calculate->addSeparator();
     calculate->addActions({a.mLoanCal, a.cml});
     calculate->addSeparator();

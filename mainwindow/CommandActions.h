@@ -35,6 +35,7 @@ struct CommandActions {
     QAction* sumChart1 = nullptr;   // shows the summary chart
     QAction* mExtraPlan = nullptr;     // "Extra Payment Plan…": enabled while a loan is loaded
     QAction* mYearlyTotals = nullptr;  // "Yearly Totals…": enabled while a loan is loaded
+    QAction* mCompare = nullptr;       // "Compare Options…": enabled while a loan is loaded
     // This-Year (a menu-bar entry without a menu)
     QAction* mThisYear = nullptr;
     // Help

@@ -142,6 +142,7 @@ void MDIForm1::connectCommands() {
     hook(a.sumChart, &WindowHooks::showSummaryChart, true);
     hook(a.mExtraPlan, &WindowHooks::showExtraPaymentPlan);
     hook(a.mYearlyTotals, &WindowHooks::showYearlyTotals);
+    hook(a.mCompare, &WindowHooks::showCompareOptions);
     hook(a.mThisYear, &WindowHooks::showThisYear);
     hook(a.thisYear, &WindowHooks::showThisYear);
     hook(a.mInstruction, &WindowHooks::showInstruction);
@@ -294,6 +295,7 @@ void MDIForm1::updateActions() {
     panel_->loanType()->setEnabled(state_.newLoanAllowed);
     actions_.mExtraPlan->setEnabled(state_.loanLoaded);
     actions_.mYearlyTotals->setEnabled(state_.loanLoaded);
+    actions_.mCompare->setEnabled(state_.loanLoaded);
 }
 
 // ---- window events -------------------------------------------------------------

@@ -63,6 +63,7 @@ void CommandsTest::menuEntries_data() {
     QTest::newRow("SumChart1") << "SumChart1" << "Summary Chart" << QKeySequence();
     QTest::newRow("MExtraPlan") << "MExtraPlan" << QStringLiteral("Extra Payment Plan\u2026") << QKeySequence();
     QTest::newRow("MYearlyTotals") << "MYearlyTotals" << QStringLiteral("Yearly Totals\u2026") << QKeySequence();
+    QTest::newRow("MCompare") << "MCompare" << QStringLiteral("Com&pare Options\u2026") << QKeySequence();
     QTest::newRow("MThisYear") << "MThisYear" << "&This-Year" << QKeySequence();
     QTest::newRow("MInstruction") << "MInstruction" << "Instruction" << QKeySequence("F1");
     QTest::newRow("MDisclaimer") << "MDisclaimer" << "Disclaimer" << QKeySequence();
@@ -93,7 +94,7 @@ void CommandsTest::menusInOrder() {
     };
     QCOMPARE(entries("MFile"), (QStringList{"MNew", "MOpen", "MSave", "MSaveAS", "MExportSchedule", "-", "MPrintSetup", "MPrint", "-", "MExit"}));
     QCOMPARE(entries("MCalculate"),
-             (QStringList{"MNewLoan", "MUpdate", "MUndo", "MExtraPlan", "-", "MLoanCal", "CML", "-", "Loanchart",
+             (QStringList{"MNewLoan", "MUpdate", "MUndo", "MExtraPlan", "MCompare", "-", "MLoanCal", "CML", "-", "Loanchart",
                           "SumChart1", "MYearlyTotals"}));
     QCOMPARE(entries("MHelp"), (QStringList{"MInstruction", "-", "MDisclaimer", "VWWW", "Readme", "MAbout"}));
     QVERIFY(f.child<QAction>("MThisYear")->menu() == nullptr);
