@@ -9,6 +9,7 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <iterator>
 
 namespace quorvale {
 
@@ -20,14 +21,21 @@ qreal msecsOf(Date date) {
     return static_cast<qreal>(QDateTime(day, QTime(0, 0), Qt::UTC).toMSecsSinceEpoch());
 }
 
-QLineSeries* seriesOf(const BalanceLine& line, QChart* chart) {
+// Keep in grey, the options in colours apart even in print.
+QColor colourOf(std::size_t index) {
+    static const QColor kColours[] = {QColor(0x70, 0x70, 0x70), QColor(0x1f, 0x5f, 0xbf), QColor(0xd0, 0x6a, 0x00),
+                                      QColor(0x2a, 0x8f, 0x2a)};
+    return kColours[index % std::size(kColours)];
+}
+
+QLineSeries* seriesOf(const BalanceLine& line, QColor colour, QChart* chart) {
     auto* series = new QLineSeries(chart);
     series->setName(QString::fromStdString(line.caption));
     QList<QPointF> points;
     points.reserve(static_cast<qsizetype>(line.points.size()));
     for (const BalancePoint& p : line.points) points.append(QPointF(msecsOf(p.date), p.balance.toDouble()));
     series->replace(points);
-    QPen pen = series->pen();
+    QPen pen(colour);
     pen.setWidthF(line.best ? 3.0 : 1.5);
     series->setPen(pen);
     return series;
@@ -65,12 +73,26 @@ void showBalanceLines(QWidget* widget, const std::vector<BalanceLine>& lines) {
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     double top = 0;
-    for (const BalanceLine& line : lines) {
-        QLineSeries* series = balance_chart::seriesOf(line, chart);
+    qreal first = 0;
+    qreal last = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        QLineSeries* series = balance_chart::seriesOf(lines[i], balance_chart::colourOf(i), chart);
         chart->addSeries(series);
         series->attachAxis(x);
         series->attachAxis(y);
-        for (const BalancePoint& p : line.points) top = std::max(top, p.balance.toDouble());
+        for (const BalancePoint& p : lines[i].points) {
+            top = std::max(top, p.balance.toDouble());
+            const qreal when = balance_chart::msecsOf(p.date);
+            first = first == 0 ? when : std::min(first, when);
+            last = std::max(last, when);
+        }
+    }
+    if (last > first) {
+        x->setRange(QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(first), Qt::UTC),
+                    QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(last), Qt::UTC));
+        // Years apart on a long axis; months on one of a few years.
+        constexpr qreal kThreeYears = 3 * 365.25 * 24 * 3600 * 1000;
+        if (last - first < kThreeYears) x->setFormat(QStringLiteral("MMM yyyy"));
     }
     y->setMax(top > 0 ? top * 1.05 : 1);
     y->applyNiceNumbers();

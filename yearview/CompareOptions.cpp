@@ -81,7 +81,6 @@ void CompareOptions::buildControls() {
     message_ = new QLabel(this);
     message_->setObjectName(QStringLiteral("CompareMessage"));
     message_->setWordWrap(true);
-    message_->setStyleSheet(QStringLiteral("color: #b00000"));
     layout->addWidget(message_);
     note_ = new QLabel(this);
     note_->setObjectName(QStringLiteral("CompareNote"));
@@ -91,6 +90,14 @@ void CompareOptions::buildControls() {
     if (chart_) layout->addWidget(chart_, 1);
     layout->addWidget(buildButtons());
     setMinimumWidth(760);
+}
+
+// $10,000, or a tenth of a smaller balance after the chosen payment, in whole dollars.
+QString CompareOptions::defaultLumpSum() const {
+    const int at = at_->value();
+    const Money balance = at == 0 ? loan_.header.amount : loan_.records[static_cast<std::size_t>(at - 1)].balance;
+    const std::int64_t dollars = std::min<std::int64_t>(10000, balance.units() / Money::kScale / 10);
+    return QString::number(std::max<std::int64_t>(dollars, 0));
 }
 
 QWidget* CompareOptions::buildTop() {
@@ -176,7 +183,7 @@ void CompareOptions::buildColumn(QGridLayout* grid, int column) {
     costsLayout->addWidget(c.added);
     grid->addWidget(costsRow, 3, at);
 
-    c.amount = box(area, columnName("CompareAmount", column), QStringLiteral("10000"));
+    c.amount = box(area, columnName("CompareAmount", column), defaultLumpSum());
     installNumericFilter(c.amount, platform, locale, {.acceptLoneDollar = true});
     grid->addWidget(c.amount, 4, at);
     c.fee = box(area, columnName("CompareFee", column));
@@ -226,6 +233,8 @@ void CompareOptions::connectChanges() {
     }
 }
 
+bool CompareOptions::active(int column) const { return kindOf(column) && refused_ != column; }
+
 std::optional<CompareKind> CompareOptions::kindOf(int column) const {
     const int index = columns_[static_cast<std::size_t>(column)].kind->currentIndex();
     if (index < 1) return std::nullopt;
@@ -262,7 +271,7 @@ CompareInputs CompareOptions::compareInputs() const {
     CompareInputs in;
     in.at = at_->value();
     for (int column = 0; column < kColumns; ++column)
-        if (kindOf(column)) in.options.push_back(optionInputs(column));
+        if (active(column)) in.options.push_back(optionInputs(column));
     return in;
 }
 
@@ -271,22 +280,35 @@ bool CompareOptions::previewPending() const { return previewTimer_->isActive(); 
 void CompareOptions::refreshPreview() {
     previewTimer_->stop();
     Platform& platform = access_.platform();
+    refused_.reset();
     const CompareInputs in = compareInputs();
     auto result = whileBusy(platform, [&] {
         return compareOptions(loan_, access_.inputs(), in, access_.locale(), toEngineDate(platform.today()));
     });
-    if (!result) showRefusal(refusalNamingTheColumn(result.error()));
-    else showComparison(*result);
+    if (result) {
+        showComparison(*result);
+        return;
+    }
+    // The refused option's column stays empty; the others are shown.
+    const Error refusal = refusalNamingTheColumn(result.error());
+    auto rest =
+        compareOptions(loan_, access_.inputs(), compareInputs(), access_.locale(), toEngineDate(platform.today()));
+    if (rest) showComparison(*rest);
+    else refused_.reset();  // more than one refused: none is shown
+    showRefusal(refusal);
 }
 
 // The option a refusal is about, found by computing each alone: "Option 2, Lump sum".
-Error CompareOptions::refusalNamingTheColumn(const Error& error) const {
+Error CompareOptions::refusalNamingTheColumn(const Error& error) {
     const Date today = toEngineDate(access_.platform().today());
     for (int column = 0; column < kColumns; ++column) {
         if (!kindOf(column)) continue;
         const CompareInputs alone{at_->value(), {optionInputs(column)}};
         auto one = compareOptions(loan_, access_.inputs(), alone, access_.locale(), today);
-        if (!one) return Error{"Option " + std::to_string(column + 1) + ", " + one.error().field, one.error().message};
+        if (!one) {
+            refused_ = column;
+            return Error{"Option " + std::to_string(column + 1) + ", " + one.error().field, one.error().message};
+        }
     }
     return error;
 }
@@ -299,7 +321,7 @@ void CompareOptions::showComparison(const Comparison& c) {
     const std::vector<CompareRow> table = compareTable(c, locale);
     std::size_t option = 0;
     for (int column = -1; column < kColumns; ++column) {
-        const bool active = column < 0 || kindOf(column).has_value();
+        const bool active = column < 0 || this->active(column);
         const std::size_t cell = column < 0 ? 0 : active ? ++option : 0;
         for (std::size_t row = 0; row < figures_.size(); ++row) {
             QLabel* label = figures_[row][static_cast<std::size_t>(column + 1)];
@@ -322,16 +344,20 @@ void CompareOptions::showComparison(const Comparison& c) {
                        "a total a few cents apart.")
             .arg(c.at + 1));
     message_->clear();
+    message_->setStyleSheet(QStringLiteral("color: #b00000"));
     if (chart_) callHook(hooks_.showBalanceLines, chart_, balanceLines(c));
     comparison_ = c;
 }
 
 void CompareOptions::showRefusal(const Error& error) {
-    for (std::size_t row = 0; row < figures_.size(); ++row)
-        for (std::size_t column = 1; column < figures_[row].size(); ++column) figures_[row][column]->clear();
-    for (Column& c : columns_) c.use->setEnabled(false);
+    if (!refused_) {  // the payment itself: nothing is shown
+        for (auto& row : figures_)
+            for (QLabel* label : row) label->clear();
+        for (Column& c : columns_) c.use->setEnabled(false);
+        comparison_.reset();
+    }
+    message_->setStyleSheet(QStringLiteral("color: #b00000"));
     message_->setText(fromUtf8(error.field) + QStringLiteral(": ") + fromUtf8(error.message));
-    comparison_.reset();
 }
 
 QString CompareOptions::figureText(int row, int column) const {
@@ -340,10 +366,10 @@ QString CompareOptions::figureText(int row, int column) const {
 
 void CompareOptions::useOption(int column) {
     refreshPreview();
-    if (!comparison_ || !kindOf(column)) return;
+    if (!comparison_ || !active(column)) return;
     std::size_t option = 0;
     for (int i = 0; i <= column; ++i)
-        if (kindOf(i)) ++option;
+        if (active(i)) ++option;
     const CompareOutcome& outcome = comparison_->options[option];
     if (outcome.kind == CompareKind::Shorten || outcome.kind == CompareKind::Extra) applyToLoan(outcome);
     else saveAsNewLoan(outcome);

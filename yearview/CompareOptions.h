@@ -82,7 +82,9 @@ private:
     CompareOptionInputs optionInputs(int column) const;
     void showComparison(const Comparison& comparison);
     void showRefusal(const Error& error);
-    Error refusalNamingTheColumn(const Error& error) const;
+    Error refusalNamingTheColumn(const Error& error);
+    bool active(int column) const;  // a kind is chosen and the option is not refused
+    QString defaultLumpSum() const;
     void applyToLoan(const CompareOutcome& outcome);
     void saveAsNewLoan(const CompareOutcome& outcome);
 
@@ -91,6 +93,7 @@ private:
     LoanFile loan_;
     QTimer* previewTimer_ = nullptr;
     std::optional<Comparison> comparison_;
+    std::optional<int> refused_;  // the column whose option is refused
 
     QSpinBox* at_ = nullptr;
     QLabel* balance_ = nullptr;
