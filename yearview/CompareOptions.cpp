@@ -336,13 +336,19 @@ void CompareOptions::showComparison(const Comparison& c) {
             saving->setStyleSheet(QStringLiteral("font-weight: bold; color: #006000"));
         }
     }
-    note_->setText(
-        QStringLiteral("Interest and Total paid add up the schedule's payments from payment %1 on, to the "
+    QString note = QStringLiteral(
+                       "Interest and Total paid add up the schedule's payments from payment %1 on, to the "
                        "ten-thousandth, as Yearly Totals does; Total paid also counts lump sums, closing costs paid "
                        "in cash and fees. Saving is Keep's Total paid less the option's. The Loan Summary of a new "
                        "loan counts each payment in whole cents, so a refinance or lower-payment loan file may show "
                        "a total a few cents apart.")
-            .arg(c.at + 1));
+                       .arg(c.at + 1);
+    if (loan_.header.kind == LoanKind::Adjustable)
+        note += QStringLiteral(
+            " On this adjustable-rate loan Keep, the lump sum and the extra run at the rates the schedule holds, and "
+            "Update lowers the later payments rather than shortening the loan; a refinance or a lower payment runs "
+            "at its one rate until a new rate is entered in its own file.");
+    note_->setText(note);
     message_->clear();
     message_->setStyleSheet(QStringLiteral("color: #b00000"));
     if (chart_) callHook(hooks_.showBalanceLines, chart_, balanceLines(c));
