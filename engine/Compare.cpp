@@ -363,7 +363,7 @@ std::vector<BalanceLine> balanceLines(const Comparison& c) {
     for (std::size_t i = 0; i < c.options.size(); ++i) {
         const CompareOutcome& o = c.options[i];
         std::string caption(compareKindCaption(o.kind));
-        if (i > 0) caption = std::to_string(i) + ": " + caption;
+        if (i > 0) caption.insert(0, std::to_string(i) + ": ");
         lines.push_back({std::move(caption), o.points, c.best == i});
     }
     return lines;

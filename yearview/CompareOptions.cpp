@@ -191,7 +191,7 @@ void CompareOptions::buildColumn(QGridLayout* grid, int column) {
     grid->addWidget(c.fee, 5, at);
 
     for (int row = 0; row < 8; ++row) {
-        QLabel*& label = figures_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column + 1)];
+        QLabel*& label = figures_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column) + 1];
         label = compare_window::figureLabel(area, QStringLiteral("Figure%1Option%2").arg(row).arg(column + 1));
         grid->addWidget(label, row + 6, at);
     }
@@ -324,13 +324,13 @@ void CompareOptions::showComparison(const Comparison& c) {
         const bool active = column < 0 || this->active(column);
         const std::size_t cell = column < 0 ? 0 : active ? ++option : 0;
         for (std::size_t row = 0; row < figures_.size(); ++row) {
-            QLabel* label = figures_[row][static_cast<std::size_t>(column + 1)];
+            QLabel* label = figures_[row][static_cast<std::size_t>(column) + 1];
             label->setText(active ? fromUtf8(table[row + 1].cells[cell]) : QString());
             label->setStyleSheet(QString());
         }
         if (column >= 0) columns_[static_cast<std::size_t>(column)].use->setEnabled(active);
         if (active && column >= 0 && c.best == cell) {
-            QLabel* saving = figures_[compare_window::kSavingRow][static_cast<std::size_t>(column + 1)];
+            QLabel* saving = figures_[compare_window::kSavingRow][static_cast<std::size_t>(column) + 1];
             saving->setText(saving->text() + QStringLiteral(" (largest)"));
             saving->setToolTip(QStringLiteral("The largest saving"));
             saving->setStyleSheet(QStringLiteral("font-weight: bold; color: #006000"));
