@@ -125,27 +125,36 @@ std::string comparisonText(const Comparison& c) {
     return out.str();
 }
 
-JsonValue optionJson(const CompareOutcome& o) {
-    return JsonValue::Object{
-        {"kind", std::string(compareKindName(o.kind))},
-        {"payment", JsonValue::amount(o.payment)},
-        {"payoffDate", isoDateText(o.payoffDate)},
-        {"payments", JsonValue::number(o.payments)},
-        {"interest", JsonValue::amount(o.interest)},
-        {"paid", JsonValue::amount(o.paid)},
-        {"saving", JsonValue::amount(o.saving)},
-        {"breakEven", o.breakEven ? JsonValue::number(*o.breakEven) : JsonValue()},
-    };
+// Keys in sorted order, as a JSON library writes them.
+void writeOption(JsonWriter& j, const CompareOutcome& o) {
+    j.beginObject();
+    j.key("breakEven");
+    if (o.breakEven) j.number(*o.breakEven);
+    else j.null();
+    j.key("interest").amount(o.interest);
+    j.key("kind").text(std::string(compareKindName(o.kind)));
+    j.key("paid").amount(o.paid);
+    j.key("payment").amount(o.payment);
+    j.key("payments").number(o.payments);
+    j.key("payoffDate").date(o.payoffDate);
+    j.key("saving").amount(o.saving);
+    j.endObject();
 }
 
 std::string comparisonJson(const Comparison& c) {
-    JsonValue::Array options;
-    for (const CompareOutcome& o : c.options) options.push_back(optionJson(o));
-    const JsonValue out = JsonValue::Object{{"at", JsonValue::number(c.at)},
-                                            {"date", isoDateText(c.date)},
-                                            {"balance", JsonValue::amount(c.balance)},
-                                            {"options", std::move(options)}};
-    return out.dump() + "\n";
+    std::ostringstream out;
+    {
+        JsonWriter j(out);
+        j.beginObject();
+        j.key("at").number(c.at);
+        j.key("balance").amount(c.balance);
+        j.key("date").date(c.date);
+        j.key("options").beginArray();
+        for (const CompareOutcome& o : c.options) writeOption(j, o);
+        j.endArray();
+        j.endObject();
+    }
+    return out.str() + "\n";
 }
 
 void runCompare(const CompareOptions& o) {
