@@ -70,6 +70,16 @@ package: build
 check-package: build
 	packaging/check-package.sh $(BUILD)
 
+# The pictures of docs/screenshots (the README's and the metainfo's): the real
+# program on an X display of its own with a window manager, in United States
+# and German settings, driven through its buttons and menu entries on the
+# accessibility bus. Its packages are not needed by make test.
+SCREENSHOT_PACKAGES := openbox at-spi2-core python3-pyatspi dbus pngquant optipng
+.PHONY: screenshots
+screenshots: build
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(SCREENSHOT_PACKAGES)"
+	packaging/screenshots.sh $(BUILD)
+
 # Everything once more under AddressSanitizer (with leak detection) and UBSan:
 # the engine, the command line, the window tests and a session of the program.
 # Leaks inside Qt's own libraries only are listed in tests/lsan-qt.supp.

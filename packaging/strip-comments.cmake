@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run by cpack once the files lie in its staging folder (CPACK_PRE_BUILD_SCRIPTS):
 # the compiler's identification (.comment), which the stripped programs and
 # the module still carry from the C runtime's start files, is removed as
