@@ -22,8 +22,8 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -128,7 +128,8 @@ void MDIForm1::connectCommands() {
     command(a.mExportSchedule, &MDIForm1::exportSchedule);
     connect(a.mExit, &QAction::triggered, this, &MDIForm1::close);
     for (std::size_t i = 0; i < a.mRecentFiles.size(); ++i)
-        connect(a.mRecentFiles[i], &QAction::triggered, this, [this, i] { runCommand([this, i] { openRecentFile(i); }); });
+        connect(a.mRecentFiles[i], &QAction::triggered, this,
+                [this, i] { runCommand([this, i] { openRecentFile(i); }); });
     if (auto* file = menuBar()->findChild<QMenu*>(QStringLiteral("MFile")))
         connect(file, &QMenu::aboutToShow, this, &MDIForm1::refreshRecentFiles);
     command(a.mNewLoan, &MDIForm1::newLoanCalculation);

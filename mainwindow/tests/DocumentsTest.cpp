@@ -587,8 +587,9 @@ void DocumentsTest::missingRecentFileIsSaidAndDropped() {
     QCOMPARE(recentEntries(*f.window).size(), 2);
     f.child<QAction>("MRecent2")->trigger();
     QCOMPARE(f.platform.messages().size(), 1);
-    QCOMPARE(f.platform.messages().first().text,
-             QStringLiteral("The loan file '%1' no longer exists. It is taken off the list of recent files.").arg(gone));
+    QCOMPARE(
+        f.platform.messages().first().text,
+        QStringLiteral("The loan file '%1' no longer exists. It is taken off the list of recent files.").arg(gone));
     QCOMPARE(f.panel().loanFileName()->text(), kept);
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
     const QList<QPair<QString, QString>> left{{QStringLiteral("&1 ") + kept, kept}};
