@@ -55,14 +55,16 @@ def program():
     return None
 
 
-def control(role, name, showing=True, within=None):
+def control(role, name, showing=True, within=None, prefix=False):
     """The control of that role ("frame|dialog": either; None: any) and name in the program (or
     in the window `within`), waited for."""
 
     def find():
         for node in descendants(within or program()):
             # Names compared without their blanks at either end.
-            if (role is None or node.getRoleName() in role.split("|")) and node.name.strip() == name:
+            shown = node.name.strip()
+            named = shown.startswith(name) if prefix else shown == name
+            if (role is None or node.getRoleName() in role.split("|")) and named:
                 if not showing or node.getState().contains(pyatspi.STATE_SHOWING):
                     return node
         return None
@@ -82,8 +84,8 @@ def extents(node):
 
 def fill(window, label, text):
     """Types `text` into the box to the right of the label (or of a group's
-    title), as a user would."""
-    x, y, w, h = extents(control(None, label, within=window))
+    title) that starts with `label`, as a user would."""
+    x, y, w, h = extents(control(None, label, within=window, prefix=True))
     anchor = y + min(h, 20) / 2   # a group's title is its top line
 
     def right_of_label(node):
@@ -179,7 +181,7 @@ def session(build, folder, locale):
         comma = locale == "de_DE"
         press("push button", "Loan Calculator")
         calculator = control("frame|dialog", "Loan Calculator")
-        fill(calculator, "Amount of Loan ($)", "250000")
+        fill(calculator, "Amount of Loan (", "250000")   # its currency follows
         fill(calculator, "Interest Rate (%)", "6,5" if comma else "6.5")
         fill(calculator, "Years In Loan", "30")
         press("push button", "Calculate", within=calculator)
