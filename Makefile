@@ -18,7 +18,7 @@ DEB_PACKAGES := build-essential cmake pkg-config \
   fonts-liberation fontconfig \
   libcli11-dev nlohmann-json3-dev \
   xvfb xauth xdotool imagemagick poppler-utils python3 valgrind \
-  dpkg-dev help2man man-db appstream desktop-file-utils locales
+  dpkg-dev help2man man-db appstream desktop-file-utils lintian locales
 # The C library locales the tests switch to (setlocale needs them generated).
 TEST_LOCALES := en_US de_DE fr_FR en_GB de_CH ja_JP
 
@@ -69,6 +69,16 @@ package: build
 # checks its files, the desktop entry, the metainfo and a first start.
 check-package: build
 	packaging/check-package.sh $(BUILD)
+
+# The pictures of docs/screenshots (the README's and the metainfo's): the real
+# program on an X display of its own with a window manager, in United States
+# and German settings, driven through its buttons and menu entries on the
+# accessibility bus. Its packages are not needed by make test.
+SCREENSHOT_PACKAGES := openbox at-spi2-core python3-pyatspi dbus pngquant optipng
+.PHONY: screenshots
+screenshots: build
+	@$(MAKE) --no-print-directory deps DEB_PACKAGES="$(SCREENSHOT_PACKAGES)"
+	packaging/screenshots.sh $(BUILD)
 
 # Everything once more under AddressSanitizer (with leak detection) and UBSan:
 # the engine, the command line, the window tests and a session of the program.

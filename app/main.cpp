@@ -143,6 +143,8 @@ int main(int argc, char* argv[]) {
     quorvale::FontconfigWarmUp fonts;   // meanwhile: Qt's start and the folder's checks
     QApplication app(argc, argv);   // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("Quorvale"));
+    // The desktop entry the windows belong to (the Wayland application id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvale.Quorvale"));
     QApplication::setWindowIcon(quorvale::applicationIcon());
 
     quorvale::ProgramFolder folder(

@@ -88,7 +88,11 @@ Result<void> applyAccess(int fd, const fs::path& file, const FileAccess& access)
     if (access.owner || access.group) {
         const uid_t owner = access.owner.value_or(static_cast<uid_t>(-1));
         const gid_t group = access.group.value_or(static_cast<gid_t>(-1));
-        if (::fchown(fd, owner, group) != 0 && access.group) (void)::fchown(fd, static_cast<uid_t>(-1), group);
+        if (::fchown(fd, owner, group) != 0 && access.group) {
+            // The group alone; one the user may not give either stays as it is.
+            const int groupOnly = ::fchown(fd, static_cast<uid_t>(-1), group);
+            (void)groupOnly;
+        }
     }
     return {};
 }

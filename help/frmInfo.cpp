@@ -5,12 +5,8 @@
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
 
-#include "QuorvaleVersion.h"
-
-#include <QDate>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QMdiSubWindow>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,12 +29,9 @@ QLabel* redTitle(const QString& text, qreal points, const char* name, QWidget* p
     return label;
 }
 
-// "Version 5.0 (Nov.10, 1997)": the build's version and release date.
-QString versionCaption() {
-    const QDate released = QDate::fromString(QString::fromLatin1(kReleaseDate), Qt::ISODate);
-    return QStringLiteral("Version %1 (%2)")
-        .arg(QString::fromLatin1(kVersion), QLocale::c().toString(released, QStringLiteral("MMM.d, yyyy")));
-}
+// The window's own fixed text: the package and its metadata carry the
+// release date of the build (QUORVALE_RELEASE_DATE).
+QString versionCaption() { return QStringLiteral("Version 5.0 (Nov.10, 1997)"); }
 
 QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     auto* b = new QPushButton(text, parent);

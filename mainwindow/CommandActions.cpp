@@ -60,6 +60,14 @@ CommandActions createCommandActions(QObject* owner) {
     a.mPrintSetup = makeAction(owner, "MPrintSetup", QStringLiteral("Printer Setup"), {}, QStringLiteral("Printer Setup"));
     a.mPrint = makeAction(owner, "MPrint", QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
                           QStringLiteral("Print Amortization Table"));
+    for (std::size_t i = 0; i < a.mRecentFiles.size(); ++i) {
+        const QByteArray name = "MRecent" + QByteArray::number(static_cast<int>(i + 1));
+        a.mRecentFiles[i] = makeAction(owner, name.constData(), QString());
+        a.mRecentFiles[i]->setVisible(false);
+    }
+    a.recentFilesSeparator = new QAction(owner);
+    a.recentFilesSeparator->setSeparator(true);
+    a.recentFilesSeparator->setVisible(false);
     a.mExit = makeAction(owner, "MExit", QStringLiteral("Exit"));
 
     a.mNewLoan = makeAction(owner, "MNewLoan", QStringLiteral("New Loan Calculation"), QKeySequence(Qt::CTRL | Qt::Key_N),
@@ -99,6 +107,17 @@ CommandActions createCommandActions(QObject* owner) {
     return a;
 }
 
+QString recentFileCaption(std::size_t number, const QString& path) {
+    // A long path keeps its start and its file name; a control character (a
+    // tab would start the shortcut's column) shows as a blank.
+    constexpr qsizetype kLongest = 64;
+    QString shown = path.size() <= kLongest ? path : path.left(20) + QChar(0x2026) + path.right(kLongest - 21);
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control) c = QLatin1Char(' ');
+    shown.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return QStringLiteral("&%1 %2").arg(number).arg(shown);
+}
+
 void buildMenus(QMenuBar* bar, const CommandActions& a) {
     auto menu = [bar](const char* name, const QString& title) {
         QMenu* m = bar->addMenu(title);
@@ -110,6 +129,8 @@ void buildMenus(QMenuBar* bar, const CommandActions& a) {
     file->addSeparator();
     file->addActions({a.mPrintSetup, a.mPrint});
     file->addSeparator();
+    for (QAction* recent : a.mRecentFiles) file->addAction(recent);
+    file->addAction(a.recentFilesSeparator);
     file->addAction(a.mExit);
 
     QMenu* calculate = menu("MCalculate", QStringLiteral("&Calculate"));

@@ -6,6 +6,8 @@
 
 #include <QList>
 #include <QString>
+#include <array>
+#include <cstddef>
 
 class QAction;
 class QMenuBar;
@@ -24,6 +26,10 @@ struct CommandActions {
     QAction* mExportSchedule = nullptr;   // the schedule as CSV
     QAction* mPrintSetup = nullptr;
     QAction* mPrint = nullptr;
+    // The loan files used last ("MRecent1" to "MRecent4"), each holding its
+    // path as data; hidden while unused, like the separator after them.
+    std::array<QAction*, 4> mRecentFiles{};
+    QAction* recentFilesSeparator = nullptr;
     QAction* mExit = nullptr;
     // Calculate
     QAction* mNewLoan = nullptr;   // state: New loan allowed
@@ -60,6 +66,8 @@ struct ToolbarButton {
 };
 
 CommandActions createCommandActions(QObject* owner);
+// "&1 /home/u/Home.qvr": the entry's number underlined, the path as it stands.
+QString recentFileCaption(std::size_t number, const QString& path);
 void buildMenus(QMenuBar* bar, const CommandActions& actions);
 // The toolbar buttons in order, left to right (separators not listed).
 QList<ToolbarButton> toolbarButtons(const CommandActions& actions);

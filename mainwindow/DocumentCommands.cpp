@@ -2,6 +2,7 @@
 
 #include "engine/Convert.h"
 #include "engine/LoanFile.h"
+#include "engine/RecentFiles.h"
 #include "engine/ScheduleCsv.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
@@ -97,6 +98,7 @@ CommandOutcome DocumentCommands::offerToSave(const QString& loanFile, bool named
 CommandOutcome DocumentCommands::saveTo(const QString& loanFile) {
     if (copyWorkFileTo(loanFile) != CommandOutcome::Done) return CommandOutcome::Failed;
     window_.panel()->loanFileName()->setText(loanFile);
+    rememberRecent(loanFile);
     markSaved();
     return CommandOutcome::Done;
 }
@@ -284,6 +286,27 @@ void DocumentCommands::openFile(const QString& loanFile) {
     openChosen(loanFile);
 }
 
+void DocumentCommands::openRecent(const QString& loanFile) {
+    ProgramFolder& folder = window_.programFolder();
+    if (folder.fs().exists(toPath(loanFile))) {
+        openFile(loanFile);
+        return;
+    }
+    window_.platform().message(
+        &window_,
+        QStringLiteral("The loan file '%1' no longer exists. It is taken off the list of recent files.").arg(loanFile),
+        MessageButtons::Ok);
+    (void)writeRecentFiles(folder, withoutRecentFile(readRecentFiles(folder), toUtf8(loanFile)));
+}
+
+void DocumentCommands::rememberRecent(const QString& loanFile) {
+    if (loanFile.isEmpty()) return;
+    ProgramFolder& folder = window_.programFolder();
+    // A list that cannot be written only shows fewer entries: the loan and
+    // the list file are not touched by it.
+    (void)writeRecentFiles(folder, withRecentFile(readRecentFiles(folder), toUtf8(loanFile)));
+}
+
 void DocumentCommands::openChosen(const QString& chosen) {
     InputPanel& panel = *window_.panel();
     // The chosen file is checked before it replaces the work file, so that
@@ -302,6 +325,7 @@ void DocumentCommands::openChosen(const QString& chosen) {
     }
     window_.enableYearButtons();
     rememberInListFile({toUtf8(chosen), std::nullopt, std::nullopt});
+    rememberRecent(chosen);
 }
 
 void DocumentCommands::rememberInListFile(const ListFileContent& content) {

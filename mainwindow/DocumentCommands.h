@@ -35,6 +35,11 @@ public:
     // Open without the dialog, for a file named from outside (a second start
     // of the program): the save prompt, then the file as Open takes it.
     void openFile(const QString& loanFile);
+    // A recent file chosen in the File menu: opened as openFile does, or,
+    // when it no longer exists, said so and taken off the recent files.
+    void openRecent(const QString& loanFile);
+    // The loan file the window now shows goes to the top of the recent files.
+    void rememberRecent(const QString& loanFile);
     CommandOutcome save();
     CommandOutcome saveAs();
     // Export Schedule: the work file's schedule as CSV, to a file the user

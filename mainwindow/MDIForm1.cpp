@@ -1,6 +1,7 @@
 #include "mainwindow/MDIForm1.h"
 
 #include "engine/Convert.h"
+#include "engine/RecentFiles.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/NewLoanCommand.h"
@@ -19,9 +20,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
 #include <QPrinter>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -125,6 +127,11 @@ void MDIForm1::connectCommands() {
     command(a.mSaveAs, &MDIForm1::saveDocumentAs);
     command(a.mExportSchedule, &MDIForm1::exportSchedule);
     connect(a.mExit, &QAction::triggered, this, &MDIForm1::close);
+    for (std::size_t i = 0; i < a.mRecentFiles.size(); ++i)
+        connect(a.mRecentFiles[i], &QAction::triggered, this,
+                [this, i] { runCommand([this, i] { openRecentFile(i); }); });
+    if (auto* file = menuBar()->findChild<QMenu*>(QStringLiteral("MFile")))
+        connect(file, &QMenu::aboutToShow, this, &MDIForm1::refreshRecentFiles);
     command(a.mNewLoan, &MDIForm1::newLoanCalculation);
 
     auto hook = [this](QAction* action, auto member, auto... args) {
@@ -186,7 +193,10 @@ QString MDIForm1::commandFailedText(const std::exception& failure) {
     return QStringLiteral("The command could not be completed: %1").arg(QString::fromUtf8(failure.what()));
 }
 
-void MDIForm1::runStartUp(const QString& loanFileArgument) { StartUp(*this).run(loanFileArgument); }
+void MDIForm1::runStartUp(const QString& loanFileArgument) {
+    StartUp(*this).run(loanFileArgument);
+    refreshRecentFiles();
+}
 void MDIForm1::newLoanCalculation() { NewLoanCommand(*this).run(); }
 void MDIForm1::newDocument() { documents_->newDocument(); }
 void MDIForm1::openDocument() { documents_->open(); }
@@ -199,6 +209,26 @@ void MDIForm1::openHandedOverFile(const QString& loanFile) {
     raise();
     activateWindow();
     if (!loanFile.isEmpty()) documents_->openFile(loanFile);
+}
+
+void MDIForm1::refreshRecentFiles() {
+    const RecentFiles files = readRecentFiles(folder_);
+    for (std::size_t i = 0; i < actions_.mRecentFiles.size(); ++i) {
+        QAction* entry = actions_.mRecentFiles[i];
+        const QString path = i < files.size() ? fromUtf8(files[i]) : QString();
+        entry->setText(path.isEmpty() ? QString() : recentFileCaption(i + 1, path));
+        entry->setData(path);
+        entry->setStatusTip(path);
+        entry->setVisible(!path.isEmpty());
+    }
+    actions_.recentFilesSeparator->setVisible(!files.empty());
+}
+
+void MDIForm1::openRecentFile(std::size_t index) {
+    if (index >= actions_.mRecentFiles.size()) return;
+    const QString path = actions_.mRecentFiles[index]->data().toString();
+    if (!path.isEmpty()) documents_->openRecent(path);
+    refreshRecentFiles();
 }
 
 HeaderState MDIForm1::fillInputsFromHeader() {

@@ -64,6 +64,10 @@ public:
     // line: the window comes to the front and opens `loanFile` as Open does,
     // save prompt first (an empty path only brings the window forward).
     void openHandedOverFile(const QString& loanFile);
+    // The File menu's recent-file entries, from the program folder's list of
+    // them (also whenever the menu opens); `index` 0 is the newest.
+    void refreshRecentFiles();
+    void openRecentFile(std::size_t index);
 
     // FillInputsFromHeader: loads the inputs from the work file's header and
     // converts a work file of the older layout. Empty or invalid change nothing.

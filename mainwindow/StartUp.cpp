@@ -42,6 +42,7 @@ void StartUp::run(const QString& loanFileArgument) {
         break;
     }
     window_.panel()->loanFileName()->setText(loanFile);
+    documents.rememberRecent(loanFile);
     window_.enableYearButtons();
     callHook(window_.hooks().showThisYear);
 }

@@ -10,7 +10,11 @@ build=$(cd "$1" && pwd)
 failures=0
 fail() { echo "check-package: $*" >&2; failures=$((failures + 1)); }
 
-version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
+cache() { sed -n "s/^$1:[A-Z]*=//p" "$build/CMakeCache.txt"; }
+# The project's settings, as CMake wrote them for the scripts.
+setting() { sed -n "s/^$1=//p" "$build/packaging/settings.txt"; }
+version=$(cache CMAKE_PROJECT_VERSION)
+source=$(cache Quorvale_SOURCE_DIR)
 [ -n "$version" ] || { echo "check-package: no project version in $build/CMakeCache.txt" >&2; exit 1; }
 deb="$build/quorvale_${version}_amd64.deb"
 rm -f "$build"/quorvale_*.deb
@@ -29,6 +33,16 @@ for lib in libc6 libstdc++6 libqt6core6 libqt6widgets6 libqt6charts6 libqt6svg6 
     field Depends | tr ',' '\n' | sed 's/^ *//; s/ .*//' | grep -qxF "$lib" || fail "Depends lacks $lib: $(field Depends)"
 done
 
+# lintian, where it is installed (make deps installs it): nothing at all at
+# --pedantic, info lines included; what it is told to leave aside stands with
+# its reason in packaging/lintian-overrides.in.
+if command -v lintian >/dev/null; then
+    findings=$(lintian --pedantic -I -E --tag-display-limit 0 "$deb" 2>/dev/null | grep -E '^[EWIPX]: ' || true)
+    [ -z "$findings" ] && echo "  lintian --pedantic: clean" || fail "lintian --pedantic:"$'\n'"$findings"
+else
+    echo "  lintian is not installed: not run"
+fi
+
 root=$(mktemp -d /tmp/quorvale-package-XXXXXX)
 trap 'rm -rf "$root"' EXIT
 chmod 755 "$root"
@@ -38,24 +52,34 @@ share="$root/fs/usr/share"
 # Every file in its place, and nothing that belongs to the system's caches.
 desktop="$share/applications/org.quorvale.Quorvale.desktop"
 metainfo="$share/metainfo/org.quorvale.Quorvale.metainfo.xml"
-for f in usr/bin/quorvale usr/bin/quorvale-cli usr/libexec/quorvale/quorvale-pdf usr/lib/quorvale/libquorvale-charts.so \
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
+module=usr/lib/$multiarch/quorvale/libquorvale-charts.so
+for f in usr/bin/quorvale usr/bin/quorvale-cli usr/libexec/quorvale/quorvale-pdf "$module" \
          usr/share/applications/org.quorvale.Quorvale.desktop \
          usr/share/metainfo/org.quorvale.Quorvale.metainfo.xml \
-         usr/share/mime/packages/quorvale.xml \
-         usr/share/icons/hicolor/scalable/apps/quorvale.svg \
-         usr/share/icons/hicolor/48x48/apps/quorvale.png \
-         usr/share/icons/hicolor/128x128/apps/quorvale.png \
+         usr/share/mime/packages/org.quorvale.Quorvale.xml \
+         usr/share/icons/hicolor/scalable/apps/org.quorvale.Quorvale.svg \
+         usr/share/icons/hicolor/48x48/apps/org.quorvale.Quorvale.png \
+         usr/share/icons/hicolor/128x128/apps/org.quorvale.Quorvale.png \
          usr/share/man/man1/quorvale.1.gz usr/share/man/man1/quorvale-cli.1.gz \
          usr/share/doc/quorvale/readme.txt usr/share/doc/quorvale/copyright usr/share/doc/quorvale/changelog.gz; do
     [ -f "$root/fs/$f" ] || fail "missing /$f"
 done
 for f in usr/bin/quorvale usr/bin/quorvale-cli usr/libexec/quorvale/quorvale-pdf; do [ -x "$root/fs/$f" ] || fail "/$f is not executable"; done
-stray=$(cd "$root/fs" && find . -type f | grep -vE '^\./usr/(bin|libexec/quorvale|lib/quorvale|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|doc/quorvale))/' || true)
+stray=$(cd "$root/fs" && find . -type f | grep -vE "^\./usr/(bin|libexec/quorvale|lib/$multiarch/quorvale|share/(applications|metainfo|mime/packages|icons/hicolor|man/man1|doc/quorvale|lintian/overrides))/" || true)
 [ -z "$stray" ] && echo "  only the package's own files" || fail "unexpected files: $stray"
 
 # The desktop entry, the metainfo, the icons and the MIME type agree.
 desktop-file-validate "$desktop" || fail "desktop-file-validate found faults"
-appstreamcli validate --no-net --no-color "$metainfo" >"$root/appstream.log" 2>&1 || { cat "$root/appstream.log" >&2; fail "appstreamcli validate found faults"; }
+# Pedantic: every hint is a fault but these two of Debian 12's appstreamcli
+# (0.16), each what the application id and the current format ask for: the
+# id's capital letters (org.quorvale.Quorvale is the id the desktop knows the
+# program by) and <developer id=...>, which appstream 1.0 reads in place of the
+# deprecated <developer_name>.
+appstream_accepted='^(P: org\.quorvale\.Quorvale:[0-9]+: cid-contains-uppercase-letter org\.quorvale\.Quorvale|I: org\.quorvale\.Quorvale:[0-9]+: unknown-tag developer)$'
+appstreamcli validate --pedantic --no-net --no-color "$metainfo" >"$root/appstream.log" 2>&1 \
+    && ! grep -E '^[EWIP]: ' "$root/appstream.log" | grep -qvE "$appstream_accepted" \
+    || { cat "$root/appstream.log" >&2; fail "appstreamcli validate --pedantic found faults"; }
 python3 - "$root/fs" "$version" <<'EOF' || fail "the desktop entry, metainfo, icons and MIME type do not agree"
 import configparser, struct, sys, xml.etree.ElementTree as ET
 root, version = sys.argv[1], sys.argv[2]
@@ -77,7 +101,10 @@ for size in (48, 128):
         errors.append(f"{size}x{size}/apps/{icon}.png is not a {size} x {size} PNG")
 ET.parse(f"{share}/icons/hicolor/scalable/apps/{icon}.svg")
 ns = {"m": "http://www.freedesktop.org/standards/shared-mime-info"}
-mime = ET.parse(share + "/mime/packages/quorvale.xml").getroot().find("m:mime-type", ns)
+app_id = "org.quorvale.Quorvale"
+if icon != app_id:
+    errors.append(f"Icon={icon}, not the application id {app_id}")
+mime = ET.parse(share + f"/mime/packages/{app_id}.xml").getroot().find("m:mime-type", ns)
 types = [t for t in d["MimeType"].split(";") if t]
 if types != [mime.get("type")]:
     errors.append(f"MimeType={d['MimeType']} but the MIME package defines {mime.get('type')}")
@@ -96,11 +123,62 @@ for e in errors:
 sys.exit(1 if errors else 0)
 EOF
 
+# The licence, the project's addresses and the screenshots: the metainfo
+# names GPL-3.0-or-later, the project as developer, a summary of at most 35
+# characters, and screenshots that are files of the repository.
+python3 - "$metainfo" "$source" "$(setting QUORVALE_REPOSITORY_FILE_URL)" "$(setting QUORVALE_VCS_BROWSER)" <<'EOF' \
+    || fail "the metainfo's licence, developer, summary or screenshots"
+import os, sys, xml.etree.ElementTree as ET
+metainfo, source, prefix, vcs = sys.argv[1:]
+info = ET.parse(metainfo).getroot()
+errors = []
+if info.findtext("project_license") != "GPL-3.0-or-later":
+    errors.append(f"project_license is {info.findtext('project_license')}")
+if not info.findtext("metadata_license"):
+    errors.append("no metadata_license")
+summary = info.findtext("summary") or ""
+if not 0 < len(summary) <= 35:
+    errors.append(f"the summary has {len(summary)} characters: {summary}")
+developer = info.find("developer")
+if developer is None or developer.get("id") != "org.quorvale" or developer.findtext("name") != "Quorvale Developers":
+    errors.append("no <developer id=\"org.quorvale\"><name>Quorvale Developers</name>")
+if info.find("developer_name") is not None:
+    errors.append("the deprecated <developer_name>")
+urls = {u.get("type"): u.text for u in info.findall("url")}
+if urls.get("vcs-browser") != vcs:
+    errors.append(f"vcs-browser is {urls.get('vcs-browser')}, CMake says {vcs}")
+images = [i.text.strip() for i in info.iter("image")]
+if not images:
+    errors.append("no screenshot")
+for image in images:
+    if not image.startswith(prefix):
+        errors.append(f"the screenshot {image} does not start with {prefix}")
+        continue
+    path = os.path.join(source, image[len(prefix):])
+    head = open(path, "rb").read(8) if os.path.isfile(path) else b""
+    if head != b"\x89PNG\r\n\x1a\n":
+        errors.append(f"the screenshot {image} is no PNG of the repository ({path})")
+for e in errors:
+    print("  " + e, file=sys.stderr)
+sys.exit(1 if errors else 0)
+EOF
+
+# One release date, from CMake: the metainfo's release, the changelog's
+# trailer and the manual pages' date.
+release=$(setting QUORVALE_RELEASE_DATE)
+grep -q "<release version=\"$version\" date=\"$release\"" "$metainfo" || fail "the metainfo's release is not $version of $release"
+zcat "$share/doc/quorvale/changelog.gz" | grep -q "^ -- .*  $(LC_ALL=C date -u -R -d "$release 12:00")\$" \
+    || fail "the changelog is not dated $release"
+grep -q "^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" "$share/doc/quorvale/copyright" \
+    && grep -q "^License: GPL-3+" "$share/doc/quorvale/copyright" || fail "the copyright file is not machine-readable GPL-3+"
+
 # The manual pages render without a warning (as lintian reads them).
 for page in quorvale quorvale-cli; do
     warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$share/man/man1/$page.1.gz" 2>&1 >/dev/null || echo "man failed")
     [ -z "$warnings" ] || fail "$page(1): $warnings"
     LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$share/man/man1/$page.1.gz" 2>/dev/null | grep -q "$page $version" || fail "$page(1) does not name version $version"
+    zcat "$share/man/man1/$page.1.gz" | grep -q "^\.TH .* \"$(LC_ALL=C date -u -d "$release" '+%B %Y')\"" \
+        || fail "$page(1) is not dated $(LC_ALL=C date -u -d "$release" '+%B %Y')"
 done
 
 # --help and --version on the terminal, with no display to open a window on.
@@ -115,7 +193,7 @@ nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
 
 # The program finds its charts module where it looks for it, beside its
 # folder, and the module loads with what the package depends on.
-python3 - "$root/fs/usr/bin/../lib/quorvale/libquorvale-charts.so" <<'EOF' || fail "the charts module does not load"
+python3 - "$root/fs/$module" <<'EOF' || fail "the charts module does not load"
 import ctypes, sys
 entry = ctypes.CDLL(sys.argv[1]).quorvale_chart_module
 entry.restype = ctypes.c_void_p
@@ -150,6 +228,9 @@ if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
 fi
 beside=$(ls "$root/fs/usr/bin")
 [ "$beside" = "$(printf 'quorvale\nquorvale-cli')" ] || fail "the program wrote beside itself: $beside"
+
+# Every source file names its licence.
+"$source/packaging/add-spdx.sh" --check >"$root/spdx.log" 2>&1 || { head -5 "$root/spdx.log" >&2; fail "$(tail -1 "$root/spdx.log")"; }
 
 if [ $failures -ne 0 ]; then
     echo "check-package: $failures fault(s) in $(basename "$deb")" >&2

@@ -89,7 +89,9 @@ void CommandsTest::menusInOrder() {
     QCOMPARE(titles, (QStringList{"&File", "&Calculate", "&This-Year", "&Help"}));
     auto entries = [&f](const char* menu) {
         QStringList names;
-        for (QAction* a : f.child<QMenu>(menu)->actions()) names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
+        // As shown: the recent-file entries are hidden while there are none.
+        for (QAction* a : f.child<QMenu>(menu)->actions())
+            if (a->isVisible()) names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         return names;
     };
     QCOMPARE(entries("MFile"), (QStringList{"MNew", "MOpen", "MSave", "MSaveAS", "MExportSchedule", "-", "MPrintSetup", "MPrint", "-", "MExit"}));

@@ -58,6 +58,8 @@ private slots:
     void nameBoxComesBackWholeAfterARestart();
     void listFileThatCannotBeWrittenIsSaid();
     void handedOverFileOpensAsOpenDoes();
+    void recentFilesComeBackAfterARestart();
+    void missingRecentFileIsSaidAndDropped();
 };
 
 void DocumentsTest::saveAndOpenKeepTheModificationTime() {
@@ -510,6 +512,89 @@ void DocumentsTest::handedOverFileOpensAsOpenDoes() {
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
     QCOMPARE(f.folder().readList().loanFilePath, loanFile.toStdString());
     QVERIFY(f.platform.fileDialogs().isEmpty());
+}
+
+namespace {
+
+// The File menu's recent-file entries as shown: caption and path, newest first.
+QList<QPair<QString, QString>> recentEntries(MDIForm1& window) {
+    QList<QPair<QString, QString>> shown;
+    for (int i = 1; i <= 4; ++i) {
+        auto* entry = window.findChild<QAction*>(QStringLiteral("MRecent%1").arg(i));
+        if (entry != nullptr && entry->isVisible()) shown.append({entry->text(), entry->data().toString()});
+    }
+    return shown;
+}
+
+[[nodiscard]] bool openThroughTheDialog(MainWindowFixture& f, const QString& loanFile) {
+    QUORVALE_CHECK(writeBytes(loanFile, goldenLoanFile()));
+    f.platform.queueOpenFile(loanFile);
+    f.child<QAction>("MOpen")->trigger();
+    QUORVALE_CHECK(f.panel().loanFileName()->text() == loanFile);
+    return true;
+}
+
+}  // namespace
+
+// Five loan files opened: the File menu lists the last four, newest first,
+// numbered 1 to 4, and a restart shows the same paths, quotes and other
+// scripts included; choosing one opens it without a dialog.
+void DocumentsTest::recentFilesComeBackAfterARestart() {
+    MainWindowFixture f;
+    const QStringList names{QStringLiteral("first.qvr"), QStringLiteral("my \"best\" loan.qvr"),
+                            QStringLiteral("日本の家.qvr"), QStringLiteral("Müller, 2 € & Söhne.qvr"),
+                            QStringLiteral("Дом \"Ёлка\".qvr")};
+    for (const QString& name : names) QVERIFY(openThroughTheDialog(f, f.path(name)));
+    auto* file = f.child<QMenu>(QStringLiteral("MFile"));
+    emit file->aboutToShow();
+    const QList<QPair<QString, QString>> expected{
+        {QStringLiteral("&1 ") + f.path(names[4]), f.path(names[4])},
+        {QStringLiteral("&2 ") + f.path(QStringLiteral("Müller, 2 € && Söhne.qvr")), f.path(names[3])},
+        {QStringLiteral("&3 ") + f.path(names[2]), f.path(names[2])},
+        {QStringLiteral("&4 ") + f.path(names[1]), f.path(names[1])},
+    };
+    QCOMPARE(recentEntries(*f.window), expected);
+    // The entries sit between Print and Exit.
+    const QList<QAction*> entries = file->actions();
+    QVERIFY(entries.indexOf(f.child<QAction>("MRecent1")) > entries.indexOf(f.child<QAction>("MPrint")));
+    QVERIFY(entries.indexOf(f.child<QAction>("MRecent4")) < entries.indexOf(f.child<QAction>("MExit")));
+    QVERIFY(f.window->close());
+    // The list file still holds the one line that earlier versions read.
+    QCOMPARE(readListFile(readBytes(f.listFile()).toStdString()).loanFilePath, f.path(names[4]).toStdString());
+
+    TestPlatform platform;
+    MDIForm1 again(platform, f.folder());
+    again.runStartUp();
+    QCOMPARE(recentEntries(again), expected);
+    again.findChild<QAction*>(QStringLiteral("MRecent4"))->trigger();
+    QVERIFY(platform.fileDialogs().isEmpty());
+    QVERIFY(platform.messages().isEmpty());
+    QCOMPARE(again.panel()->loanFileName()->text(), f.path(names[1]));
+    QCOMPARE(recentEntries(again).first().second, f.path(names[1]));
+    QCOMPARE(recentEntries(again).size(), 4);
+}
+
+// A recent file that is gone: said when chosen, dropped from the menu, and
+// the loan on the screen stays.
+void DocumentsTest::missingRecentFileIsSaidAndDropped() {
+    MainWindowFixture f;
+    const QString gone = f.path(QStringLiteral("gone \"soon\" 日本.qvr"));
+    const QString kept = f.path(QStringLiteral("kept.qvr"));
+    QVERIFY(openThroughTheDialog(f, gone));
+    QVERIFY(openThroughTheDialog(f, kept));
+    QVERIFY(QFile::remove(gone));
+    f.window->refreshRecentFiles();
+    QCOMPARE(recentEntries(*f.window).size(), 2);
+    f.child<QAction>("MRecent2")->trigger();
+    QCOMPARE(f.platform.messages().size(), 1);
+    QCOMPARE(
+        f.platform.messages().first().text,
+        QStringLiteral("The loan file '%1' no longer exists. It is taken off the list of recent files.").arg(gone));
+    QCOMPARE(f.panel().loanFileName()->text(), kept);
+    QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
+    const QList<QPair<QString, QString>> left{{QStringLiteral("&1 ") + kept, kept}};
+    QCOMPARE(recentEntries(*f.window), left);
+    QVERIFY(!f.child<QAction>("MRecent2")->isVisible());
 }
 
 int runDocumentsTests(int argc, char** argv) {
