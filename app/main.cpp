@@ -140,14 +140,21 @@ QString loanFileArgument(const QStringList& words) { return words.join(QLatin1Ch
 
 int main(int argc, char* argv[]) {
     if (answeredOnTheTerminal(argc, argv)) return 0;
-    quorvale::FontconfigWarmUp fonts;   // meanwhile: Qt's start and the folder's checks
-    QApplication app(argc, argv);   // takes Qt's own options out of argv
+    quorvale::FontconfigWarmUp fonts;  // meanwhile: Qt's start and the folder's checks
+    QApplication app(argc, argv);      // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("Quorvale"));
     QApplication::setWindowIcon(quorvale::applicationIcon());
 
-    quorvale::ProgramFolder folder(
-        quorvale::ProgramFolder::locate(quorvale::toPath(QCoreApplication::applicationDirPath())));
     quorvale::QtPlatform platform;
+    const auto located = quorvale::ProgramFolder::locate(quorvale::toPath(QCoreApplication::applicationDirPath()));
+    if (!located) {
+        std::cerr << "quorvale: " << located.error().message << "\n";
+        fonts.wait();
+        quorvale::useWindowsFace();
+        platform.message(nullptr, QString::fromStdString(located.error().message), quorvale::MessageButtons::Ok);
+        return 1;
+    }
+    quorvale::ProgramFolder folder(*located);
     // The user's regional settings, or those `--locale` or QUORVALE_LOCALE name.
     QString localeName;
     const QStringList arguments = quorvale::withoutLocaleOption(programArguments(argc, argv), &localeName);
@@ -164,13 +171,13 @@ int main(int argc, char* argv[]) {
     // windows' icons load when the window is built.
     (void)QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     fonts.wait();
-    quorvale::useWindowsFace();   // before the first widget, the message of a hand-over included
+    quorvale::useWindowsFace();  // before the first widget, the message of a hand-over included
     if (lock.state() == quorvale::FolderLock::State::HeldByAnother)
         return handOverAndEnd(platform, serverName, argument, folder);
     if (lock.state() == quorvale::FolderLock::State::Unavailable)
         std::cerr << "quorvale: " << lock.error() << "; another copy on this folder will not be noticed.\n";
 
-    folder.removeStaleScratchFiles();   // left by a write that was killed halfway
+    folder.removeStaleScratchFiles();  // left by a write that was killed halfway
     quorvale::MDIForm1 mainWindow(platform, folder, quorvale::LocaleRules(quorvale::localeSettingsFor(locale)));
     quorvale::WindowHooks& hooks = mainWindow.hooks();
 

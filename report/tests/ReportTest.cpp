@@ -36,8 +36,12 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <sys/resource.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <tuple>
 
 namespace quorvale {
@@ -912,6 +916,35 @@ private slots:
         if (!tool("pdfinfo").isEmpty()) QCOMPARE(pdfPages(pdf), 8);
         QCOMPARE(QDir(dir_.path()).entryList({QStringLiteral(".quorvale-report-*")}, QDir::Hidden | QDir::Files),
                  QStringList());
+    }
+
+    // A disk that fills up says why (here a file size limit stands in for
+    // the full disk: ENOSPC and EFBIG come back the same way), and a printer
+    // killed halfway (SIGXFSZ) leaves no scratch file of up to 3 MB behind.
+    void aPdfThatCannotBeWrittenSaysWhyAndLeavesNothing_data() {
+        QTest::addColumn<bool>("killed");
+        QTest::addRow("refused") << false;
+        QTest::addRow("killed halfway") << true;
+    }
+    void aPdfThatCannotBeWrittenSaysWhyAndLeavesNothing() {
+        QFETCH(bool, killed);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("full.pdf"));
+        QProcess p;
+        p.setChildProcessModifier([killed] {
+            const rlimit small{16 * 1024, 16 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        });
+        p.start(QStringLiteral(QUORVALE_CLI), {QStringLiteral("report"), loan_, QStringLiteral("--by"),
+                                               QStringLiteral("anniversary"), QStringLiteral("--pdf"), pdf});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (!killed)
+            QCOMPARE(err, QStringLiteral("quorvale-cli: Cannot write the PDF file \"%1\": %2.\n")
+                              .arg(pdf, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot), QStringList());
     }
 
     void pdfOnTheLocalesPaperOrTheOneAskedFor_data() {
