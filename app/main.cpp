@@ -132,6 +132,14 @@ QStringList chartModuleFiles() {
             QDir::cleanPath(bin + QStringLiteral("/" QUORVALE_CHART_MODULE_DIR_FROM_BIN "/") + file)};
 }
 
+// How long a later start has to send its request: QUORVALE_HANDOVER_DEADLINE_MS
+// shortens it for the tests of the hand-over.
+int requestDeadlineMs() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("QUORVALE_HANDOVER_DEADLINE_MS", &ok);
+    return ok && ms > 0 ? ms : quorvale::kHandOverRequestMilliseconds;
+}
+
 // The one optional argument is the path of a loan file, taken whole: words
 // that the shell split apart are joined again with blanks.
 QString loanFileArgument(const QStringList& words) { return words.join(QLatin1Char(' ')); }
@@ -193,7 +201,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&mainWindow, &quorvale::MDIForm1::exitAccepted, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     quorvale::HandOverServer handOvers(
-        serverName, [&mainWindow](const QString& loanFile) { mainWindow.openHandedOverFile(loanFile); });
+        serverName, [&mainWindow](const QString& loanFile) { mainWindow.openHandedOverFile(loanFile); },
+        requestDeadlineMs());
     // The socket is opened once the window is on the screen: a later start
     // keeps trying to connect for seconds.
     if (lock.state() == quorvale::FolderLock::State::Held)
