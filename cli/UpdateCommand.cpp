@@ -126,7 +126,9 @@ void addUpdateCommand(CLI::App& app) {
     sub->add_option("--year", o->year, "The loan year to change")->required()->check(CLI::Range(1, 100000));
     sub->add_option("--rate", o->rate, "New interest rate from this year on (adjustable loans)");
     sub->add_option("--payment", o->payment, "New payment from this year on");
-    sub->add_option("--extra", o->extras, "Extra principal NUMBER=AMOUNT for a payment of the year (repeatable)");
+    // One value an occurrence, so that "--" after it still ends the options.
+    sub->add_option("--extra", o->extras, "Extra principal NUMBER=AMOUNT for a payment of the year (repeatable)")
+        ->allow_extra_args(false);
     sub->add_flag("--allow-growing-balance", o->allowGrowingBalance,
                   "Accept a payment that does not cover the interest, so that the balance grows");
     sub->add_option("-o,--output", o->output, "Write the result here instead of replacing FILE (- for standard output)");
