@@ -174,6 +174,19 @@ TEST_F(CliTest, AFileNameBeginningWithADashWorksAfterTheDoubleDash) {
     EXPECT_NE(plain.err.find("goes after \"--\""), std::string::npos) << plain.err;
 }
 
+// The payment of a 32,767-biweek loan falls short of its interest by a
+// fraction of a cent: the message shows the two apart (today's output, kept).
+TEST_F(CliTest, AShortfallOfLessThanACentIsShownToTheDecimalsThatDiffer) {
+    const fs::path longest = path("longest.qvr");
+    ASSERT_EQ(run("new --amount 100000 --rate 7.5 --term 32767 --unit biweeks --kind biweekly --start 11/10/1997 -o " +
+                  longest.string())
+                  .code,
+              0);
+    const CliRun r = run("update " + longest.string() + " --year 3");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("The payment $288.4600 does not cover the interest of $288.4615"), std::string::npos) << r.err;
+}
+
 // Options that were dropped or misapplied: each is refused naming the option
 // and quoting what was typed, and the file is left as it was.
 TEST_F(CliTest, UpdateRefusesWhatItWouldIgnoreOrMisapply) {
