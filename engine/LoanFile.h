@@ -85,6 +85,10 @@ struct LoanSummary {
     Money totalPayment;
     Money withoutPrepayments;
     Money interestSaved;  // written as the Integer 0 when not above 0.5
+
+    // The total interest as shown: a file written before the whole-cents
+    // totals were bounded by the amount may hold a little below zero.
+    Money shownTotalInterest() const { return totalInterest < Money() ? Money() : totalInterest; }
 };
 
 struct LoanFile {
