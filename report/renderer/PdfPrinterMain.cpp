@@ -8,10 +8,12 @@
 #include "engine/ReportStreamText.h"
 #include "report/renderer/ReportPdf.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <sys/prctl.h>
 
 namespace {
 
@@ -40,6 +42,9 @@ int fail(int code, const std::string& message) {
 
 int main(int argc, char** argv) {
     using namespace quorvale;
+    // The command line that runs the printer waits for it: should the command
+    // line end (Ctrl+C, a kill), so does the printer, leaving no file.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (argc != 4 || std::string(argv[1]) != "--paper")
         return fail(kExitUsage, "usage: quorvale-pdf --paper letter|a4|legal OUTPUT < report operations");
     const std::optional<Paper> paper = paperFromName(argv[2]);
