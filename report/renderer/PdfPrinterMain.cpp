@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     const std::optional<std::string> text = readAtMost(std::cin, kLongestStream);
     if (!text)
         return fail(kExitBadInput, "quorvale-pdf: the report operations are longer than a report's " +
-                                       std::to_string(kLongestStream / (1024 * 1024)) + " MB.");
+                                       std::to_string(kLongestStream / (std::size_t{1024} * 1024)) + " MB.");
     const Result<ReportStream> stream = readReportStreamText(*text);
     if (!stream)
         return fail(kExitBadInput, "quorvale-pdf: the report operations do not read: " + stream.error().message);
