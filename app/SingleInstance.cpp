@@ -27,6 +27,12 @@ namespace {
 // hold a line break), or nothing.
 constexpr qint64 kLongestRequest = qint64{64} * 1024;
 constexpr int kHandOverMilliseconds = 10000;
+// The running program's side: a request read within its deadline, a few held
+// at once (a new one drops the oldest), the answer sent within a moment, and
+// a pause before accepting again when the program has no descriptor left.
+constexpr int kMostRequestsAtOnce = 8;
+constexpr int kAnswerMilliseconds = 1000;
+constexpr int kBackOffMilliseconds = 250;
 const QByteArray kTaken = QByteArrayLiteral("taken\n");
 
 // A socket descriptor, closed when it goes.
@@ -104,15 +110,28 @@ bool sendAll(int fd, const QByteArray& bytes, const QDeadlineTimer& deadline) {
     return true;
 }
 
-// One connection of a later start: reads its line, answers, and goes.
-class Request final : public QObject {
+}  // namespace
+
+// One connection of a later start: reads its line within the deadline,
+// answers, and goes; a client that sends less is dropped at the deadline.
+class HandOverRequest final : public QObject {
 public:
-    Request(Descriptor socket, std::function<void(const QString&)> received, QObject* parent)
+    HandOverRequest(Descriptor socket, int deadlineMs, std::function<void(const QString&)> received, QObject* parent)
         : QObject(parent),
           socket_(std::move(socket)),
           received_(std::move(received)),
           readable_(new QSocketNotifier(socket_.get(), QSocketNotifier::Read, this)) {
-        connect(readable_, &QSocketNotifier::activated, this, &Request::read);
+        connect(readable_, &QSocketNotifier::activated, this, &HandOverRequest::read);
+        QTimer::singleShot(deadlineMs, this, &HandOverRequest::finish);
+    }
+
+    bool open() const { return socket_.valid(); }
+
+    void finish() {
+        if (!socket_.valid()) return;
+        readable_->setEnabled(false);
+        socket_.reset();
+        deleteLater();
     }
 
 private:
@@ -134,16 +153,10 @@ private:
 
     void answer() {
         const QByteArray request = line_.left(line_.indexOf('\n'));
-        sendAll(socket_.get(), kTaken, QDeadlineTimer(kHandOverMilliseconds));
+        sendAll(socket_.get(), kTaken, QDeadlineTimer(kAnswerMilliseconds));
         const QString loanFile = QString::fromUtf8(QByteArray::fromBase64(request));
         finish();
         received_(loanFile);
-    }
-
-    void finish() {
-        readable_->setEnabled(false);
-        socket_.reset();
-        deleteLater();
     }
 
     Descriptor socket_;
@@ -151,8 +164,6 @@ private:
     QSocketNotifier* readable_;
     QByteArray line_;
 };
-
-}  // namespace
 
 QString handOverServerName(const std::filesystem::path& folder) {
     std::error_code ec;
@@ -163,8 +174,8 @@ QString handOverServerName(const std::filesystem::path& folder) {
     return QStringLiteral("quorvale-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest));
 }
 
-HandOverServer::HandOverServer(const QString& serverName, Receiver receiver, QObject* parent)
-    : QObject(parent), name_(serverName), receiver_(std::move(receiver)) {}
+HandOverServer::HandOverServer(const QString& serverName, Receiver receiver, int requestDeadlineMs, QObject* parent)
+    : QObject(parent), name_(serverName), receiver_(std::move(receiver)), requestDeadlineMs_(requestDeadlineMs) {}
 
 HandOverServer::~HandOverServer() {
     if (listener_ >= 0) ::close(listener_);
@@ -188,13 +199,36 @@ void HandOverServer::accept() {
     for (;;) {
         Descriptor socket(::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
         if (!socket.valid()) {
-            if (errno == EINTR) continue;
-            return;  // nothing more waiting (or a failed connection, which its sender sees)
+            if (errno == EINTR || errno == ECONNABORTED) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return;  // nothing more waiting
+            // No descriptor left (EMFILE, ENFILE) or another failure: the
+            // connection stays queued. A held request gives its descriptor
+            // up; else accepting pauses, as the listener stays readable.
+            if ((errno == EMFILE || errno == ENFILE) && dropOldestRequest()) continue;
+            pauseAccepting();
+            return;
         }
         if (!peerIsThisUser(socket.get())) continue;  // closed unanswered
+        while (openRequests() >= kMostRequestsAtOnce) dropOldestRequest();
         auto pass = [this](const QString& loanFile) { received(loanFile); };
-        new Request(std::move(socket), pass, this);  // deletes itself once answered
+        requests_.append(new HandOverRequest(std::move(socket), requestDeadlineMs_, pass, this));  // deletes itself
     }
+}
+
+int HandOverServer::openRequests() {
+    requests_.removeIf([](const QPointer<HandOverRequest>& r) { return r.isNull() || !r->open(); });
+    return static_cast<int>(requests_.size());
+}
+
+bool HandOverServer::dropOldestRequest() {
+    if (openRequests() == 0) return false;
+    requests_.takeFirst()->finish();
+    return true;
+}
+
+void HandOverServer::pauseAccepting() {
+    incoming_->setEnabled(false);
+    QTimer::singleShot(kBackOffMilliseconds, this, [this] { incoming_->setEnabled(true); });
 }
 
 void HandOverServer::received(const QString& loanFile) {

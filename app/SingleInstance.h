@@ -7,7 +7,9 @@
 // same user only: a plain socket keeps Qt Network and the libraries it brings
 // out of every start of the program.
 
+#include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <filesystem>
@@ -17,18 +19,26 @@ class QSocketNotifier;
 
 namespace quorvale {
 
+class HandOverRequest;
+
+// How long a later start has to send its request once connected.
+inline constexpr int kHandOverRequestMilliseconds = 2000;
+
 // The local socket's name for a program folder: the same for every spelling
 // of the folder's path, private to the user.
 QString handOverServerName(const std::filesystem::path& folder);
 
-// The first program's side: receives the files handed over and passes each
+// The first program's side: reads each request within a deadline, holds a
+// few connections at once (a new one drops the oldest), pauses when the
+// program has no descriptor left, and passes each file received
 // on once no modal dialog is open (a message box or a file dialog finishes
 // first, so that a command is never started inside another).
 class HandOverServer : public QObject {
     Q_OBJECT
 public:
     using Receiver = std::function<void(const QString& loanFile)>;
-    HandOverServer(const QString& serverName, Receiver receiver, QObject* parent = nullptr);
+    HandOverServer(const QString& serverName, Receiver receiver, int requestDeadlineMs = kHandOverRequestMilliseconds,
+                   QObject* parent = nullptr);
     ~HandOverServer() override;
     HandOverServer(const HandOverServer&) = delete;
     HandOverServer& operator=(const HandOverServer&) = delete;
@@ -37,12 +47,17 @@ public:
 
 private:
     void accept();
+    int openRequests();
+    bool dropOldestRequest();
+    void pauseAccepting();
     void received(const QString& loanFile);
     void deliverWhenFree();
 
     QString name_;
     Receiver receiver_;
+    int requestDeadlineMs_;
     int listener_ = -1;
+    QList<QPointer<HandOverRequest>> requests_;  // oldest first
     QSocketNotifier* incoming_ = nullptr;
     QStringList pending_;
 };

@@ -132,6 +132,14 @@ QStringList chartModuleFiles() {
             QDir::cleanPath(bin + QStringLiteral("/" QUORVALE_CHART_MODULE_DIR_FROM_BIN "/") + file)};
 }
 
+// How long a later start has to send its request: QUORVALE_HANDOVER_DEADLINE_MS
+// shortens it for the tests of the hand-over.
+int requestDeadlineMs() {
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("QUORVALE_HANDOVER_DEADLINE_MS", &ok);
+    return ok && ms > 0 ? ms : quorvale::kHandOverRequestMilliseconds;
+}
+
 // The one optional argument is the path of a loan file, taken whole: words
 // that the shell split apart are joined again with blanks.
 QString loanFileArgument(const QStringList& words) { return words.join(QLatin1Char(' ')); }
@@ -140,16 +148,23 @@ QString loanFileArgument(const QStringList& words) { return words.join(QLatin1Ch
 
 int main(int argc, char* argv[]) {
     if (answeredOnTheTerminal(argc, argv)) return 0;
-    quorvale::FontconfigWarmUp fonts;   // meanwhile: Qt's start and the folder's checks
-    QApplication app(argc, argv);   // takes Qt's own options out of argv
+    quorvale::FontconfigWarmUp fonts;  // meanwhile: Qt's start and the folder's checks
+    QApplication app(argc, argv);      // takes Qt's own options out of argv
     QApplication::setApplicationName(QStringLiteral("Quorvale"));
     // The desktop entry the windows belong to (the Wayland application id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvale.Quorvale"));
     QApplication::setWindowIcon(quorvale::applicationIcon());
 
-    quorvale::ProgramFolder folder(
-        quorvale::ProgramFolder::locate(quorvale::toPath(QCoreApplication::applicationDirPath())));
     quorvale::QtPlatform platform;
+    const auto located = quorvale::ProgramFolder::locate(quorvale::toPath(QCoreApplication::applicationDirPath()));
+    if (!located) {
+        std::cerr << "quorvale: " << located.error().message << "\n";
+        fonts.wait();
+        quorvale::useWindowsFace();
+        platform.message(nullptr, QString::fromStdString(located.error().message), quorvale::MessageButtons::Ok);
+        return 1;
+    }
+    quorvale::ProgramFolder folder(*located);
     // The user's regional settings, or those `--locale` or QUORVALE_LOCALE name.
     QString localeName;
     const QStringList arguments = quorvale::withoutLocaleOption(programArguments(argc, argv), &localeName);
@@ -166,13 +181,13 @@ int main(int argc, char* argv[]) {
     // windows' icons load when the window is built.
     (void)QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
     fonts.wait();
-    quorvale::useWindowsFace();   // before the first widget, the message of a hand-over included
+    quorvale::useWindowsFace();  // before the first widget, the message of a hand-over included
     if (lock.state() == quorvale::FolderLock::State::HeldByAnother)
         return handOverAndEnd(platform, serverName, argument, folder);
     if (lock.state() == quorvale::FolderLock::State::Unavailable)
         std::cerr << "quorvale: " << lock.error() << "; another copy on this folder will not be noticed.\n";
 
-    folder.removeStaleScratchFiles();   // left by a write that was killed halfway
+    folder.removeStaleScratchFiles();  // left by a write that was killed halfway
     quorvale::MDIForm1 mainWindow(platform, folder, quorvale::LocaleRules(quorvale::localeSettingsFor(locale)));
     quorvale::WindowHooks& hooks = mainWindow.hooks();
 
@@ -188,7 +203,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&mainWindow, &quorvale::MDIForm1::exitAccepted, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
     quorvale::HandOverServer handOvers(
-        serverName, [&mainWindow](const QString& loanFile) { mainWindow.openHandedOverFile(loanFile); });
+        serverName, [&mainWindow](const QString& loanFile) { mainWindow.openHandedOverFile(loanFile); },
+        requestDeadlineMs());
     // The socket is opened once the window is on the screen: a later start
     // keeps trying to connect for seconds.
     if (lock.state() == quorvale::FolderLock::State::Held)

@@ -20,6 +20,7 @@ void writeOutput(const std::filesystem::path& file, const std::string& bytes) {
         return;
     }
     const std::filesystem::path target = file.has_parent_path() ? file : std::filesystem::path(".") / file;
+    (void)removeStaleScratchFilesOf(target);  // left by an earlier command that was killed halfway
     if (Result<void> st = replaceAtomically(realFileSystem(), target, bytes); !st) badInput(st.error().message);
 }
 
@@ -35,7 +36,11 @@ std::string hexEscape(const char* prefix, unsigned value, int digits) {
 // The length of the UTF-8 sequence at the start of `rest`, or 0 when it is not one.
 std::size_t sequenceLength(std::string_view rest) {
     const auto lead = static_cast<unsigned char>(rest[0]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const std::size_t length = lead < 0x80           ? 1
+                               : (lead >> 5) == 0x6  ? 2
+                               : (lead >> 4) == 0xE  ? 3
+                               : (lead >> 3) == 0x1E ? 4
+                                                     : 0;
     if (length == 0 || length > rest.size() || (length == 2 && lead < 0xC2)) return 0;
     for (std::size_t i = 1; i < length; ++i)
         if ((static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return 0;
@@ -56,10 +61,12 @@ std::string visibleText(std::string_view text) {
             continue;
         }
         if (length == 1 && (byte < 0x20 || byte == 0x7F)) {
-            out += byte == '\n' ? std::string("\\n") : byte == '\t' ? std::string("\\t")
-                 : byte == '\r' ? std::string("\\r") : hexEscape("\\x", byte, 2);
+            out += byte == '\n'   ? std::string("\\n")
+                   : byte == '\t' ? std::string("\\t")
+                   : byte == '\r' ? std::string("\\r")
+                                  : hexEscape("\\x", byte, 2);
         } else if (length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0) {
-            out += hexEscape("\\u00", static_cast<unsigned char>(text[i + 1]), 2);   // C1 controls
+            out += hexEscape("\\u00", static_cast<unsigned char>(text[i + 1]), 2);  // C1 controls
         } else {
             out.append(text.substr(i, length));
         }

@@ -81,7 +81,7 @@ std::string loanText(const LoanFile& f) {
         out << "Paid Off: " << visibleText(last.yearTag) << " (" << us.monthYear(last.date) << ")\n";
     }
     if (f.summary) {
-        out << "Interest Payment for the Entire Loan: " << us.currency(f.summary->totalInterest) << "\n"
+        out << "Interest Payment for the Entire Loan: " << us.currency(f.summary->shownTotalInterest()) << "\n"
             << "Payment for the Entire Loan: " << us.currency(f.summary->totalPayment) << "\n"
             << "Payment without Any Prepayments: " << us.currency(f.summary->withoutPrepayments) << "\n"
             << "Interest Saved: " << us.currency(f.summary->interestSaved) << "\n";

@@ -18,7 +18,7 @@ struct UpdateOptions {
     int year = 0;
     std::optional<std::string> rate;
     std::optional<std::string> payment;
-    std::vector<std::string> extras;   // NUMBER=AMOUNT
+    std::vector<std::string> extras;  // NUMBER=AMOUNT
     bool allowGrowingBalance = false;
     std::string output;
 };
@@ -109,8 +109,10 @@ void runUpdate(const UpdateOptions& o) {
     if (!result) badInput(result.error().message);
     if (outcomeIf<NothingToUpdate>(result)) badInput("Nothing to update in that year.");
     if (const auto* shortfall = outcomeIf<PaymentShortfall>(result))
-        badInput(std::string(o.payment ? "--payment: the" : "The") + " payment " + cliLocale().currency(shortfall->payment) + " does not cover the interest of " +
-                 cliLocale().currency(shortfall->interest) +
+        badInput(std::string(o.payment ? "--payment: the" : "The") + " payment " +
+                 cliLocale().currencyApartFrom(shortfall->payment, shortfall->interest) +
+                 " does not cover the interest of " +
+                 cliLocale().currencyApartFrom(shortfall->interest, shortfall->payment) +
                  " on the first payment of the year, so the balance would grow; give --allow-growing-balance "
                  "to update all the same.");
     writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(std::get<LoanFile>(result.value())));
@@ -126,9 +128,12 @@ void addUpdateCommand(CLI::App& app) {
     sub->add_option("--year", o->year, "The loan year to change")->required()->check(CLI::Range(1, 100000));
     sub->add_option("--rate", o->rate, "New interest rate from this year on (adjustable loans)");
     sub->add_option("--payment", o->payment, "New payment from this year on");
-    sub->add_option("--extra", o->extras, "Extra principal NUMBER=AMOUNT for a payment of the year (repeatable)");
+    // One value an occurrence, so that "--" after it still ends the options.
+    sub->add_option("--extra", o->extras, "Extra principal NUMBER=AMOUNT for a payment of the year (repeatable)")
+        ->allow_extra_args(false);
     sub->add_flag("--allow-growing-balance", o->allowGrowingBalance,
                   "Accept a payment that does not cover the interest, so that the balance grows");
-    sub->add_option("-o,--output", o->output, "Write the result here instead of replacing FILE (- for standard output)");
+    sub->add_option("-o,--output", o->output,
+                    "Write the result here instead of replacing FILE (- for standard output)");
     sub->callback([o] { quorvale::cli::runUpdate(*o); });
 }

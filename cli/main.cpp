@@ -55,6 +55,14 @@ int main(int argc, char** argv) {
         return app.exit(e);
     } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
+    } catch (const CLI::RequiredError& e) {
+        // A file whose name begins with "-" reads as options unless it comes after "--".
+        const std::string message = e.what();
+        if (message.find("FILE is required") == std::string::npos)
+            return fail(message.c_str(), quorvale::cli::kExitUsage);
+        return fail((message + " (a file whose name begins with \"-\" goes after \"--\": update --year 3 -- -home.qvr)")
+                        .c_str(),
+                    quorvale::cli::kExitUsage);
     } catch (const CLI::ParseError& e) {
         return fail(e.what(), quorvale::cli::kExitUsage);
     } catch (const quorvale::cli::Failure& e) {

@@ -3,16 +3,17 @@
 #include "engine/LoanFile.h"
 #include "engine/Rounding.h"
 
-#include <atomic>
-#include <cerrno>
-#include <cstdint>
-#include <csignal>
-#include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <random>
 
 namespace quorvale {
 
@@ -24,20 +25,35 @@ std::string describe(const std::string& what, const fs::path& file, int err) {
     return what + " \"" + file.string() + "\": " + std::strerror(err);
 }
 
-// A scratch name beside the target, unique to this process and call: a number
-// drawn once for the process, counted on at every call.
-fs::path scratchNameFor(const fs::path& target) {
-    static const std::uint64_t drawn = std::random_device{}();
-    static std::atomic<std::uint64_t> calls{0};
-    const std::uint64_t number = (drawn + calls.fetch_add(1, std::memory_order_relaxed)) % 1000000000ULL;
-    return target.parent_path() /
-           ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." + std::to_string(number) + ".part");
+// The longest name the folder takes (NAME_MAX where it cannot say).
+std::size_t longestNameIn(const fs::path& folder) {
+    const long longest = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : std::size_t{NAME_MAX};
 }
+
+// The start of `name` that fits in `bytes`, not cutting a UTF-8 character.
+std::string leadingBytes(const std::string& name, std::size_t bytes) {
+    if (name.size() <= bytes) return name;
+    std::size_t end = bytes;
+    while (end > 0 && (static_cast<unsigned char>(name[end]) & 0xC0) == 0x80) --end;
+    return name.substr(0, end);
+}
+
+// The part of a scratch name before its process id: the target's name,
+// shortened so that the whole scratch name fits wherever the target's does.
+std::string scratchPrefixFor(const fs::path& target, std::size_t suffixBytes) {
+    const std::size_t longest = longestNameIn(target.parent_path());
+    const std::size_t room = longest > suffixBytes + 1 ? longest - suffixBytes - 1 : 0;
+    return "." + leadingBytes(target.filename().string(), room) + ".";
+}
+
+// The ".<pid>.<n>.part" part of a scratch name, at its longest.
+constexpr std::size_t kScratchSuffixBytes = 1 + 10 + 1 + 9 + 5;
 
 // The process id in a scratch name, or 0 when the name is not one of ours.
 pid_t scratchOwner(const std::string& name) {
     if (name.size() < 7 || name.front() != '.' || name.substr(name.size() - 5) != ".part") return 0;
-    const std::string middle = name.substr(0, name.size() - 5);   // ".<name>.<pid>.<n>"
+    const std::string middle = name.substr(0, name.size() - 5);  // ".<name>.<pid>.<n>"
     const auto lastDot = middle.rfind('.');
     if (lastDot == std::string::npos || lastDot == 0) return 0;
     const auto pidDot = middle.rfind('.', lastDot - 1);
@@ -50,6 +66,40 @@ pid_t scratchOwner(const std::string& name) {
 bool processRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
 }  // namespace
+
+// A scratch name beside the target, unique to this process and call: a number
+// drawn once for the process, counted on at every call.
+fs::path scratchNameFor(const fs::path& target) {
+    static const std::uint64_t drawn = std::random_device{}();
+    static std::atomic<std::uint64_t> calls{0};
+    const std::uint64_t number = (drawn + calls.fetch_add(1, std::memory_order_relaxed)) % 1000000000ULL;
+    return target.parent_path() / (scratchPrefixFor(target, kScratchSuffixBytes) + std::to_string(::getpid()) + "." +
+                                   std::to_string(number) + ".part");
+}
+
+int removeStaleScratchFilesOf(const fs::path& target) {
+    const std::string prefix = scratchPrefixFor(target, kScratchSuffixBytes);
+    const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind(prefix, 0) != 0) continue;
+        const pid_t owner = scratchOwner(name);
+        if (owner <= 0 || owner == ::getpid() || processRunning(owner)) continue;
+        if (::unlink(entry.path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+TerminationHeld::TerminationHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) sigaddset(&held, signal);
+    pthread_sigmask(SIG_BLOCK, &held, &previous_);
+}
+
+TerminationHeld::~TerminationHeld() { pthread_sigmask(SIG_SETMASK, &previous_, nullptr); }
 
 namespace {
 
@@ -131,10 +181,53 @@ std::optional<std::string> FileSystem::readAll(const path& file) const {
     return std::move(read).value();
 }
 
+namespace {
+
+// A new file in the folder that has no name until it is whole (O_TMPFILE), so
+// that nothing is left of it when the writer is killed halfway; -1 where the
+// file system has no such files.
+int unnamedFileIn(const fs::path& folder, ::mode_t mode) {
+    return ::open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+}
+
+// Gives an unnamed file its name; false where the name is taken or the
+// system cannot (no /proc).
+bool giveName(int fd, const fs::path& file) {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return ::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, file.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+Result<void> writeAll(int fd, const fs::path& file, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return failure(describe("Cannot write", file, errno));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd) != 0) return failure(describe("Cannot flush", file, errno));
+    return {};
+}
+
+}  // namespace
+
 Result<void> FileSystem::writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access) {
     // A file that is to get the permissions of another is created private
     // and opened up to them, so that it is never readable by more people.
     const ::mode_t createMode = access.permissions ? 0600 : 0666;
+    if (::faccessat(AT_FDCWD, file.c_str(), F_OK, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT) {
+        OpenFile unnamed(unnamedFileIn(file.parent_path(), createMode));
+        if (unnamed.ok()) {
+            if (Result<void> st = applyAccess(unnamed.fd(), file, access); !st) return st;
+            if (Result<void> st = writeAll(unnamed.fd(), file, bytes); !st) return st;
+            if (giveName(unnamed.fd(), file)) {
+                if (unnamed.close() != 0) return failure(describe("Cannot close", file, errno));
+                return {};
+            }
+        }
+    }
     OpenFile out(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, createMode));
     if (!out.ok()) return failure(describe("Cannot create", file, errno));
     if (Result<void> st = applyAccess(out.fd(), file, access); !st) return st;
@@ -196,7 +289,7 @@ void FileSystem::flushFolder(const path& folder) {
 }
 
 FileSystem& realFileSystem() {
-    static FileSystem instance;   // stateless
+    static FileSystem instance;  // stateless
     return instance;
 }
 
@@ -227,7 +320,7 @@ bool mayWrite(const fs::path& file, const struct stat& info) {
 Result<Replacement> replacementFor(const fs::path& target) {
     struct stat info {};
     if (::lstat(target.c_str(), &info) != 0) {
-        if (errno == ENOENT) return Replacement{target, {}};   // a new file
+        if (errno == ENOENT) return Replacement{target, {}};  // a new file
         return failure(describe("Cannot write", target, errno));
     }
     fs::path file = target;
@@ -261,6 +354,9 @@ Result<void> replaceAtomically(FileSystem& fs, const fs::path& target, std::stri
     auto found = replacementFor(target);
     if (!found) return found.error();
     const Replacement& to = *found;
+    // A termination signal waits for the rename (or the removal of the
+    // scratch file): an interrupted command leaves no scratch file behind.
+    const TerminationHeld held;
     const fs::path scratch = scratchNameFor(to.file);
     // The messages name the user's file: the scratch file is ours alone.
     Result<void> st = fs.writeAndFlush(scratch, bytes, to.access);
@@ -274,7 +370,7 @@ Result<void> replaceAtomically(FileSystem& fs, const fs::path& target, std::stri
         if (!st) st = failure("Cannot replace " + quotedName(target) + ": " + reasonIn(st.error().message));
     }
     if (!st) {
-        (void)fs.remove(scratch);   // the failure that led here is the one to report
+        (void)fs.remove(scratch);  // the failure that led here is the one to report
         return st;
     }
     if (flush == FolderFlush::Now) fs.flushFolder(to.file.parent_path());
@@ -294,22 +390,47 @@ namespace {
 // write to /usr/bin.
 bool keepsFilesBesideItself(const fs::path& executableFolder) {
     if (executableFolder.empty() || ::access(executableFolder.c_str(), W_OK) != 0) return false;
-    const fs::path name = executableFolder.filename().empty() ? executableFolder.parent_path().filename()
-                                                               : executableFolder.filename();
+    const fs::path name =
+        executableFolder.filename().empty() ? executableFolder.parent_path().filename() : executableFolder.filename();
     return name != "bin";
 }
 }  // namespace
 
-fs::path ProgramFolder::locate(const fs::path& executableFolder) {
-    if (const char* home = std::getenv("QUORVALE_HOME"); home && *home) return fs::path(home);
+namespace {
+// The folder and the folders above it that are missing, each made private to
+// the user (0700): the loan lives there.
+Result<void> createPrivateFolder(const fs::path& folder) {
+    std::error_code ec;
+    if (fs::is_directory(folder, ec)) return {};
+    if (fs::exists(fs::symlink_status(folder, ec)))
+        return failure("The program folder \"" + folder.string() + "\" is not a folder.");
+    if (folder.has_parent_path() && folder.parent_path() != folder)
+        if (Result<void> st = createPrivateFolder(folder.parent_path()); !st) return st;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return failure(describe("Cannot create the program folder", folder, errno));
+    return {};
+}
+}  // namespace
+
+Result<fs::path> ProgramFolder::locate(const fs::path& executableFolder) {
+    if (const char* home = std::getenv("QUORVALE_HOME"); home && *home) {
+        const fs::path folder(home);
+        std::error_code ec;
+        if (fs::exists(folder, ec) && !fs::is_directory(folder, ec))
+            return failure("QUORVALE_HOME names \"" + folder.string() + "\", which is not a folder.");
+        if (Result<void> st = createPrivateFolder(folder); !st) return st.error();
+        return folder;
+    }
     if (keepsFilesBesideItself(executableFolder)) return executableFolder;
     fs::path base;
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
     else if (const char* h = std::getenv("HOME"); h && *h) base = fs::path(h) / ".local" / "share";
-    else base = fs::temp_directory_path();
-    fs::path folder = base / "quorvale";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
+    else
+        return failure(
+            "HOME is not set, so the program has no folder of the user's own for the loan "
+            "(set HOME, or QUORVALE_HOME to a folder).");
+    const fs::path folder = base / "quorvale";
+    if (Result<void> st = createPrivateFolder(folder); !st) return st.error();
     return folder;
 }
 
@@ -320,9 +441,10 @@ Result<void> ProgramFolder::keepUndoCopy() {
     // one's place by a rename, so the two never share content. It gets its
     // final name in one rename, so that the undo copy is whole at every moment.
     const fs::path link = scratchNameFor(undoFile());
+    const TerminationHeld held;
     if (fs_->link(workFile(), link)) {
         if (Result<void> st = fs_->rename(link, undoFile()); !st) {
-            (void)fs_->remove(link);   // the failed rename is the one to report
+            (void)fs_->remove(link);  // the failed rename is the one to report
             return st;
         }
         return {};
@@ -340,7 +462,7 @@ Result<void> ProgramFolder::replaceKeepingUndo(std::string_view newBytes, const 
     Result<void> st = keepUndoCopy();
     if (st) st = replaceAtomically(*fs_, workFile(), newBytes, std::nullopt, FolderFlush::Later);
     if (st && list) st = writeList(*list, FolderFlush::Later);
-    fs_->flushFolder(folder_);   // every new name in the folder at once
+    fs_->flushFolder(folder_);  // every new name in the folder at once
     return st;
 }
 
@@ -397,7 +519,7 @@ ListFileContent ProgramFolder::readList() const {
 
 Result<void> ProgramFolder::writeList(const ListFileContent& content, FolderFlush flush) {
     const std::string bytes = writeListFile(content);
-    if (fs_->readAll(listFile()) == bytes) return {};   // nothing to flush
+    if (fs_->readAll(listFile()) == bytes) return {};  // nothing to flush
     return replaceAtomically(*fs_, listFile(), bytes, std::nullopt, flush);
 }
 

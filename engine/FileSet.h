@@ -4,12 +4,13 @@
 #include "engine/LoanFileCache.h"
 #include "engine/Result.h"
 
+#include <sys/types.h>
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 
 namespace quorvale {
 
@@ -76,6 +77,29 @@ Result<void> replaceAtomically(FileSystem& fs, const std::filesystem::path& targ
                                std::optional<FileSystem::time> keepTime = std::nullopt,
                                FolderFlush flush = FolderFlush::Now);
 
+// The name of a scratch file beside `target` (".<name>.<pid>.<n>.part"),
+// unique to the process and call, and short enough for the folder: a long
+// name is shortened in the scratch name.
+std::filesystem::path scratchNameFor(const std::filesystem::path& target);
+
+// Removes the scratch files of `target` that a writer killed halfway left
+// (those of a process no longer running; never another file's). Returns how
+// many were removed.
+int removeStaleScratchFilesOf(const std::filesystem::path& target);
+
+// While it lives, SIGINT, SIGTERM, SIGHUP and SIGQUIT wait (in this thread):
+// the steps from a scratch file's name to its rename are never cut short.
+class TerminationHeld {
+public:
+    TerminationHeld();
+    ~TerminationHeld();
+    TerminationHeld(const TerminationHeld&) = delete;
+    TerminationHeld& operator=(const TerminationHeld&) = delete;
+
+private:
+    ::sigset_t previous_;
+};
+
 // The file a replacement of `target` writes (a symbolic link followed), or the
 // refusal replaceAtomically gives: for writers that make the new file
 // themselves and rename it into place (the PDF printer).
@@ -92,8 +116,8 @@ Result<void> copyKeepingTime(FileSystem& fs, const std::filesystem::path& from, 
 // any other path (other scripts, line breaks) as the bare item "utf8:" and its
 // UTF-8 bytes percent-encoded, so that every path comes back exactly.
 struct ListFileContent {
-    std::string loanFilePath;               // UTF-8
-    std::optional<double> left, top;        // twips
+    std::string loanFilePath;         // UTF-8
+    std::optional<double> left, top;  // twips
 };
 std::string writeListFile(const ListFileContent& content);
 ListFileContent readListFile(std::string_view bytes);
@@ -105,9 +129,10 @@ public:
         : folder_(std::move(folder)), fs_(&fs) {}
 
     // $QUORVALE_HOME when set, else the executable's folder when writable and
-    // not a bin folder, else the per-user data folder (~/.local/share/quorvale,
-    // created when missing).
-    static std::filesystem::path locate(const std::filesystem::path& executableFolder);
+    // not a bin folder, else the per-user data folder (~/.local/share/quorvale).
+    // A missing folder is created private to the user (0700). Refused: a
+    // QUORVALE_HOME that is not a folder, and no HOME (never a shared folder).
+    static Result<std::filesystem::path> locate(const std::filesystem::path& executableFolder);
 
     const std::filesystem::path& folder() const { return folder_; }
     FileSystem& fs() const { return *fs_; }

@@ -41,22 +41,22 @@ TermUnit termUnitFromLabel(std::string_view label);
 enum class TermForm { Single, Integer };
 
 struct LoanHeader {
-    std::string name;          // UTF-8
+    std::string name;  // UTF-8
     Money amount;
     float rate = 0;
-    std::string termLabel{labels::kYears};   // as read; one of the three labels when written by us
+    std::string termLabel{labels::kYears};  // as read; one of the three labels when written by us
     double term = 0;
     TermForm termForm = TermForm::Single;
     Date start{};
-    std::string typeLabel{labels::kType};    // empty for the older layout
-    StatedKind kind;                         // the loan kind as read, may be an empty text
+    std::string typeLabel{labels::kType};  // empty for the older layout
+    StatedKind kind;                       // the loan kind as read, may be an empty text
 
     TermUnit unit() const { return termUnitFromLabel(termLabel); }
     bool isOldLayout() const { return typeLabel != labels::kType; }
 };
 
 struct PaymentRecord {
-    std::string yearTag;       // "Year 3"
+    std::string yearTag;  // "Year 3"
     Date date{};
     float rate = 0;
     Money payment, interest, principal, extra, balance;
@@ -68,9 +68,9 @@ struct PaymentRecord {
     int year() const;
     int number() const { return number_; }
 
-    const std::string& paymentTag() const { return paymentTag_; }   // "Payment 25"
+    const std::string& paymentTag() const { return paymentTag_; }  // "Payment 25"
     void setPaymentTag(std::string tag);
-    void setPaymentNumber(int number);   // the tag paymentTagText(number)
+    void setPaymentNumber(int number);  // the tag paymentTagText(number)
     // The next payment number written over the tag's digits in place; false,
     // leaving the record as it was, where the tag would need another digit.
     bool countUpPaymentNumber();
@@ -84,13 +84,17 @@ struct LoanSummary {
     Money totalInterest;
     Money totalPayment;
     Money withoutPrepayments;
-    Money interestSaved;   // written as the Integer 0 when not above 0.5
+    Money interestSaved;  // written as the Integer 0 when not above 0.5
+
+    // The total interest as shown: a file written before the whole-cents
+    // totals were bounded by the amount may hold a little below zero.
+    Money shownTotalInterest() const { return totalInterest < Money() ? Money() : totalInterest; }
 };
 
 struct LoanFile {
     LoanHeader header;
     std::vector<PaymentRecord> records;
-    std::optional<LoanSummary> summary;   // empty for the older layout
+    std::optional<LoanSummary> summary;  // empty for the older layout
     // What the reader changed in what it read, in sentences for the user.
     std::vector<std::string> notes;
 };
@@ -131,21 +135,26 @@ Result<LoanFile> readLoanFileItemByItem(std::string_view bytes);
 struct Item {
     enum class Kind { Quoted, Date, Bare };
     Kind kind = Kind::Bare;
-    std::string text;   // quoted text in UTF-8; a date without its number signs
+    std::string text;  // quoted text in UTF-8; a date without its number signs
 };
 
 // An item where it stands in the bytes, without a copy: quoted text is still
 // in Windows-1252 (an ASCII label compares equal either way).
 struct ItemView {
     Item::Kind kind = Item::Kind::Bare;
-    std::string_view raw;   // quoted text undecoded; a date without its number signs
+    std::string_view raw;  // quoted text undecoded; a date without its number signs
     // The text an Item has: quoted text in UTF-8.
     std::string text() const;
 };
 
 class ItemReader {
 public:
-    explicit ItemReader(std::string_view bytes) : bytes_(bytes) {}
+    static constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    // A UTF-8 byte order mark that an editor put before the first item is
+    // read past: the file is the same loan (and its bytes stay as they are).
+    explicit ItemReader(std::string_view bytes) : bytes_(bytes) {
+        if (bytes_.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes_.remove_prefix(kByteOrderMark.size());
+    }
     // The next item, or empty at the end of the bytes.
     std::optional<Item> next();
     // The same without copying its text; valid as long as the bytes are.

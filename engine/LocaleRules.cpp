@@ -82,7 +82,7 @@ std::optional<std::string> LocaleRules::normalise(std::string_view text, Groups 
     bool hasSymbol = consume(t, symbol);
     t = trimSpaces(t);
     if (!t.empty() && (t.front() == '-' || t.front() == '+')) {
-        if (negative) return std::nullopt;   // "(-5)" is not a number
+        if (negative) return std::nullopt;  // "(-5)" is not a number
         negative = t.front() == '-';
         t.remove_prefix(1);
     }
@@ -215,9 +215,24 @@ std::optional<Date> LocaleRules::parseDate(std::string_view text, Date today) co
     if (f != 2 || widths[2] == 0) return std::nullopt;
     int y = 0, m = 0, d = 0, yWidth = 0;
     switch (s_.dateOrder) {
-    case DateOrder::MonthDayYear: m = fields[0]; d = fields[1]; y = fields[2]; yWidth = widths[2]; break;
-    case DateOrder::DayMonthYear: d = fields[0]; m = fields[1]; y = fields[2]; yWidth = widths[2]; break;
-    case DateOrder::YearMonthDay: y = fields[0]; m = fields[1]; d = fields[2]; yWidth = widths[0]; break;
+    case DateOrder::MonthDayYear:
+        m = fields[0];
+        d = fields[1];
+        y = fields[2];
+        yWidth = widths[2];
+        break;
+    case DateOrder::DayMonthYear:
+        d = fields[0];
+        m = fields[1];
+        y = fields[2];
+        yWidth = widths[2];
+        break;
+    case DateOrder::YearMonthDay:
+        y = fields[0];
+        m = fields[1];
+        d = fields[2];
+        yWidth = widths[0];
+        break;
     }
     if (s_.dateOrder != DateOrder::YearMonthDay && (widths[0] > 2 || widths[1] > 2)) return std::nullopt;
     if (s_.dateOrder == DateOrder::YearMonthDay && (widths[1] > 2 || widths[2] > 2)) return std::nullopt;
@@ -241,12 +256,27 @@ std::optional<Date> LocaleRules::parseDate(std::string_view text, Date today) co
 std::string LocaleRules::currency(Money value) const {
     const std::int64_t cents = value.centsHalfAwayFromZero();
     const std::uint64_t a = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
-    const std::string digits =
-        groupThousands(a / 100, s_.thousandsSeparator) + s_.decimalSeparator + twoDigits(static_cast<unsigned>(a % 100));
+    const std::string digits = groupThousands(a / 100, s_.thousandsSeparator) + s_.decimalSeparator +
+                               twoDigits(static_cast<unsigned>(a % 100));
     std::string body = s_.currencyPlacement == CurrencyPlacement::Before
-                                 ? s_.currencySymbol + s_.currencySpacing + digits
-                                 : digits + s_.currencySpacing + s_.currencySymbol;
+                           ? s_.currencySymbol + s_.currencySpacing + digits
+                           : digits + s_.currencySpacing + s_.currencySymbol;
     if (cents >= 0) return body;
+    return s_.negativeCurrency == NegativeCurrency::Brackets ? "(" + body + ")" : "-" + body;
+}
+
+std::string LocaleRules::currencyApartFrom(Money value, Money other) const {
+    if (value == other || value.centsHalfAwayFromZero() != other.centsHalfAwayFromZero()) return currency(value);
+    // All four decimals of the amount: cents alone would show the two the same.
+    const std::int64_t units = value.units();
+    const std::uint64_t a = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    const auto fraction = static_cast<unsigned>(a % 10000);
+    const std::string digits = groupThousands(a / 10000, s_.thousandsSeparator) + s_.decimalSeparator +
+                               twoDigits(fraction / 100) + twoDigits(fraction % 100);
+    std::string body = s_.currencyPlacement == CurrencyPlacement::Before
+                           ? s_.currencySymbol + s_.currencySpacing + digits
+                           : digits + s_.currencySpacing + s_.currencySymbol;
+    if (units >= 0) return body;
     return s_.negativeCurrency == NegativeCurrency::Brackets ? "(" + body + ")" : "-" + body;
 }
 

@@ -99,6 +99,10 @@ public:
     // The amount as currency() shows it: whole cents, halves away from zero.
     // Two amounts shown beside their difference show this difference.
     static Money shownCents(Money value) { return Money::fromUnits(value.centsHalfAwayFromZero()).times(100); }
+    // "currency" of an amount shown beside `other` in a message that compares
+    // them: with all four decimals where two would show them the same
+    // ($288.4612 beside $288.4649).
+    std::string currencyApartFrom(Money value, Money other) const;
     // "currency" of a double, as the calculators show their results.
     std::string currency(double value) const;
     // The payment date of tables and reports: the short date's order and

@@ -1,5 +1,7 @@
 #include "engine/NewLoan.h"
 
+#include <algorithm>
+
 #include "engine/Rounding.h"
 #include "engine/ScheduleMath.h"
 
@@ -96,11 +98,11 @@ Result<TermCounts> readTerm(std::string_view typed, TermUnit unit, bool biweekly
     const auto term = rules.parseNumber(typed);
     if (!term) return fieldError(fields::kTerm, notANumber(fields::kTerm, typed, rules));
     termValue = *term;
-    const std::string what = "The " + std::string(fields::kTerm) + " " + quotedText(typed) + " (" +
-                             std::string(unitName(unit)) + ")";
-    if (*term <= 0) return fieldError(fields::kTerm, "The " + std::string(fields::kTerm) +
-                                                         " must be more than zero; " + quotedText(typed) +
-                                                         " was entered.");
+    const std::string what =
+        "The " + std::string(fields::kTerm) + " " + quotedText(typed) + " (" + std::string(unitName(unit)) + ")";
+    if (*term <= 0)
+        return fieldError(fields::kTerm, "The " + std::string(fields::kTerm) + " must be more than zero; " +
+                                             quotedText(typed) + " was entered.");
     const auto counts = termCounts(unit, *term, biweekly);
     if (!counts)
         return fieldError(fields::kTerm, what + " gives more than " + std::to_string(kMaxPayments) +
@@ -163,8 +165,10 @@ NewLoan buildSchedule(const LoanTerms& t) {
         balance = step.balance;
         appender.append(year, k, date, t.rate, step);
     }
-    // The totals count every payment in whole cents.
-    const Money total = schedule::wholeCentsTimes(payment, t.payments);
+    // The totals count every payment in whole cents, but never less than the
+    // amount lent: the cents a tiny payment drops would add up to more than
+    // its interest and show a total interest below zero.
+    const Money total = std::max(schedule::wholeCentsTimes(payment, t.payments), t.amount);
     LoanSummary summary;
     summary.totalInterest = total - t.amount;
     summary.totalPayment = total;
@@ -178,12 +182,12 @@ Result<NewLoan> computeQuotingRate(const LoanTerms& terms, std::string_view rate
     try {
         // A payment shown as $0.00 could never be updated: the update refuses a payment of zero.
         if (levelPayment(terms).centsHalfAwayFromZero() <= 0)
-            return fieldError(fields::kAmount, "The " + std::string(fields::kAmount) + " " +
-                                                   quotedText(plainNumberText(terms.amount.toDouble(), 15,
-                                                                              LeadingZero::Keep)) +
-                                                   " over " + std::to_string(terms.payments) +
-                                                   " payments gives a payment below one cent; a larger amount "
-                                                   "or a shorter term is needed.");
+            return fieldError(fields::kAmount,
+                              "The " + std::string(fields::kAmount) + " " +
+                                  quotedText(plainNumberText(terms.amount.toDouble(), 15, LeadingZero::Keep)) +
+                                  " over " + std::to_string(terms.payments) +
+                                  " payments gives a payment below one cent; a larger amount "
+                                  "or a shorter term is needed.");
         NewLoan loan = buildSchedule(terms);
         // A schedule the loan file reader would refuse is not written.
         if (loanLimitError(loan.file)) throwAmountOverflow("the loan's limits");
@@ -230,9 +234,8 @@ Result<LoanTerms> readLoanTerms(const MainInputs& in, const LocaleRules& rules, 
     const Date last = t.biweekly() ? biweeklyPaymentDate(t.start, t.payments) : monthlyPaymentDate(t.start, t.payments);
     if (last > kLastPaymentDate)
         return fieldError(fields::kStart, "The " + std::string(fields::kStart) + " " + quotedText(in.start) +
-                                              " puts the last payment on " + rules.shortDate(last) +
-                                              ", after " + rules.shortDate(kLastPaymentDate) +
-                                              ", the last date a loan file holds.");
+                                              " puts the last payment on " + rules.shortDate(last) + ", after " +
+                                              rules.shortDate(kLastPaymentDate) + ", the last date a loan file holds.");
     return t;
 }
 

@@ -152,7 +152,7 @@ public:
         : loan_(loan), request_(request), locale_(locale), layout_(ReportLayout::forShownKind(request.shownKind)) {}
 
     ReportStream build() {
-        out_.font(10, true);   // the printer's set-up: Arial 10 pt bold
+        out_.font(10, true);  // the printer's set-up: Arial 10 pt bold
         switch (request_.kind) {
         case ReportKind::EntireLoanByAnniversaryYear: entireLoan(false); break;
         case ReportKind::EntireLoanByCalendarYear: entireLoan(true); break;
@@ -250,22 +250,23 @@ private:
     void summaryBlock() {
         out_.bold(false);
         out_.blankLines(1);
-        if (!loan_.summary) return;   // the older layout has none
+        if (!loan_.summary) return;  // the older layout has none
         const LoanSummary& s = *loan_.summary;
         out_.bold(true);
         out_.blankLines(1);
         runningHead(false);
         // The summary lines stay together on one page.
         out_.marker(Kind::KeepBegin);
-        out_.line(col::kBlock, "Total Interest Payment:  " + locale_.currency(s.totalInterest));
+        out_.line(col::kBlock, "Total Interest Payment:  " + locale_.currency(s.shownTotalInterest()));
         out_.blankLines(1);
         out_.line(col::kBlock, "Total Payment:  " + locale_.currency(s.totalPayment));
         if (s.interestSaved > Money::fromWhole(1)) {
             out_.blankLines(1);
-            out_.line(col::kBlock, "Total Payment Without Any Early Payment:  " + locale_.currency(s.withoutPrepayments));
+            out_.line(col::kBlock,
+                      "Total Payment Without Any Early Payment:  " + locale_.currency(s.withoutPrepayments));
             out_.blankLines(1);
-            out_.line(col::kBlock, "Interest Saved From The Extra Principle Payments:  " +
-                                       locale_.currency(s.interestSaved));
+            out_.line(col::kBlock,
+                      "Interest Saved From The Extra Principle Payments:  " + locale_.currency(s.interestSaved));
         }
         out_.marker(Kind::KeepEnd);
         out_.blankLines(1);
@@ -304,8 +305,9 @@ private:
                     if (byCalendarYear && closesCalendarYear(*r)) break;
                 }
                 if (totals.count > 0) {
-                    totalLine(byCalendarYear ? fourDigits(calendarYear(last->date)) + "  Total" : anniversaryLabel(*last),
-                              totals);
+                    totalLine(
+                        byCalendarYear ? fourDigits(calendarYear(last->date)) + "  Total" : anniversaryLabel(*last),
+                        totals);
                     lastOfPage = last;
                 }
             }
@@ -392,7 +394,8 @@ std::vector<TableItem> textTableItems(const ReportStream& stream) {
         if (inHead) continue;
         if (op.kind == Kind::EndLine || op.kind == Kind::BlankLine || op.kind == Kind::NewPage) ++line;
         if (op.kind == Kind::Text && op.cell != ReportOp::kNoCell && op.column > 0)
-            items.push_back({line, op.cell, static_cast<double>(op.column - 1), static_cast<double>(utf8Length(op.text))});
+            items.push_back(
+                {line, op.cell, static_cast<double>(op.column - 1), static_cast<double>(utf8Length(op.text))});
     }
     return items;
 }
@@ -466,8 +469,7 @@ ReportStream buildNothingToPrintReport(const ReportRequest& request) {
     out.font(10, true);
     if (isWholeLoan(request.kind))
         wholeLoanHead(out, request.kind == ReportKind::EntireLoanByCalendarYear ? kCalendarTitle : kAnniversaryTitle);
-    else
-        singleYearTitle(out);
+    else singleYearTitle(out);
     out.font(10, true);
     out.blankLines(1);
     out.line(col::kBlock, std::string(kNoLoanToPrint));
@@ -489,7 +491,7 @@ std::string renderReportText(const ReportStream& stream) {
     };
     std::string out;
     std::string line;
-    std::size_t length = 0;   // characters on the current line
+    std::size_t length = 0;  // characters on the current line
     bool lineStarted = false;
     int page = 1;
     auto endLine = [&] {
@@ -510,7 +512,7 @@ std::string renderReportText(const ReportStream& stream) {
         length += utf8Length(text);
         lineStarted = true;
     };
-    bool inHead = false;   // plain text never fills a page: no running heads
+    bool inHead = false;  // plain text never fills a page: no running heads
     for (const ReportOp& op : stream) {
         if (inHead && op.kind != Kind::RunningHeadEnd) continue;
         switch (op.kind) {
@@ -548,7 +550,7 @@ ReportYearLists reportYearLists(const MainInputs& inputs, std::string_view yearO
     std::optional<double> years;
     if (yearOrMonthCaption == "Years") years = *term;
     else if (!isBiweeklyKind(inputs.kind)) years = integerPart((*term + 11) / 12);
-    else years = raiseToWhole(*term / 26);   // the schedule's 26 payments a year
+    else years = raiseToWhole(*term / 26);  // the schedule's 26 payments a year
     if (!years) return lists;
 
     const int startYear = calendarYear(*start);

@@ -160,7 +160,7 @@ YearViewModel openYearView(const LoanFile& file, int paymentsBefore, int rowCoun
     }
 
     if (file.summary) {
-        m.entireInterest = locale.currency(file.summary->totalInterest);
+        m.entireInterest = locale.currency(file.summary->shownTotalInterest());
         m.entirePayment = locale.currency(file.summary->totalPayment);
         const std::string saved = locale.currency(file.summary->interestSaved);
         const auto shown = locale.parseNumber(saved);

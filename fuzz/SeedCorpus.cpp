@@ -3,10 +3,13 @@
 // layout; files at and just past every limit of the reader (amount, rate,
 // term, dates, long tags and numbers); and the texts the locale readers get
 // (amounts, rates, dates).
-// Usage: quorvale_fuzz_seeds FOLDER  (creates FOLDER/LoanFileFuzz and FOLDER/LocaleFuzz)
+// Usage: quorvale_fuzz_seeds FOLDER  (creates FOLDER/LoanFileFuzz, FOLDER/LocaleFuzz and
+// FOLDER/ReportStreamFuzz)
 
 #include "engine/FileSet.h"
 #include "engine/NewLoan.h"
+#include "engine/Report.h"
+#include "engine/ReportStreamText.h"
 #include "engine/Update.h"
 #include "engine/YearPage.h"
 
@@ -223,14 +226,29 @@ void writeLimitSeeds(const fs::path& dir) {
 
 void writeLocaleSeeds(const fs::path& dir) {
     fs::create_directories(dir);
-    const char* const texts[] = {"$100,000.00", "($1,234.56)", "-699.2145", "7.5", ".0083", "1,000,000",
-                                 "12/10/1997", "2/29/2024",   "1997-11-10", "31/12/99", "$", "-", "."};
+    const char* const texts[] = {"$100,000.00", "($1,234.56)", "-699.2145", "7.5", ".0083", "1,000,000", "12/10/1997",
+                                 "2/29/2024",   "1997-11-10",  "31/12/99",  "$",   "-",     "."};
     int n = 0;
     for (const char* t : texts) save(dir / ("text-" + std::to_string(n++)), t);
     std::cout << n << " locale seeds in " << dir << "\n";
 }
 
 }  // namespace
+
+// The printer operations of a short loan's reports of every kind, biweekly too.
+void writeReportStreamSeeds(const fs::path& folder) {
+    fs::create_directories(folder);
+    int n = 0;
+    for (const LoanKind kind : {LoanKind::Fixed, LoanKind::Biweekly}) {
+        const auto made = newLoanCalculation(panel(kind, "2", true), kUs, kToday);
+        if (!made) continue;
+        for (const ReportKind report : {ReportKind::EntireLoanByAnniversaryYear, ReportKind::EntireLoanByCalendarYear,
+                                        ReportKind::AnniversaryYear, ReportKind::CalendarYear}) {
+            const ReportRequest request{report, kind, report == ReportKind::CalendarYear ? "2024" : "1"};
+            save(folder / ("report-" + std::to_string(n++)), reportStreamText(buildReport(made->file, request, kUs)));
+        }
+    }
+}
 
 int main(int argc, char** argv) {
     if (argc != 2) {
@@ -241,5 +259,6 @@ int main(int argc, char** argv) {
     writeLoanSeeds(folder / "LoanFileFuzz");
     writeLimitSeeds(folder / "LoanFileFuzz");
     writeLocaleSeeds(folder / "LocaleFuzz");
+    writeReportStreamSeeds(folder / "ReportStreamFuzz");
     return 0;
 }

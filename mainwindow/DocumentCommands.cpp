@@ -114,7 +114,8 @@ CommandOutcome DocumentCommands::save() {
 
 CommandOutcome DocumentCommands::saveAs() {
     const QString current = window_.panel()->loanFileName()->text();
-    const QString loanFile = window_.platform().saveFileName(&window_, dialogRequest(QStringLiteral("Save As"), current));
+    const QString loanFile =
+        window_.platform().saveFileName(&window_, dialogRequest(QStringLiteral("Save As"), current));
     if (loanFile.isEmpty()) return CommandOutcome::Cancelled;
     return saveTo(loanFile);
 }
@@ -126,7 +127,8 @@ QString DocumentCommands::suggestedExportFile(const QString& loanName, const QSt
     if (name.isEmpty()) name = QStringLiteral("Schedule");
     // A description may hold what a file name cannot.
     for (QChar& c : name)
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control) c = QLatin1Char('_');
+        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control)
+            c = QLatin1Char('_');
     if (name.startsWith(QLatin1Char('.'))) name.replace(0, 1, QLatin1Char('_'));
     const QString folder = file.isAbsolute() && file.dir().exists() ? file.absolutePath() : QDir::homePath();
     return QDir(folder).filePath(name + QStringLiteral(".csv"));
@@ -169,11 +171,10 @@ void DocumentCommands::newDocument() {
     // The work file goes first: one left behind would bring the loan back at
     // the next start, so the inputs stay as they are when it cannot go.
     if (const Result<void> deleted = window_.programFolder().deleteWorkFile(); !deleted) {
-        window_.platform().message(
-            &window_,
-            QStringLiteral("The work file could not be deleted, so the current loan stays: %1")
-                .arg(fromUtf8(deleted.error().message)),
-            MessageButtons::Ok);
+        window_.platform().message(&window_,
+                                   QStringLiteral("The work file could not be deleted, so the current loan stays: %1")
+                                       .arg(fromUtf8(deleted.error().message)),
+                                   MessageButtons::Ok);
         return;
     }
     InputPanel& panel = *window_.panel();
@@ -214,9 +215,13 @@ bool DocumentCommands::checkLoanFile(const QString& loanFile) {
     Result<std::string> read = fs.readFile(toPath(loanFile));
     // A device, a pipe, a folder or a file too large is refused as such.
     const bool refused = !read && fs.exists(toPath(loanFile));
-    const auto problem = refused ? std::optional<QString>(fromUtf8(read.error().message))
-                                 : loanFileProblem(read ? std::optional(std::move(read).value()) : std::nullopt);
+    auto problem = refused ? std::optional<QString>(fromUtf8(read.error().message))
+                   : read  ? loanFileProblem(std::move(read).value())
+                           : notALoanFileText(read.error().message);  // names the file and the reason
     if (!problem) return true;
+    // A file handed over by a later start or given on the command line is
+    // not the one the user just chose: the message says which it is.
+    if (!problem->contains(loanFile)) *problem += QStringLiteral("\nFile: '%1'").arg(loanFile);
     window_.platform().message(&window_, *problem, MessageButtons::Ok);
     return false;
 }

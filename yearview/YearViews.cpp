@@ -85,7 +85,7 @@ std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
 
 QMdiSubWindow* YearViews::addChild(QWidget* window) {
     QMdiSubWindow* sub = addFramelessChild(*access_.childArea(), window, QStringLiteral("Frame"));
-    sub->setSystemMenu(nullptr);   // closed by its own buttons only
+    sub->setSystemMenu(nullptr);  // closed by its own buttons only
     sub->adjustSize();
     child_ = sub;
     return sub;
@@ -117,9 +117,9 @@ void YearViews::closeAll() {
 }
 
 void YearViews::setAside() {
-    if (!child_) return;   // already set aside, or nothing open
+    if (!child_) return;  // already set aside, or nothing open
     if (yearView() == nullptr) {
-        closeAll();   // the notice is always built anew
+        closeAll();  // the notice is always built anew
         return;
     }
     discardSetAside();
@@ -144,8 +144,8 @@ Window* YearViews::takeSetAside() {
 // Refills the window set aside when it is of the loan's kind, as a fresh one
 // would be filled: building the ~110 controls again is most of a year change.
 YearView* YearViews::reuseSetAside(bool biweekly) {
-    YearView* view = biweekly ? static_cast<YearView*>(takeSetAside<Biweekly>())
-                              : static_cast<YearView*>(takeSetAside<YearItem>());
+    YearView* view =
+        biweekly ? static_cast<YearView*>(takeSetAside<Biweekly>()) : static_cast<YearView*>(takeSetAside<YearItem>());
     discardSetAside();
     if (view != nullptr) view->revive();
     return view;
@@ -154,8 +154,8 @@ YearView* YearViews::reuseSetAside(bool biweekly) {
 void YearViews::openYearView(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll) {
     const bool biweekly = isBiweeklyKind(access_.inputs().kind);
     const int rows = biweekly ? kBiweeklyRows : kMonthlyRows;
-    const YearViewModel model = file ? quorvale::openYearView(*file, paymentsBefore, rows, access_.locale())
-                                     : emptyYearView(rows);
+    const YearViewModel model =
+        file ? quorvale::openYearView(*file, paymentsBefore, rows, access_.locale()) : emptyYearView(rows);
     YearView* view = reuseSetAside(biweekly);
     const bool reused = view != nullptr;
     if (!reused)
@@ -177,8 +177,9 @@ void YearViews::openYearView(std::shared_ptr<const LoanFile> file, int paymentsB
 void YearViews::showPaidOff(const YearNavigation& navigation) {
     discardSetAside();
     QMdiArea* area = access_.childArea();
-    auto* notice = new PaidOff(QString::fromStdString(paidOffNoticeText(navigation)), [this] { showThisYear(); },
-                               area != nullptr ? area->viewport()->width() : 0);
+    auto* notice = new PaidOff(
+        QString::fromStdString(paidOffNoticeText(navigation)), [this] { showThisYear(); },
+        area != nullptr ? area->viewport()->width() : 0);
     addChild(notice)->show();
 }
 
@@ -200,13 +201,13 @@ void YearViews::showYear(int year) {
 
 void YearViews::showThisYear() {
     const auto closeUnused = qScopeGuard([this] { discardSetAside(); });
-    if (!access_.loanLoaded()) return;   // no schedule
+    if (!access_.loanLoaded()) return;  // no schedule
     BusyPointer busy(access_.platform());
     auto file = beginNavigation();
     if (!file) return;
     const int perYear = paymentsPerYear(access_.inputs().kind);
     const auto before = thisYearPaymentsBefore(file->header.start, toEngineDate(access_.platform().today()), perYear);
-    if (!before) return;   // beyond the last navigable payment: nothing is shown
+    if (!before) return;  // beyond the last navigable payment: nothing is shown
     const YearNavigation nav = navigateToYear(*file, *before, access_.locale());
     if (nav.paidOff) {
         showPaidOff(nav);
@@ -247,10 +248,11 @@ void YearViews::failed(const std::string& message) {
 bool YearViews::agreesToGrowingBalance(const PaymentShortfall& shortfall) {
     const LocaleRules& locale = access_.locale();
     const QString question =
-        QStringLiteral("The Payment %1 does not cover the interest of %2 on the first payment of this year, so the "
-                       "balance will grow. Update all the same?")
-            .arg(QString::fromStdString(locale.currency(shortfall.payment)),
-                 QString::fromStdString(locale.currency(shortfall.interest)));
+        QStringLiteral(
+            "The Payment %1 does not cover the interest of %2 on the first payment of this year, so the "
+            "balance will grow. Update all the same?")
+            .arg(QString::fromStdString(locale.currencyApartFrom(shortfall.payment, shortfall.interest)),
+                 QString::fromStdString(locale.currencyApartFrom(shortfall.interest, shortfall.payment)));
     return access_.platform().message(access_.mainWidget(), question, MessageButtons::YesNo) == MessageAnswer::Yes;
 }
 
@@ -258,7 +260,7 @@ void YearViews::update() {
     YearView* view = yearView();
     if (view == nullptr) return;
     const YearWindowInputs window = view->windowInputs();
-    if (window.remainingPrincipal.empty()) return;   // a year after the payoff
+    if (window.remainingPrincipal.empty()) return;  // a year after the payoff
     callHook(hooks_.closeCharts);
 
     // On the heap: g++ 12 wrongly warns that an optional one may be used uninitialized.
@@ -267,7 +269,7 @@ void YearViews::update() {
                                       toEngineDate(access_.platform().today()));
     if (const auto* shortfall = outcomeIf<PaymentShortfall>(result)) {
         busy.reset();
-        if (!agreesToGrowingBalance(*shortfall)) return;   // the window keeps what was typed
+        if (!agreesToGrowingBalance(*shortfall)) return;  // the window keeps what was typed
         YearWindowInputs agreed = window;
         agreed.allowGrowingBalance = true;
         busy = std::make_unique<BusyPointer>(access_.platform());
@@ -276,7 +278,7 @@ void YearViews::update() {
     }
     if (!result) {
         busy.reset();
-        failed(result.error().message);   // the window keeps what was typed
+        failed(result.error().message);  // the window keeps what was typed
         return;
     }
     LoanFile* updated = updatedFile(result);

@@ -13,8 +13,18 @@
 #include <QTest>
 #include <QThread>
 
+#include <QCryptographicHash>
+
+#include <cstddef>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 using namespace quorvale;
 
@@ -32,8 +42,8 @@ std::string loanFileBytes(const char* amount) {
     in.term = "30";
     in.start = "11/10/1997";
     in.kind = LoanKind::Fixed;
-    const auto loan = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year(2024), std::chrono::May,
-                                                                 std::chrono::day(1)});
+    const auto loan =
+        newLoanCalculation(in, LocaleRules(), Date{std::chrono::year(2024), std::chrono::May, std::chrono::day(1)});
     return loan.ok() ? writeLoanFile(loan.value().file) : std::string();
 }
 
@@ -55,9 +65,11 @@ private slots:
     void init();
     void cleanup();
     void secondStartHandsItsFileToTheFirstAndEnds();
+    void clientsThatSendHalfARequestNeitherHoldNorStopAHandOver();
+    void aClientThatSendsHalfARequestIsDroppedAtTheDeadline();
 
 private:
-    QProcess& start(const QStringList& arguments);
+    QProcess& start(const QStringList& arguments, int descriptors = 0, int deadlineMs = 0);
     // Waits until the work file holds `bytes` (the program took the file over).
     bool workFileBecomes(const QByteArray& bytes) const;
     // Waits until the list file names `loanFile` (Open's last step).
@@ -84,10 +96,16 @@ void TwoCopiesTest::cleanup() {
     dir_.reset();
 }
 
-QProcess& TwoCopiesTest::start(const QStringList& arguments) {
+QProcess& TwoCopiesTest::start(const QStringList& arguments, int descriptors, int deadlineMs) {
     auto program = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QUORVALE_HOME"), dir_->path());
+    if (deadlineMs > 0) env.insert(QStringLiteral("QUORVALE_HANDOVER_DEADLINE_MS"), QString::number(deadlineMs));
+    if (descriptors > 0)
+        program->setChildProcessModifier([descriptors] {
+            const rlimit limit{rlim_t(descriptors), rlim_t(descriptors)};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        });
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     program->setProcessEnvironment(env);
     program->setWorkingDirectory(dir_->path());
@@ -147,6 +165,84 @@ void TwoCopiesTest::secondStartHandsItsFileToTheFirstAndEnds() {
     QVERIFY(next.waitForStarted(kPatienceMs));
     QVERIFY2(workFileBecomes(QByteArray::fromStdString(first)), "a start after the kill did not run");
     QCOMPARE(next.state(), QProcess::Running);
+}
+
+// Connected to the running program's hand-over socket (the same name it
+// derives from the folder), without sending anything yet; -1 until it listens.
+int connectToHandOver(const QString& folder) {
+    const std::string key = std::filesystem::weakly_canonical(folder.toStdString()).string();
+    const QByteArray digest =
+        QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256).toHex().left(24);
+    const QByteArray name = QStringLiteral("quorvale-%1-%2").arg(::getuid()).arg(QString::fromLatin1(digest)).toUtf8();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.constData(), std::size_t(name.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const auto length = socklen_t(offsetof(sockaddr_un, sun_path) + 1 + std::size_t(name.size()));
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return fd;
+    ::close(fd);
+    return -1;
+}
+
+// Clients that connect and send half a request, closed when the test ends.
+struct HeldClients {
+    std::vector<int> fds;
+    ~HeldClients() {
+        for (const int fd : fds) ::close(fd);
+    }
+    void hold(int fd) {
+        if (fd < 0) return;
+        (void)::send(fd, "aGFsZg", 6, MSG_NOSIGNAL);  // Base64, and no line end
+        fds.push_back(fd);
+    }
+};
+
+// The running program at 128 descriptors, with 300 clients that connect and
+// say half a request: once, the held clients took every descriptor, the
+// program spun at a full core and a real hand-over failed until they went.
+void TwoCopiesTest::clientsThatSendHalfARequestNeitherHoldNorStopAHandOver() {
+    const std::string first = loanFileBytes("100000");
+    const std::string second = loanFileBytes("250000");
+    QVERIFY(write(path(QStringLiteral("first.qvr")), first));
+    QVERIFY(write(path(QStringLiteral("second.qvr")), second));
+    QProcess& running = start({path(QStringLiteral("first.qvr"))}, 128);
+    QVERIFY(running.waitForStarted(kPatienceMs));
+    QVERIFY2(workFileBecomes(QByteArray::fromStdString(first)), "the first program did not take its file over");
+    HeldClients clients;
+    QVERIFY2(waitFor([&] {
+                 const int fd = connectToHandOver(dir_->path());
+                 clients.hold(fd);
+                 return fd >= 0;
+             }),
+             "the running program does not listen");
+    for (int i = 0; i < 300; ++i) clients.hold(connectToHandOver(dir_->path()));
+
+    QProcess& later = start({path(QStringLiteral("second.qvr"))});
+    QVERIFY(later.waitForFinished(kPatienceMs));
+    QCOMPARE(later.exitCode(), 0);
+    QVERIFY2(workFileBecomes(QByteArray::fromStdString(second)), "the running program did not open the file");
+    QCOMPARE(running.state(), QProcess::Running);
+}
+
+// A client that connects and never ends its request is closed by the
+// running program (here after a deadline of 100 ms); the test waits for the
+// close, however long it takes, up to the patience.
+void TwoCopiesTest::aClientThatSendsHalfARequestIsDroppedAtTheDeadline() {
+    const std::string first = loanFileBytes("100000");
+    QVERIFY(write(path(QStringLiteral("first.qvr")), first));
+    QProcess& running = start({path(QStringLiteral("first.qvr"))}, 0, 100);
+    QVERIFY(running.waitForStarted(kPatienceMs));
+    int fd = -1;
+    QVERIFY2(waitFor([&] { return (fd = connectToHandOver(dir_->path())) >= 0; }),
+             "the running program does not listen");
+    HeldClients clients;
+    clients.hold(fd);
+    QVERIFY2(waitFor([fd] {
+                 char byte = 0;
+                 return ::recv(fd, &byte, 1, 0) == 0;  // closed by the other end
+             }),
+             "the held client was never dropped");
+    QCOMPARE(running.state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TwoCopiesTest)

@@ -156,6 +156,37 @@ TEST_F(CliTest, UpdateTypesIntoTheYearWindow) {
     EXPECT_EQ(read(home).records.size(), 273u);  // unchanged by the failures
 }
 
+// A file whose name begins with "-" is named after "--", behind every option
+// (--extra took "--" as one of its values); without "--" the message says so.
+TEST_F(CliTest, AFileNameBeginningWithADashWorksAfterTheDoubleDash) {
+    ASSERT_EQ(run(newHome("-o " + path("-dash.qvr").string())).code, 0);
+    const fs::path before = fs::current_path();
+    fs::current_path(dir_);
+    const CliRun update = run("update --year 3 --extra 25=10000 --extra 26=5 -- -dash.qvr");
+    const CliRun show = run("show --year 3 -- -dash.qvr");
+    const CliRun plain = run("update -dash.qvr --year 3");
+    fs::current_path(before);
+    ASSERT_EQ(update.code, 0) << update.err;
+    EXPECT_EQ(read(path("-dash.qvr")).records[24].extra, Money::fromWhole(10000));
+    EXPECT_EQ(read(path("-dash.qvr")).records[25].extra, Money::fromWhole(5));
+    EXPECT_EQ(show.code, 0) << show.err;
+    EXPECT_EQ(plain.code, 1);
+    EXPECT_NE(plain.err.find("goes after \"--\""), std::string::npos) << plain.err;
+}
+
+// The payment of a 32,767-biweek loan falls short of its interest by a
+// fraction of a cent: the message shows the two apart (today's output, kept).
+TEST_F(CliTest, AShortfallOfLessThanACentIsShownToTheDecimalsThatDiffer) {
+    const fs::path longest = path("longest.qvr");
+    ASSERT_EQ(run("new --amount 100000 --rate 7.5 --term 32767 --unit biweeks --kind biweekly --start 11/10/1997 -o " +
+                  longest.string())
+                  .code,
+              0);
+    const CliRun r = run("update " + longest.string() + " --year 3");
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("The payment $288.4600 does not cover the interest of $288.4615"), std::string::npos) << r.err;
+}
+
 // Options that were dropped or misapplied: each is refused naming the option
 // and quoting what was typed, and the file is left as it was.
 TEST_F(CliTest, UpdateRefusesWhatItWouldIgnoreOrMisapply) {

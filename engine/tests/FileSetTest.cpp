@@ -7,25 +7,28 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace quorvale {
 namespace {
 
 namespace fs = std::filesystem;
 
+using faults::FailingFileSystem;
 using faults::slurp;
 using faults::TempFolder;
-using faults::FailingFileSystem;
 
 int partFilesIn(const fs::path& dir) {
     int n = 0;
@@ -40,7 +43,7 @@ TEST(FileSet, ReplacingKeepsAnUndoCopyWithItsTime) {
     TempFolder dir;
     ProgramFolder folder(dir.path());
     ASSERT_TRUE(folder.replaceWorkFileKeepingUndo("first"));
-    EXPECT_FALSE(fs::exists(folder.undoFile()));   // nothing to keep the first time
+    EXPECT_FALSE(fs::exists(folder.undoFile()));  // nothing to keep the first time
     const auto firstTime = fs::last_write_time(folder.workFile()) - std::chrono::hours(5);
     fs::last_write_time(folder.workFile(), firstTime);
     ASSERT_TRUE(folder.replaceWorkFileKeepingUndo("second"));
@@ -51,7 +54,7 @@ TEST(FileSet, ReplacingKeepsAnUndoCopyWithItsTime) {
     ASSERT_TRUE(folder.restoreUndoCopy());
     EXPECT_EQ(slurp(folder.workFile()), "first");
     EXPECT_FALSE(fs::exists(folder.undoFile()));
-    EXPECT_FALSE(folder.restoreUndoCopy());   // one level only
+    EXPECT_FALSE(folder.restoreUndoCopy());  // one level only
     EXPECT_EQ(slurp(folder.workFile()), "first");
     // No scratch files are left behind.
     int files = 0;
@@ -161,7 +164,7 @@ TEST(FileSet, CopyKeepsTimeAndFailsCleanlyOnAReadOnlyFolder) {
     EXPECT_EQ(slurp(loan), "loan bytes");
     EXPECT_EQ(fs::last_write_time(loan), t);
 
-    if (::geteuid() != 0) {   // root writes into read-only folders anyway
+    if (::geteuid() != 0) {  // root writes into read-only folders anyway
         const fs::path locked = dir.path() / "locked";
         fs::create_directories(locked);
         fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
@@ -190,8 +193,88 @@ TEST(FileSet, StaleScratchFilesOfAKilledWriteAreRemoved) {
     touch(".x.part");
     EXPECT_EQ(folder.removeStaleScratchFiles(), 1);
     EXPECT_FALSE(fs::exists(dir.path() / stale));
-    for (const char* kept : {"workfile.dat", "notes.part", ".x.part"}) EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
+    for (const char* kept : {"workfile.dat", "notes.part", ".x.part"})
+        EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
     EXPECT_TRUE(fs::exists(dir.path() / ours));
+}
+
+// The scratch files of a loan file that the next command on it removes: a
+// dead writer's of that file only, never another file's or a live writer's.
+TEST(FileSet, TheNextWriterOfAFileRemovesOnlyItsDeadScratchFiles) {
+    TempFolder dir;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);
+    const auto touch = [&dir](const std::string& name) { std::ofstream(dir.path() / name) << "half"; };
+    const std::string dead = std::to_string(child);
+    for (const std::string& name :
+         {".home.qvr." + dead + ".17.part", ".home.qvr." + std::to_string(::getpid()) + ".1.part",
+          ".other.qvr." + dead + ".17.part", std::string("home.qvr"), std::string(".home.qvr.notes")})
+        touch(name);
+    EXPECT_EQ(removeStaleScratchFilesOf(dir.path() / "home.qvr"), 1);
+    EXPECT_FALSE(fs::exists(dir.path() / (".home.qvr." + dead + ".17.part")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 4);
+}
+
+// SIGTERM (or Ctrl+C) while a file is replaced waits for the rename: the
+// process ends with the new file in place and no scratch file beside it.
+TEST(FileSet, ATerminationDuringAReplacementLeavesNoScratchFile) {
+    TempFolder dir;
+    const fs::path target = dir.path() / "home.qvr";
+    { std::ofstream(target) << "old"; }
+    // The signal arrives at the moment the scratch file is whole and named.
+    class SignalBeforeRename : public FileSystem {
+    public:
+        Result<void> rename(const path& from, const path& to) override {
+            ::raise(SIGTERM);
+            return FileSystem::rename(from, to);
+        }
+    };
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGTERM, SIG_DFL);
+        SignalBeforeRename interrupted;
+        const bool replaced = replaceAtomically(interrupted, target, "new").ok();
+        ::_exit(replaced ? 0 : 1);
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGTERM);
+    EXPECT_EQ(slurp(target), "new");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// The scratch name fits wherever the file's own name does: a name of 250
+// bytes (the folder takes 255) was refused with "File name too long".
+TEST(FileSet, AFileWithTheLongestNameIsReplaced) {
+    TempFolder dir;
+    const std::size_t longest = static_cast<std::size_t>(::pathconf(dir.path().c_str(), _PC_NAME_MAX));
+    for (const std::size_t length : {longest - 20, longest - 4}) {
+        const fs::path target = dir.path() / (std::string(length - 4, 'n') + ".qvr");
+        { std::ofstream(target) << "old"; }
+        const Result<void> st = replaceAtomically(realFileSystem(), target, "new");
+        ASSERT_TRUE(st) << st.error().message;
+        EXPECT_EQ(slurp(target), "new");
+        EXPECT_LE(scratchNameFor(target).filename().string().size(), longest);
+    }
+    // A name of two bytes a character is cut between characters.
+    const std::string accents = std::string(125, 'x') + [] {
+        std::string e;
+        for (int i = 0; i < 63; ++i) e += "\xC3\xA9";
+        return e;
+    }();
+    const fs::path target = dir.path() / accents;
+    { std::ofstream(target) << "old"; }
+    ASSERT_TRUE(replaceAtomically(realFileSystem(), target, "new"));
+    const std::string scratch = scratchNameFor(target).filename().string();
+    EXPECT_LE(scratch.size(), longest);
+    EXPECT_EQ(scratch.find(".part"), scratch.size() - 5);
+    const std::string kept = scratch.substr(1, scratch.find('.', 1) - 1);  // the target's name, shortened
+    EXPECT_EQ(accents.rfind(kept, 0), 0u);
+    EXPECT_NE(static_cast<unsigned char>(kept.back()), 0xC3) << "a character cut in two";
 }
 
 // Every path comes back exactly; one that Windows-1252 holds keeps the
@@ -200,7 +283,7 @@ TEST(FileSet, ListFileGivesBackEveryPath) {
     const struct {
         const char* what;
         std::string path;
-        const char* written;   // the line without CRLF, or empty when not pinned
+        const char* written;  // the line without CRLF, or empty when not pinned
     } cases[] = {
         {"a plain path", "C:\\Loans\\Home.qvr", "\"C:\\Loans\\Home.qvr\""},
         {"double quotes", "/home/u/loans/my \"best\" loan.qvr", "\"/home/u/loans/my \"best\" loan.qvr\""},
@@ -283,7 +366,7 @@ TEST(FileSet, FolderLockIsExclusiveAndGoesWithItsHolder) {
         const FolderLock mine = FolderLock::acquire(folder.lockFile());
         const char answer = mine.state() == FolderLock::State::Held ? 'y' : 'n';
         if (::write(ready[1], &answer, 1) != 1) ::_exit(1);
-        ::pause();   // until killed
+        ::pause();  // until killed
         ::_exit(0);
     }
     ASSERT_GT(child, 0);
@@ -366,7 +449,7 @@ TEST(FileSet, ReplacingKeepsPermissionsAndRefusesAReadOnlyFile) {
         EXPECT_EQ(fs::status(file).permissions(), mode);
         struct stat after {};
         ASSERT_EQ(::stat(file.c_str(), &after), 0);
-        EXPECT_NE(after.st_ino, before.st_ino);   // a new file, renamed into place
+        EXPECT_NE(after.st_ino, before.st_ino);  // a new file, renamed into place
         EXPECT_EQ(after.st_gid, before.st_gid);
         EXPECT_EQ(after.st_uid, before.st_uid);
     }
@@ -422,15 +505,13 @@ TEST(FileSet, ReadingRefusesDevicesPipesFoldersAndHugeFiles) {
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
     const fs::path huge = dir.path() / "huge.qvr";
     { std::ofstream(huge) << "\"Loan Name: \""; }
-    fs::resize_file(huge, kMaxReadableFileBytes + 1);   // sparse: costs no disk
+    fs::resize_file(huge, kMaxReadableFileBytes + 1);  // sparse: costs no disk
     const struct {
         fs::path file;
         const char* says;
     } cases[] = {
-        {"/dev/zero", "not a regular file"},
-        {fifo, "not a regular file"},
-        {dir.path(), "not a regular file"},
-        {huge, "too large to be a loan file"},
+        {"/dev/zero", "not a regular file"},          {fifo, "not a regular file"},
+        {dir.path(), "not a regular file"},           {huge, "too large to be a loan file"},
         {dir.path() / "missing.qvr", "No such file"},
     };
     for (const auto& c : cases) {
@@ -454,10 +535,10 @@ TEST(FileSet, TheLargestLoanFileFitsUnderTheReadLimit) {
     r.yearTag = yearTagText(kMaxPayments);
     r.setPaymentTag(paymentTagText(kMaxPayments));
     r.date = Date(std::chrono::year(32767), std::chrono::month(12), std::chrono::day(31));
-    r.rate = 1.234567e-30f;   // the longest plain form of a Single that a loan can carry
+    r.rate = 1.234567e-30f;  // the longest plain form of a Single that a loan can carry
     r.payment = r.interest = r.principal = r.extra = r.balance = widest;
     LoanHeader h;
-    h.name = std::string(kMaxDescriptionLength, '\xE9');   // no character takes more than a byte in the file
+    h.name = std::string(kMaxDescriptionLength, '\xE9');  // no character takes more than a byte in the file
     h.amount = widest;
     h.rate = r.rate;
     h.term = kMaxPayments;
@@ -472,9 +553,75 @@ TEST(FileSet, TheLargestLoanFileFitsUnderTheReadLimit) {
 TEST(FileSet, LocatesTheProgramFolder) {
     TempFolder dir;
     ::setenv("QUORVALE_HOME", dir.path().c_str(), 1);
-    EXPECT_EQ(ProgramFolder::locate("/nonexistent"), dir.path());
+    EXPECT_EQ(*ProgramFolder::locate("/nonexistent"), dir.path());
     ::unsetenv("QUORVALE_HOME");
-    EXPECT_EQ(ProgramFolder::locate(dir.path()), dir.path());
+    EXPECT_EQ(*ProgramFolder::locate(dir.path()), dir.path());
+}
+
+// The environment of one test, put back afterwards.
+class Environment {
+public:
+    void set(const char* name, const std::optional<std::string>& value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) ::setenv(name, value->c_str(), 1);
+        else ::unsetenv(name);
+    }
+    ~Environment() {
+        for (const auto& [name, value] : saved_) {
+            if (value) ::setenv(name.c_str(), value->c_str(), 1);
+            else ::unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+::mode_t modeOf(const fs::path& p) {
+    struct stat info {};
+    return ::stat(p.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+// The loan lives in the program folder: never a shared one, always private.
+TEST(FileSet, TheProgramFolderIsTheUsersOwnOrTheProgramRefusesToStart) {
+    TempFolder dir;
+    const fs::path bin = dir.path() / "usr" / "bin";  // an installed program: files in the user's folder
+    fs::create_directories(bin);
+    Environment env;
+    env.set("QUORVALE_HOME", std::nullopt);
+    env.set("XDG_DATA_HOME", std::nullopt);
+
+    // No HOME: refused with a message, not /tmp/quorvale.
+    env.set("HOME", std::nullopt);
+    const auto homeless = ProgramFolder::locate(bin);
+    ASSERT_FALSE(homeless);
+    EXPECT_NE(homeless.error().message.find("HOME is not set"), std::string::npos) << homeless.error().message;
+
+    // The default folder and every folder made on the way: 0700.
+    env.set("HOME", (dir.path() / "home").string());
+    const auto located = ProgramFolder::locate(bin);
+    ASSERT_TRUE(located) << located.error().message;
+    EXPECT_EQ(*located, dir.path() / "home" / ".local" / "share" / "quorvale");
+    for (const fs::path& made :
+         {dir.path() / "home", dir.path() / "home" / ".local", dir.path() / "home" / ".local" / "share", *located})
+        EXPECT_EQ(modeOf(made), 0700u) << made;
+
+    // A missing QUORVALE_HOME is made as the default is; a file is refused.
+    const fs::path missing = dir.path() / "missing" / "home";
+    env.set("QUORVALE_HOME", missing.string());
+    const auto made = ProgramFolder::locate(bin);
+    ASSERT_TRUE(made) << made.error().message;
+    EXPECT_EQ(*made, missing);
+    EXPECT_EQ(modeOf(missing), 0700u);
+    const fs::path file = dir.path() / "a-file";
+    { std::ofstream(file) << "x"; }
+    env.set("QUORVALE_HOME", file.string());
+    const auto refused = ProgramFolder::locate(bin);
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message, "QUORVALE_HOME names \"" + file.string() + "\", which is not a folder.");
 }
 
 // An installed program (in /usr/bin or ~/.local/bin) keeps its files in the
@@ -487,15 +634,15 @@ TEST(FileSet, AnInstalledProgramKeepsItsFilesInTheUsersDataFolder) {
     const char* oldXdg = std::getenv("XDG_DATA_HOME");
     const std::string savedXdg = oldXdg ? oldXdg : "";
     ::setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-    const fs::path located = ProgramFolder::locate(bin);
-    const fs::path readOnly = ProgramFolder::locate("/nonexistent");
+    const fs::path located = *ProgramFolder::locate(bin);
+    const fs::path readOnly = *ProgramFolder::locate("/nonexistent");
     if (oldXdg) ::setenv("XDG_DATA_HOME", savedXdg.c_str(), 1);
     else ::unsetenv("XDG_DATA_HOME");
 
     EXPECT_EQ(located, dir.path() / "data" / "quorvale");
     EXPECT_TRUE(fs::is_directory(located));
     EXPECT_EQ(readOnly, located);
-    EXPECT_EQ(ProgramFolder::locate(dir.path() / "usr"), dir.path() / "usr");   // a program's own folder
+    EXPECT_EQ(*ProgramFolder::locate(dir.path() / "usr"), dir.path() / "usr");  // a program's own folder
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // targets run (FuzzChecks.h), so that they stay fixed.
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"
+#include "engine/ReportStreamText.h"
 #include "engine/tests/FuzzChecks.h"
 #include "engine/tests/TempFolder.h"
 
@@ -44,6 +45,20 @@ TEST(FuzzRegressions, LoanFileInputs) { EXPECT_GT(replayFolder("loanfile", every
 
 TEST(FuzzRegressions, LocaleInputs) { EXPECT_GT(replayFolder("locale", fuzzchecks::localeText), 0); }
 
+// The PDF printer's reader (the layout is replayed by the fuzz run itself):
+// a refusal names its line, and what is read writes back to what reads the same.
+void reportStreamCheck(std::string_view bytes, fuzzchecks::Fail fail) {
+    const auto stream = readReportStreamText(bytes);
+    if (!stream) {
+        if (stream.error().message.rfind("line ", 0) != 0) fail("a refusal names no line");
+        return;
+    }
+    const auto again = readReportStreamText(reportStreamText(*stream));
+    if (!again || *again != *stream) fail("a stream read does not read back");
+}
+
+TEST(FuzzRegressions, ReportStreamInputs) { EXPECT_GT(replayFolder("reportstream", reportStreamCheck), 0); }
+
 // A loan whose payments would run past the year 9999 is refused by New Loan
 // Calculation, naming the starting date: the file's dates have four-digit years.
 TEST(FuzzRegressions, ScheduleRunningPastTheYear9999IsRefused) {
@@ -66,8 +81,8 @@ TEST(FuzzRegressions, ScheduleRunningPastTheYear9999IsRefused) {
 // Year 0 is no date: the ISO form and the short form agree on it.
 TEST(FuzzRegressions, YearZeroIsNoDate) {
     EXPECT_FALSE(parseIsoDate("0000-05-01"));
-    EXPECT_FALSE(LocaleRules().parseDate("0000-5-1", Date{std::chrono::year(2026), std::chrono::month(1),
-                                                          std::chrono::day(1)}));
+    EXPECT_FALSE(
+        LocaleRules().parseDate("0000-5-1", Date{std::chrono::year(2026), std::chrono::month(1), std::chrono::day(1)}));
     EXPECT_FALSE(
         readLoanFile("\"Loan Name: \",\"\"\r\n\"Amount of Loan ($): \",1\r\n\"Initial Interest Rate (%): \",1\r\n"
                      "\"Months in Loan: \",1\r\n\"Loan Starting Date: \",#0000-01-01#\r\n")

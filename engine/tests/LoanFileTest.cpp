@@ -1,9 +1,10 @@
+#include "TestValues.h"
+#include "engine/HeaderInputs.h"
 #include "engine/LoanFile.h"
 #include "engine/LoanFileCache.h"
 #include "engine/LoanLimits.h"
 #include "engine/Rounding.h"
 #include "engine/ScheduleMath.h"
-#include "TestValues.h"
 #include "engine/tests/FuzzChecks.h"
 
 #include <gtest/gtest.h>
@@ -64,9 +65,7 @@ constexpr const char* kExampleBytes =
     "\"Payment without Any Prepayments($): \",251715.6\r\n"
     "\"Interest Saved($): \",0\r\n";
 
-TEST(LoanFileText, WritesTheExactBytes) {
-    EXPECT_EQ(writeLoanFile(exampleStart()), kExampleBytes);
-}
+TEST(LoanFileText, WritesTheExactBytes) { EXPECT_EQ(writeLoanFile(exampleStart()), kExampleBytes); }
 
 TEST(LoanFileText, ReadsBackWhatItWrote) {
     const auto read = readLoanFile(kExampleBytes);
@@ -85,6 +84,22 @@ TEST(LoanFileText, ReadsBackWhatItWrote) {
     EXPECT_EQ(writeLoanFile(f), kExampleBytes);
 }
 
+// A file an editor saved with a UTF-8 byte order mark is the same loan: it
+// was refused with 'Expected "Loan Name: " but found ""Loan Name: ""'.
+TEST(LoanFileText, AByteOrderMarkIsReadPast) {
+    const std::string marked = "\xEF\xBB\xBF" + std::string(kExampleBytes);
+    for (const auto& read : {readLoanFile(marked), readLoanFileItemByItem(marked)}) {
+        ASSERT_TRUE(read.ok()) << read.error().message;
+        EXPECT_EQ(writeLoanFile(*read), kExampleBytes);
+    }
+    const HeaderInputs header = readHeaderInputs(std::optional<std::string>(marked), LocaleRules());
+    EXPECT_EQ(header.state, HeaderState::Valid);
+    EXPECT_EQ(header.loanName, "Home");
+    // Only at the start, and only the whole mark.
+    EXPECT_FALSE(readLoanFile("\xEF\xBB" + std::string(kExampleBytes)));
+    EXPECT_FALSE(readLoanFile("\xEF\xBB\xBF\xEF\xBB\xBF" + std::string(kExampleBytes)));
+}
+
 // The same bytes give the very same file (parsed once); other bytes, or bytes
 // that do not read, never hand back what was read before.
 TEST(LoanFileCache, ParsesTheSameBytesOnce) {
@@ -100,7 +115,7 @@ TEST(LoanFileCache, ParsesTheSameBytesOnce) {
     const auto other = cache.read(writeLoanFile(renamed));
     ASSERT_TRUE(other.ok());
     EXPECT_EQ((*other)->header.name, "Cabin");
-    EXPECT_EQ((*first)->header.name, "Home");   // a file handed out stays as it was
+    EXPECT_EQ((*first)->header.name, "Home");  // a file handed out stays as it was
 
     const std::string cut = std::string(kExampleBytes).substr(0, 200);
     const auto damaged = cache.read(cut);
@@ -125,8 +140,11 @@ TEST(LoanFileText, OddRecordItemsAreWrittenAsEachItemAlone) {
     r.interest = m("-0.5");
     r.principal = Money::fromUnits(10);
     r.balance = Money::fromWhole(1000000);
-    EXPECT_EQ(recordLine(r), "\"Year \x94" "1\x94\",\"" + std::string(100, 'x') + "\xE9\",#10000-01-05#," +
-                                 rateFileText(1e-40f) + ",-922337203685477.5808,-.5,.001,0,1000000\r\n");
+    EXPECT_EQ(recordLine(r),
+              "\"Year \x94"
+              "1\x94\",\"" +
+                  std::string(100, 'x') + "\xE9\",#10000-01-05#," + rateFileText(1e-40f) +
+                  ",-922337203685477.5808,-.5,.001,0,1000000\r\n");
 
     LoanFile f = exampleStart();
     f.records.push_back(r);
@@ -159,13 +177,17 @@ TEST(LoanFileText, TermFormsAndLabels) {
 
 TEST(LoanFileText, DescriptionsWithCommasQuotesAndAccents) {
     LoanFile f = exampleStart();
-    f.header.name = "Caf\xC3\xA9, \"big\" house \xE2\x82\xAC";   // Café, "big" house €
+    f.header.name = "Caf\xC3\xA9, \"big\" house \xE2\x82\xAC";  // Café, "big" house €
     const std::string bytes = writeLoanFile(f);
     // Windows-1252 on disk: é is E9, € is 80, quotes become the typographic closing quote 94.
-    EXPECT_NE(bytes.find("\"Caf\xE9, \x94" "big\x94 house \x80\""), std::string::npos);
+    EXPECT_NE(bytes.find("\"Caf\xE9, \x94"
+                         "big\x94 house \x80\""),
+              std::string::npos);
     const auto read = readLoanFile(bytes);
     ASSERT_TRUE(read.ok());
-    EXPECT_EQ(read->header.name, "Caf\xC3\xA9, \xE2\x80\x9D" "big\xE2\x80\x9D house \xE2\x82\xAC");
+    EXPECT_EQ(read->header.name,
+              "Caf\xC3\xA9, \xE2\x80\x9D"
+              "big\xE2\x80\x9D house \xE2\x82\xAC");
     // A character outside the code page is stored as a question mark.
     EXPECT_EQ(utf8ToWindows1252("\xE4\xB8\xAD"), "?");
 }
@@ -180,7 +202,7 @@ TEST(LoanFileText, LongDescriptionsAreCutWithANote) {
     for (const auto& c : cases) {
         LoanFile f = exampleStart();
         f.header.name.clear();
-        for (std::size_t k = 0; k < c.length; ++k) f.header.name += "\xC3\xA9";   // é: one byte on disk, two in UTF-8
+        for (std::size_t k = 0; k < c.length; ++k) f.header.name += "\xC3\xA9";  // é: one byte on disk, two in UTF-8
         const auto read = readLoanFile(writeLoanFile(f));
         ASSERT_TRUE(read.ok()) << c.length;
         const LoanFile& back = read.value();
@@ -197,7 +219,7 @@ TEST(LoanFileText, LongDescriptionsAreCutWithANote) {
 TEST(LoanFileText, ItemsAreReadByPositionAcrossLines) {
     ItemReader items("  \"a b\" junk,  12 ,#1997-12-10#\r\n,\"\"\r\n.0083");
     const char* texts[] = {"a b", "12", "1997-12-10", "", "", ".0083"};
-    const Item::Kind kinds[] = {Item::Kind::Quoted, Item::Kind::Bare, Item::Kind::Date,
+    const Item::Kind kinds[] = {Item::Kind::Quoted, Item::Kind::Bare,   Item::Kind::Date,
                                 Item::Kind::Bare,   Item::Kind::Quoted, Item::Kind::Bare};
     for (int i = 0; i < 6; ++i) {
         auto item = items.next();
@@ -237,7 +259,10 @@ TEST(LoanFileText, MalformedFilesAreReportedNotCrashedOn) {
         }
     }
     const char* bad[] = {
-        "", "garbage", "\"Loan Name: \"", "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",abc\r\n",
+        "",
+        "garbage",
+        "\"Loan Name: \"",
+        "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",abc\r\n",
         "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",1e999\r\n",
         "\"Loan Name: \",\"x\"\r\n\"Amount of Loan ($): \",99999999999999999999999\r\n",
     };
@@ -254,9 +279,9 @@ TEST(LoanFileText, MalformedFilesAreReportedNotCrashedOn) {
 // refused with a message that names the value.
 struct LimitCase {
     const char* name;
-    const char* from;   // an item of kExampleBytes
+    const char* from;  // an item of kExampleBytes
     std::string to;
-    const char* refusal;   // a part of the message, or nullptr when the file reads
+    const char* refusal;  // a part of the message, or nullptr when the file reads
 };
 
 const LimitCase kLimitCases[] = {
@@ -431,7 +456,7 @@ TEST(LoanFileText, ReaderRefusesMorePaymentsThanALoanCanHave) {
     bytes.erase(bytes.find("\"*****\""));
     const std::string record = "\"Year 1\",\"Payment 1\",#1997-12-10#,7.5,1,1,0,0,100000\r\n";
     std::string records;
-    for (int k = 2; k < kMaxPayments; ++k) records += record;   // after the example's two
+    for (int k = 2; k < kMaxPayments; ++k) records += record;  // after the example's two
     const std::string summary = std::string(kExampleBytes).substr(std::string(kExampleBytes).find("\"*****\""));
     EXPECT_TRUE(readLoanFile(bytes + records + summary).ok());
     const auto read = readLoanFile(bytes + records + record + summary);
@@ -446,13 +471,15 @@ TEST(LoanFileText, ReaderRefusesMorePaymentsThanALoanCanHave) {
 TEST(LoanFileText, RecordLinesInAnyFormReadAsItemByItem) {
     const struct {
         const char* name;
-        const char* from;   // a part of the first record line of kExampleBytes
+        const char* from;  // a part of the first record line of kExampleBytes
         const char* to;
     } cases[] = {
         {"the writer's form", "", ""},
         {"blanks before the tags", "\"Year 1\",\"Payment 1\"", "  \"Year 1\",\t\"Payment 1\""},
         {"text after a closing quote", "\"Payment 1\",", "\"Payment 1\"x ,"},
-        {"a tag outside ASCII", "\"Year 1\"", "\"Ann\xE9" "e 1\""},
+        {"a tag outside ASCII", "\"Year 1\"",
+         "\"Ann\xE9"
+         "e 1\""},
         {"a line break in a tag", "\"Payment 1\"", "\"Pay\r\nment 1\""},
         {"an unquoted tag", "\"Payment 1\"", "Payment 1"},
         {"the end marker as the year tag", "\"Year 1\"", "\"*****\""},

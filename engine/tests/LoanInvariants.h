@@ -8,19 +8,20 @@
 #include "engine/LoanFile.h"
 #include "engine/Money.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 namespace quorvale::invariants {
 
 struct Expectation {
-    int payments = 0;   // N: the payments of the term, the most records the file may hold
+    int payments = 0;  // N: the payments of the term, the most records the file may hold
     // Records from this payment number on were computed with the final-payment
     // rule (an update): the schedule stops at the first of them to reach 0.
     // Records before it come from a new loan, which runs the whole term
     // whatever its balance.
-    int updatedFrom = 0;   // 0: the file is a new loan as computed
-    bool newLoanTotals = false;   // the summary of a new loan: N x (whole cents of M)
+    int updatedFrom = 0;         // 0: the file is a new loan as computed
+    bool newLoanTotals = false;  // the summary of a new loan: N x (whole cents of M)
 };
 
 inline std::string moneyText(Money m) { return m.fileText(); }
@@ -53,8 +54,8 @@ inline void checkHeaderItems(const std::vector<Item>& items, std::vector<std::st
         out.push_back("fewer than twelve header items");
         return;
     }
-    const std::string_view labelsAt[] = {labels::kLoanName, labels::kAmount, labels::kRate, {}, labels::kStart,
-                                         labels::kType};
+    const std::string_view labelsAt[] = {labels::kLoanName, labels::kAmount, labels::kRate, {},
+                                         labels::kStart,    labels::kType};
     for (int line = 0; line < 6; ++line) {
         const std::string& label = items[2 * static_cast<std::size_t>(line)].text;
         if (line == 3) {
@@ -95,7 +96,8 @@ inline void checkRecords(const LoanFile& file, const Expectation& e, std::vector
         const Date expectedDate = i == 0 ? (biweekly ? addDays(file.header.start, 14) : addMonths(file.header.start, 1))
                                          : (biweekly ? addDays(records[i - 1].date, 14) : Date{});
         if (i == 0 || biweekly) {
-            if (r.date != expectedDate) out.push_back(at + "dated " + isoDateText(r.date) + ", not " + isoDateText(expectedDate));
+            if (r.date != expectedDate)
+                out.push_back(at + "dated " + isoDateText(r.date) + ", not " + isoDateText(expectedDate));
         } else if (monthsBetween(records[i - 1].date, r.date) != 1 || r.date <= records[i - 1].date) {
             out.push_back(at + "dated " + isoDateText(r.date) + " after " + isoDateText(records[i - 1].date));
         }
@@ -132,15 +134,20 @@ inline void checkSummary(const LoanFile& file, const std::vector<Item>& items, c
     if (s.interestSaved != saved)
         out.push_back("interest saved " + moneyText(s.interestSaved) + " where " + moneyText(saved) + " is due");
     if (e.newLoanTotals && !file.records.empty()) {
-        const Money total = Money::fromUnits(file.records.front().payment.wholeCents() * 100).times(
-            static_cast<std::int64_t>(e.payments));
+        // Every payment in whole cents, and never less than the amount lent
+        // (no total interest below zero).
+        const Money total = std::max(Money::fromUnits(file.records.front().payment.wholeCents() * 100)
+                                         .times(static_cast<std::int64_t>(e.payments)),
+                                     file.header.amount);
+        if (s.totalInterest < Money()) out.push_back("total interest " + moneyText(s.totalInterest) + " below zero");
         if (s.totalPayment != total || s.withoutPrepayments != total)
             out.push_back("a new loan's totals " + moneyText(s.totalPayment) + " are not " + moneyText(total));
     } else {
         Money interest;
         for (const auto& r : file.records) interest += r.interest;
         if (s.totalInterest != interest)
-            out.push_back("total interest " + moneyText(s.totalInterest) + " is not the records' " + moneyText(interest));
+            out.push_back("total interest " + moneyText(s.totalInterest) + " is not the records' " +
+                          moneyText(interest));
     }
     // The summary values by their positions, the end marker counting as item 1.
     const std::size_t marker = 12 + 9 * file.records.size();

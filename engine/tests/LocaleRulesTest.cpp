@@ -1,4 +1,5 @@
 #include "engine/LocaleRules.h"
+#include "engine/NamedLocales.h"
 
 #include "engine/NamedLocales.h"
 #include "engine/Update.h"
@@ -14,15 +15,34 @@ using namespace std::chrono;
 
 TEST(LocaleRules, WhatReadsAsANumber) {
     const LocaleRules us;
-    const struct { const char* text; bool number; double value; } cases[] = {
-        {"7.5", true, 7.5},          {"7.", true, 7},            {".5", true, 0.5},
-        {"$150,000.00", true, 150000}, {"$150,000.0", true, 150000}, {"150000", true, 150000},
-        {"-12", true, -12},          {"$-12", true, -12},        {"-$12", true, -12},
-        {"($1,234.50)", true, -1234.5}, {" 42 ", true, 42},      {"+3", true, 3},
-        {"", false, 0},              {"-", false, 0},            {".", false, 0},
-        {"$", false, 0},             {"12abc", false, 0},        {"1.2.3", false, 0},
-        {",5", false, 0},            {"1e5", false, 0},          {"(-5)", false, 0},
-        {"($5", false, 0},           {"250a", false, 0},
+    const struct {
+        const char* text;
+        bool number;
+        double value;
+    } cases[] = {
+        {"7.5", true, 7.5},
+        {"7.", true, 7},
+        {".5", true, 0.5},
+        {"$150,000.00", true, 150000},
+        {"$150,000.0", true, 150000},
+        {"150000", true, 150000},
+        {"-12", true, -12},
+        {"$-12", true, -12},
+        {"-$12", true, -12},
+        {"($1,234.50)", true, -1234.5},
+        {" 42 ", true, 42},
+        {"+3", true, 3},
+        {"", false, 0},
+        {"-", false, 0},
+        {".", false, 0},
+        {"$", false, 0},
+        {"12abc", false, 0},
+        {"1.2.3", false, 0},
+        {",5", false, 0},
+        {"1e5", false, 0},
+        {"(-5)", false, 0},
+        {"($5", false, 0},
+        {"250a", false, 0},
     };
     for (const auto& c : cases) {
         const auto v = us.parseNumber(c.text);
@@ -43,14 +63,32 @@ TEST(LocaleRules, MoneyAndRatesReadExactly) {
 
 TEST(LocaleRules, CurrencyFormat) {
     const LocaleRules us;
-    const struct { const char* in; const char* out; } cases[] = {
-        {"1234.56", "$1,234.56"}, {"0", "$0.00"},           {"-1234.56", "($1,234.56)"},
-        {"699.2145", "$699.21"},  {"1.005", "$1.01"},       {"-1.005", "($1.01)"},
-        {"100000", "$100,000.00"}, {"1234567.891", "$1,234,567.89"}, {".0083", "$0.01"},
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"1234.56", "$1,234.56"}, {"0", "$0.00"},        {"-1234.56", "($1,234.56)"}, {"699.2145", "$699.21"},
+        {"1.005", "$1.01"},       {"-1.005", "($1.01)"}, {"100000", "$100,000.00"},   {"1234567.891", "$1,234,567.89"},
+        {".0083", "$0.01"},
     };
     for (const auto& c : cases) EXPECT_EQ(us.currency(*Money::fromDecimalText(c.in)), c.out) << c.in;
     // What the currency format shows reads back as its number.
     EXPECT_EQ(us.parseMoney(us.currency(*Money::fromDecimalText("-98765.43"))), Money::fromDecimalText("-98765.43"));
+}
+
+// Two amounts a message compares differ as shown: "The payment $288.46 does
+// not cover the interest of $288.46" (a 32,767-biweek loan) showed them equal.
+TEST(LocaleRules, AmountsComparedInAMessageDifferAsShown) {
+    const LocaleRules us;
+    const auto m = [](const char* text) { return *Money::fromDecimalText(text); };
+    EXPECT_EQ(us.currencyApartFrom(m("288.46"), m("288.4615")), "$288.4600");
+    EXPECT_EQ(us.currencyApartFrom(m("288.4615"), m("288.46")), "$288.4615");
+    EXPECT_EQ(us.currencyApartFrom(m("-1234.0049"), m("-1234.0001")), "($1,234.0049)");
+    // Apart at cents, or the very same amount: the usual two decimals.
+    EXPECT_EQ(us.currencyApartFrom(m("624.90"), m("625")), "$624.90");
+    EXPECT_EQ(us.currencyApartFrom(m("625"), m("625")), "$625.00");
+    const LocaleRules de(*namedLocaleSettings("de_DE"));
+    EXPECT_EQ(de.currencyApartFrom(m("1288.46"), m("1288.4615")), "1.288,4600\u00A0€");  // a no-break space
 }
 
 TEST(LocaleRules, DateFormats) {
@@ -68,14 +106,24 @@ TEST(LocaleRules, DateFormats) {
 TEST(LocaleRules, ReadingDates) {
     const LocaleRules us;
     const Date today = 2026y / December / 20;
-    const struct { const char* text; std::optional<Date> date; } cases[] = {
-        {"11/10/1997", 1997y / November / 10}, {"1/5/2030", 2030y / January / 5},
-        {"1997-11-10", 1997y / November / 10}, {"11/10/97", 1997y / November / 10},
-        {"1/5/30", 2030y / January / 5},       {"1/5/46", 2046y / January / 5},
-        {"1/5/47", 1947y / January / 5},       {"2/29/2024", 2024y / February / 29},
-        {"2/29/2023", std::nullopt},           {"13/1/2020", std::nullopt},
-        {"mm/dd/yyyy", std::nullopt},          {"", std::nullopt},
-        {"1/5/203", std::nullopt},             {"1/5", std::nullopt},
+    const struct {
+        const char* text;
+        std::optional<Date> date;
+    } cases[] = {
+        {"11/10/1997", 1997y / November / 10},
+        {"1/5/2030", 2030y / January / 5},
+        {"1997-11-10", 1997y / November / 10},
+        {"11/10/97", 1997y / November / 10},
+        {"1/5/30", 2030y / January / 5},
+        {"1/5/46", 2046y / January / 5},
+        {"1/5/47", 1947y / January / 5},
+        {"2/29/2024", 2024y / February / 29},
+        {"2/29/2023", std::nullopt},
+        {"13/1/2020", std::nullopt},
+        {"mm/dd/yyyy", std::nullopt},
+        {"", std::nullopt},
+        {"1/5/203", std::nullopt},
+        {"1/5", std::nullopt},
         {"1-5/2020", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(us.parseDate(c.text, today), c.date) << c.text;
@@ -112,18 +160,30 @@ TEST(LocaleRules, SymbolAfterTheDigits) {
     const LocaleRules rules(fr);
     const Money amount = *Money::fromDecimalText("-1234567.5");
     const std::string shown = rules.currency(amount);
-    EXPECT_EQ(shown, "-1\xE2\x80\xAF" "234\xE2\x80\xAF" "567,50\xC2\xA0\xE2\x82\xAC");
+    EXPECT_EQ(shown,
+              "-1\xE2\x80\xAF"
+              "234\xE2\x80\xAF"
+              "567,50\xC2\xA0\xE2\x82\xAC");
     EXPECT_EQ(rules.parseMoney(shown), amount);
     EXPECT_EQ(rules.parseMoney("1 234,5 \xE2\x82\xAC"), Money::fromDecimalText("1234.5"));
     EXPECT_EQ(rules.parseMoney("-\xE2\x82\xAC 5"), Money::fromDecimalText("-5"));
     EXPECT_TRUE(rules.isLoneCurrencySymbol("\xE2\x82\xAC"));
-    EXPECT_FALSE(rules.isNumber("1.5"));   // "." is neither separator here
+    EXPECT_FALSE(rules.isNumber("1.5"));  // "." is neither separator here
     EXPECT_EQ(rules.typedPointAsDecimal("1.", 1, true), "1,");
     // An amount with more digits than Money holds is still seen as one, separators and symbol included.
-    EXPECT_TRUE(isAmountBeyondLimit("1\xE2\x80\xAF" "000\xE2\x80\xAF" "000\xE2\x80\xAF" "000\xE2\x80\xAF"
-                                    "000\xE2\x80\xAF" "000\xE2\x80\xAF" "000,00\xC2\xA0\xE2\x82\xAC",
-                                    rules));
-    EXPECT_FALSE(isAmountBeyondLimit("1\xE2\x80\xAF" "000,00\xC2\xA0\xE2\x82\xAC", rules));
+    EXPECT_TRUE(
+        isAmountBeyondLimit("1\xE2\x80\xAF"
+                            "000\xE2\x80\xAF"
+                            "000\xE2\x80\xAF"
+                            "000\xE2\x80\xAF"
+                            "000\xE2\x80\xAF"
+                            "000\xE2\x80\xAF"
+                            "000,00\xC2\xA0\xE2\x82\xAC",
+                            rules));
+    EXPECT_FALSE(
+        isAmountBeyondLimit("1\xE2\x80\xAF"
+                            "000,00\xC2\xA0\xE2\x82\xAC",
+                            rules));
 }
 
 // ---- the five settings side by side -----------------------------------------

@@ -3,8 +3,8 @@
 #include "FailingFileSystem.h"
 #include "LoanExamples.h"
 #include "TempFolder.h"
-#include "engine/ScheduleMath.h"
 #include "TestValues.h"
+#include "engine/ScheduleMath.h"
 
 #include <gtest/gtest.h>
 
@@ -95,13 +95,13 @@ TEST(NewLoan, InterestQuotientRoundsTiesToEven) {
         std::int64_t interestUnits;
     };
     const Case cases[] = {
-        {240, 7.5f, 1200, 2},     // 1800 / 1200 = 1.5 -> 2
-        {80, 7.5f, 1200, 0},      // 600 / 1200 = 0.5 -> 0
-        {400, 7.5f, 1200, 2},     // 3000 / 1200 = 2.5 -> 2
-        {-240, 7.5f, 1200, -2},   // symmetric below zero
+        {240, 7.5f, 1200, 2},    // 1800 / 1200 = 1.5 -> 2
+        {80, 7.5f, 1200, 0},     // 600 / 1200 = 0.5 -> 0
+        {400, 7.5f, 1200, 2},    // 3000 / 1200 = 2.5 -> 2
+        {-240, 7.5f, 1200, -2},  // symmetric below zero
         {-400, 7.5f, 1200, -2},
-        {520, 7.5f, 2600, 2},     // 3900 / 2600 = 1.5 -> 2
-        {1000000000, 7.37f, 1200, 6141667},   // float 7.37 counts as 7.37
+        {520, 7.5f, 2600, 2},                // 3900 / 2600 = 1.5 -> 2
+        {1000000000, 7.37f, 1200, 6141667},  // float 7.37 counts as 7.37
     };
     for (const Case& c : cases)
         EXPECT_EQ(schedule::periodInterest(Money::fromUnits(c.balanceUnits), c.rate, c.divisor).units(),
@@ -184,11 +184,12 @@ TEST(NewLoan, MonthEndStartKeepsTheDayFromTheAnchor) {
     MainInputs in = homeLoan();
     in.start = "01/31/2000";
     const NewLoan loan = newLoan(in);
-    const Date expected[] = {ymd(2000, 2, 29), ymd(2000, 3, 31), ymd(2000, 4, 30), ymd(2000, 5, 31), ymd(2001, 2, 28),
-                             ymd(2001, 3, 31)};
+    const Date expected[] = {ymd(2000, 2, 29), ymd(2000, 3, 31), ymd(2000, 4, 30),
+                             ymd(2000, 5, 31), ymd(2001, 2, 28), ymd(2001, 3, 31)};
     const int numbers[] = {1, 2, 3, 4, 13, 14};
     for (std::size_t i = 0; i < std::size(numbers); ++i)
-        EXPECT_EQ(isoDateText(loan.file.records[static_cast<std::size_t>(numbers[i] - 1)].date), isoDateText(expected[i]))
+        EXPECT_EQ(isoDateText(loan.file.records[static_cast<std::size_t>(numbers[i] - 1)].date),
+                  isoDateText(expected[i]))
             << numbers[i];
 }
 
@@ -208,11 +209,52 @@ TEST(NewLoan, ZeroRateSpreadsTheAmount) {
     EXPECT_EQ(ft(loan.file.summary->totalInterest), ft(money(".8")));
 }
 
+// A payment's dropped fraction of a cent, counted over the term, outgrew the
+// interest: "new --amount 1 --rate 1 --term 1" showed a total interest of
+// -$0.04 (12 payments of $0.0838 counted as $0.08 each). The totals still
+// count whole cents, but never below the amount lent. Figures: 12 x 0.08 =
+// 0.96 and 227 x 0.93 = 211.11, both under the amount.
+TEST(NewLoan, TheTotalInterestIsNeverBelowZero) {
+    const struct {
+        const char* amount;
+        const char* rate;
+        const char* term;
+        bool years;
+    } cases[] = {{"1", "1", "1", true}, {"211.95", "0", "227", false}};
+    for (const auto& c : cases) {
+        MainInputs in = homeLoan();
+        in.amount = c.amount;
+        in.rate = c.rate;
+        in.term = c.term;
+        in.unitYears = c.years;
+        const NewLoan loan = newLoan(in);
+        ASSERT_TRUE(loan.file.summary);
+        EXPECT_EQ(ft(loan.file.summary->totalInterest), ft(Money())) << c.amount;
+        EXPECT_EQ(ft(loan.file.summary->totalPayment), ft(money(c.amount))) << c.amount;
+        EXPECT_EQ(ft(loan.file.summary->withoutPrepayments), ft(money(c.amount))) << c.amount;
+    }
+    // A file written before holds the figure below zero: it reads and writes
+    // back as it is, and shows a total interest of zero.
+    MainInputs in = homeLoan();
+    in.amount = "1";
+    in.rate = "1";
+    in.term = "1";
+    LoanFile stored = newLoan(in).file;
+    stored.summary->totalInterest = money("-.04");
+    stored.summary->totalPayment = stored.summary->withoutPrepayments = money(".96");
+    const std::string bytes = writeLoanFile(stored);
+    ASSERT_NE(bytes.find("($): \",-.04\r\n"), std::string::npos);
+    const auto read = readLoanFile(bytes);
+    ASSERT_TRUE(read) << read.error().message;
+    EXPECT_EQ(writeLoanFile(*read), bytes);
+    EXPECT_EQ(ft(read->summary->shownTotalInterest()), ft(Money()));
+}
+
 struct BadInput {
     const char* name;
     MainInputs inputs;
     std::string_view field;
-    const char* quoted;   // what the message must quote
+    const char* quoted;  // what the message must quote
 };
 
 MainInputs with(void (*change)(MainInputs&), StatedKind kind = LoanKind::Fixed) {
@@ -241,8 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Longer than a line a person types; counted in characters, not bytes.
         BadInput{"LongDescription", with([](MainInputs& i) { i.loanName = std::string(1001, 'x'); }),
                  fields::kDescription, "1001 characters"},
-        BadInput{"LongAccentedDescription",
-                 with([](MainInputs& i) {
+        BadInput{"LongAccentedDescription", with([](MainInputs& i) {
                      i.loanName.clear();
                      for (int k = 0; k < 1001; ++k) i.loanName += "\xC3\xA9";
                  }),
@@ -261,7 +302,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"ZeroTerm", with([](MainInputs& i) { i.term = "0"; }), fields::kTerm, "\"0\""},
         BadInput{"NegativeTerm", with([](MainInputs& i) { i.term = "-30"; }), fields::kTerm, "\"-30\""},
         BadInput{"TermWithoutPayment", with([](MainInputs& i) { i.term = "0.01"; }), fields::kTerm, "\"0.01\""},
-        BadInput{"TooManyMonths", with([](MainInputs& i) { i.term = "32768"; i.unitYears = false; }),
+        BadInput{"TooManyMonths", with([](MainInputs& i) {
+                     i.term = "32768";
+                     i.unitYears = false;
+                 }),
                  fields::kTerm, "32767"},
         BadInput{"TooManyYears", with([](MainInputs& i) { i.term = "2731"; }), fields::kTerm, "\"2731\""},
         // 1261 years are 15132 months but 32786 biweekly payments.
@@ -283,12 +327,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"BiweeklyPastTheYear9999", with([](MainInputs& i) { i.start = "01/01/9971"; }, LoanKind::Biweekly),
                  fields::kStart, "12/31/9999"},
         // The payments of a rate this large cannot be held exactly.
-        BadInput{"ExtremeRate", with([](MainInputs& i) { i.rate = "99999999999"; }), fields::kRate,
-                 "99999999999"},
+        BadInput{"ExtremeRate", with([](MainInputs& i) { i.rate = "99999999999"; }), fields::kRate, "99999999999"},
         // Held exactly, but the payments add up past what a loan file may
         // hold (the reader would refuse the file written).
-        BadInput{"RateBeyondTheFileLimits",
-                 with([](MainInputs& i) {
+        BadInput{"RateBeyondTheFileLimits", with([](MainInputs& i) {
                      i.amount = "$100,000,000,000.00";
                      i.rate = "9000";
                  }),
@@ -305,7 +347,7 @@ TEST(NewLoan, LargestAmountIsComputed) {
 
 TEST(NewLoan, SmallestAmountAndLastDateAreTaken) {
     MainInputs in = homeLoan();
-    in.start = "11/30/9969";   // the 360th payment falls on 11/30/9999
+    in.start = "11/30/9969";  // the 360th payment falls on 11/30/9999
     const NewLoan loan = newLoan(in);
     ASSERT_EQ(loan.file.records.size(), 360u);
     EXPECT_EQ(isoDateText(loan.file.records.back().date), "9999-11-30");
@@ -321,7 +363,7 @@ TEST(NewLoan, SmallestAmountAndLastDateAreTaken) {
 TEST(NewLoan, TermsAcceptTheLimits) {
     MainInputs in = homeLoan(LoanKind::Fixed, "32767", false);
     in.loanName.clear();
-    for (int k = 0; k < 1000; ++k) in.loanName += "\xE2\x82\xAC";   // 1,000 characters of three bytes
+    for (int k = 0; k < 1000; ++k) in.loanName += "\xE2\x82\xAC";  // 1,000 characters of three bytes
     const auto result = readLoanTerms(in, us(), today());
     ASSERT_TRUE(result.ok());
     EXPECT_EQ(result.value().payments, 32767);

@@ -4,8 +4,8 @@
 #include "Fixture.h"
 #include "mainwindow/StartUp.h"
 
-#include <QAction>
 #include <sys/stat.h>
+#include <QAction>
 
 using namespace quorvale;
 using namespace quorvale::testing;
@@ -123,7 +123,11 @@ void StartUpTest::invalidArgumentKeepsTheWorkFile() {
     QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
     QVERIFY(f.folder().writeList({"/loans/home.qvr", std::nullopt, std::nullopt}).ok());
     f.window->runStartUp(f.path("missing.qvr"));
-    QCOMPARE(f.platform.messageTexts(), QStringList{"The file is not a valid Loan File.\nThe file cannot be read."});
+    // The file is named: a start hands a path over that the user may not see.
+    QCOMPARE(
+        f.platform.messageTexts(),
+        QStringList{QStringLiteral("The file is not a valid Loan File.\nCannot read \"%1\": No such file or directory")
+                        .arg(f.path("missing.qvr"))});
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
     QCOMPARE(f.panel().loanFileName()->text(), QStringLiteral("/loans/home.qvr"));
     QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
@@ -182,8 +186,8 @@ void StartUpTest::invalidWorkFileDeletesTheListFile() {
     f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
     f.window->runStartUp();
     QCOMPARE(f.platform.messages().size(), 1);
-    QVERIFY(f.platform.messageTexts().first().startsWith(
-        "The file is not a valid Loan File.\nExpected \"Loan Name: \""));
+    QVERIFY(
+        f.platform.messageTexts().first().startsWith("The file is not a valid Loan File.\nExpected \"Loan Name: \""));
     QCOMPARE(f.platform.messages().first().title, kApplicationTitle);
     QVERIFY(!QFile::exists(f.listFile()));
     QCOMPARE(readBytes(f.path("workfile.damaged")), invalid);
@@ -221,9 +225,10 @@ void StartUpTest::damagedArgumentKeepsEverything() {
     f.window->runStartUp(argument);
     QCOMPARE(f.platform.messages().size(), 1);
     const QStringList lines = f.platform.messageTexts().first().split('\n');
-    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.size(), 3);
     QCOMPARE(lines[0], QStringLiteral("The file is not a valid Loan File."));
     QVERIFY2(lines[1].startsWith(reason), qPrintable(lines[1]));
+    QCOMPARE(lines[2], QStringLiteral("File: '%1'").arg(argument));
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
     QCOMPARE(readBytes(f.listFile()), list);
     QVERIFY(QFile::exists(f.path("workfile.bak")));

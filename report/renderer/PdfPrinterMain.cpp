@@ -8,16 +8,30 @@
 #include "engine/ReportStreamText.h"
 #include "report/renderer/ReportPdf.h"
 
+#include <csignal>
 #include <cstdio>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
+#include <sys/prctl.h>
 
 namespace {
 
 constexpr int kExitUsage = 1;
 constexpr int kExitBadInput = 2;
+// Well above the operations of the longest loan's report (32,767 rows).
+constexpr std::size_t kLongestStream = std::size_t{32} * 1024 * 1024;
+
+// The whole input, or nothing when it runs past `limit` bytes.
+std::optional<std::string> readAtMost(std::istream& in, std::size_t limit) {
+    std::string text;
+    char block[65536];
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+        if (text.size() > limit) return std::nullopt;
+    }
+    return text;
+}
 
 int fail(int code, const std::string& message) {
     std::fprintf(stderr, "%s\n", message.c_str());
@@ -28,13 +42,20 @@ int fail(int code, const std::string& message) {
 
 int main(int argc, char** argv) {
     using namespace quorvale;
+    // The command line that runs the printer waits for it: should the command
+    // line end (Ctrl+C, a kill), so does the printer, leaving no file.
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (argc != 4 || std::string(argv[1]) != "--paper")
         return fail(kExitUsage, "usage: quorvale-pdf --paper letter|a4|legal OUTPUT < report operations");
     const std::optional<Paper> paper = paperFromName(argv[2]);
     if (!paper) return fail(kExitUsage, std::string("quorvale-pdf: no such paper: ") + argv[2]);
-    const std::string text{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
-    const std::optional<ReportStream> stream = readReportStreamText(text);
-    if (!stream) return fail(kExitBadInput, "quorvale-pdf: the report operations do not read.");
+    const std::optional<std::string> text = readAtMost(std::cin, kLongestStream);
+    if (!text)
+        return fail(kExitBadInput, "quorvale-pdf: the report operations are longer than a report's " +
+                                       std::to_string(kLongestStream / (std::size_t{1024} * 1024)) + " MB.");
+    const Result<ReportStream> stream = readReportStreamText(*text);
+    if (!stream)
+        return fail(kExitBadInput, "quorvale-pdf: the report operations do not read: " + stream.error().message);
     if (const std::string error = writeReportPdf(*stream, argv[3], *paper); !error.empty())
         return fail(kExitBadInput, error);
     return 0;

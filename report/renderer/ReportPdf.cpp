@@ -6,12 +6,16 @@
 #include "engine/FileSet.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPdfWriter>
-#include <QTemporaryFile>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <memory>
-#include <system_error>
 
 namespace quorvale {
 
@@ -35,7 +39,82 @@ std::unique_ptr<QGuiApplication> startWindowlessApplication() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-QString nativePath(const std::filesystem::path& p) { return QString::fromStdString(p.string()); }
+}  // namespace
+
+namespace {
+
+// A descriptor closed when it goes.
+class Descriptor {
+public:
+    explicit Descriptor(int fd) : fd_(fd) {}
+    ~Descriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    Descriptor(const Descriptor&) = delete;
+    Descriptor& operator=(const Descriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// The PDF is written to a file without a name (O_TMPFILE) and named only
+// once whole, so that a printer killed or crashed halfway leaves nothing;
+// where the file system has no such files, to a scratch name that the next
+// report to the same folder removes should the printer die before the rename.
+class PdfScratch {
+public:
+    explicit PdfScratch(const std::filesystem::path& target) : target_(target) {
+        const std::filesystem::path folder = target.parent_path();
+        fd_ = ::open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+        if (fd_ < 0) {
+            named_ = scratchNameFor(target);
+            fd_ = ::open(named_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (fd_ < 0) named_.clear();
+        }
+        error_ = errno;
+    }
+    ~PdfScratch() {
+        if (!named_.empty()) ::unlink(named_.c_str());
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PdfScratch(const PdfScratch&) = delete;
+    PdfScratch& operator=(const PdfScratch&) = delete;
+
+    bool ok() const { return fd_ >= 0; }
+    int fd() const { return fd_; }
+    int error() const { return error_; }
+
+    // Flushes the bytes and puts the file in the target's place: 0, or the
+    // error number of the step that failed.
+    int publish() {
+        // A report is an ordinary file, readable as the user's files are.
+        const ::mode_t mask = ::umask(0);
+        ::umask(mask);
+        if (::fchmod(fd_, 0666 & ~mask) != 0 || ::fsync(fd_) != 0) return errno;
+        const TerminationHeld held;  // from the name to the rename, a signal waits
+        if (named_.empty()) {
+            named_ = scratchNameFor(target_);
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            if (::linkat(AT_FDCWD, self.c_str(), AT_FDCWD, named_.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+                const int failed = errno;
+                named_.clear();
+                return failed;
+            }
+        }
+        if (::rename(named_.c_str(), target_.c_str()) != 0) return errno;
+        named_.clear();
+        return 0;
+    }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path named_;  // the scratch file's name while it has one
+    int fd_ = -1;
+    int error_ = 0;
+};
+
+std::string reasonOf(int error) { return std::strerror(error); }
 
 }  // namespace
 
@@ -47,31 +126,31 @@ std::string writeReportPdf(const ReportStream& stream, const std::filesystem::pa
     if (!replaced) return replaced.error().message;
     const std::filesystem::path& target = *replaced;
     const std::filesystem::path folder = target.parent_path();
+    (void)removeStaleScratchFilesOf(target);  // of a printer that died before its rename
 
-    QTemporaryFile scratch(QDir(nativePath(folder)).filePath(QStringLiteral(".quorvale-report-XXXXXX.pdf")));
-    scratch.setAutoRemove(false);
-    if (!scratch.open()) return "Cannot write in the folder \"" + folder.string() + "\".";
-    const QString scratchName = scratch.fileName();
-    scratch.close();
-    auto removeScratch = [&scratchName] { QFile::remove(scratchName); };
-
-    QPdfWriter writer(scratchName);
-    writer.setResolution(kPdfResolution);
-    writer.setPageSize(toPageSize(paper));
-    writer.setCreator(QStringLiteral("Quorvale"));
-    writer.setTitle(QStringLiteral("Loan Amortization"));
-    if (!paintReport(writer, stream)) {
-        removeScratch();
-        return "Cannot write the PDF file \"" + target.string() + "\".";
+    PdfScratch scratch(target);
+    if (!scratch.ok())
+        return "Cannot write in the folder \"" + folder.string() + "\": " + reasonOf(scratch.error()) + ".";
+    QFile out;
+    if (!out.open(scratch.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        return "Cannot write the PDF file \"" + target.string() + "\": " + out.errorString().toStdString() + ".";
+    bool painted = false;
+    {
+        QPdfWriter writer(&out);
+        writer.setResolution(kPdfResolution);
+        writer.setPageSize(toPageSize(paper));
+        writer.setCreator(QStringLiteral("Quorvale"));
+        writer.setTitle(QStringLiteral("Loan Amortization"));
+        painted = paintReport(writer, stream);
     }
-    // A temporary file is private to its owner; the report is an ordinary file.
-    QFile::setPermissions(scratchName, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
-    std::error_code ec;
-    std::filesystem::rename(scratchName.toStdString(), target, ec);
-    if (ec) {
-        removeScratch();
-        return "Cannot write \"" + target.string() + "\": " + ec.message() + ".";
-    }
+    // A full disk shows at the write or the flush: its reason is the message.
+    const bool written = out.flush() && out.error() == QFileDevice::NoError;
+    if (!written)
+        return "Cannot write the PDF file \"" + target.string() + "\": " + out.errorString().toStdString() + ".";
+    out.close();
+    if (!painted) return "Cannot write the PDF file \"" + target.string() + "\".";
+    if (const int failed = scratch.publish(); failed != 0)
+        return "Cannot write \"" + target.string() + "\": " + reasonOf(failed) + ".";
     return {};
 }
 

@@ -3,8 +3,8 @@
 #include <QFontMetricsF>
 #include <QGlyphRun>
 #include <QHash>
-#include <QPaintEngine>
 #include <QPagedPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -20,8 +20,8 @@ namespace {
 
 // Weights per thousand of the letters a..z and the space in English text, by
 // which a font's average character width was classically defined.
-constexpr std::array<int, 26> kLetterWeights = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3, 6, 35, 20,
-                                                56, 56, 17, 4,  49, 56, 71,  31, 10, 18, 3, 18, 2};
+constexpr std::array<int, 26> kLetterWeights = {64, 14, 27, 35, 100, 20, 14, 42, 63, 3,  6, 35, 20,
+                                                56, 56, 17, 4,  49,  56, 71, 31, 10, 18, 3, 18, 2};
 constexpr int kSpaceWeight = 166;
 
 using Kind = ReportOp::Kind;
@@ -45,9 +45,9 @@ ShapedText shape(const QString& text, const QFont& font, const QPaintDevice& dev
     QTextLayout layout(text, font, &device);
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    option.setFlags(QTextOption::IncludeTrailingSpaces);   // a text's blanks move what follows
+    option.setFlags(QTextOption::IncludeTrailingSpaces);  // a text's blanks move what follows
     layout.setTextOption(option);
-    layout.setCacheEnabled(true);   // the glyphs below come from this shaping, not a second one
+    layout.setCacheEnabled(true);  // the glyphs below come from this shaping, not a second one
     layout.beginLayout();
     const QTextLine line = layout.createLine();
     layout.endLayout();
@@ -72,7 +72,7 @@ public:
         qreal columnWidth;
         qreal spaceWidth;
         const QPaintDevice* device;
-        mutable QHash<QString, ShapedText> shaped;   // a cache: the font stays as measured
+        mutable QHash<QString, ShapedText> shaped;  // a cache: the font stays as measured
 
         const ShapedText& shaping(const QString& text) const {
             auto found = shaped.constFind(text);
@@ -121,8 +121,8 @@ std::vector<TableItem> tableItems(const ReportStream& stream, Measures& measures
         case Kind::NewPage: ++line; break;
         case Kind::Text:
             if (op.cell != ReportOp::kNoCell && op.column > 0)
-                items.push_back({line, op.cell, (op.column - 1) * font->columnWidth,
-                                 font->width(QString::fromStdString(op.text))});
+                items.push_back(
+                    {line, op.cell, (op.column - 1) * font->columnWidth, font->width(QString::fromStdString(op.text))});
             break;
         default: break;
         }
@@ -146,6 +146,7 @@ public:
                 const std::size_t end = closingOf(stream, i, Kind::RunningHeadEnd);
                 runningHead_.assign(stream.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                                     stream.begin() + static_cast<std::ptrdiff_t>(end));
+                runningHeadFits_ = fitsWithALine(runningHead_);
                 i = end;
             } else if (op.kind == Kind::KeepBegin) {
                 const std::size_t end = closingOf(stream, i, Kind::KeepEnd);
@@ -168,7 +169,7 @@ private:
             put(QString::fromStdString(op.text));
             break;
         case Kind::PageNumber:
-            moveTo(op.column, ReportOp::kNoCell);   // may start the page whose number this is
+            moveTo(op.column, ReportOp::kNoCell);  // may start the page whose number this is
             put(QString::fromStdString(plainPrintedNumber(static_cast<double>(report_.pages.size()))));
             break;
         case Kind::EndLine: endLine(); break;
@@ -176,10 +177,8 @@ private:
             if (lineStarted_) endLine();
             endLine();
             break;
-        case Kind::NewPage:
-            newPage();
-            break;
-        default: break;   // markers are handled by run()
+        case Kind::NewPage: newPage(); break;
+        default: break;  // markers are handled by run()
         }
     }
 
@@ -206,13 +205,24 @@ private:
         }
     }
 
-    // The lines from `begin` to `end` start a new page when they do not fit
-    // on this one, unless they already start one.
-    void keepTogether(const ReportStream& stream, std::size_t begin, std::size_t end) {
+    // How far the operations take the print position down from a page's top.
+    qreal heightOf(const ReportStream& stream, std::size_t begin, std::size_t end) const {
         Layout block(measures_, std::numeric_limits<qreal>::max(), cellShifts_);
         block.setFont(reportFont_);
         for (std::size_t i = begin; i < end; ++i) block.apply(stream[i]);
-        const qreal height = block.y_ + (block.lineStarted_ ? block.font_->metrics.height() : 0);
+        return block.y_ + (block.lineStarted_ ? block.font_->metrics.height() : 0);
+    }
+
+    // A running head is printed only where it leaves room for a line of the
+    // page's own: one that fills the page would start a page for every line.
+    bool fitsWithALine(const ReportStream& head) const {
+        return heightOf(head, 0, head.size()) + 2 * font_->metrics.height() <= pageHeight_;
+    }
+
+    // The lines from `begin` to `end` start a new page when they do not fit
+    // on this one, unless they already start one.
+    void keepTogether(const ReportStream& stream, std::size_t begin, std::size_t end) {
+        const qreal height = heightOf(stream, begin, end);
         if (!lineStarted_ && y_ > pageTop_ && y_ + height > pageHeight_) continueOnNewPage();
         for (std::size_t i = begin; i < end; ++i) apply(stream[i]);
     }
@@ -223,7 +233,8 @@ private:
         const ReportFont font = reportFont_;
         newPage();
         inRunningHead_ = true;
-        for (const ReportOp& op : runningHead_) apply(op);
+        if (runningHeadFits_)
+            for (const ReportOp& op : runningHead_) apply(op);
         inRunningHead_ = false;
         if (lineStarted_) endLine();
         setFont(font);
@@ -257,11 +268,12 @@ private:
     const qreal pageHeight_;
     const std::vector<double> cellShifts_;
     ReportStream runningHead_;
+    bool runningHeadFits_ = true;
     bool inRunningHead_ = false;
     ReportFont reportFont_;
     const Measures::Font* font_ = nullptr;
     qreal x_ = 0, y_ = 0;
-    qreal pageTop_ = 0;   // where the page's own lines start, below its running head
+    qreal pageTop_ = 0;  // where the page's own lines start, below its running head
     bool lineStarted_ = false;
     PlacedReport report_;
 };
@@ -279,7 +291,7 @@ QFont reportFont(const ReportFont& font) {
     QFont f(QString::fromStdString(font.name));
     f.setPointSizeF(font.points);
     f.setBold(font.bold);
-    f.setKerning(false);   // items are measured one by one; keep them as measured
+    f.setKerning(false);  // items are measured one by one; keep them as measured
     return f;
 }
 

@@ -28,16 +28,20 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QScreen>
 #include <QToolBar>
 #include <QToolButton>
 
+#include <sys/resource.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
 #include <tuple>
 
 namespace quorvale {
@@ -49,7 +53,8 @@ MainInputs loanInputs(const char* term, StatedKind kind = LoanKind::Fixed, bool 
 
 // The loan file New Loan Calculation writes for the inputs.
 std::string loanFileBytes(const MainInputs& in) {
-    auto result = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year{1997}, std::chrono::month{11}, std::chrono::day{10}});
+    auto result = newLoanCalculation(in, LocaleRules(),
+                                     Date{std::chrono::year{1997}, std::chrono::month{11}, std::chrono::day{10}});
     if (!result.ok()) qFatal("the test loan does not compute");
     return writeLoanFile(result.value().file);
 }
@@ -97,6 +102,9 @@ QList<Word> pdfWords(const QString& pdf) {
     }
     return words;
 }
+
+// The PDF printer program beside quorvale-cli.
+QString pdfPrinter() { return QFileInfo(QStringLiteral(QUORVALE_CLI)).dir().filePath(QStringLiteral("quorvale-pdf")); }
 
 // The printer a user has when no printer is installed: Qt's PDF output.
 void usePdf(QPrinter& printer, const QString& file, QPageSize::PageSizeId size = QPageSize::Letter) {
@@ -149,8 +157,8 @@ private slots:
         QCOMPARE(first[1].text, QStringLiteral(" 1 "));
         QCOMPARE(first[1].baseline.y(), first[0].baseline.y());
         QCOMPARE(first[1].baseline.x(), first[0].baseline.x() + first[0].width);
-        qInfo("column width at 10 pt: regular %.3f pt, bold %.3f pt",
-              regular * 72 / printer.resolution(), bold * 72 / printer.resolution());
+        qInfo("column width at 10 pt: regular %.3f pt, bold %.3f pt", regular * 72 / printer.resolution(),
+              bold * 72 / printer.resolution());
     }
 
     void anItemWhoseColumnIsPassedGoesToTheNextLine() {
@@ -232,12 +240,13 @@ private slots:
         }
         // A payment row: its date and nine more words (7.5 and % are two) on one line.
         static const QRegularExpression date(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$"));
-        QMap<QPair<int, long>, QStringList> lines;   // by page and baseline
+        QMap<QPair<int, long>, QStringList> lines;  // by page and baseline
         for (const Word& w : words) lines[{w.page, std::lround(w.yMin * 2)}].append(w.text);
         int rows = 0;
         for (const QStringList& line : lines) {
-            if (line.filter(date).isEmpty() || line.contains(QStringLiteral("Starting"))) continue;   // not a row
-            if (line.size() != 10) QFAIL(qPrintable(QStringLiteral("row not on one line: ") + line.join(QLatin1Char(' '))));
+            if (line.filter(date).isEmpty() || line.contains(QStringLiteral("Starting"))) continue;  // not a row
+            if (line.size() != 10)
+                QFAIL(qPrintable(QStringLiteral("row not on one line: ") + line.join(QLatin1Char(' '))));
             ++rows;
         }
         QCOMPARE(rows, 48);
@@ -342,15 +351,83 @@ private slots:
         QCOMPARE(moved.pages.size(), std::size_t(2));
         QCOMPARE(moved.pages[0].size(), std::size_t(9));
         QCOMPARE(moved.pages[1][0].text, QStringLiteral("head"));
-        QCOMPARE(moved.pages[1][0].font.bold(), false);   // the head's own font
+        QCOMPARE(moved.pages[1][0].font.bold(), false);  // the head's own font
         QCOMPARE(moved.pages[1][1].text, QStringLiteral(" 2 "));
         QCOMPARE(moved.pages[1][2].text, QStringLiteral("one"));
         QCOMPARE(moved.pages[1][4].text, QStringLiteral("three"));
-        QCOMPARE(moved.pages[1][5].font.bold(), true);   // the font in force before the head
+        QCOMPARE(moved.pages[1][5].font.bold(), true);  // the font in force before the head
         QVERIFY(moved.pages[1][2].baseline.y() > moved.pages[1][0].baseline.y());
         // A block that fits stays where it is.
         const PlacedReport stays = layoutReport(build(6), printer, height);
         QCOMPARE(stays.pages.size(), std::size_t(1));
+    }
+
+    // A running head that leaves no room on the page is not replayed: once,
+    // each of K body lines got a page of its own under K head lines.
+    void aRunningHeadTallerThanThePageIsNotReplayedOnEveryLine() {
+        QPrinter printer(QPrinter::HighResolution);
+        usePdf(printer, dir_.filePath(QStringLiteral("unused.pdf")));
+        const int lines = 20;
+        ReportStream s;
+        s.push_back({ReportOp::Kind::RunningHeadBegin, 0, {}, {}});
+        for (int i = 0; i < lines; ++i) {
+            s.push_back({ReportOp::Kind::Text, 1, "head " + std::to_string(i), {}});
+            s.push_back({ReportOp::Kind::EndLine, 0, {}, {}});
+        }
+        s.push_back({ReportOp::Kind::RunningHeadEnd, 0, {}, {}});
+        for (int i = 0; i < 4 * lines; ++i) {
+            s.push_back({ReportOp::Kind::Text, 1, "body " + std::to_string(i), {}});
+            s.push_back({ReportOp::Kind::EndLine, 0, {}, {}});
+        }
+        const qreal lineHeight = QFontMetricsF(reportFont({}), &printer).height();
+        const PlacedReport placed = layoutReport(s, printer, 10 * lineHeight);  // ten lines a page
+        std::size_t items = 0;
+        for (const auto& page : placed.pages) items += page.size();
+        QCOMPARE(items, std::size_t(4 * lines));
+        QCOMPARE(placed.pages.size(), std::size_t(8));
+        // The same head on a page it leaves room on is printed on each.
+        const PlacedReport tall = layoutReport(s, printer, 30 * lineHeight);
+        QCOMPARE(tall.pages[1].front().text, QStringLiteral("head 0"));
+    }
+
+    // quorvale-pdf refuses a stream a report cannot have, naming the line,
+    // and leaves no file behind: a cell of 50,000 once took 40 GB, the largest
+    // int crashed, and a running head of K lines over K lines took minutes.
+    void thePdfPrinterRefusesStreamsNoReportHasNamingTheLine_data() {
+        QTest::addColumn<QByteArray>("stream");
+        QTest::addColumn<QString>("message");
+        const QByteArray text = "1\t5\t3\tArial\t10\t1\tx\n";
+        QTest::addRow("cell 50000") << text + "1\t5\t50000\tArial\t10\t1\tx\n"
+                                    << "line 2: the table column \"50000\"";
+        QTest::addRow("cell INT_MAX") << QByteArray("1\t5\t2147483647\tArial\t10\t1\tx\n")
+                                      << "line 1: the table column";
+        QByteArray head = "6\t0\t-1\tArial\t10\t1\t\n";
+        for (int i = 0; i < 2000; ++i) head += "1\t1\t-1\tArial\t10\t1\thead\n3\t0\t-1\tArial\t10\t1\t\n";
+        head += "7\t0\t-1\tArial\t10\t1\t\n";
+        QTest::addRow("running head of 2000 lines")
+            << head << "line 51: the block opened on line 1 has more than 24 lines";
+        QTest::addRow("no line end") << QByteArray("3\t0\t-1\tArial\t10\t1\t") << "line 1: the last operation";
+    }
+    void thePdfPrinterRefusesStreamsNoReportHasNamingTheLine() {
+        QFETCH(QByteArray, stream);
+        QFETCH(QString, message);
+        const QString pdf = dir_.filePath(QStringLiteral("hostile.pdf"));
+        QProcess p;
+        p.start(pdfPrinter(), {QStringLiteral("--paper"), QStringLiteral("letter"), pdf});
+        QVERIFY(p.waitForStarted());
+        p.write(stream);
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.startsWith(QStringLiteral("quorvale-pdf: the report operations do not read: ") + message),
+                 qPrintable(err));
+        QVERIFY(!QFile::exists(pdf));
+        QCOMPARE(QDir(dir_.path())
+                     .entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot)
+                     .filter(QStringLiteral("hostile")),
+                 QStringList());
     }
 
     void aFullPageContinuesOnTheNextWithItsNumber() {
@@ -382,16 +459,16 @@ private slots:
         QCOMPARE(text.count(QLatin1Char('\f')), 8);
         QVERIFY(text.contains(QStringLiteral("Quorvale: Loan Amortization Based on Anniversary Year")));
         QVERIFY(text.contains(QRegularExpression(QStringLiteral("Year +30 +Total +\\$8,390\\.57"))));
-        QVERIFY(text.contains(QRegularExpression(
-            QStringLiteral("\n +1 +1 +12/10/1997 +7\\.5 % +\\$699\\.21 +\\$625\\.00 +\\$74\\.21 +\\$0\\.00 +\\$99,925\\.79\n"))));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral(
+            "\n +1 +1 +12/10/1997 +7\\.5 % +\\$699\\.21 +\\$625\\.00 +\\$74\\.21 +\\$0\\.00 +\\$99,925\\.79\n"))));
         QVERIFY(text.contains(QStringLiteral("Total Interest Payment:")));
 
         // Every row's date, amounts and balance start at the same x on every page.
         const QList<Word> words = pdfWords(pdf);
-        QSet<QPair<int, double>> loanBlockLines;   // the starting date is no row
+        QSet<QPair<int, double>> loanBlockLines;  // the starting date is no row
         for (const Word& w : words)
             if (w.text == QStringLiteral("Starting")) loanBlockLines.insert({w.page, w.yMin});
-        QMap<int, QList<double>> dates;   // by page
+        QMap<int, QList<double>> dates;  // by page
         for (const Word& w : words) {
             if (QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(w.text).hasMatch() &&
                 !loanBlockLines.contains({w.page, w.yMin}))
@@ -403,8 +480,8 @@ private slots:
             usePdf(p, pdf);
             leftMargin = p.pageLayout().paintRect(QPageLayout::Point).left();
         }
-        const double w = reportColumnWidth(QFontMetricsF(reportFont({"Arial", 10, false}), &printer)) * 72.0 /
-                         printer.resolution();
+        const double w =
+            reportColumnWidth(QFontMetricsF(reportFont({"Arial", 10, false}), &printer)) * 72.0 / printer.resolution();
         int rows = 0;
         for (auto it = dates.cbegin(); it != dates.cend(); ++it) {
             for (double x : it.value()) {
@@ -462,7 +539,7 @@ private slots:
             QVERIFY(placed.rightEdge <= printer.pageRect(QPrinter::DevicePixel).width());
             for (std::size_t i = 0; i < placed.pages.size(); ++i) {
                 if (i > 0) QVERIFY(printer.newPage());
-                painter.save();   // as the report printer draws a page
+                painter.save();  // as the report printer draws a page
                 painter.scale(1, 1);
                 for (const PlacedText& item : placed.pages[i]) {
                     painter.setFont(item.font);
@@ -565,11 +642,21 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("years");
-        QTest::addRow("30 years") << "30" << "Years" << "Fixed Rate" << 30;
-        QTest::addRow("7.5 years") << "7.5" << "Years" << "Fixed Rate" << 7;
-        QTest::addRow("180 months") << "180" << "Months" << "Adjustable Rate" << 15;
-        QTest::addRow("181 months") << "181" << "Months" << "Fixed Rate" << 16;
-        QTest::addRow("780 biweeks") << "780" << "Months" << "Biweekly" << 30;
+        QTest::addRow("30 years") << "30"
+                                  << "Years"
+                                  << "Fixed Rate" << 30;
+        QTest::addRow("7.5 years") << "7.5"
+                                   << "Years"
+                                   << "Fixed Rate" << 7;
+        QTest::addRow("180 months") << "180"
+                                    << "Months"
+                                    << "Adjustable Rate" << 15;
+        QTest::addRow("181 months") << "181"
+                                    << "Months"
+                                    << "Fixed Rate" << 16;
+        QTest::addRow("780 biweeks") << "780"
+                                     << "Months"
+                                     << "Biweekly" << 30;
     }
     void yearListsFromTheInputs() {
         QFETCH(QString, term);
@@ -595,9 +682,12 @@ private slots:
     void unreadableInputsFillNothing_data() {
         QTest::addColumn<QString>("term");
         QTest::addColumn<QString>("start");
-        QTest::addRow("empty term") << "" << "11/10/1997";
-        QTest::addRow("initial date box") << "30" << "mm/dd/yyyy";
-        QTest::addRow("letters") << "thirty" << "someday";
+        QTest::addRow("empty term") << ""
+                                    << "11/10/1997";
+        QTest::addRow("initial date box") << "30"
+                                          << "mm/dd/yyyy";
+        QTest::addRow("letters") << "thirty"
+                                 << "someday";
     }
     void unreadableInputsFillNothing() {
         QFETCH(QString, term);
@@ -643,7 +733,7 @@ private slots:
         QTest::mouseClick(w->command(button), Qt::LeftButton);
         QCOMPARE(main_->testPlatform.busyHistory(), (QList<bool>{true, false}));
         QVERIFY(main_->testPlatform.messages().isEmpty());
-        QTRY_VERIFY(w.isNull());   // closed and deleted
+        QTRY_VERIFY(w.isNull());  // closed and deleted
         QVERIFY(QFile::exists(pdfPath()));
         if (tool("pdftotext").isEmpty()) return;
         QCOMPARE(pdfPages(pdfPath()), pages);
@@ -749,7 +839,7 @@ private slots:
         const auto extension = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"));
         QVERIFY(!extension || !extension->isVisible());
         preview->close();
-        QVERIFY(w->isVisible());   // the dialog stays for printing
+        QVERIFY(w->isVisible());  // the dialog stays for printing
         QCOMPARE(main_->testPlatform.printDialogs(), 0);
         QVERIFY(!QFile::exists(pdfPath()));
     }
@@ -807,8 +897,8 @@ private slots:
         QCOMPARE(r.code, 0);
         QCOMPARE(r.err, QString());
         QCOMPARE(r.out.count(QLatin1Char('\f')), 7);
-        QCOMPARE(r.out, QString::fromStdString(renderReportText(
-                            reportOf(loanInputs("30"), ReportKind::EntireLoanByAnniversaryYear))));
+        QCOMPARE(r.out, QString::fromStdString(
+                            renderReportText(reportOf(loanInputs("30"), ReportKind::EntireLoanByAnniversaryYear))));
         const Result year = cli({QStringLiteral("report"), loan_, QStringLiteral("--by"), QStringLiteral("calendar"),
                                  QStringLiteral("--year"), QStringLiteral("1997")});
         QCOMPARE(year.code, 0);
@@ -828,14 +918,51 @@ private slots:
                  QStringList());
     }
 
+    // A disk that fills up says why (here a file size limit stands in for
+    // the full disk: ENOSPC and EFBIG come back the same way), and a printer
+    // killed halfway (SIGXFSZ) leaves no scratch file of up to 3 MB behind.
+    void aPdfThatCannotBeWrittenSaysWhyAndLeavesNothing_data() {
+        QTest::addColumn<bool>("killed");
+        QTest::addRow("refused") << false;
+        QTest::addRow("killed halfway") << true;
+    }
+    void aPdfThatCannotBeWrittenSaysWhyAndLeavesNothing() {
+        QFETCH(bool, killed);
+        QTemporaryDir out;
+        const QString pdf = out.filePath(QStringLiteral("full.pdf"));
+        QProcess p;
+        p.setChildProcessModifier([killed] {
+            const rlimit small{16 * 1024, 16 * 1024};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+            ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
+        });
+        p.start(QStringLiteral(QUORVALE_CLI), {QStringLiteral("report"), loan_, QStringLiteral("--by"),
+                                               QStringLiteral("anniversary"), QStringLiteral("--pdf"), pdf});
+        QVERIFY(p.waitForFinished(60000));
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        if (!killed)
+            QCOMPARE(err, QStringLiteral("quorvale-cli: Cannot write the PDF file \"%1\": %2.\n")
+                              .arg(pdf, QString::fromLocal8Bit(std::strerror(EFBIG))));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Hidden | QDir::Files | QDir::NoDotAndDotDot), QStringList());
+    }
+
     void pdfOnTheLocalesPaperOrTheOneAskedFor_data() {
         QTest::addColumn<QString>("lang");
         QTest::addColumn<QString>("paper");
         QTest::addColumn<QString>("size");
-        QTest::addRow("en_US") << "en_US.UTF-8" << "" << "612 x 792 pts (letter)";
-        QTest::addRow("de_DE") << "de_DE.UTF-8" << "" << "595 x 842 pts (A4)";
-        QTest::addRow("en_US, --paper a4") << "en_US.UTF-8" << "a4" << "595 x 842 pts (A4)";
-        QTest::addRow("--paper Legal") << "de_DE.UTF-8" << "Legal" << "612 x 1008 pts";
+        QTest::addRow("en_US") << "en_US.UTF-8"
+                               << ""
+                               << "612 x 792 pts (letter)";
+        QTest::addRow("de_DE") << "de_DE.UTF-8"
+                               << ""
+                               << "595 x 842 pts (A4)";
+        QTest::addRow("en_US, --paper a4") << "en_US.UTF-8"
+                                           << "a4"
+                                           << "595 x 842 pts (A4)";
+        QTest::addRow("--paper Legal") << "de_DE.UTF-8"
+                                       << "Legal"
+                                       << "612 x 1008 pts";
     }
     void pdfOnTheLocalesPaperOrTheOneAskedFor() {
         if (tool("pdfinfo").isEmpty()) QSKIP("poppler-utils are not installed");
@@ -843,8 +970,10 @@ private slots:
         QFETCH(QString, paper);
         QFETCH(QString, size);
         const QString pdf = dir_.filePath(QStringLiteral("paper.pdf"));
-        QStringList args{QStringLiteral("report"), loan_, QStringLiteral("--by"), QStringLiteral("anniversary"),
-                         QStringLiteral("--year"), QStringLiteral("1"), QStringLiteral("--pdf"), pdf};
+        QStringList args{QStringLiteral("report"), loan_,
+                         QStringLiteral("--by"),   QStringLiteral("anniversary"),
+                         QStringLiteral("--year"), QStringLiteral("1"),
+                         QStringLiteral("--pdf"),  pdf};
         if (!paper.isEmpty()) args << QStringLiteral("--paper") << paper;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("LC_ALL"));
@@ -864,8 +993,8 @@ private slots:
         const QString missing = QStringLiteral("/nonexistent/loan.qvr");
         QTest::addRow("no --by") << QStringList{"report", "LOAN"} << 1 << "--by";
         QTest::addRow("bad --by") << QStringList{"report", "LOAN", "--by", "weekly"} << 1 << "weekly";
-        QTest::addRow("year not a number") << QStringList{"report", "LOAN", "--by", "calendar", "--year", "x"} << 1
-                                           << "--year";
+        QTest::addRow("year not a number")
+            << QStringList{"report", "LOAN", "--by", "calendar", "--year", "x"} << 1 << "--year";
         QTest::addRow("missing file") << QStringList{"report", missing, "--by", "anniversary"} << 2 << missing;
         QTest::addRow("not a loan file") << QStringList{"report", "JUNK", "--by", "anniversary"} << 2
                                          << "not a valid Loan File";
@@ -874,11 +1003,11 @@ private slots:
         QTest::addRow("calendar year without payments")
             << QStringList{"report", "LOAN", "--by", "calendar", "--year", "1990"} << 2
             << "no payment in calendar year 1990";
-        QTest::addRow("unknown paper") << QStringList{"report", "LOAN", "--by", "anniversary", "--pdf", "x.pdf",
-                                                     "--paper", "a5"}
+        QTest::addRow("unknown paper") << QStringList{"report", "LOAN",  "--by",    "anniversary",
+                                                      "--pdf",  "x.pdf", "--paper", "a5"}
                                        << 1 << "--paper";
-        QTest::addRow("paper without a pdf") << QStringList{"report", "LOAN", "--by", "anniversary", "--paper", "a4"}
-                                             << 1 << "--pdf";
+        QTest::addRow("paper without a pdf")
+            << QStringList{"report", "LOAN", "--by", "anniversary", "--paper", "a4"} << 1 << "--pdf";
         QTest::addRow("pdf folder missing")
             << QStringList{"report", "LOAN", "--by", "anniversary", "--pdf", "/nonexistent/out.pdf"} << 2
             << "/nonexistent";
@@ -911,7 +1040,8 @@ private:
         p.setProcessEnvironment(env);
         p.start(QStringLiteral(QUORVALE_CLI), args);
         p.waitForFinished(60000);
-        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+        return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
     }
 
     QTemporaryDir dir_;
