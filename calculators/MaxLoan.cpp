@@ -94,7 +94,7 @@ QLineEdit* MaxLoan::addHint(const QString& text) {
     yellow.setColor(QPalette::Base, QColor(0xFF, 0xFF, 0xE1));
     hint->setPalette(yellow);
     QSizePolicy policy = hint->sizePolicy();
-    policy.setRetainSizeWhenHidden(true);   // the window keeps its layout while they are hidden
+    policy.setRetainSizeWhenHidden(true);  // the window keeps its layout while they are hidden
     hint->setSizePolicy(policy);
     hint->setMinimumWidth(hint->fontMetrics().horizontalAdvance(text) + 12);
     hint->hide();
@@ -221,8 +221,9 @@ void MaxLoan::placeControls() {
     all->addLayout(middle);
     all->addLayout(bottom);
 
-    // Outside the visible area: the layout does not manage it.
+    // Outside the visible area: the layout does not manage it, and a screen reader does not show it.
     Command2->setGeometry(-100, -100, 10, 10);
+    Command2->hide();
 
     // Tab order: incomes, debts, then the loan row.
     for (std::size_t k = 0; k + 1 < boxes_.size(); ++k) setTabOrder(boxes_[k], boxes_[k + 1]);
@@ -240,9 +241,14 @@ QFrame* MaxLoan::placeInputGroup(const QString& title, std::initializer_list<Inp
     grid->addWidget(heading(title, frame), 0, 0, 1, 3);
     int row = 1;
     for (const InputRow& input : rows) {
-        grid->addWidget(caption(QString::fromLatin1(input.caption), frame), row, 0);
+        QLabel* name = caption(QString::fromLatin1(input.caption), frame);
+        name->setBuddy(box(input.input));
+        grid->addWidget(name, row, 0);
         grid->addWidget(box(input.input), row, 1);
-        if (input.hint != nullptr) grid->addWidget(input.hint, row, 2);
+        if (input.hint != nullptr) {
+            grid->addWidget(input.hint, row, 2);
+            box(input.input)->setAccessibleDescription(input.hint->text());  // read also while the hints are hidden
+        }
         ++row;
     }
     grid->setColumnMinimumWidth(0, fontMetrics().horizontalAdvance(QStringLiteral("Gross Salary or Wages:  ")) + 8);
@@ -267,6 +273,7 @@ QFrame* MaxLoan::placeResults() {
     int row = 0;
     for (const auto& [text, label] : rows) {
         QLabel* name = caption(QString::fromLatin1(text), resultFrame);
+        name->setBuddy(label);
         name->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("Monthly Principal and Interest")) + 8);
         results->addWidget(name, row, 0);
         results->addWidget(label, row, 1, Qt::AlignVCenter);
@@ -282,13 +289,18 @@ QFrame* MaxLoan::placeResults() {
 QFrame* MaxLoan::placeLoanRow() {
     auto* loanFrame = borderedBox(this);
     auto* loan = new QHBoxLayout(loanFrame);
-    loan->addWidget(caption(QStringLiteral("Years of Loan:"), loanFrame));
+    auto captionOf = [this, loanFrame](const QString& text, PrequalInput input) {
+        QLabel* name = caption(text, loanFrame);
+        name->setBuddy(box(input));
+        return name;
+    };
+    loan->addWidget(captionOf(QStringLiteral("Years of Loan:"), PrequalInput::Years));
     loan->addWidget(box(PrequalInput::Years));
     loan->addSpacing(8);
-    loan->addWidget(caption(QStringLiteral("Interest Rate (%):"), loanFrame));
+    loan->addWidget(captionOf(QStringLiteral("Interest Rate (%):"), PrequalInput::Rate));
     loan->addWidget(box(PrequalInput::Rate));
     loan->addSpacing(8);
-    loan->addWidget(caption(QStringLiteral("Total Down Payment:"), loanFrame));
+    loan->addWidget(captionOf(QStringLiteral("Total Down Payment:"), PrequalInput::DownPayment));
     loan->addWidget(box(PrequalInput::DownPayment));
     const int shortBox = fontMetrics().horizontalAdvance(QStringLiteral("99.999")) + 16;
     box(PrequalInput::Years)->setFixedWidth(shortBox);
@@ -354,7 +366,7 @@ void MaxLoan::toggleHelp() {
 void MaxLoan::clearAll() {
     model_.clear();
     showModel();
-    box(PrequalInput::GrossSalary)->setFocus(Qt::OtherFocusReason);   // ready to start again
+    box(PrequalInput::GrossSalary)->setFocus(Qt::OtherFocusReason);  // ready to start again
 }
 
 }  // namespace quorvale

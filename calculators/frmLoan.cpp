@@ -36,8 +36,7 @@ QLineEdit* numberBox(QWidget* parent, const char* name) {
 
 }  // namespace
 
-frmLoan::frmLoan(MainWindowAccess& access, QWidget* parent)
-    : QDialog(parent, fixedDialogFlags()), access_(access) {
+frmLoan::frmLoan(MainWindowAccess& access, QWidget* parent) : QDialog(parent, fixedDialogFlags()), access_(access) {
     setUpCalculatorWindow(this, "frmLoan", QStringLiteral("Loan Calculator"));
     buildControls();
     placeControls();
@@ -61,13 +60,14 @@ void frmLoan::buildControls() {
 }
 
 void frmLoan::addBanner() {
-    Label5 = new QLabel(QStringLiteral("Calculate one unknown by giving the interest rate and two other known numbers"), this);
+    Label5 = new QLabel(QStringLiteral("Calculate one unknown by giving the interest rate and two other known numbers"),
+                        this);
     Label5->setObjectName(QStringLiteral("Label5"));
     Label5->setWordWrap(true);
     Label5->setAlignment(Qt::AlignCenter);
     Label5->setAutoFillBackground(true);
     QPalette banner = Label5->palette();
-    banner.setColor(QPalette::Window, QColor(0xE0, 0xFF, 0xFF));   // light cyan
+    banner.setColor(QPalette::Window, QColor(0xE0, 0xFF, 0xFF));  // light cyan
     banner.setColor(QPalette::WindowText, QColor(0x00, 0x00, 0xFF));
     Label5->setPalette(banner);
 }
@@ -99,13 +99,20 @@ void frmLoan::addTermFrame() {
     OptionMonth = new QRadioButton(QStringLiteral("Months"), TermFrame);
     OptionMonth->setObjectName(QStringLiteral("OptionMonth"));
     OptionYear->setChecked(true);
+    // The term box is named by the frame's caption, whatever it says.
+    Y->setAccessibleName(TermFrame->title());
     // The caption follows the option set later (by a click or by Clear).
     connect(OptionYear, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) TermFrame->setTitle(QStringLiteral("Years in Loan"));
+        if (on) setTermCaption(QStringLiteral("Years in Loan"));
     });
     connect(OptionMonth, &QRadioButton::toggled, this, [this](bool on) {
-        if (on) TermFrame->setTitle(QStringLiteral("Months in Loan"));
+        if (on) setTermCaption(QStringLiteral("Months in Loan"));
     });
+}
+
+void frmLoan::setTermCaption(const QString& caption) {
+    TermFrame->setTitle(caption);
+    Y->setAccessibleName(caption);
 }
 
 void frmLoan::addButtons() {
@@ -135,13 +142,18 @@ void frmLoan::placeControls() {
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(6);
     boxes->setVerticalSpacing(2);
-    boxes->addWidget(new QLabel(currencyCaption("Amount of Loan ($)"), this), 0, 0);
+    auto captionOf = [this](const QString& text, QWidget* box) {
+        auto* caption = new QLabel(text, this);
+        caption->setBuddy(box);  // names the box for a screen reader
+        return caption;
+    };
+    boxes->addWidget(captionOf(currencyCaption("Amount of Loan ($)"), P), 0, 0);
     boxes->addWidget(P, 0, 1);
-    boxes->addWidget(new QLabel(QStringLiteral("Interest Rate (%)"), this), 1, 0);
+    boxes->addWidget(captionOf(QStringLiteral("Interest Rate (%)"), R), 1, 0);
     boxes->addWidget(R, 1, 1);
     boxes->addWidget(TermFrame, 2, 0);
     boxes->addWidget(Y, 2, 1);
-    boxes->addWidget(new QLabel(currencyCaption("Monthly Payment ($)"), this), 3, 0);
+    boxes->addWidget(captionOf(currencyCaption("Monthly Payment ($)"), M), 3, 0);
     boxes->addWidget(M, 3, 1);
     boxes->setColumnStretch(1, 1);
 
@@ -230,7 +242,7 @@ void frmLoan::calculate() {
         }
         if (result.clearsTermOptions) {
             setBothOptionsCleared();
-            TermFrame->setTitle(QString::fromStdString(result.termCaption));
+            setTermCaption(QString::fromStdString(result.termCaption));
         }
     }
     // Whatever happened, the focus moves on.
@@ -243,7 +255,7 @@ void frmLoan::clearBoxes() {
     Y->clear();
     M->clear();
     if (!OptionYear->isChecked() && !OptionMonth->isChecked()) OptionYear->setChecked(true);
-    P->setFocus(Qt::OtherFocusReason);   // ready for the next loan
+    P->setFocus(Qt::OtherFocusReason);  // ready for the next loan
 }
 
 }  // namespace quorvale

@@ -36,6 +36,8 @@ public:
     QGroupBox* termFrame() const { return TermFrame; }
 
 private:
+    // The frame's caption, which also names the term box.
+    void setTermCaption(const QString& caption);
     void buildControls();
     void addBanner();
     void addBoxes();

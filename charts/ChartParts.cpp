@@ -69,6 +69,8 @@ void setAmountAxis(QValueAxis* axis, const AxisScale& scale, const LocaleRules& 
 QChartView* addChartView(QChart* chart, QWidget* canvas, const char* name) {
     auto* view = new QChartView(chart, canvas);
     view->setObjectName(QString::fromLatin1(name));
+    view->setAccessibleName(canvas->parentWidget()->windowTitle());
+    view->viewport()->setAccessibleName(view->accessibleName());
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
     // A change of the layout (the legend hidden or shown) moves every bar and
@@ -95,7 +97,8 @@ QPushButton* addCloseButton(QWidget* window) {
 ChartTip::ChartTip(QWidget* canvas) : QLabel(canvas) {
     setObjectName(QString::fromLatin1(kChartTipName));
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    setStyleSheet(QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; padding: 3px; }"));
+    setStyleSheet(
+        QStringLiteral("QLabel { background: #ffffe1; color: black; border: 1px solid #767676; padding: 3px; }"));
     hide();
     canvas->installEventFilter(this);
 }

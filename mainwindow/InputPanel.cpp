@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -55,6 +56,15 @@ QLabel* blueBox(QWidget* parent, int left, int top, int width, int height) {
 
 }  // namespace
 
+namespace {
+
+// Ctrl+; in the date box: today's date, as a double-click gives it.
+bool isTodayKey(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Semicolon && (key.modifiers() & Qt::ControlModifier);
+}
+
+}  // namespace
+
 void CaptionLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
@@ -82,7 +92,7 @@ InputPanel::InputPanel(Platform& platform, const LocaleRules& locale, QWidget* p
     setObjectName(QStringLiteral("InputPanel"));
     setAutoFillBackground(true);
     QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, palette.color(QPalette::Base));   // the system window colour
+    palette.setColor(QPalette::Window, palette.color(QPalette::Base));  // the system window colour
     setPalette(palette);
     // The captions, boxes and options are bold 8.25 pt: set once here, before
     // they exist, they take it on creation (a font set on each control would
@@ -93,6 +103,7 @@ InputPanel::InputPanel(Platform& platform, const LocaleRules& locale, QWidget* p
     buildCaptions();
     buildUnitOptions();
     buildInputs();
+    tieCaptionsToBoxes();
     buildYearButtons();
     buildHiddenControls();
     setFocusOrder();
@@ -110,14 +121,23 @@ void InputPanel::buildCaptions() {
     fileCaption->setObjectName(QStringLiteral("LoanFileCaption"));
     fileCaption->setCursor(Qt::PointingHandCursor);
     connect(fileCaption, &CaptionLabel::clicked, this, &InputPanel::loanFileCaptionClicked);
-    caption(QStringLiteral("Loan Description"), 0, 300, 1770, 300);
-    caption(QStringLiteral("Amount of Loan"), 0, 600, 1770, 330);
-    caption(QStringLiteral("Starting Interest Rate (%)"), 3550, 600, 2400, 330);
-    caption(QStringLiteral("Starting Date"), 6850, 600, 1390, 330);
+    captions_ << fileCaption << caption(QStringLiteral("Loan Description"), 0, 300, 1770, 300)
+              << caption(QStringLiteral("Amount of Loan"), 0, 600, 1770, 330)
+              << caption(QStringLiteral("Starting Interest Rate (%)"), 3550, 600, 2400, 330)
+              << caption(QStringLiteral("Starting Date"), 6850, 600, 1390, 330);
     blueBox(this, 6360, 0, 570, 300);
-    caption(QStringLiteral("Term"), 6420, 30, 525, 255, false)->setFrameStyle(QFrame::NoFrame);
+    captions_ << caption(QStringLiteral("Term"), 6420, 30, 525, 255, false);
     blueBox(this, 6360, 300, 1215, 300);
-    caption(QStringLiteral("Loan Type"), 6420, 310, 1095, 255)->setFrameStyle(QFrame::NoFrame);
+    captions_ << caption(QStringLiteral("Loan Type"), 6420, 310, 1095, 255);
+    captions_.at(5)->setFrameStyle(QFrame::NoFrame);
+    captions_.at(6)->setFrameStyle(QFrame::NoFrame);
+}
+
+void InputPanel::tieCaptionsToBoxes() {
+    const QList<QWidget*> boxes{loanFileName_, loanName_, p_, r_, d_, ym_, loanType_};
+    for (qsizetype i = 0; i < boxes.size(); ++i) captions_.at(i)->setBuddy(boxes.at(i));
+    d_->setAccessibleDescription(QStringLiteral("Ctrl+; puts today's date"));
+    ym_->setAccessibleDescription(QStringLiteral("in years or months, as the option beside it says"));
 }
 
 void InputPanel::buildUnitOptions() {
@@ -148,7 +168,7 @@ void InputPanel::buildInputs() {
         box->setObjectName(QString::fromLatin1(name));
         box->setPalette(blueTextPalette(box->palette()));
         placeTwips(box, left, top, width, height);
-        box->raise();   // above the group box of the unit options
+        box->raise();  // above the group box of the unit options
         installSelectAllOnFocus(box);
         return box;
     };
@@ -176,7 +196,8 @@ void InputPanel::buildYearButtons() {
         auto* button = new QPushButton(QString::number(year), this);
         button->setObjectName(QStringLiteral("YearButton%1").arg(year));
         button->setFont(msSansSerif(8.25, false));
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);  // after the inputs in the focus order; Space opens the year
+        button->setAccessibleName(QStringLiteral("Year %1").arg(year));
         button->setEnabled(false);
         placeTwips(button, 315 * (year - 1), 910, 330, 300);
         connect(button, &QPushButton::clicked, this, [this, year] { emit yearButtonClicked(year); });
@@ -196,6 +217,7 @@ void InputPanel::buildHiddenControls() {
     command1_->setFont(QApplication::font());
     command1_->setFocusPolicy(Qt::NoFocus);
     placeTwips(command1_, 360, 1440, 975, 255);
+    command1_->hide();  // pressed by Enter only: nothing for a screen reader to show
 }
 
 void InputPanel::setFocusOrder() {
@@ -226,6 +248,10 @@ bool InputPanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == d_ && leftForAnotherControl(event))
         showStartDateAsRead(static_cast<const QFocusEvent*>(event)->reason() != Qt::OtherFocusReason);
     if (watched == d_ && event->type() == QEvent::MouseButtonDblClick) {
+        putTodayInStartDate();
+        return true;
+    }
+    if (watched == d_ && event->type() == QEvent::KeyPress && isTodayKey(*static_cast<QKeyEvent*>(event))) {
         putTodayInStartDate();
         return true;
     }
@@ -285,9 +311,7 @@ void InputPanel::setUnitYears(bool years) {
     yearOrMonth_->setText(years ? kYears : kMonths);
 }
 
-void InputPanel::putTodayInStartDate() {
-    d_->setText(fromUtf8(locale_.shortDate(toEngineDate(platform_.today()))));
-}
+void InputPanel::putTodayInStartDate() { d_->setText(fromUtf8(locale_.shortDate(toEngineDate(platform_.today())))); }
 
 void InputPanel::disableYearButtons() {
     for (auto it = yearButtons_.rbegin(); it != yearButtons_.rend(); ++it) (*it)->setEnabled(false);

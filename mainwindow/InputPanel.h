@@ -83,6 +83,8 @@ protected:
 
 private:
     void buildCaptions();
+    // Each caption names its box for a screen reader (the layout stays as it is).
+    void tieCaptionsToBoxes();
     void buildInputs();
     void buildUnitOptions();
     void buildYearButtons();
@@ -106,6 +108,8 @@ private:
     QRadioButton* optionMonth_ = nullptr;
     QComboBox* loanType_ = nullptr;
     QLabel* yearOrMonth_ = nullptr;
+    // Loan File Name, Loan Description, Amount, Rate, Starting Date, Term, Loan Type.
+    QList<QLabel*> captions_;
     QPushButton* command1_ = nullptr;
     std::array<QPushButton*, kYearButtons> yearButtons_{};
     int termCount_ = 0;

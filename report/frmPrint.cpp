@@ -8,9 +8,9 @@
 #include "ui/Twips.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QGuiApplication>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -50,7 +50,8 @@ void showAWholePage(QPrintPreviewDialog& dialog, const QPrinter& printer) {
     const int pageWidth = page.height() > 0 ? int(pageHeight * page.width() / page.height()) : pageHeight;
     const int width = std::min(available.width(), std::max(pageWidth + kAround, toolbarWidth + 24));
     dialog.resize(width, height);
-    dialog.move(available.left() + (available.width() - width) / 2, available.top() + (available.height() - height) / 2);
+    dialog.move(available.left() + (available.width() - width) / 2,
+                available.top() + (available.height() - height) / 2);
     // Fit to width when the whole page then shows; a toolbar wider than the
     // page (a small screen) leaves the page fitted into the view instead.
     const bool wholePageAtWidth = page.width() > 0 && (width - kAround) * page.height() / page.width() <= pageHeight;
@@ -137,6 +138,12 @@ void frmPrint::addYearBoxes() {
     };
     CAYear_ = yearBox("CAYear", 1800);
     CYear_ = yearBox("CYear", 2520);
+    CAYear_->lineEdit()->setAccessibleName(QStringLiteral("Anniversary year"));
+    CYear_->lineEdit()->setAccessibleName(QStringLiteral("Calendar year"));
+    // Each year box right after the button it belongs to.
+    const QList<QWidget*> order{Command2_, Command3_, Command5_, CAYear_, Command4_,
+                                CYear_,    Command6_, Command1_, preview_};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order.at(i - 1), order.at(i));
 }
 
 void frmPrint::connectButtons() {

@@ -83,7 +83,7 @@ const YearViewLayout& Biweekly::layout() {
         L.undoButton = {7635, 50, 750, 420};
         L.closeButton = {8400, 50, 750, 420};
         L.defaultButton = {1080, 9120, 1095, 255};
-        L.closeText = QStringLiteral("&Close");
+        L.closeText = QStringLiteral("Clos&e");   // Alt+C is the Calculate menu
         return L;
     }();
     return places;

@@ -146,13 +146,18 @@ QWidget* ExtraPaymentPlan::buildYearlyRows(QWidget* planBox) {
     atPayment_->setChecked(true);
     yearlyGrid->addWidget(atPayment_, 0, 0);
     yearlyGrid->addWidget(paymentOfYear_, 0, 1);
-    yearlyGrid->addWidget(new QLabel(QStringLiteral("of each loan year"), yearly), 0, 2);
+    auto* ofLoanYear = new QLabel(QStringLiteral("of each loan year"), yearly);
+    yearlyGrid->addWidget(ofLoanYear, 0, 2);
     yearlyGrid->addWidget(inMonth_, 1, 0);
     yearlyGrid->addWidget(month_, 1, 1);
-    yearlyGrid->addWidget(new QLabel(biweekly ? QStringLiteral("of each calendar year (its first payment)")
-                                              : QStringLiteral("of each calendar year"),
-                                     yearly),
-                          1, 2);
+    auto* ofCalendarYear = new QLabel(biweekly ? QStringLiteral("of each calendar year (its first payment)")
+                                               : QStringLiteral("of each calendar year"),
+                                      yearly);
+    yearlyGrid->addWidget(ofCalendarYear, 1, 2);
+    // Named for a screen reader by the words after them (a list box is named by its label alone).
+    ofLoanYear->setBuddy(paymentOfYear_);
+    paymentOfYear_->setAccessibleName(QStringLiteral("Payment of each loan year"));
+    ofCalendarYear->setBuddy(month_);
     yearlyGrid->setColumnStretch(3, 1);
     return yearly;
 }

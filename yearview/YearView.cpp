@@ -29,8 +29,8 @@ void setColours(QWidget* w, const QColor& background, const QColor& foreground) 
     w->setAutoFillBackground(true);
 }
 
-const char* const kHeaderCaptions[6] = {"Pay No.", "", "Interest Payment ", "Principle Payment ", "Extra Payment ",
-                                        "   Remain    Principle "};
+const char* const kHeaderCaptions[6] = {
+    "Pay No.", "", "Interest Payment ", "Principle Payment ", "Extra Payment ", "   Remain    Principle "};
 
 }  // namespace
 
@@ -42,7 +42,8 @@ YearView::YearView(MainWindowAccess& access, YearViewHost& host, const YearViewL
     // controls (and the default button nobody sees) would only bring scroll bars.
     setFixedSize(twips(layout.visibleWidth), twips(layout.visibleHeight));
     setWindowTitle(layout.title);
-    setFocusPolicy(Qt::StrongFocus);
+    // The boxes take the focus; the window itself is no tab stop (its keys reach it through watch()).
+    setFocusPolicy(Qt::NoFocus);
     installEventFilter(this);
 }
 
@@ -117,6 +118,7 @@ void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget
     buildButtons(sideParent, rowsParent);
     connectButtons();
     installEditAids();
+    for (QLineEdit* e : e1_) e->setAccessibleDescription(QStringLiteral("Ctrl+D carries it forward to the later rows"));
     labelPalettes_.clear();
     labelPalettes_.shrink_to_fit();
 }
@@ -178,12 +180,20 @@ void YearView::buildCurrentYearBox(QWidget* parent) {
     const QFont small = font();
     label(parent, L.currentYearBox, QStringLiteral("Current Year"), kMagenta, kWhite, L.boxFont,
           Qt::AlignHCenter | Qt::AlignTop);
-    label(parent, L.rateCaption, QStringLiteral("Interest Rate (%)"), kGrey, kBlue, small, Qt::AlignCenter);
+    QLabel* rateCaption =
+        label(parent, L.rateCaption, QStringLiteral("Interest Rate (%)"), kGrey, kBlue, small, Qt::AlignCenter);
     rate_ = box(parent, L.rate, QStringLiteral("IRate"), Qt::AlignHCenter);
-    label(parent, L.paymentCaption, L.paymentCaptionText, kGrey, kBlue, small, Qt::AlignCenter);
+    rateCaption->setBuddy(rate_);
+    QLabel* paymentCaption =
+        label(parent, L.paymentCaption, L.paymentCaptionText, kGrey, kBlue, small, Qt::AlignCenter);
     payment_ = box(parent, L.payment, QStringLiteral("MPay"), Qt::AlignHCenter);
-    label(parent, L.totalPaidCaption, QStringLiteral("Annual Total Payment"), kGrey, kBlue, small, Qt::AlignCenter);
+    paymentCaption->setBuddy(payment_);
+    payment_->setAccessibleName(QStringLiteral("%1 payment").arg(L.paymentCaptionText));
+    payment_->setAccessibleDescription(QStringLiteral("Ctrl+D spreads the payment over the extra payments"));
+    QLabel* totalPaidCaption =
+        label(parent, L.totalPaidCaption, QStringLiteral("Annual Total Payment"), kGrey, kBlue, small, Qt::AlignCenter);
     totalPaid_ = label(parent, L.totalPaid, {}, kYellow, kBlack, small, Qt::AlignCenter);
+    totalPaidCaption->setBuddy(totalPaid_);
     totalPaid_->setObjectName(QStringLiteral("TPay"));
     totalPaid_->setWordWrap(false);
 }
@@ -197,14 +207,20 @@ void YearView::buildEntireLoanBox(QWidget* parent) {
     const QFont saved = arialFont(12, true);
     label(parent, L.entireLoanBox, QStringLiteral("Entire Loan"), kEntireLoan, kWhite, L.boxFont,
           Qt::AlignHCenter | Qt::AlignTop);
-    label(parent, L.interestCaption, QStringLiteral("Interest Payment"), kGreen, kRed, small, Qt::AlignCenter);
+    QLabel* interestCaption =
+        label(parent, L.interestCaption, QStringLiteral("Interest Payment"), kGreen, kRed, small, Qt::AlignCenter);
     entireInterest_ = label(parent, L.entireInterest, {}, kCyan, kBlack, strong, Qt::AlignCenter);
     entireInterest_->setObjectName(QStringLiteral("EntireInterest"));
-    label(parent, L.paymentTotalCaption, QStringLiteral("Total Payment"), kGreen, kRed, small, Qt::AlignCenter);
+    interestCaption->setBuddy(entireInterest_);
+    QLabel* paymentCaption =
+        label(parent, L.paymentTotalCaption, QStringLiteral("Total Payment"), kGreen, kRed, small, Qt::AlignCenter);
     entirePayment1_ = label(parent, L.entirePayment1, {}, kCyan, kBlack, strong, Qt::AlignCenter);
     entirePayment1_->setObjectName(QStringLiteral("EntirePayment1"));
-    label(parent, L.savedCaption, QStringLiteral("Interest Saved"), kGreen, kRed, saved, Qt::AlignCenter);
+    paymentCaption->setBuddy(entirePayment1_);
+    QLabel* savedCaption =
+        label(parent, L.savedCaption, QStringLiteral("Interest Saved"), kGreen, kRed, saved, Qt::AlignCenter);
     entireSaved_ = label(parent, L.entireSaved, {}, kCyan, kBlack, saved, Qt::AlignCenter);
+    savedCaption->setBuddy(entireSaved_);
     entireSaved_->setObjectName(QStringLiteral("EntirePayment"));
     for (QLabel* value : {entireInterest_, entirePayment1_, entireSaved_}) value->setWordWrap(false);
 }
@@ -223,7 +239,8 @@ void YearView::buildButtons(QWidget* sideParent, QWidget* rowsParent) {
     undo_ = button(sideParent, L.undoButton, QStringLiteral("Und&o"), QStringLiteral("Command4"));
     close_ = button(sideParent, L.closeButton, L.closeText, QStringLiteral("Command3"));
     default_ = button(rowsParent, L.defaultButton, QStringLiteral("Command1"), QStringLiteral("Command1"));
-    default_->setFocusPolicy(Qt::NoFocus);   // only Enter reaches it
+    default_->setFocusPolicy(Qt::NoFocus);  // only Enter reaches it
+    default_->hide();                       // outside the visible part: nothing for a screen reader
 }
 
 void YearView::connectButtons() {
@@ -286,6 +303,7 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
         p1_[i]->setText(fromUtf8(row.principal));
         e1_[i]->setText(fromUtf8(row.extra));
         r1_[i]->setText(fromUtf8(row.balance));
+        nameExtraBox(i);
     }
     totalInterest_->setText(fromUtf8(model.totalInterest));
     totalPrincipal_->setText(fromUtf8(model.totalPrincipal));
@@ -303,6 +321,16 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
     setUpdateEnabled(false);
     setUndoEnabled(access_.undoAvailable());
     loading_ = false;
+}
+
+// "Extra payment, payment 25, 12/10/1999": a screen reader tells the row, so a
+// change of year is heard.
+void YearView::nameExtraBox(int row) {
+    QLineEdit* box = e1_[row];
+    const QString number = n1_[row]->text();
+    box->setAccessibleName(number.isEmpty()
+                               ? QStringLiteral("Extra payment, no payment")
+                               : QStringLiteral("Extra payment, payment %1, %2").arg(number, d1_[row]->text()));
 }
 
 bool YearView::rateEditable() const {
@@ -382,8 +410,7 @@ void YearView::revive() {
 bool YearView::eventFilter(QObject* watched, QEvent* event) {
     if (retired_) return false;
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return handleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress: return handleKey(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
         for (int i = 0; i < e1_.size(); ++i)
             if (watched == e1_[i]) extraBoxFocused(i);
@@ -410,8 +437,7 @@ bool YearView::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -433,6 +459,7 @@ bool YearView::handleKey(QKeyEvent* key) {
         runPaging(PagingKey::LastYear);
         return true;
     case Qt::Key_F12: runPaging(PagingKey::ThisYear); return true;
+    case Qt::Key_D: return ctrl && carryOrSpreadFromKeyboard();
     default: return false;
     }
 }
@@ -451,6 +478,19 @@ void YearView::leaveBox(QLineEdit* box) {
     if (loading()) return;
     const QString shown = fromUtf8(currencyOnLeaving(toUtf8(box->text()), locale()));
     if (shown != box->text()) box->setText(shown);
+}
+
+// Ctrl+D does what a double-click does: carries the extra payment of the
+// focused row forward, or spreads the payment box's difference.
+bool YearView::carryOrSpreadFromKeyboard() {
+    if (payment_->hasFocus()) {
+        spreadPayment();
+        return true;
+    }
+    const int row = focusedExtraRow();
+    if (row < 0) return false;
+    carryForward(row);
+    return true;
 }
 
 void YearView::carryForward(int row) { setExtraTexts(carryExtraForward(extraTexts(), row, locale())); }

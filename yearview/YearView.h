@@ -178,6 +178,8 @@ private:
     void runPaging(PagingKey key);
     void leaveBox(QLineEdit* box);
     void carryForward(int row);
+    bool carryOrSpreadFromKeyboard();
+    void nameExtraBox(int row);
     void spreadPayment();
 
     MainWindowAccess& access_;

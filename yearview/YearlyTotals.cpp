@@ -36,6 +36,7 @@ YearlyTotals::YearlyTotals(MainWindowAccess& access, LoanFile loan, QWidget* par
 
     table_ = new QTableWidget(this);
     table_->setObjectName(QStringLiteral("TotalsTable"));
+    table_->setAccessibleName(QStringLiteral("Yearly totals"));
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->verticalHeader()->setVisible(false);

@@ -35,9 +35,14 @@ struct AccessibleControl {
     QAccessible::Role role;
     QString name;
     bool labelled = false;
+    bool editable = false;
 };
 
-bool hasName(const AccessibleControl& c) { return !c.name.trimmed().isEmpty() || c.labelled; }
+// On Linux a list box's name is its current text: only a label tied to it names it.
+bool hasName(const AccessibleControl& c) {
+    if (c.role == QAccessible::ComboBox && !c.editable) return c.labelled;
+    return !c.name.trimmed().isEmpty() || c.labelled;
+}
 
 QString describe(const AccessibleControl& c) {
     return QStringLiteral("%1: %2 (role %3)").arg(c.window, c.objectName).arg(static_cast<int>(c.role));
@@ -47,15 +52,17 @@ QString describe(const AccessibleControl& c) {
 void collectFocusable(QAccessibleInterface* iface, const QString& window, QList<AccessibleControl>& out) {
     if (iface == nullptr || iface->state().invisible) return;
     if (iface->state().focusable && iface->object() != nullptr && iface->object()->isWidgetType()) {
-        const bool labelled = !iface->relations(QAccessible::Labelled).isEmpty();
-        out.append({window, iface->object()->objectName(), iface->role(), iface->text(QAccessible::Name), labelled});
+        const bool labelled = !iface->relations(QAccessible::Label).isEmpty();
+        const QObject* object = iface->object();
+        const auto* combo = qobject_cast<const QComboBox*>(object);
+        out.append({window,
+                    object->objectName() + QLatin1Char(':') + QString::fromLatin1(object->metaObject()->className()),
+                    iface->role(), iface->text(QAccessible::Name), labelled, combo != nullptr && combo->isEditable()});
     }
     for (int i = 0; i < iface->childCount(); ++i) collectFocusable(iface->child(i), window, out);
 }
 
-QString windowLabel(const QWidget* w) {
-    return QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->windowTitle());
-}
+QString windowLabel(const QWidget* w) { return QStringLiteral("%1 \"%2\"").arg(w->objectName(), w->windowTitle()); }
 
 QList<QWidget*> shownWindows() {
     QList<QWidget*> windows;
@@ -88,7 +95,8 @@ QStringList letterProblems(const QString& where, const QList<QPair<QString, QStr
             continue;
         }
         if (taken.contains(letter))
-            problems << QStringLiteral("%1: '%2' on both \"%3\" and \"%4\"").arg(where, letter, taken.value(letter), text);
+            problems
+                << QStringLiteral("%1: '%2' on both \"%3\" and \"%4\"").arg(where, letter, taken.value(letter), text);
         taken.insert(letter, text);
     }
     return problems;
@@ -127,9 +135,7 @@ class AccessTest : public QObject {
     };
 
     static QList<Opener> openers() {
-        auto action = [](const char* name) {
-            return [name](Program& p) { p.menu(name)->trigger(); };
-        };
+        auto action = [](const char* name) { return [name](Program& p) { p.menu(name)->trigger(); }; };
         return {
             {QStringLiteral("main window"), [](Program&) {}},
             {QStringLiteral("yearly window"), action("MThisYear")},
@@ -187,7 +193,8 @@ class AccessTest : public QObject {
         const QString folder = qEnvironmentVariable("QUORVALE_GRAB_DIR");
         if (folder.isEmpty()) return;
         for (QWidget* w : shownWindows())
-            w->grab().save(QStringLiteral("%1/%2-%3.png").arg(folder, QString(what).replace(' ', '-'), w->objectName()));
+            w->grab().save(
+                QStringLiteral("%1/%2-%3.png").arg(folder, QString(what).replace(' ', '-'), w->objectName()));
     }
 
 private slots:
@@ -219,7 +226,8 @@ private slots:
             QVERIFY2(looked, qPrintable(opener.what));
         }
         unnamed.removeDuplicates();
-        QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join(QLatin1Char('\n'))));
+        for (const QString& control : unnamed) qInfo().noquote() << "without a name:" << control;
+        QCOMPARE(unnamed.size(), 0);
         QVERIFY(shown > 100);
     }
 };

@@ -162,7 +162,7 @@ private slots:
         YearView* w = b.view();
         QVERIFY(qobject_cast<Biweekly*>(w));
         QCOMPARE(w->findChild<QScrollBar*>("VScroll1")->geometry(), QRect(twips(9160), 0, twips(255), twips(4750)));
-        QCOMPARE(b.button("Command3")->text(), QStringLiteral("&Close"));
+        QCOMPARE(b.button("Command3")->text(), QStringLiteral("Clos&e"));
         QCOMPARE(w->findChild<QWidget*>("Picture3")->geometry().top(), twips(4350));
         QVERIFY(!b.box("IRate")->isEnabled());
     }
