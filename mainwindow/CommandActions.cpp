@@ -7,11 +7,15 @@
 #include "ui/WebSite.h"
 
 #include <QAction>
-#include <QProxyStyle>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProxyStyle>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <algorithm>
+#include <iterator>
 
 namespace quorvale {
 
@@ -26,6 +30,30 @@ QAction* makeAction(QObject* owner, const char* name, const QString& text, const
     return action;
 }
 
+// `text` with its ampersands doubled and its first `letter` (in either case)
+// underlined, or its first letter of all when it has no such letter.
+QString withAccessKey(const QString& text, QChar letter) {
+    qsizetype at = text.indexOf(letter, 0, Qt::CaseInsensitive);
+    if (at < 0)
+        at = std::distance(text.begin(), std::find_if(text.begin(), text.end(), [](QChar c) { return c.isLetter(); }));
+    QString caption;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (i == at) caption += QLatin1Char('&');
+        caption += text.at(i);
+        if (text.at(i) == QLatin1Char('&')) caption += QLatin1Char('&');
+    }
+    return caption;
+}
+
+// A second, standard key beside the program's own, both shown in the menu.
+void addStandardShortcut(QAction* action, const QKeySequence& standard) {
+    action->setIconText(QString(action->text()).remove(QLatin1Char('&')));  // the toolbar button's text
+    action->setShortcuts({action->shortcut(), standard});
+    QStringList keys;
+    for (const QKeySequence& key : action->shortcuts()) keys << key.toString(QKeySequence::NativeText);
+    action->setText(action->text() + QLatin1Char('\t') + keys.join(QStringLiteral(", ")));
+}
+
 void setIconOf(QAction* action, const QString& key) { action->setIcon(toolbarIcon(key)); }
 
 // Tight spacing, so that the eighteen buttons fit the toolbar's 7365 twips.
@@ -35,12 +63,9 @@ public:
         switch (metric) {
         case PM_ToolBarItemSpacing:
         case PM_ToolBarItemMargin:
-        case PM_ToolBarFrameWidth:
-            return 0;
-        case PM_ToolBarSeparatorExtent:
-            return 4;
-        default:
-            return QProxyStyle::pixelMetric(metric, option, widget);
+        case PM_ToolBarFrameWidth: return 0;
+        case PM_ToolBarSeparatorExtent: return 4;
+        default: return QProxyStyle::pixelMetric(metric, option, widget);
         }
     }
 };
@@ -50,15 +75,18 @@ public:
 CommandActions createCommandActions(QObject* owner) {
     CommandActions a;
     const QString site = webSiteAddress();
-    a.mNew = makeAction(owner, "MNew", QStringLiteral("New"), {}, QStringLiteral("New"));
-    a.mOpen = makeAction(owner, "MOpen", QStringLiteral("Open"), QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Open"));
-    a.mSave = makeAction(owner, "MSave", QStringLiteral("Save"), QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Save"));
-    a.mSaveAs = makeAction(owner, "MSaveAS", QStringLiteral("Save As"), QKeySequence(Qt::CTRL | Qt::Key_A),
+    a.mNew = makeAction(owner, "MNew", QStringLiteral("&New"), {}, QStringLiteral("New"));
+    a.mOpen =
+        makeAction(owner, "MOpen", QStringLiteral("&Open"), QKeySequence(Qt::CTRL | Qt::Key_O), QStringLiteral("Open"));
+    a.mSave =
+        makeAction(owner, "MSave", QStringLiteral("&Save"), QKeySequence(Qt::CTRL | Qt::Key_S), QStringLiteral("Save"));
+    a.mSaveAs = makeAction(owner, "MSaveAS", QStringLiteral("Save &As"), QKeySequence(Qt::CTRL | Qt::Key_A),
                            QStringLiteral("Save As"));
-    a.mExportSchedule = makeAction(owner, "MExportSchedule", QStringLiteral("Export Schedule\u2026"), {},
+    a.mExportSchedule = makeAction(owner, "MExportSchedule", QStringLiteral("&Export Schedule\u2026"), {},
                                    QStringLiteral("Export the schedule as a CSV file"));
-    a.mPrintSetup = makeAction(owner, "MPrintSetup", QStringLiteral("Printer Setup"), {}, QStringLiteral("Printer Setup"));
-    a.mPrint = makeAction(owner, "MPrint", QStringLiteral("Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
+    a.mPrintSetup =
+        makeAction(owner, "MPrintSetup", QStringLiteral("Printer Set&up"), {}, QStringLiteral("Printer Setup"));
+    a.mPrint = makeAction(owner, "MPrint", QStringLiteral("&Print"), QKeySequence(Qt::CTRL | Qt::Key_P),
                           QStringLiteral("Print Amortization Table"));
     for (std::size_t i = 0; i < a.mRecentFiles.size(); ++i) {
         const QByteArray name = "MRecent" + QByteArray::number(static_cast<int>(i + 1));
@@ -68,40 +96,44 @@ CommandActions createCommandActions(QObject* owner) {
     a.recentFilesSeparator = new QAction(owner);
     a.recentFilesSeparator->setSeparator(true);
     a.recentFilesSeparator->setVisible(false);
-    a.mExit = makeAction(owner, "MExit", QStringLiteral("Exit"));
+    a.mExit = makeAction(owner, "MExit", QStringLiteral("E&xit"));
 
-    a.mNewLoan = makeAction(owner, "MNewLoan", QStringLiteral("New Loan Calculation"), QKeySequence(Qt::CTRL | Qt::Key_N),
-                            QStringLiteral("New Loan Calculation"));
-    a.mUpdate = makeAction(owner, "MUpdate", QStringLiteral("Update Amortization Table"),
+    a.mNewLoan = makeAction(owner, "MNewLoan", QStringLiteral("&New Loan Calculation"),
+                            QKeySequence(Qt::CTRL | Qt::Key_N), QStringLiteral("New Loan Calculation"));
+    a.mUpdate = makeAction(owner, "MUpdate", QStringLiteral("&Update Amortization Table"),
                            QKeySequence(Qt::CTRL | Qt::Key_T), QStringLiteral("Update Amortization Table"));
-    a.mUndo = makeAction(owner, "MUndo", QStringLiteral("Undo"), QKeySequence(Qt::CTRL | Qt::Key_U), QStringLiteral("Undo"));
-    a.mLoanCal = makeAction(owner, "MLoanCal", QStringLiteral("Loan Calculator"), QKeySequence(Qt::CTRL | Qt::Key_L),
+    a.mUndo =
+        makeAction(owner, "MUndo", QStringLiteral("Un&do"), QKeySequence(Qt::CTRL | Qt::Key_U), QStringLiteral("Undo"));
+    a.mLoanCal = makeAction(owner, "MLoanCal", QStringLiteral("Loan &Calculator"), QKeySequence(Qt::CTRL | Qt::Key_L),
                             QStringLiteral("Loan Calculator"));
-    a.cml = makeAction(owner, "CML", QStringLiteral("Loan Prequalifier"), QKeySequence(Qt::CTRL | Qt::Key_M),
+    a.cml = makeAction(owner, "CML", QStringLiteral("Loan Pre&qualifier"), QKeySequence(Qt::CTRL | Qt::Key_M),
                        QStringLiteral("Loan Prequalifier - Estimate Loan You May Qualify"));
-    a.loanChart = makeAction(owner, "Loanchart", QStringLiteral("Loan Chart"));
-    a.sumChart1 = makeAction(owner, "SumChart1", QStringLiteral("Summary Chart"));
-    a.mExtraPlan = makeAction(owner, "MExtraPlan", QStringLiteral("Extra Payment Plan\u2026"));
-    a.mYearlyTotals = makeAction(owner, "MYearlyTotals", QStringLiteral("Yearly Totals\u2026"));
+    a.loanChart = makeAction(owner, "Loanchart", QStringLiteral("Loan C&hart"));
+    a.sumChart1 = makeAction(owner, "SumChart1", QStringLiteral("&Summary Chart"));
+    a.mExtraPlan = makeAction(owner, "MExtraPlan", QStringLiteral("&Extra Payment Plan\u2026"));
+    a.mYearlyTotals = makeAction(owner, "MYearlyTotals", QStringLiteral("&Yearly Totals\u2026"));
     a.mCompare = makeAction(owner, "MCompare", QStringLiteral("Com&pare Options\u2026"));
 
     a.mThisYear = makeAction(owner, "MThisYear", QStringLiteral("&This-Year"), {},
                              QStringLiteral("This Year's Amortization Table"));
 
-    a.mInstruction = makeAction(owner, "MInstruction", QStringLiteral("Instruction"), QKeySequence(Qt::Key_F1),
+    a.mInstruction = makeAction(owner, "MInstruction", QStringLiteral("&Instruction"), QKeySequence(Qt::Key_F1),
                                 QStringLiteral("Instruction"));
-    a.mDisclaimer = makeAction(owner, "MDisclaimer", QStringLiteral("Disclaimer"), {}, QStringLiteral("Disclaimer"));
-    // The address is shown as it stands: no access key is taken from it.
-    QString siteCaption = site;
-    a.vwww = makeAction(owner, "VWWW", siteCaption.replace(QLatin1Char('&'), QStringLiteral("&&")));
-    a.readme = makeAction(owner, "Readme", QStringLiteral("More Info (Readme.txt)"));
-    a.mAbout = makeAction(owner, "MAbout", QStringLiteral("About"), {}, QStringLiteral("About Quorvale"));
+    a.mDisclaimer = makeAction(owner, "MDisclaimer", QStringLiteral("&Disclaimer"), {}, QStringLiteral("Disclaimer"));
+    // The address is shown as it stands; its first "w" is the access key.
+    a.vwww = makeAction(owner, "VWWW", withAccessKey(site, QLatin1Char('w')));
+    a.readme = makeAction(owner, "Readme", QStringLiteral("&More Info (Readme.txt)"));
+    a.mAbout = makeAction(owner, "MAbout", QStringLiteral("&About"), {}, QStringLiteral("About Quorvale"));
 
     a.chart = makeAction(owner, "Chart", QStringLiteral("Mortgage Chart"), {}, QStringLiteral("Mortgage Chart"));
     a.sumChart = makeAction(owner, "SumChart", QStringLiteral("Summary Chart"), {}, QStringLiteral("Summary Chart"));
     a.thisYear = makeAction(owner, "ThisYear", QStringLiteral("This Year"), {},
                             QStringLiteral("This Year's Amortization Table"));
-    a.upgrade = makeAction(owner, "Upgrade", QStringLiteral("Upgrade"), {}, QStringLiteral("Visit Our Web Site: ") + site);
+    a.upgrade =
+        makeAction(owner, "Upgrade", QStringLiteral("Upgrade"), {}, QStringLiteral("Visit Our Web Site: ") + site);
+
+    addStandardShortcut(a.mSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    addStandardShortcut(a.mUndo, QKeySequence(Qt::CTRL | Qt::Key_Z));
 
     for (const ToolbarButton& button : toolbarButtons(a)) setIconOf(button.action, button.key);
     return a;
@@ -140,7 +172,7 @@ void buildMenus(QMenuBar* bar, const CommandActions& a) {
     calculate->addSeparator();
     calculate->addActions({a.loanChart, a.sumChart1, a.mYearlyTotals});
 
-    bar->addAction(a.mThisYear);   // runs at once; no menu opens
+    bar->addAction(a.mThisYear);  // runs at once; no menu opens
 
     QMenu* help = menu("MHelp", QStringLiteral("&Help"));
     help->addAction(a.mInstruction);
@@ -200,7 +232,7 @@ QToolBar* buildToolbar(QWidget* parent, const CommandActions& actions) {
             tool->setFont(msSansSerif(8.25, false));
             tool->setFixedSize(16 + tool->fontMetrics().horizontalAdvance(button.action->text()) + 10, twips(330));
         } else {
-            tool->setFixedSize(twips(345), twips(330));   // 345 x 330 twips
+            tool->setFixedSize(twips(345), twips(330));  // 345 x 330 twips
         }
         if (separatorAfter.contains(button.key)) toolbar->addSeparator();
     }

@@ -5,6 +5,7 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/NewLoanCommand.h"
+#include "mainwindow/PanelFocus.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/StatusPanels.h"
 #include "report/renderer/PageSize.h"
@@ -13,6 +14,7 @@
 #include "ui/ToolbarIcons.h"
 #include "ui/Twips.h"
 
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -22,6 +24,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimer>
@@ -33,8 +36,9 @@ namespace quorvale {
 
 namespace {
 
-// The menu shortcuts (Ctrl+A Save As, Ctrl+U Undo) win over the editing keys
-// of the text boxes inside the main window and its child windows.
+// The menu shortcuts (Ctrl+U and Ctrl+Z Undo, Ctrl+T Update) win over the
+// editing keys of the text boxes inside the main window and its child
+// windows; only Select All (Ctrl+A, else Save As) stays with a text box.
 class MenuShortcutsFirst : public QObject {
 public:
     explicit MenuShortcutsFirst(QMainWindow* window) : QObject(window), window_(window) {}
@@ -43,8 +47,10 @@ public:
         if (event->type() != QEvent::ShortcutOverride) return false;
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget == nullptr || widget->window() != window_) return false;
-        if (!isMenuShortcut(*static_cast<QKeyEvent*>(event))) return false;
-        event->ignore();   // not taken by the text box: the shortcut runs
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (!isMenuShortcut(*key)) return false;
+        if (key->matches(QKeySequence::SelectAll) && isTextBox(widget)) return false;
+        event->ignore();  // not taken by the text box: the shortcut runs
         return true;
     }
 
@@ -52,8 +58,14 @@ private:
     bool isMenuShortcut(const QKeyEvent& key) const {
         const QKeySequence pressed(key.keyCombination());
         for (const QAction* action : window_->findChildren<QAction*>(Qt::FindDirectChildrenOnly))
-            if (!action->shortcut().isEmpty() && action->shortcut() == pressed) return true;
+            if (action->shortcuts().contains(pressed)) return true;
         return false;
+    }
+
+    static bool isTextBox(const QWidget* widget) {
+        return qobject_cast<const QLineEdit*>(widget) != nullptr ||
+               qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+               qobject_cast<const QAbstractSpinBox*>(widget) != nullptr;
     }
 
     QMainWindow* window_;
@@ -72,7 +84,8 @@ MDIForm1::MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale
     connectCommands();
     updateActions();
     keepFixedSize();
-    panel_->loanType()->setFocus();   // the first control of the focus order
+    panel_->loanType()->setFocus();  // the first control of the focus order
+    new PanelFocus(*this, *panel_, *childArea_);
     qApp->installEventFilter(new MenuShortcutsFirst(this));
 }
 
@@ -119,7 +132,8 @@ QWidget* MDIForm1::buildTopStrip() {
 void MDIForm1::connectCommands() {
     const CommandActions& a = actions_;
     auto command = [this](QAction* action, void (MDIForm1::*member)()) {
-        connect(action, &QAction::triggered, this, [this, member] { runCommand([this, member] { (this->*member)(); }); });
+        connect(action, &QAction::triggered, this,
+                [this, member] { runCommand([this, member] { (this->*member)(); }); });
     };
     command(a.mNew, &MDIForm1::newDocument);
     command(a.mOpen, &MDIForm1::openDocument);

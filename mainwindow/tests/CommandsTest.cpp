@@ -22,6 +22,7 @@ class CommandsTest : public QObject {
 private slots:
     void menuEntries_data();
     void menuEntries();
+    void standardShortcuts();
     void menusInOrder();
     void toolbarButtonsInOrder();
     void iconsDrawnOnDemandMatchTheirDrawings();
@@ -47,29 +48,45 @@ void CommandsTest::menuEntries_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("MNew") << "MNew" << "New" << QKeySequence();
-    QTest::newRow("MOpen") << "MOpen" << "Open" << QKeySequence("Ctrl+O");
-    QTest::newRow("MSave") << "MSave" << "Save" << QKeySequence("Ctrl+S");
-    QTest::newRow("MSaveAS") << "MSaveAS" << "Save As" << QKeySequence("Ctrl+A");
-    QTest::newRow("MPrintSetup") << "MPrintSetup" << "Printer Setup" << QKeySequence();
-    QTest::newRow("MPrint") << "MPrint" << "Print" << QKeySequence("Ctrl+P");
-    QTest::newRow("MExit") << "MExit" << "Exit" << QKeySequence();
-    QTest::newRow("MNewLoan") << "MNewLoan" << "New Loan Calculation" << QKeySequence("Ctrl+N");
-    QTest::newRow("MUpdate") << "MUpdate" << "Update Amortization Table" << QKeySequence("Ctrl+T");
-    QTest::newRow("MUndo") << "MUndo" << "Undo" << QKeySequence("Ctrl+U");
-    QTest::newRow("MLoanCal") << "MLoanCal" << "Loan Calculator" << QKeySequence("Ctrl+L");
-    QTest::newRow("CML") << "CML" << "Loan Prequalifier" << QKeySequence("Ctrl+M");
-    QTest::newRow("Loanchart") << "Loanchart" << "Loan Chart" << QKeySequence();
-    QTest::newRow("SumChart1") << "SumChart1" << "Summary Chart" << QKeySequence();
+    QTest::newRow("MNew") << "MNew"
+                          << "New" << QKeySequence();
+    QTest::newRow("MOpen") << "MOpen"
+                           << "Open" << QKeySequence("Ctrl+O");
+    QTest::newRow("MSave") << "MSave"
+                           << "Save" << QKeySequence("Ctrl+S");
+    QTest::newRow("MSaveAS") << "MSaveAS"
+                             << "Save As" << QKeySequence("Ctrl+A");
+    QTest::newRow("MPrintSetup") << "MPrintSetup"
+                                 << "Printer Setup" << QKeySequence();
+    QTest::newRow("MPrint") << "MPrint"
+                            << "Print" << QKeySequence("Ctrl+P");
+    QTest::newRow("MExit") << "MExit"
+                           << "Exit" << QKeySequence();
+    QTest::newRow("MNewLoan") << "MNewLoan"
+                              << "New Loan Calculation" << QKeySequence("Ctrl+N");
+    QTest::newRow("MUpdate") << "MUpdate"
+                             << "Update Amortization Table" << QKeySequence("Ctrl+T");
+    QTest::newRow("MUndo") << "MUndo"
+                           << "Undo" << QKeySequence("Ctrl+U");
+    QTest::newRow("MLoanCal") << "MLoanCal"
+                              << "Loan Calculator" << QKeySequence("Ctrl+L");
+    QTest::newRow("CML") << "CML"
+                         << "Loan Prequalifier" << QKeySequence("Ctrl+M");
+    QTest::newRow("Loanchart") << "Loanchart"
+                               << "Loan Chart" << QKeySequence();
+    QTest::newRow("SumChart1") << "SumChart1"
+                               << "Summary Chart" << QKeySequence();
     QTest::newRow("MExtraPlan") << "MExtraPlan" << QStringLiteral("Extra Payment Plan\u2026") << QKeySequence();
     QTest::newRow("MYearlyTotals") << "MYearlyTotals" << QStringLiteral("Yearly Totals\u2026") << QKeySequence();
-    QTest::newRow("MCompare") << "MCompare" << QStringLiteral("Com&pare Options\u2026") << QKeySequence();
-    QTest::newRow("MThisYear") << "MThisYear" << "&This-Year" << QKeySequence();
+    QTest::newRow("MCompare") << "MCompare" << QStringLiteral("Compare Options\u2026") << QKeySequence();
+    QTest::newRow("MThisYear") << "MThisYear" << "This-Year" << QKeySequence();
     QTest::newRow("MInstruction") << "MInstruction" << "Instruction" << QKeySequence("F1");
     QTest::newRow("MDisclaimer") << "MDisclaimer" << "Disclaimer" << QKeySequence();
     QTest::newRow("VWWW") << "VWWW" << webSiteAddress() << QKeySequence();
-    QTest::newRow("Readme") << "Readme" << "More Info (Readme.txt)" << QKeySequence();
-    QTest::newRow("MAbout") << "MAbout" << "About" << QKeySequence();
+    QTest::newRow("Readme") << "Readme"
+                            << "More Info (Readme.txt)" << QKeySequence();
+    QTest::newRow("MAbout") << "MAbout"
+                            << "About" << QKeySequence();
 }
 
 void CommandsTest::menuEntries() {
@@ -78,8 +95,26 @@ void CommandsTest::menuEntries() {
     QFETCH(QKeySequence, shortcut);
     MainWindowFixture f;
     auto* action = f.child<QAction>(name);
-    QCOMPARE(action->text().replace(QStringLiteral("&&"), QStringLiteral("&")), caption);
+    // The caption as the menu shows it: without the access key's mark and the keys after the tab.
+    QString shown = action->text().section(QLatin1Char('\t'), 0, 0);
+    shown.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    QCOMPARE(shown, caption);
     QCOMPARE(action->shortcut(), shortcut);
+}
+
+// The standard keys beside the program's own, both shown in the menu.
+void CommandsTest::standardShortcuts() {
+    MainWindowFixture f;
+    const std::pair<const char*, QKeySequence> standard[] = {{"MUndo", QKeySequence(QStringLiteral("Ctrl+Z"))},
+                                                             {"MSaveAS", QKeySequence(QStringLiteral("Ctrl+Shift+S"))},
+                                                             {"MInstruction", QKeySequence(QStringLiteral("F1"))}};
+    for (const auto& [name, key] : standard) {
+        auto* action = f.child<QAction>(name);
+        QVERIFY2(action->shortcuts().contains(key), name);
+        if (action->shortcuts().size() > 1)
+            QVERIFY2(action->text().section(QLatin1Char('\t'), 1).contains(key.toString(QKeySequence::NativeText)),
+                     name);
+    }
 }
 
 void CommandsTest::menusInOrder() {
@@ -115,12 +150,13 @@ void CommandsTest::toolbarButtonsInOrder() {
         auto* button = qobject_cast<QToolButton*>(f.window->toolbar()->widgetForAction(a));
         keys << button->objectName();
         tips << button->toolTip();
-        QVERIFY2(button->isVisible(), qPrintable(button->objectName()));   // all fit the toolbar
+        QVERIFY2(button->isVisible(), qPrintable(button->objectName()));  // all fit the toolbar
         QVERIFY2(!a->icon().isNull(), qPrintable(button->objectName()));
     }
-    QCOMPARE(keys, (QStringList{"New", "Open", "Save", "SaveAs", "|", "Print", "SetUp", "|", "NewLoan", "UpdateTable",
-                                "Undo1", "|", "Calculator", "MaxLoan", "|", "ThisYear", "Chart", "SumChart", "|",
-                                "Upgrade", "About", "Disclaimer", "Help"}));
+    QCOMPARE(keys,
+             (QStringList{"New",     "Open",        "Save",  "SaveAs",  "|",          "Print",      "SetUp", "|",
+                          "NewLoan", "UpdateTable", "Undo1", "|",       "Calculator", "MaxLoan",    "|",     "ThisYear",
+                          "Chart",   "SumChart",    "|",     "Upgrade", "About",      "Disclaimer", "Help"}));
     QCOMPARE(tips, (QStringList{"New", "Open", "Save", "Save As", "Print Amortization Table", "Printer Setup",
                                 "New Loan Calculation", "Update Amortization Table", "Undo", "Loan Calculator",
                                 "Loan Prequalifier - Estimate Loan You May Qualify", "This Year's Amortization Table",
@@ -214,7 +250,7 @@ void CommandsTest::hooksOfTheOtherLayers() {
     QWidget* bare = f.window->childArea()->viewport();
     QTest::mouseClick(bare, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseClick(bare, Qt::RightButton, {}, QPoint(50, 50));
-    QTest::mouseClick(bare, Qt::MiddleButton, {}, QPoint(50, 50));   // does nothing
+    QTest::mouseClick(bare, Qt::MiddleButton, {}, QPoint(50, 50));  // does nothing
     f.window->setUpdatePending(true);
     f.child<QToolButton>("UpdateTable")->click();
     QCOMPARE(calls, (QStringList{"year 3", "chart rebuilt", "chart shown", "sum rebuilt", "sum shown", "this year",
@@ -252,14 +288,25 @@ void CommandsTest::shortcutsWinOverTheTextBoxes() {
     f.panel().loanName()->setText(QStringLiteral("Home"));
     f.panel().loanName()->setFocus();
     settle();
-    QTest::keyClick(f.panel().loanName(), Qt::Key_A, Qt::ControlModifier);   // Save As, not select-all
+    // Inside a text box Ctrl+A selects its text; Ctrl+Shift+S is Save As there.
+    QTest::keyClick(f.panel().loanName(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.platform.fileDialogs().size(), 0);
+    QCOMPARE(f.panel().loanName()->selectedText(), QStringLiteral("Home"));
+    QTest::keyClick(f.panel().loanName(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(f.platform.fileDialogs().size(), 1);
     QVERIFY(f.platform.fileDialogs().first().save);
+    // Elsewhere Ctrl+A is still Save As.
+    f.panel().optionYear()->setFocus();
+    settle();
+    QTest::keyClick(f.panel().optionYear(), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(f.platform.fileDialogs().size(), 2);
+    // Undo by the program's key and by the standard one, never the text box's own undo.
     int undos = 0;
     f.window->hooks().undo = [&undos] { ++undos; };
     f.window->setUndoAvailable(true);
     QTest::keyClick(f.panel().loanName(), Qt::Key_U, Qt::ControlModifier);
-    QCOMPARE(undos, 1);
+    QTest::keyClick(f.panel().loanName(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(undos, 2);
     QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
 }
 
@@ -273,17 +320,17 @@ void CommandsTest::newLoanCalculationWritesTheExampleFile() {
     f.type(f.panel().term(), QStringLiteral("30"));
     f.panel().startDate()->clear();
     f.type(f.panel().startDate(), QStringLiteral("11/10/1997"));
-    QCOMPARE(f.panel().amount()->text(), QStringLiteral("$100,000.00"));   // formatted on leaving
+    QCOMPARE(f.panel().amount()->text(), QStringLiteral("$100,000.00"));  // formatted on leaving
 
     f.child<QAction>("MNewLoan")->trigger();
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
-    QVERIFY(f.platform.messages().isEmpty());   // no prompt: nothing to save
+    QVERIFY(f.platform.messages().isEmpty());  // no prompt: nothing to save
     QCOMPARE(f.platform.busyHistory(), (QList<bool>{true, false}));
     QCOMPARE(f.window->termCount(), 360);
     for (int year = 1; year <= 30; ++year) QVERIFY(f.panel().yearButton(year)->isEnabled());
     QVERIFY(f.window->undoAvailable());
     QVERIFY(f.child<QToolButton>("Undo1")->isEnabled());
-    QVERIFY(!QFile::exists(f.path("workfile.bak")));   // the first calculation keeps no undo copy
+    QVERIFY(!QFile::exists(f.path("workfile.bak")));  // the first calculation keeps no undo copy
     QCOMPARE(f.folder().readList().loanFilePath, std::string());
 }
 
@@ -298,7 +345,7 @@ void CommandsTest::newLoanCalculationFromTheToolbarAndCtrlN() {
     QVERIFY(f.panel().yearButton(15)->isEnabled());
     QVERIFY(!f.panel().yearButton(16)->isEnabled());
 
-    f.platform.queueAnswer(MessageAnswer::No);   // the second one asks first
+    f.platform.queueAnswer(MessageAnswer::No);  // the second one asks first
     f.panel().term()->setText(QStringLiteral("40"));
     f.panel().setUnitYears(true);
     f.panel().loanName()->setFocus();
@@ -353,8 +400,10 @@ void CommandsTest::descriptionLongerThanALineIsRefused() {
 void CommandsTest::overflowingLoanIsRefused_data() {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("rate");
-    QTest::addRow("payments past the file limits") << "100000000000" << "9000";
-    QTest::addRow("payments past any amount") << "100000" << "99999999999";
+    QTest::addRow("payments past the file limits") << "100000000000"
+                                                   << "9000";
+    QTest::addRow("payments past any amount") << "100000"
+                                              << "99999999999";
 }
 
 void CommandsTest::overflowingLoanIsRefused() {
@@ -386,7 +435,7 @@ void CommandsTest::savePromptOfNewLoanCalculation() {
     const QString loanFile = f.path("home.qvr");
     f.enterHomeLoan();
     f.panel().loanFileName()->setText(loanFile);
-    f.child<QAction>("MNewLoan")->trigger();   // the list file now names home.qvr
+    f.child<QAction>("MNewLoan")->trigger();  // the list file now names home.qvr
     const QByteArray first = readBytes(f.workFile());
 
     f.platform.queueAnswer(MessageAnswer(answer));
@@ -401,7 +450,7 @@ void CommandsTest::savePromptOfNewLoanCalculation() {
     case MessageAnswer::Yes:
         QCOMPARE(readBytes(loanFile), first);
         QVERIFY(readBytes(f.workFile()).contains("\"Years in Loan: \",15\r\n"));
-        QVERIFY(f.window->undoAvailable());   // the new schedule can be undone
+        QVERIFY(f.window->undoAvailable());  // the new schedule can be undone
         break;
     case MessageAnswer::No:
         QVERIFY(!QFile::exists(loanFile));
@@ -431,7 +480,7 @@ void CommandsTest::commandStatesMoveAllTheirControls() {
     QVERIFY(enabled("MNewLoan", "NewLoan"));
     QVERIFY(f.panel().loanType()->isEnabled());
 
-    f.window->setNewLoanAllowed(false);   // a yearly details window opens
+    f.window->setNewLoanAllowed(false);  // a yearly details window opens
     QVERIFY(!enabled("MNewLoan", "NewLoan") && !f.child<QToolButton>("NewLoan")->isEnabled());
     QVERIFY(!f.panel().loanType()->isEnabled());
     f.window->setUpdatePending(true);

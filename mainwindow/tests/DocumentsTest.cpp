@@ -336,7 +336,7 @@ void DocumentsTest::exportScheduleWritesTheCsvOfTheCommandLine() {
     const auto at = file.indexOf(f.child<QAction>("MSaveAS"));
     QVERIFY(at >= 0 && at + 1 < file.size());
     QCOMPARE(file[at + 1]->objectName(), QStringLiteral("MExportSchedule"));
-    QCOMPARE(file[at + 1]->text(), QStringLiteral("Export Schedule\u2026"));
+    QCOMPARE(file[at + 1]->text(), QStringLiteral("&Export Schedule\u2026"));
 
     const QString csv = f.path("schedule.csv");
     f.platform.clearRecords();
