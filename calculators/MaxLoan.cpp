@@ -19,8 +19,8 @@ namespace quorvale {
 
 namespace {
 
-const QString kShowHelp = QStringLiteral("Show Help");
-const QString kHideHelp = QStringLiteral("Hide Help");
+const QString kShowHelp = QStringLiteral("Show &Help");
+const QString kHideHelp = QStringLiteral("Hide &Help");
 
 QFrame* borderedBox(QWidget* parent) {
     auto* frame = new QFrame(parent);

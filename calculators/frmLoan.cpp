@@ -94,9 +94,9 @@ void frmLoan::addBoxes() {
 void frmLoan::addTermFrame() {
     TermFrame = new QGroupBox(QStringLiteral("Years In Loan"), this);
     TermFrame->setObjectName(QStringLiteral("TermFrame"));
-    OptionYear = new QRadioButton(QStringLiteral("Years"), TermFrame);
+    OptionYear = new QRadioButton(QStringLiteral("&Years"), TermFrame);
     OptionYear->setObjectName(QStringLiteral("OptionYear"));
-    OptionMonth = new QRadioButton(QStringLiteral("Months"), TermFrame);
+    OptionMonth = new QRadioButton(QStringLiteral("&Months"), TermFrame);
     OptionMonth->setObjectName(QStringLiteral("OptionMonth"));
     OptionYear->setChecked(true);
     // The term box is named by the frame's caption, whatever it says.

@@ -71,6 +71,7 @@ QChartView* addChartView(QChart* chart, QWidget* canvas, const char* name) {
     view->setObjectName(QString::fromLatin1(name));
     view->setAccessibleName(canvas->parentWidget()->windowTitle());
     view->viewport()->setAccessibleName(view->accessibleName());
+    view->setFocusPolicy(Qt::NoFocus);  // it takes no keys: no tab stop that shows nothing
     view->setRenderHint(QPainter::Antialiasing);
     view->setFrameShape(QFrame::NoFrame);
     // A change of the layout (the legend hidden or shown) moves every bar and

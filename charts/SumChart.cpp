@@ -82,7 +82,7 @@ SumChart::SumChart(MainWindowAccess& main, QWidget* parent) : QWidget(parent), m
     placeChart();
     addImageSaveActions(main_, canvas_, windowTitle());
 
-    toggle_ = new QPushButton(QStringLiteral("Hide Legend"), this);
+    toggle_ = new QPushButton(QStringLiteral("Hide &Legend"), this);
     toggle_->setObjectName(QStringLiteral("Command2"));
     toggle_->setFont(msSansSerif(8.25, true));
     toggle_->setDefault(true);
@@ -183,7 +183,7 @@ bool SumChart::legendVisible() const { return !legend_.first()->isHidden(); }
 void SumChart::toggleLegend() {
     const bool show = !legendVisible();
     for (QLabel* box : legend_) box->setVisible(show);
-    toggle_->setText(show ? QStringLiteral("Hide Legend") : QStringLiteral("Show Legend"));
+    toggle_->setText(show ? QStringLiteral("Hide &Legend") : QStringLiteral("Show &Legend"));
     placeChart();
 }
 

@@ -86,7 +86,7 @@ void Instruction::addExtraPaymentSteps() {
 
 // OK, centred below the text.
 void Instruction::addOkButton() {
-    Command1 = new QPushButton(QStringLiteral("OK"), this);
+    Command1 = new QPushButton(QStringLiteral("&OK"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setDefault(true);
     Command1->setMinimumWidth(twips(1215));

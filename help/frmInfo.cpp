@@ -38,7 +38,7 @@ QPushButton* button(const QString& text, const char* name, QWidget* parent) {
     b->setObjectName(QString::fromLatin1(name));
     b->setFont(arialFont(12, true));
     b->setMinimumHeight(b->sizeHint().height() + 8);
-    b->setAutoDefault(true);   // Enter presses the button that has the focus
+    b->setAutoDefault(true);  // Enter presses the button that has the focus
     return b;
 }
 
@@ -54,8 +54,12 @@ frmInfo::frmInfo(MainWindowAccess& access, QWidget* parent) : QWidget(parent), a
 
     Title = redTitle(QStringLiteral("Quorvale 98 (32-bit)"), 18, "Title", this);
     Version = redTitle(versionCaption(), 13.5, "Version", this);
-    Command3 = button(webSiteButtonText(), "Command3", this);
-    Command5 = button(QStringLiteral("More Info"), "Command5", this);
+    // The caption as webSiteButtonText() has it, with W as its access key (an "&" of the address shown as it is).
+    Command3 = button(QString(webSiteButtonText())
+                          .replace(QLatin1Char('&'), QStringLiteral("&&"))
+                          .replace(QStringLiteral("Our Web"), QStringLiteral("Our &Web")),
+                      "Command3", this);
+    Command5 = button(QStringLiteral("More &Info"), "Command5", this);
     Command2 = button(QStringLiteral("&Disclaimer"), "Command2", this);
     Command1 = button(QStringLiteral("&OK"), "Command1", this);
     Command1->setDefault(true);

@@ -26,6 +26,10 @@ namespace {
 const QString kBiweeks = QStringLiteral("Biweeks");
 const QString kMonths = QStringLiteral("Months");
 const QString kYears = QStringLiteral("Years");
+// The options' captions, with their access keys.
+const QString kBiweeksOption = QStringLiteral("&Biweeks");
+const QString kMonthsOption = QStringLiteral("&Months");
+const QString kYearsOption = QStringLiteral("&Years");
 
 // Blue text while enabled; a disabled control keeps the grey of the style.
 QPalette blueTextPalette(QPalette palette) {
@@ -149,10 +153,10 @@ void InputPanel::buildUnitOptions() {
     unitGroup_->setPalette(white);
     placeTwips(unitGroup_, 6920, -100, 2535, 390);
 
-    optionYear_ = new QRadioButton(kYears, unitGroup_);
+    optionYear_ = new QRadioButton(kYearsOption, unitGroup_);
     optionYear_->setObjectName(QStringLiteral("OptionYear"));
     placeTwips(optionYear_, 670, 120, 855, 255);
-    optionMonth_ = new QRadioButton(kMonths, unitGroup_);
+    optionMonth_ = new QRadioButton(kMonthsOption, unitGroup_);
     optionMonth_->setObjectName(QStringLiteral("OptionMonth"));
     placeTwips(optionMonth_, 1470, 120, 1100, 255);
     for (QRadioButton* option : {optionYear_, optionMonth_}) option->setPalette(blueTextPalette(option->palette()));
@@ -279,7 +283,7 @@ void InputPanel::showStartDateAsRead(bool leftByTheUser) {
                             [this](const QString& hint) { emit statusMessage(hint); });
 }
 
-void InputPanel::applyKindRule() { optionMonth_->setText(loanKind().biweekly() ? kBiweeks : kMonths); }
+void InputPanel::applyKindRule() { optionMonth_->setText(loanKind().biweekly() ? kBiweeksOption : kMonthsOption); }
 
 MainInputs InputPanel::inputs() const {
     MainInputs in;
@@ -318,7 +322,7 @@ void InputPanel::disableYearButtons() {
 }
 
 int InputPanel::enableYearButtons() {
-    const bool biweeks = optionMonth_->text() == kBiweeks && !optionYear_->isChecked();
+    const bool biweeks = optionMonth_->text() == kBiweeksOption && !optionYear_->isChecked();
     const int years = yearButtonsToEnable(termCount_, biweeks);
     for (int year = 1; year <= years; ++year) yearButton(year)->setEnabled(true);
     return years > 0 ? years : 0;

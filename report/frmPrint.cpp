@@ -25,10 +25,10 @@ namespace quorvale {
 namespace {
 
 const QString kCaption = QStringLiteral("Print Loan Amortization Table");
-const QString kEntireByAnniversary = QStringLiteral("Print Entire Loan Based on Anniversary Year");
-const QString kEntireByCalendar = QStringLiteral("Print Entire Loan Based on Calendar Year");
-const QString kSpecificAnniversary = QStringLiteral("Print A Specific Anniversary Year");
-const QString kSpecificCalendar = QStringLiteral("Print A Specific Calendar Year");
+const QString kEntireByAnniversary = QStringLiteral("Print Entire Loan Based on &Anniversary Year");
+const QString kEntireByCalendar = QStringLiteral("Print Entire Loan Based on &Calendar Year");
+const QString kSpecificAnniversary = QStringLiteral("Print A &Specific Anniversary Year");
+const QString kSpecificCalendar = QStringLiteral("Print A Specific Calendar &Year");
 const QString kPrintFailed = QStringLiteral("The report could not be printed on the chosen printer.");
 
 // Sizes the preview to most of the screen's height and the width of a page at
@@ -108,9 +108,9 @@ void frmPrint::addButtons() {
         {Command3_, "Command3", kEntireByCalendar, 360, 1080, 5175, 9.75},
         {Command5_, "Command5", kSpecificAnniversary, 360, 1800, 3735, 9.75},
         {Command4_, "Command4", kSpecificCalendar, 360, 2520, 3735, 9.75},
-        {Command6_, "Command6", QStringLiteral("Printer Setup"), 360, 3240, 2415, 12},
-        {Command1_, "Command1", QStringLiteral("Cancel"), 3120, 3240, 2415, 12},
-        {preview_, "Preview", QStringLiteral("Preview"), 360, 3960, 5175, 12},
+        {Command6_, "Command6", QStringLiteral("Printer Set&up"), 360, 3240, 2415, 12},
+        {Command1_, "Command1", QStringLiteral("Ca&ncel"), 3120, 3240, 2415, 12},
+        {preview_, "Preview", QStringLiteral("Pre&view"), 360, 3960, 5175, 12},
     };
     for (const Button& b : buttons) {
         b.member = new QPushButton(b.caption, this);

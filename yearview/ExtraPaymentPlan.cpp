@@ -121,7 +121,7 @@ QWidget* ExtraPaymentPlan::buildFrequencyRow(QWidget* planBox) {
     auto* everyRow = new QHBoxLayout(every);
     everyRow->setContentsMargins(0, 0, 0, 0);
     everyPayment_ = radioButton(every, QStringLiteral("every &payment"), "EveryPayment");
-    everyYear_ = radioButton(every, QStringLiteral("once a &year"), "EveryYear");
+    everyYear_ = radioButton(every, QStringLiteral("once a y&ear"), "EveryYear");
     once_ = radioButton(every, QStringLiteral("&once"), "OneTime");
     everyPayment_->setChecked(true);
     for (QRadioButton* b : {everyPayment_, everyYear_, once_}) everyRow->addWidget(b);
@@ -135,11 +135,11 @@ QWidget* ExtraPaymentPlan::buildYearlyRows(QWidget* planBox) {
     auto* yearly = new QWidget(planBox);
     auto* yearlyGrid = new QGridLayout(yearly);
     yearlyGrid->setContentsMargins(0, 0, 0, 0);
-    atPayment_ = radioButton(yearly, QStringLiteral("at payment"), "AtPaymentOfYear");
+    atPayment_ = radioButton(yearly, QStringLiteral("a&t payment"), "AtPaymentOfYear");
     paymentOfYear_ = new QSpinBox(yearly);
     paymentOfYear_->setObjectName(QStringLiteral("PlanPaymentOfYear"));
     paymentOfYear_->setRange(1, paymentsPerYear(loan_.header.kind));
-    inMonth_ = radioButton(yearly, QStringLiteral("in"), "InCalendarMonth");
+    inMonth_ = radioButton(yearly, QStringLiteral("&in"), "InCalendarMonth");
     month_ = new QComboBox(yearly);
     month_->setObjectName(QStringLiteral("PlanMonth"));
     for (const std::string& name : access_.locale().settings().monthNames) month_->addItem(fromUtf8(name));
@@ -199,10 +199,10 @@ QGroupBox* ExtraPaymentPlan::buildPreview() {
 
 QDialogButtonBox* ExtraPaymentPlan::buildButtons() {
     auto* buttons = new QDialogButtonBox(this);
-    apply_ = buttons->addButton(QStringLiteral("Apply"), QDialogButtonBox::AcceptRole);
+    apply_ = buttons->addButton(QStringLiteral("Appl&y"), QDialogButtonBox::AcceptRole);
     apply_->setObjectName(QStringLiteral("PlanApply"));
     apply_->setDefault(true);
-    cancel_ = buttons->addButton(QStringLiteral("Cancel"), QDialogButtonBox::RejectRole);
+    cancel_ = buttons->addButton(QStringLiteral("Ca&ncel"), QDialogButtonBox::RejectRole);
     cancel_->setObjectName(QStringLiteral("PlanCancel"));
     connect(apply_, &QPushButton::clicked, this, &ExtraPaymentPlan::apply);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

@@ -48,7 +48,7 @@ YearlyTotals::YearlyTotals(MainWindowAccess& access, LoanFile loan, QWidget* par
     copy->setObjectName(QStringLiteral("CopyTotals"));
     auto* exportCsvButton = buttons->addButton(QStringLiteral("&Export CSV\u2026"), QDialogButtonBox::ActionRole);
     exportCsvButton->setObjectName(QStringLiteral("ExportCsv"));
-    auto* close = buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);
+    auto* close = buttons->addButton(QStringLiteral("Clo&se"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseTotals"));
     connect(copy, &QPushButton::clicked, this, &YearlyTotals::copyToClipboard);
     connect(exportCsvButton, &QPushButton::clicked, this, &YearlyTotals::exportCsv);

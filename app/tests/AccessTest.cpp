@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QRadioButton>
 #include <QTimer>
 
@@ -109,7 +110,7 @@ QList<QPair<QString, QString>> buttonCaptions(const QWidget* window) {
     for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
         if (!b->isVisibleTo(const_cast<QWidget*>(window)) || b->focusPolicy() == Qt::NoFocus) continue;
         const QString plain = QString(b->text()).remove(QLatin1Char('&'));
-        if (plain.isEmpty() || !plain.at(0).isLetter()) continue;
+        if (plain.size() < 2 || !plain.at(0).isLetter()) continue;  // a number, or a sign such as "X"
         captions.append({b->objectName(), b->text()});
     }
     return captions;
@@ -172,9 +173,9 @@ class AccessTest : public QObject {
         };
         // A modal window runs its own loop: it is looked at from there.
         QTimer::singleShot(0, [&] {
-            if (QWidget* modal = QApplication::activeModalWidget()) {
+            if (QPointer<QWidget> modal = QApplication::activeModalWidget()) {
                 look();
-                modal->close();
+                if (modal) modal->close();
             }
         });
         opener.open(p);
@@ -182,11 +183,49 @@ class AccessTest : public QObject {
         look();
         for (QWidget* w : shownWindows())
             if (!before.contains(w)) w->close();
-        if (QMdiSubWindow* sub = p.window().childArea()->activeSubWindow(); sub && opener.what != "main window") {
-            sub->close();
-        }
+        if (opener.what != QStringLiteral("main window"))
+            if (QMdiSubWindow* sub = p.window().childArea()->activeSubWindow()) sub->close();
         Program::settle();
         return done;
+    }
+
+    // The window the keyboard is in: a window of its own, or the main window with its children.
+    static QWidget* keyboardWindow() {
+        if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+        return QApplication::activeWindow();
+    }
+
+    // Whether the focus is on a control the user sees: shown, and inside its window.
+    static QString focusProblem(const QString& where) {
+        QWidget* focused = QApplication::focusWidget();
+        if (focused == nullptr) return where + QStringLiteral(": no control has the focus");
+        const QString name =
+            QStringLiteral("%1 %2").arg(focused->objectName(), QString::fromLatin1(focused->metaObject()->className()));
+        if (!focused->isVisible()) return where + QStringLiteral(": the focus is on the hidden ") + name;
+        const QRect inWindow(focused->mapTo(focused->window(), QPoint(0, 0)), focused->size());
+        if (!focused->window()->rect().intersects(inWindow))
+            return where + QStringLiteral(": the focus is on ") + name + QStringLiteral(" outside the window");
+        // A bare container shows no focus: an invisible tab stop.
+        const QAccessible::Role role = QAccessible::queryAccessibleInterface(focused)->role();
+        if (role == QAccessible::Client || role == QAccessible::Pane || role == QAccessible::Grouping)
+            return where + QStringLiteral(": the focus is on the bare container ") + name;
+        return {};
+    }
+
+    // Tab through every control of the open window and once more round.
+    static QStringList tabWalk(const QString& where) {
+        QStringList problems;
+        QWidget* window = keyboardWindow();
+        if (window == nullptr) return {where + QStringLiteral(": no window is active")};
+        const int stops = static_cast<int>(window->findChildren<QWidget*>().size());
+        for (int i = 0; i < stops + 2 && problems.isEmpty(); ++i) {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : window, Qt::Key_Tab);
+            Program::settle();
+            const QString problem = focusProblem(QStringLiteral("%1, Tab %2").arg(where).arg(i + 1));
+            if (!problem.isEmpty()) problems << problem;
+        }
+        return problems;
     }
 
     static void grabIfAsked(const QString& what) {
@@ -229,6 +268,102 @@ private slots:
         for (const QString& control : unnamed) qInfo().noquote() << "without a name:" << control;
         QCOMPARE(unnamed.size(), 0);
         QVERIFY(shown > 100);
+    }
+
+    // Every window: Tab never rests on a control nobody sees; F6 goes to the
+    // panel and back; a window closed from the keyboard leaves the focus in the panel.
+    void keyboardWalksEveryWindowAndBackToThePanel_data() { everyFocusableControlHasAName_data(); }
+
+    void keyboardWalksEveryWindowAndBackToThePanel() {
+        QFETCH(QString, kind);
+        LoanSetup setup;
+        setup.kind = kind;
+        Program p(setup);
+        QVERIFY(p.started());
+        installAll(p);
+        InputPanel* panel = p.window().panel();
+        QStringList problems;
+        for (const Opener& opener : openers()) {
+            const bool looked = withOpened(p, opener, [&] {
+                problems << tabWalk(opener.what);
+                QWidget* window = keyboardWindow();
+                if (window != &p.window()) {
+                    // A window of its own: Escape closes it, and the main window has the focus again.
+                    QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, Qt::Key_Escape);
+                    return;
+                }
+                if (p.window().childArea()->subWindowList().isEmpty()) return;
+                // F6 goes to the panel, and again back into the child window.
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+                Program::settle();
+                if (!panel->isAncestorOf(QApplication::focusWidget()))
+                    problems << opener.what + QStringLiteral(": F6 did not reach the panel");
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+                Program::settle();
+                if (!p.window().childArea()->isAncestorOf(QApplication::focusWidget()))
+                    problems << opener.what + QStringLiteral(": F6 did not go back to the child window");
+            });
+            QVERIFY2(looked, qPrintable(opener.what));
+            Program::settle();
+            // The desktop gives the main window back its activation (the offscreen platform does not).
+            if (QApplication::activeWindow() == nullptr) {
+                p.window().activateWindow();
+                Program::settle();
+            }
+            const QString problem = focusProblem(opener.what + QStringLiteral(" closed"));
+            if (!problem.isEmpty()) problems << problem;
+        }
+        // The yearly window closed by its button: the focus lands in the panel.
+        p.window().panel()->yearButton(1)->click();
+        Program::settle();
+        QVERIFY(p.view() != nullptr);
+        p.view()->findChild<QLineEdit*>(QStringLiteral("e1(0)"))->setFocus();
+        p.view()->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+        Program::settle();
+        QCOMPARE(p.openChildren(), 0);
+        QVERIFY(QApplication::focusWidget() != nullptr);
+        QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
+        for (const QString& problem : problems) qInfo().noquote() << problem;
+        QCOMPARE(problems.size(), 0);
+    }
+
+    // An underlined letter on every menu entry and button, none twice in a
+    // menu or a window (a child window shares the main window's menu bar).
+    // Whatever entries exist when the test runs are checked.
+    void everyMenuEntryAndButtonHasItsOwnLetter() {
+        Program p;
+        QVERIFY(p.started());
+        installAll(p);
+        QMenuBar* bar = p.window().menuBar();
+        QStringList problems = letterProblems(QStringLiteral("menu bar"), menuBarCaptions(bar));
+        for (QMenu* menu : bar->findChildren<QMenu*>()) {
+            QList<QPair<QString, QString>> entries;
+            for (QAction* a : menu->actions())
+                if (!a->isSeparator()) entries.append({a->objectName(), a->text()});
+            problems << letterProblems(menu->objectName(), entries);
+        }
+        int windows = 0;
+        for (const Opener& opener : openers()) {
+            withOpened(p, opener, [&] {
+                QWidget* window = keyboardWindow();
+                if (window == nullptr) return;
+                ++windows;
+                QList<QPair<QString, QString>> captions = buttonCaptions(window);
+                if (window == &p.window()) captions << menuBarCaptions(bar);
+                problems << letterProblems(opener.what, captions);
+                for (QMenu* menu : window->findChildren<QMenu*>()) {
+                    if (menu->parentWidget() == bar) continue;
+                    QList<QPair<QString, QString>> entries;
+                    for (QAction* a : menu->actions())
+                        if (!a->isSeparator()) entries.append({a->objectName(), a->text()});
+                    problems << letterProblems(opener.what + QLatin1Char(' ') + menu->objectName(), entries);
+                }
+            });
+        }
+        problems.removeDuplicates();
+        for (const QString& problem : problems) qInfo().noquote() << problem;
+        QCOMPARE(problems.size(), 0);
+        QVERIFY(windows >= 12);
     }
 };
 

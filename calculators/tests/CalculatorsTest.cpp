@@ -475,15 +475,15 @@ void CalculatorsTest::helpToggle() {
             if (hints.contains(e->text()) && e->isVisible()) ++n;
         return n;
     };
-    QCOMPARE(toggle->text(), QStringLiteral("Show Help"));
+    QCOMPARE(toggle->text(), QStringLiteral("Show &Help"));
     QCOMPARE(visibleHints(), 0);
     const QSize size = window.size();
     QTest::mouseClick(toggle, Qt::LeftButton);
-    QCOMPARE(toggle->text(), QStringLiteral("Hide Help"));
+    QCOMPARE(toggle->text(), QStringLiteral("Hide &Help"));
     QCOMPARE(visibleHints(), 5);
     QCOMPARE(window.size(), size);
     QTest::mouseClick(toggle, Qt::LeftButton);
-    QCOMPARE(toggle->text(), QStringLiteral("Show Help"));
+    QCOMPARE(toggle->text(), QStringLiteral("Show &Help"));
     QCOMPARE(visibleHints(), 0);
 }
 
@@ -505,7 +505,7 @@ void CalculatorsTest::clearLeavesEverythingEmpty() {
         QCOMPARE(labelText(&window, name), QString());
     QVERIFY(child<QLabel>(&window, "DownPayEx")->isHidden());
     QCOMPARE(QApplication::focusWidget(), window.box(PrequalInput::GrossSalary));
-    QCOMPARE(child<QPushButton>(&window, "Command1")->text(), QStringLiteral("Hide Help"));   // hints as they were
+    QCOMPARE(child<QPushButton>(&window, "Command1")->text(), QStringLiteral("Hide &Help"));   // hints as they were
     QCOMPARE(child<QPushButton>(&window, "Clear")->text(), QStringLiteral("C&lear"));
 }
 

@@ -344,27 +344,27 @@ void ChartsTest::legendButtonHidesAndShowsTheLegend() {
     auto legendHidden = [&] {
         return std::none_of(boxes.begin(), boxes.end(), [&](const QString& b) { return sum.findChild<QLabel*>(b)->isVisible(); });
     };
-    QCOMPARE(button->text(), QStringLiteral("Hide Legend"));
+    QCOMPARE(button->text(), QStringLiteral("Hide &Legend"));
     QVERIFY(legendShown());
     const QRectF besideLegend = sum.chart()->plotArea();
 
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(legendHidden());
-    QCOMPARE(button->text(), QStringLiteral("Show Legend"));
+    QCOMPARE(button->text(), QStringLiteral("Show &Legend"));
     QVERIFY(sum.findChild<QLabel*>("Text1")->isVisible());
     QVERIFY(sum.findChild<QLabel*>("Text2")->isVisible());
     QTRY_VERIFY(sum.chart()->plotArea().width() > besideLegend.width());   // the chart takes the room
 
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(legendShown());
-    QCOMPARE(button->text(), QStringLiteral("Hide Legend"));
+    QCOMPARE(button->text(), QStringLiteral("Hide &Legend"));
 
     // Enter presses the default button.
     sum.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&sum));
     QTest::keyClick(&sum, Qt::Key_Return);
     QVERIFY(legendHidden());
-    QCOMPARE(button->text(), QStringLiteral("Show Legend"));
+    QCOMPARE(button->text(), QStringLiteral("Show &Legend"));
 }
 
 void ChartsTest::legendTogglesRepaintTheWholeWindow() {

@@ -131,7 +131,7 @@ void HelpTest::instructionClosesOnOk() {
     Instruction window(main);
     QTimer::singleShot(0, [&] { QTest::mouseClick(button(&window, "Command1"), Qt::LeftButton); });
     QCOMPARE(window.exec(), int(QDialog::Accepted));
-    QCOMPARE(button(&window, "Command1")->text(), QStringLiteral("OK"));
+    QCOMPARE(button(&window, "Command1")->text(), QStringLiteral("&OK"));
 }
 
 void HelpTest::instructionIsModalAndCentred() {
@@ -244,8 +244,8 @@ void HelpTest::aboutWindowTextsAndButtons() {
     QCOMPARE(about.findChild<QLabel*>("Title")->font().pointSizeF(), 18.0);
     QCOMPARE(about.findChild<QLabel*>("Version")->font().pointSizeF(), 13.5);
     QCOMPARE(about.findChild<QLabel*>("Title")->palette().color(QPalette::WindowText), QColor(Qt::red));
-    QCOMPARE(button(&about, "Command3")->text(), webSiteButtonText());
-    QCOMPARE(button(&about, "Command5")->text(), QStringLiteral("More Info"));
+    QCOMPARE(button(&about, "Command3")->text().remove(QLatin1Char('&')), webSiteButtonText().remove(QLatin1Char('&')));
+    QCOMPARE(button(&about, "Command5")->text(), QStringLiteral("More &Info"));
     QCOMPARE(button(&about, "Command2")->text(), QStringLiteral("&Disclaimer"));
     QCOMPARE(button(&about, "Command1")->text(), QStringLiteral("&OK"));
     QVERIFY(button(&about, "Command1")->font().bold());

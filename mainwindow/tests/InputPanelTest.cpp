@@ -183,13 +183,13 @@ void InputPanelTest::kindRuleAndUnitMirror() {
     InputPanel& panel = f.panel();
     panel.loanType()->setCurrentIndex(panel.loanType()->findText("Biweekly"));   // as a user selects it
     QVERIFY(panel.optionYear()->isChecked());
-    QCOMPARE(panel.optionMonth()->text(), QStringLiteral("Biweeks"));
+    QCOMPARE(panel.optionMonth()->text(), QStringLiteral("&Biweeks"));
     QCOMPARE(panel.yearOrMonth()->text(), QStringLiteral("Years"));
     panel.optionMonth()->click();
     QCOMPARE(panel.yearOrMonth()->text(), QStringLiteral("Months"));   // also for "Biweeks"
     QCOMPARE(panel.inputs().kind, StatedKind(LoanKind::Biweekly));
     panel.selectLoanType(LoanKind::Fixed);
-    QCOMPARE(panel.optionMonth()->text(), QStringLiteral("Months"));
+    QCOMPARE(panel.optionMonth()->text(), QStringLiteral("&Months"));
     QVERIFY(panel.optionMonth()->isChecked());
     panel.optionYear()->click();
     QCOMPARE(panel.yearOrMonth()->text(), QStringLiteral("Years"));

@@ -612,12 +612,12 @@ private slots:
     void controlsAndCaptions() {
         frmPrint w(*main_);
         QCOMPARE(w.windowTitle(), QStringLiteral("Print Loan Amortization Table"));
-        const QStringList captions = {QStringLiteral("Cancel"),
-                                      QStringLiteral("Print Entire Loan Based on Anniversary Year"),
-                                      QStringLiteral("Print Entire Loan Based on Calendar Year"),
-                                      QStringLiteral("Print A Specific Calendar Year"),
-                                      QStringLiteral("Print A Specific Anniversary Year"),
-                                      QStringLiteral("Printer Setup")};
+        const QStringList captions = {QStringLiteral("Ca&ncel"),
+                                      QStringLiteral("Print Entire Loan Based on &Anniversary Year"),
+                                      QStringLiteral("Print Entire Loan Based on &Calendar Year"),
+                                      QStringLiteral("Print A Specific Calendar &Year"),
+                                      QStringLiteral("Print A &Specific Anniversary Year"),
+                                      QStringLiteral("Printer Set&up")};
         for (int i = 1; i <= 6; ++i) {
             QPushButton* b = w.findChild<QPushButton*>(QStringLiteral("Command%1").arg(i));
             QVERIFY(b);
@@ -807,7 +807,7 @@ private slots:
     void previewShowsTheChosenReport() {
         auto w = openDialog();
         const QList<QAction*> actions = w->previewButton()->menu()->actions();
-        QCOMPARE(actions[0]->text(), QStringLiteral("Print Entire Loan Based on Anniversary Year"));
+        QCOMPARE(actions[0]->text(), QStringLiteral("Print Entire Loan Based on &Anniversary Year"));
         actions[0]->trigger();
         auto* preview = w->findChild<QPrintPreviewDialog*>(QStringLiteral("ReportPreview"));
         QVERIFY(preview);
