@@ -24,6 +24,18 @@ const QColor kNoteRed(0xFF, 0x00, 0x00);
 
 }  // namespace
 
+const char* const Instruction::kKeyboardLines[6] = {
+    "Tab moves from box to box; F6 or Ctrl+Tab moves between the loan inputs and the open table or chart.",
+    "Ctrl+; in the Starting Date box puts today's date in the box.",
+    "Ctrl+D in an extra payment box carries it forward to the later payments; in the monthly or biweekly "
+    "payment box it spreads the payment over the extra payments.",
+    "Page Up and Page Down show the year before and after, Ctrl+Home and Ctrl+End the first and the last, "
+    "F12 this year.",
+    "Ctrl+Z (or Ctrl+U) undoes the last update; Ctrl+Shift+S (or Ctrl+A outside a text box) saves under a new "
+    "name; F1 shows these instructions.",
+    "Alt and an underlined letter presses a button or opens a menu.",
+};
+
 Instruction::Instruction(MainWindowAccess& access, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
                           Qt::MSWindowsFixedSizeDialogHint) {
@@ -42,6 +54,7 @@ Instruction::Instruction(MainWindowAccess& access, QWidget* parent)
     addFixedRateSteps();
     addAdjustableRateSteps();
     addExtraPaymentSteps();
+    addKeyboardSteps();
     addOkButton();
 
     // The given size, or taller when the wrapped text needs more at that width.
@@ -82,6 +95,12 @@ void Instruction::addExtraPaymentSteps() {
                            "The \"Interest Saved\" is calculated by comparing the interests with and without extra "
                            "payments."),
             kNoteRed);
+}
+
+// What the mouse does, by keyboard.
+void Instruction::addKeyboardSteps() {
+    addHeading(QStringLiteral("How To Do It With The Keyboard"));
+    for (const char* line : kKeyboardLines) addLine(QString::fromUtf8(line));
 }
 
 // OK, centred below the text.

@@ -20,6 +20,8 @@ public:
     // The text of the window, top to bottom, one entry a line (for tests and
     // for a look at what it says).
     const QStringList& lines() const { return lines_; }
+    // The keys that do what a click or double-click does.
+    static const char* const kKeyboardLines[6];
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -28,6 +30,7 @@ private:
     void addFixedRateSteps();
     void addAdjustableRateSteps();
     void addExtraPaymentSteps();
+    void addKeyboardSteps();
     void addOkButton();
     QLabel* addLine(const QString& text);
     QLabel* addHeading(const QString& text);

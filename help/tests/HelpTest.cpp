@@ -80,8 +80,15 @@ void HelpTest::instructionTextTopToBottom() {
         "2. Input extra payments in the amortization table.",
         "3. Click <Update> to update the loan amortization table.",
         updateNote,
+        "How To Do It With The Keyboard",
     };
-    QCOMPARE(window.lines(), expected);
+    QCOMPARE(window.lines().mid(0, expected.size()), expected);
+    QStringList keys;
+    for (const char* line : Instruction::kKeyboardLines) keys << QString::fromUtf8(line);
+    QCOMPARE(window.lines().mid(expected.size()), keys);
+    // Each key that stands for a click is named there.
+    for (const char* key : {"F6", "Ctrl+;", "Ctrl+D", "Ctrl+Z", "Ctrl+Shift+S", "F1", "Page Up"})
+        QVERIFY2(keys.join(QLatin1Char(' ')).contains(QLatin1String(key)), key);
     QCOMPARE(window.windowTitle(), QStringLiteral("Quorvale Instruction"));
 
     // Notes in colour, headings on grey, the tool's picture beside its line.
@@ -91,7 +98,7 @@ void HelpTest::instructionTextTopToBottom() {
         return nullptr;
     };
     QLabel* blueNote = labelWith(expected[3]);
-    QLabel* redNote = labelWith(expected.back());
+    QLabel* redNote = labelWith(QString::fromLatin1(updateNote));
     QLabel* heading = labelWith(expected[0]);
     QVERIFY(blueNote && redNote && heading);
     QCOMPARE(blueNote->palette().color(QPalette::WindowText), QColor(Qt::blue));
