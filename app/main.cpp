@@ -4,6 +4,7 @@
 #include "app/FontconfigWarmUp.h"
 #include "app/SingleInstance.h"
 #include "calculators/CalculatorWindows.h"
+#include "engine/DisplaySettings.h"
 #include "engine/FileSet.h"
 #include "engine/FolderLock.h"
 #include "help/HelpCommands.h"
@@ -11,6 +12,7 @@
 #include "mainwindow/SystemLocale.h"
 #include "report/ReportWindows.h"
 #include "ui/ChartModule.h"
+#include "ui/Colours.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/QtPlatform.h"
@@ -58,6 +60,9 @@ constexpr char kUsage[] =
     "      --locale NAME  read and show amounts and dates as the regional settings\n"
     "                     NAME do (de_DE, en_GB, ...) rather than the system's;\n"
     "                     QUORVALE_LOCALE=NAME does the same\n"
+    "      --system-colours  draw the windows in the desktop's colours (a high-\n"
+    "                     contrast theme) rather than the program's own; Help >\n"
+    "                     Use System Colours chooses it for every start\n"
     "\n"
     "Qt's own options, such as -platform, are taken as well.\n"
     "\n"
@@ -167,7 +172,8 @@ int main(int argc, char* argv[]) {
     quorvale::ProgramFolder folder(*located);
     // The user's regional settings, or those `--locale` or QUORVALE_LOCALE name.
     QString localeName;
-    const QStringList arguments = quorvale::withoutLocaleOption(programArguments(argc, argv), &localeName);
+    QStringList arguments = quorvale::withoutLocaleOption(programArguments(argc, argv), &localeName);
+    const bool systemColoursAsked = arguments.removeAll(QStringLiteral("--system-colours")) > 0;
     const QLocale locale = quorvale::programLocale(localeName);
     QLocale::setDefault(locale);
 
@@ -188,6 +194,8 @@ int main(int argc, char* argv[]) {
         std::cerr << "quorvale: " << lock.error() << "; another copy on this folder will not be noticed.\n";
 
     folder.removeStaleScratchFiles();  // left by a write that was killed halfway
+    // Before the first window: the desktop's colours when asked for now or chosen before.
+    quorvale::useSystemColours(systemColoursAsked || quorvale::loadDisplaySettings(folder).systemColours);
     quorvale::MDIForm1 mainWindow(platform, folder, quorvale::LocaleRules(quorvale::localeSettingsFor(locale)));
     quorvale::WindowHooks& hooks = mainWindow.hooks();
 

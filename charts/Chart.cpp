@@ -2,6 +2,7 @@
 
 #include "charts/ChartImage.h"
 #include "charts/ChartParts.h"
+#include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
@@ -54,6 +55,7 @@ QWidget* legendLine(QWidget* parent, const char* name, const QColor& colour, int
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
+    keepColourUnderSystemColours(line);   // the series' colour
     // From 90 to 480 twips, 3 pixels wide, centred on y.
     line->setGeometry(twips(90), twips(y) - 1, twips(480) - twips(90), 3);
     return line;

@@ -2,6 +2,7 @@
 
 #include "charts/ChartImage.h"
 #include "charts/ChartParts.h"
+#include "ui/Colours.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
@@ -62,6 +63,7 @@ QLabel* textBox(QWidget* parent, const char* name, const QString& text, const QC
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::WindowText, colour);
     box->setPalette(palette);
+    keepColourUnderSystemColours(box);   // the bars' colour
     return box;
 }
 

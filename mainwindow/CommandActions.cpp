@@ -125,6 +125,10 @@ CommandActions createCommandActions(QObject* owner) {
     a.readme = makeAction(owner, "Readme", QStringLiteral("&More Info (Readme.txt)"));
     a.mAbout = makeAction(owner, "MAbout", QStringLiteral("&About"), {}, QStringLiteral("About Quorvale"));
 
+    a.mSystemColours = makeAction(owner, "MSystemColours", QStringLiteral("Use &System Colours"), {},
+                                  QStringLiteral("Draw the windows in the desktop's colours (high contrast)"));
+    a.mSystemColours->setCheckable(true);
+
     a.chart = makeAction(owner, "Chart", QStringLiteral("Mortgage Chart"), {}, QStringLiteral("Mortgage Chart"));
     a.sumChart = makeAction(owner, "SumChart", QStringLiteral("Summary Chart"), {}, QStringLiteral("Summary Chart"));
     a.thisYear = makeAction(owner, "ThisYear", QStringLiteral("This Year"), {},
@@ -178,6 +182,8 @@ void buildMenus(QMenuBar* bar, const CommandActions& a) {
     help->addAction(a.mInstruction);
     help->addSeparator();
     help->addActions({a.mDisclaimer, a.vwww, a.readme, a.mAbout});
+    help->addSeparator();
+    help->addAction(a.mSystemColours);
     // Menus show captions only; the pictures are for the toolbar.
     for (QMenu* m : {file, calculate, help})
         for (QAction* action : m->actions()) action->setIconVisibleInMenu(false);

@@ -50,6 +50,7 @@ struct CommandActions {
     QAction* vwww = nullptr;
     QAction* readme = nullptr;
     QAction* mAbout = nullptr;
+    QAction* mSystemColours = nullptr;   // checked: the desktop's colours instead of the fixed ones
     // Toolbar only: the charts rebuilt, the captioned web site button and
     // This Year with its picture (a menu-bar entry shows text only).
     QAction* chart = nullptr;

@@ -2,6 +2,7 @@
 
 #include "engine/Convert.h"
 #include "engine/RecentFiles.h"
+#include "engine/DisplaySettings.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/NewLoanCommand.h"
@@ -9,6 +10,7 @@
 #include "mainwindow/StartUp.h"
 #include "mainwindow/StatusPanels.h"
 #include "report/renderer/PageSize.h"
+#include "ui/Colours.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/ToolbarIcons.h"
@@ -76,6 +78,7 @@ private:
 MDIForm1::MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale, QWidget* parent)
     : QMainWindow(parent), platform_(platform), folder_(folder), locale_(std::move(locale)) {
     installFontSubstitutes();
+    useVisibleFocusFrames();
     setObjectName(QStringLiteral("MDIForm1"));
     setWindowTitle(QStringLiteral("Quorvale 98"));
     setWindowIcon(applicationIcon());
@@ -172,6 +175,9 @@ void MDIForm1::connectCommands() {
     hook(a.upgrade, &WindowHooks::openWebSite);
     hook(a.readme, &WindowHooks::openReadme);
     hook(a.mAbout, &WindowHooks::showAbout);
+    a.mSystemColours->setChecked(systemColoursInUse());
+    connect(a.mSystemColours, &QAction::toggled, this,
+            [this](bool on) { runCommand([this, on] { chooseSystemColours(on); }); });
 
     // The commands on the loaded schedule follow year button 1, which is
     // enabled exactly while a loan is loaded.
@@ -211,6 +217,15 @@ void MDIForm1::runStartUp(const QString& loanFileArgument) {
     StartUp(*this).run(loanFileArgument);
     refreshRecentFiles();
 }
+// The desktop's colours or the fixed ones, for the open windows at once and
+// remembered beside the list file for the next start.
+void MDIForm1::chooseSystemColours(bool on) {
+    useSystemColours(on);
+    if (const auto saved = saveDisplaySettings(folder_, DisplaySettings{on}); !saved)
+        platform_.message(this, fromUtf8(saved.error().message), MessageButtons::Ok);
+}
+
+void MDIForm1::runStartUp(const QString& loanFileArgument) { StartUp(*this).run(loanFileArgument); }
 void MDIForm1::newLoanCalculation() { NewLoanCommand(*this).run(); }
 void MDIForm1::newDocument() { documents_->newDocument(); }
 void MDIForm1::openDocument() { documents_->open(); }

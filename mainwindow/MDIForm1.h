@@ -60,6 +60,8 @@ public:
     void saveDocument();
     void saveDocumentAs();
     void exportSchedule();
+    // Help > Use System Colours.
+    void chooseSystemColours(bool on);
     // A second start of the program on this folder handed over its command
     // line: the window comes to the front and opens `loanFile` as Open does,
     // save prompt first (an empty path only brings the window forward).

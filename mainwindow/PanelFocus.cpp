@@ -23,7 +23,7 @@ bool takesKeyboardFocus(const QWidget* w) {
 
 PanelFocus::PanelFocus(QMainWindow& window, InputPanel& panel, QMdiArea& childArea)
     : QObject(&window), window_(window), panel_(panel), childArea_(childArea) {
-    for (const QKeySequence key :
+    for (const QKeySequence& key :
          {QKeySequence(Qt::Key_F6), QKeySequence(Qt::SHIFT | Qt::Key_F6), QKeySequence(Qt::CTRL | Qt::Key_Tab),
           QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab)}) {
         auto* shortcut = new QShortcut(key, &window);

@@ -8,12 +8,15 @@
 
 #include "calculators/CalculatorWindows.h"
 #include "charts/ChartWindows.h"
+#include "engine/DisplaySettings.h"
 #include "help/HelpCommands.h"
 #include "report/ReportWindows.h"
+#include "ui/Colours.h"
 #include "yearview/ExtraPaymentPlan.h"
 #include "yearview/tests/ProgramFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
@@ -24,6 +27,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 namespace quorvale::testing {
 
@@ -121,6 +125,49 @@ QList<QPair<QString, QString>> menuBarCaptions(const QMenuBar* bar) {
     for (QAction* a : bar->actions())
         if (!a->isSeparator()) captions.append({a->objectName(), a->text()});
     return captions;
+}
+
+// The text and background colours a control shows its text in.
+struct TextColours {
+    QColor text;
+    QColor background;
+};
+
+QColor filledBackground(const QWidget* w) {
+    for (const QWidget* up = w; up != nullptr; up = up->parentWidget())
+        if (up->autoFillBackground() || up->isWindow()) return up->palette().color(QPalette::Window);
+    return w->palette().color(QPalette::Window);
+}
+
+std::optional<TextColours> textColours(const QWidget* w) {
+    const QPalette& p = w->palette();
+    if (qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w))
+        return TextColours{p.color(QPalette::Text), p.color(QPalette::Base)};
+    if (qobject_cast<const QPushButton*>(w) || qobject_cast<const QComboBox*>(w))
+        return TextColours{p.color(QPalette::ButtonText), p.color(QPalette::Button)};
+    const auto* label = qobject_cast<const QLabel*>(w);
+    if ((label != nullptr && !label->text().isEmpty()) || qobject_cast<const QRadioButton*>(w) ||
+        qobject_cast<const QCheckBox*>(w))
+        return TextColours{p.color(QPalette::WindowText), filledBackground(w)};
+    return std::nullopt;
+}
+
+// The shown, enabled controls whose text stands out less than 4.5:1 (WCAG 2.1 AA).
+QStringList lowContrastTexts(const QString& where) {
+    QStringList low;
+    for (QWidget* window : shownWindows())
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            if (!w->isVisible() || !w->isEnabled() || !w->styleSheet().isEmpty()) continue;
+            const auto colours = textColours(w);
+            if (!colours) continue;
+            const double ratio = contrastRatio(colours->text, colours->background);
+            if (ratio < 4.5)
+                low << QStringLiteral("%1: %2 %3 on %4 (%5:1)")
+                           .arg(where, w->objectName().isEmpty() ? w->property("text").toString() : w->objectName(),
+                                colours->text.name(), colours->background.name())
+                           .arg(ratio, 0, 'f', 2);
+        }
+    return low;
 }
 
 }  // namespace
@@ -325,6 +372,49 @@ private slots:
         QVERIFY(panel->isAncestorOf(QApplication::focusWidget()));
         for (const QString& problem : problems) qInfo().noquote() << problem;
         QCOMPARE(problems.size(), 0);
+    }
+
+    // Under the desktop's colours every text of every window stands out 4.5:1;
+    // the fixed colours, which stay the default, have texts that do not.
+    void systemColoursGiveEveryText45To1() {
+        QStringList withFixed;
+        QStringList withSystem;
+        for (const bool system : {false, true}) {
+            useSystemColours(system);
+            Program p;
+            QVERIFY(p.started());
+            installAll(p);
+            for (const Opener& opener : openers())
+                withOpened(p, opener, [&] { (system ? withSystem : withFixed) << lowContrastTexts(opener.what); });
+        }
+        useSystemColours(false);
+        withSystem.removeDuplicates();
+        for (const QString& text : withSystem) qInfo().noquote() << "below 4.5:1:" << text;
+        QCOMPARE(withSystem.size(), 0);
+        // The red on green captions of the Entire Loan box, "Interest Saved" among them (2.91:1).
+        QVERIFY(withFixed.join(QLatin1Char('\n')).contains(QStringLiteral("#ff0000 on #00ff00 (2.91:1)")));
+    }
+
+    // The choice in the Help menu switches the open windows and is kept beside the list file.
+    void theSystemColoursChoiceIsRemembered() {
+        Program p;
+        QVERIFY(p.started());
+        QAction* choice = p.menu("MSystemColours");
+        QVERIFY(choice->isCheckable());
+        QVERIFY(!choice->isChecked());
+        QLabel* saved = nullptr;
+        for (QLabel* l : p.view()->findChildren<QLabel*>())
+            if (l->text() == QStringLiteral("Interest Saved")) saved = l;
+        QVERIFY(saved != nullptr);
+        const QColor fixedRed = saved->palette().color(QPalette::WindowText);
+        choice->trigger();
+        QVERIFY(systemColoursInUse());
+        QVERIFY(loadDisplaySettings(p.folder()).systemColours);
+        QCOMPARE(saved->palette().color(QPalette::WindowText), QApplication::palette().color(QPalette::WindowText));
+        choice->trigger();
+        QVERIFY(!systemColoursInUse());
+        QVERIFY(!loadDisplaySettings(p.folder()).systemColours);
+        QCOMPARE(saved->palette().color(QPalette::WindowText), fixedRed);
     }
 
     // An underlined letter on every menu entry and button, none twice in a

@@ -23,7 +23,7 @@ TEST(DisplaySettings, ReadBackWhatWasWrittenAndDefaultsOtherwise) {
 TEST(DisplaySettings, KeptInTheProgramFolderBesideTheListFile) {
     const faults::TempFolder temp;
     ProgramFolder folder(temp.path());
-    EXPECT_FALSE(loadDisplaySettings(folder).systemColours);   // no file yet
+    EXPECT_FALSE(loadDisplaySettings(folder).systemColours);  // no file yet
     ASSERT_TRUE(saveDisplaySettings(folder, {true}).ok());
     EXPECT_EQ(displaySettingsFile(folder).parent_path(), folder.listFile().parent_path());
     EXPECT_TRUE(loadDisplaySettings(folder).systemColours);

@@ -87,6 +87,7 @@ void CommandsTest::menuEntries_data() {
                             << "More Info (Readme.txt)" << QKeySequence();
     QTest::newRow("MAbout") << "MAbout"
                             << "About" << QKeySequence();
+    QTest::newRow("MSystemColours") << "MSystemColours" << "Use System Colours" << QKeySequence();
 }
 
 void CommandsTest::menuEntries() {
@@ -133,7 +134,7 @@ void CommandsTest::menusInOrder() {
     QCOMPARE(entries("MCalculate"),
              (QStringList{"MNewLoan", "MUpdate", "MUndo", "MExtraPlan", "MCompare", "-", "MLoanCal", "CML", "-", "Loanchart",
                           "SumChart1", "MYearlyTotals"}));
-    QCOMPARE(entries("MHelp"), (QStringList{"MInstruction", "-", "MDisclaimer", "VWWW", "Readme", "MAbout"}));
+    QCOMPARE(entries("MHelp"), (QStringList{"MInstruction", "-", "MDisclaimer", "VWWW", "Readme", "MAbout", "-", "MSystemColours"}));
     QVERIFY(f.child<QAction>("MThisYear")->menu() == nullptr);
 }
 
