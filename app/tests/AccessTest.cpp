@@ -374,6 +374,46 @@ private slots:
         QCOMPARE(problems.size(), 0);
     }
 
+    // An extra payment box is named by its row, so a change of year is heard;
+    // Ctrl+D carries its payment forward as a double-click does.
+    void extraPaymentBoxesAreNamedByTheirRow() {
+        Program p;
+        QVERIFY(p.started());
+        p.clickYear(1);
+        auto nameOf = [&p](int row) {
+            return QAccessible::queryAccessibleInterface(p.box(QStringLiteral("e1(%1)").arg(row)))
+                ->text(QAccessible::Name);
+        };
+        // The first payment of the example loan (11/10/1997) is due a month after its start.
+        QCOMPARE(nameOf(0), QStringLiteral("Extra payment, payment 1, 12/10/1997"));
+        QCOMPARE(nameOf(11), QStringLiteral("Extra payment, payment 12, 11/10/1998"));
+        p.box(QStringLiteral("e1(0)"))->setFocus();
+        p.key(Qt::Key_PageDown);
+        QCOMPARE(nameOf(0), QStringLiteral("Extra payment, payment 13, 12/10/1998"));
+
+        p.box(QStringLiteral("e1(2)"))->setFocus();
+        p.box(QStringLiteral("e1(2)"))->setText(QStringLiteral("100"));
+        p.key(Qt::Key_D, Qt::ControlModifier);
+        for (int row = 2; row < 12; ++row)
+            QVERIFY2(p.box(QStringLiteral("e1(%1)").arg(row))->text().contains(QStringLiteral("100")),
+                     qPrintable(QString::number(row)));
+        QVERIFY(!p.box(QStringLiteral("e1(1)"))->text().contains(QStringLiteral("100")));
+    }
+
+    // Ctrl+; in the date box gives today's date, as a double-click does.
+    void todayByKeyInTheDateBox() {
+        Program p({}, QDate(2026, 3, 5));
+        QVERIFY(p.started());
+        QLineEdit* date = p.window().panel()->startDate();
+        date->setFocus();
+        p.key(Qt::Key_Semicolon, Qt::ControlModifier);
+        const QString byKey = date->text();
+        QVERIFY2(byKey.contains(QStringLiteral("2026")), qPrintable(byKey));
+        date->clear();
+        QTest::mouseDClick(date, Qt::LeftButton);
+        QCOMPARE(byKey, date->text());
+    }
+
     // Under the desktop's colours every text of every window stands out 4.5:1;
     // the fixed colours, which stay the default, have texts that do not.
     void systemColoursGiveEveryText45To1() {
