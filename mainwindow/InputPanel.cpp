@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <algorithm>
@@ -61,6 +62,22 @@ QLabel* blueBox(QWidget* parent, int left, int top, int width, int height) {
 }  // namespace
 
 namespace {
+
+// The kind box draws a focus frame of its own: the style shows none on a
+// list box that is not editable.
+class KindBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QComboBox::paintEvent(event);
+        if (!hasFocus()) return;
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::Highlight).darker(125), 1));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+};
 
 // Ctrl+; in the date box: today's date, as a double-click gives it.
 bool isTodayKey(const QKeyEvent& key) {
@@ -185,7 +202,7 @@ void InputPanel::buildInputs() {
     ym_->setAlignment(Qt::AlignCenter);
     d_->setText(fromUtf8(locale_.datePattern()));
 
-    loanType_ = new QComboBox(this);
+    loanType_ = new KindBox(this);
     loanType_->setObjectName(QStringLiteral("LoanType"));
     loanType_->setEditable(false);
     loanType_->addItems(loanKinds());

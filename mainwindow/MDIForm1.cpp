@@ -87,7 +87,8 @@ MDIForm1::MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale
     connectCommands();
     updateActions();
     keepFixedSize();
-    panel_->loanType()->setFocus();  // the first control of the focus order
+    // The first control of the focus order, with the frame that a focus given by the keyboard shows.
+    panel_->loanType()->setFocus(Qt::TabFocusReason);
     new PanelFocus(*this, *panel_, *childArea_);
     qApp->installEventFilter(new MenuShortcutsFirst(this));
 }
