@@ -28,6 +28,9 @@
 namespace quorvale {
 
 // Named, not anonymous: the sources are compiled in combined batches.
+const QString ExtraPaymentPlan::kUnappliedEditsQuestion = QStringLiteral(
+    "The yearly window holds changes that were not updated; the plan would discard them. Apply the plan anyway?");
+
 namespace plan_dialog {
 
 QLabel* figure(QWidget* parent, const char* name) {
@@ -338,8 +341,13 @@ void ExtraPaymentPlan::showRefusal(const Error& error) {
 void ExtraPaymentPlan::apply() {
     refreshPreview();   // the fields as they stand now
     if (!apply_->isEnabled()) return;   // the fields hold a plan that is refused
-    callHook(hooks_.closeCharts);
     Platform& platform = access_.platform();
+    // The plan replaces the schedule the yearly window shows: what was typed
+    // there and never updated would go without a word.
+    if (access_.updatePending() &&
+        platform.message(this, kUnappliedEditsQuestion, MessageButtons::YesNo) != MessageAnswer::Yes)
+        return;
+    callHook(hooks_.closeCharts);
     const auto result = whileBusy(platform, [&] {
         return runPlan(access_.programFolder(), planInputs(), access_.inputs(), access_.locale(),
                        toEngineDate(platform.today()));

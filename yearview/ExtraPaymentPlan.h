@@ -33,6 +33,8 @@ struct WindowHooks;
 class ExtraPaymentPlan : public QDialog {
     Q_OBJECT
 public:
+    // Asked before Apply discards what a yearly window holds unapplied.
+    static const QString kUnappliedEditsQuestion;
     // `loan` is the work file as read when the dialog opens: the preview
     // compares against it.
     ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent = nullptr);

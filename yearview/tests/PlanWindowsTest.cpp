@@ -180,6 +180,36 @@ private slots:
         QCOMPARE(p.view()->firstPaymentNumberText(), QStringLiteral(" 13"));
     }
 
+    // Extras typed into the yearly window and never updated: Apply asks first,
+    // and No keeps both the typing and the file.
+    void applyAsksBeforeDiscardingUnappliedEdits() {
+        Program p;
+        const std::string original = p.workFile();
+        QVERIFY(p.view() != nullptr);
+        QLineEdit* extra = p.view()->findChild<QLineEdit*>(QStringLiteral("e1(3)"));
+        Program::retype(extra, QStringLiteral("500"));
+        Program::settle();
+        QVERIFY(p.window().updatePending());
+        p.action("MExtraPlan")->trigger();
+        QVERIFY(p.dialog() != nullptr);
+        p.platform().queueAnswer(MessageAnswer::No);
+        QTest::mouseClick(p.dialog()->applyButton(), Qt::LeftButton);
+        Program::settle();
+        QCOMPARE(p.platform().messages().size(), 1);
+        QCOMPARE(p.platform().messages().first().text, ExtraPaymentPlan::kUnappliedEditsQuestion);
+        QCOMPARE(p.platform().messages().first().buttons, MessageButtons::YesNo);
+        QVERIFY(p.dialog() != nullptr);   // still open, nothing written
+        QCOMPARE(p.workFile(), original);
+        QCOMPARE(extra->text(), QStringLiteral("500"));
+
+        p.platform().queueAnswer(MessageAnswer::Yes);
+        QTest::mouseClick(p.dialog()->applyButton(), Qt::LeftButton);
+        Program::settle();
+        QVERIFY(p.dialog() == nullptr);
+        QVERIFY(p.workFile() != original);
+        QVERIFY(!p.window().updatePending());
+    }
+
     void cancelChangesNothing() {
         Program p;
         const std::string original = p.workFile();
