@@ -138,6 +138,7 @@ void frmLoan::placeControls() {
 
     fitTermBoxToText();
     connect(Y, &QPlainTextEdit::textChanged, this, &frmLoan::fitTermBoxToText);
+    connect(Y, &QPlainTextEdit::textChanged, this, &frmLoan::showUnitOfATypedTerm);
 
     auto* boxes = new QGridLayout;
     boxes->setHorizontalSpacing(6);
@@ -204,6 +205,13 @@ void frmLoan::fitTermBoxToText() {
     }
 }
 
+// A term typed while neither option is set is read in months: the Months
+// option says so, instead of nothing.
+void frmLoan::showUnitOfATypedTerm() {
+    if (showingTermResult_ || Y->toPlainText().isEmpty()) return;
+    if (!OptionYear->isChecked() && !OptionMonth->isChecked()) OptionMonth->setChecked(true);
+}
+
 void frmLoan::setBothOptionsCleared() {
     // Option buttons in one frame keep one of them set; let go for a moment.
     OptionYear->setAutoExclusive(false);
@@ -238,7 +246,11 @@ void frmLoan::calculate() {
         switch (result.box) {
         case LoanCalculatorBox::Payment: M->setText(text); break;
         case LoanCalculatorBox::Amount: P->setText(text); break;
-        case LoanCalculatorBox::Term: Y->setPlainText(text); break;
+        case LoanCalculatorBox::Term:
+            showingTermResult_ = true;
+            Y->setPlainText(text);
+            showingTermResult_ = false;
+            break;
         }
         if (result.clearsTermOptions) {
             setBothOptionsCleared();

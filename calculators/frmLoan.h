@@ -38,6 +38,7 @@ public:
 private:
     // The frame's caption, which also names the term box.
     void setTermCaption(const QString& caption);
+    void showUnitOfATypedTerm();
     void buildControls();
     void addBanner();
     void addBoxes();
@@ -58,6 +59,7 @@ private:
     QLabel* Label5 = nullptr;
     QLineEdit* P = nullptr;
     QLineEdit* R = nullptr;
+    bool showingTermResult_ = false;
     QPlainTextEdit* Y = nullptr;
     QLineEdit* M = nullptr;
     QGroupBox* TermFrame = nullptr;

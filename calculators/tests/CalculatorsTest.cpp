@@ -162,8 +162,10 @@ void CalculatorsTest::termResultClearsTheOptionsAndIsReadAsMonthsNext() {
     QVERIFY(!child<QRadioButton>(&window, "OptionMonth")->isChecked());
     QCOMPARE(window.termFrame()->title(), QStringLiteral("Time In Loan"));
 
-    // With no option set, the next term is read as months.
+    // With no option set, the next term is read as months, and the Months option shows it.
     typeInto(window.termBox(), "360");
+    QVERIFY(child<QRadioButton>(&window, "OptionMonth")->isChecked());
+    QCOMPARE(window.termFrame()->title(), QStringLiteral("Months in Loan"));
     window.paymentBox()->clear();
     window.calculate();
     QCOMPARE(window.paymentBox()->text(), QStringLiteral("733.76"));
