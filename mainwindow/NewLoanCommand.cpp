@@ -13,7 +13,16 @@
 
 namespace quorvale {
 
+const QString NewLoanCommand::kChooseKindText = QStringLiteral(
+    "Choose the kind of loan in the Loan Type box first: \"Fixed Rate\", \"Adjustable Rate\" or \"Biweekly\".");
+
 void NewLoanCommand::run() {
+    // Nothing chosen in the kind box: the loan would be computed with no kind at all.
+    if (window_.inputs().kind.text().empty()) {
+        window_.platform().message(&window_, kChooseKindText, MessageButtons::Ok);
+        window_.panel()->loanType()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     callHook(window_.hooks().closeCharts);
 
     // Inputs that cannot be used are refused before anything changes.
@@ -40,7 +49,7 @@ void NewLoanCommand::writeAndShow(const NewLoan& loan) {
     const Result<void> written = writeNewLoan(folder, loan, toUtf8(window_.panel()->loanFileName()->text()));
     // The work file may be new although the list file could not be written.
     if (written || folder.readWorkFile() == writeLoanFile(loan.file)) showNewSchedule(loan);
-    busy.reset();   // the normal pointer over the message
+    busy.reset();  // the normal pointer over the message
     if (!written) platform.message(&window_, fromUtf8(written.error().message), MessageButtons::Ok);
 }
 
@@ -49,7 +58,8 @@ void NewLoanCommand::showNewSchedule(const NewLoan& loan) {
     InputPanel& panel = *window_.panel();
     window_.disableYearButtons();
     panel.setTermCount(loan.termCount);
-    const int buttons = loan.years >= 1 && loan.years <= InputPanel::kYearButtons ? loan.years : InputPanel::kYearButtons;
+    const int buttons =
+        loan.years >= 1 && loan.years <= InputPanel::kYearButtons ? loan.years : InputPanel::kYearButtons;
     for (int year = 1; year <= buttons; ++year) panel.yearButton(year)->setEnabled(true);
     window_.setLoanLoaded(buttons > 0);
     window_.setUndoAvailable(true);

@@ -10,6 +10,8 @@ struct NewLoan;
 
 class NewLoanCommand {
 public:
+    // The message when no loan kind is chosen.
+    static const QString kChooseKindText;
     explicit NewLoanCommand(MDIForm1& window) : window_(window), documents_(window) {}
 
     // Refuses inputs that cannot be used, offers to save the current loan,

@@ -2,6 +2,7 @@
 // and New Loan Calculation.
 
 #include "Fixture.h"
+#include "mainwindow/NewLoanCommand.h"
 #include "ui/ToolbarIcons.h"
 #include "ui/WebSite.h"
 
@@ -33,6 +34,7 @@ private slots:
     void shortcutsWinOverTheTextBoxes();
     void newLoanCalculationWritesTheExampleFile();
     void newLoanCalculationFromTheToolbarAndCtrlN();
+    void newLoanCalculationAsksForTheKind();
     void invalidInputChangesNothing();
     void descriptionLongerThanALineIsRefused();
     void overflowingLoanIsRefused_data();
@@ -333,6 +335,29 @@ void CommandsTest::newLoanCalculationWritesTheExampleFile() {
     QVERIFY(f.child<QToolButton>("Undo1")->isEnabled());
     QVERIFY(!QFile::exists(f.path("workfile.bak")));  // the first calculation keeps no undo copy
     QCOMPARE(f.folder().readList().loanFilePath, std::string());
+}
+
+// No kind chosen: the calculation asks for one instead of computing a loan of no kind.
+void CommandsTest::newLoanCalculationAsksForTheKind() {
+    MainWindowFixture f;
+    QVERIFY(f.showActive());
+    f.type(f.panel().loanName(), QStringLiteral("Home"));
+    f.type(f.panel().amount(), QStringLiteral("100000"));
+    f.type(f.panel().rate(), QStringLiteral("7.5"));
+    f.type(f.panel().term(), QStringLiteral("30"));
+    f.panel().startDate()->clear();
+    f.type(f.panel().startDate(), QStringLiteral("11/10/1997"));
+    QCOMPARE(f.panel().loanType()->currentIndex(), -1);
+    f.child<QAction>("MNewLoan")->trigger();
+    QCOMPARE(f.platform.messages().size(), 1);
+    QCOMPARE(f.platform.messages().first().text, NewLoanCommand::kChooseKindText);
+    QVERIFY(!QFile::exists(f.workFile()));
+    QVERIFY(!f.window->undoAvailable());
+    QCOMPARE(QApplication::focusWidget(), f.panel().loanType());
+    // With a kind, the same inputs compute.
+    f.panel().selectLoanType(LoanKind::Fixed);
+    f.child<QAction>("MNewLoan")->trigger();
+    QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
 }
 
 void CommandsTest::newLoanCalculationFromTheToolbarAndCtrlN() {
