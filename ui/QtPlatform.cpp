@@ -7,12 +7,15 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QWidget>
 
 namespace quorvale {
@@ -52,6 +55,17 @@ void postKeyStroke(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers
     QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
 }
 
+void widenForTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    // The title in the title bar's bold face, with room for the icon and the three frame buttons.
+    QFont titleFont = box.font();
+    titleFont.setBold(true);
+    const int width = QFontMetrics(titleFont).horizontalAdvance(box.windowTitle()) + 120;
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 QtPlatform::~QtPlatform() {
     if (busy_) QApplication::restoreOverrideCursor();
 }
@@ -72,6 +86,7 @@ MessageAnswer QtPlatform::message(QWidget* parent, const QString& text, MessageB
         box.setDefaultButton(QMessageBox::No);
         box.setEscapeButton(QMessageBox::No);
     }
+    widenForTitle(box);
     const int pressed = box.exec();
     if (!question) return MessageAnswer::Ok;
     return answerFor(pressed);

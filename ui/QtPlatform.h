@@ -3,6 +3,8 @@
 
 #include "ui/Platform.h"
 
+class QMessageBox;
+
 namespace quorvale {
 
 class QtPlatform final : public Platform {
@@ -32,6 +34,10 @@ public:
 private:
     bool busy_ = false;
 };
+
+// Makes a message box at least as wide as its title needs beside the frame's
+// buttons: a short message would leave a box whose title the desktop cuts.
+void widenForTitle(QMessageBox& box);
 
 // Posts a key press and release for `key` to `target` (used by both platforms).
 void postKeyStroke(QWidget* target, Qt::Key key, Qt::KeyboardModifiers modifiers);

@@ -1,9 +1,11 @@
 // The scripted platform behaves as the windows expect of the real one.
+#include "ui/QtPlatform.h"
 #include "ui/Twips.h"
 #include "ui/testing/TestPlatform.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -16,6 +18,7 @@ private slots:
     void postedBackspaceDeletesTheCharacterBeforeTheCaret();
     void postedTabMovesTheFocus();
     void twipsConvertAtFifteenAPixel();
+    void aShortMessageLeavesRoomForItsTitle();
 };
 
 void PlatformTest::answersComeInOrderAndCancelWhenNoneIsLeft() {
@@ -64,6 +67,18 @@ void PlatformTest::postedTabMovesTheFocus() {
     platform.sendKey(Qt::Key_Tab);
     QCoreApplication::processEvents();
     QVERIFY(second->hasFocus());
+}
+
+// "Quorvale 98 32 - bit" over "OK": the box is wide enough for the whole title.
+void PlatformTest::aShortMessageLeavesRoomForItsTitle() {
+    QMessageBox box(QMessageBox::NoIcon, kApplicationTitle, QStringLiteral("Done."), QMessageBox::Ok);
+    const int narrow = box.sizeHint().width();
+    widenForTitle(box);
+    QFont bold = box.font();
+    bold.setBold(true);
+    const int title = QFontMetrics(bold).horizontalAdvance(kApplicationTitle);
+    QVERIFY2(narrow < title + 120, "the plain box would have room already: no check");
+    QVERIFY(box.sizeHint().width() >= title + 120);
 }
 
 void PlatformTest::twipsConvertAtFifteenAPixel() {
