@@ -560,6 +560,10 @@ ReportYearLists reportYearLists(const MainInputs& inputs, std::string_view yearO
         lists.anniversaryYears.push_back(std::to_string(i + 1));
     }
     lists.calendarYears.push_back(std::to_string(startYear + i));
+    // The current year when the loan has it, else the loan's year nearest to it:
+    // a loan paid off years ago would otherwise offer an empty page.
+    const int thisYear = calendarYear(today);
+    lists.calendarYearText = fourDigits(std::clamp(thisYear, startYear, startYear + i));
     return lists;
 }
 

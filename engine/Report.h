@@ -136,7 +136,7 @@ std::string renderReportText(const ReportStream& stream);
 struct ReportYearLists {
     std::vector<std::string> anniversaryYears;   // CAYear: "1", "2", ...
     std::vector<std::string> calendarYears;      // CYear: "1997", "1998", ...
-    std::string calendarYearText;                // CYear's text: the current year
+    std::string calendarYearText;                // CYear's text: the current year, or the loan's year nearest to it
 };
 
 // Longest list offered: the years a 16-bit payment count can reach.

@@ -650,7 +650,8 @@ TEST(ReportYearLists, FilledFromTheTermAndStartingDate) {
         in.start = "11/10/1997";
         in.kind = c.kind;
         const ReportYearLists lists = reportYearLists(in, c.caption, 2024y / March / 5, LocaleRules());
-        EXPECT_EQ(lists.calendarYearText, "2024");
+        // This year, or the last year of a loan that ended before it.
+        EXPECT_EQ(lists.calendarYearText, std::to_string(std::min(2024, 1997 + static_cast<int>(c.anniversaryYears))));
         ASSERT_EQ(lists.anniversaryYears.size(), c.anniversaryYears);
         ASSERT_EQ(lists.calendarYears.size(), c.anniversaryYears + 1);
         for (std::size_t i = 0; i < c.anniversaryYears; ++i) {
@@ -673,6 +674,25 @@ TEST(ReportYearLists, UnreadableInputsFillNothing) {
         EXPECT_TRUE(lists.anniversaryYears.empty()) << term << " " << start;
         EXPECT_TRUE(lists.calendarYears.empty()) << term << " " << start;
         EXPECT_EQ(lists.calendarYearText, "2024");
+    }
+}
+
+// The calendar year offered first is one the loan has: this year while the
+// loan runs, else its last year (paid off) or its first (not begun).
+TEST(ReportYearLists, TheCalendarYearOfferedIsOneTheLoanHas) {
+    MainInputs in;
+    in.term = "30";
+    in.start = "11/10/1997";
+    in.kind = LoanKind::Fixed;
+    const std::pair<Date, const char*> cases[] = {
+        {2024y / March / 5, "2024"},   // within the loan
+        {2040y / June / 1, "2027"},    // paid off in 2027 (a 30-year loan from November 1997)
+        {1990y / January / 1, "1997"}, // before the first payment
+    };
+    for (const auto& [today, expected] : cases) {
+        const ReportYearLists lists = reportYearLists(in, "Years", today, LocaleRules());
+        EXPECT_EQ(lists.calendarYearText, expected);
+        EXPECT_NE(std::find(lists.calendarYears.begin(), lists.calendarYears.end(), expected), lists.calendarYears.end());
     }
 }
 
