@@ -20,10 +20,12 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QDialog>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTextStream>
 #include <QTimer>
 
 #include <functional>
@@ -278,9 +280,20 @@ class AccessTest : public QObject {
     static void grabIfAsked(const QString& what) {
         const QString folder = qEnvironmentVariable("QUORVALE_GRAB_DIR");
         if (folder.isEmpty()) return;
-        for (QWidget* w : shownWindows())
-            w->grab().save(
-                QStringLiteral("%1/%2-%3.png").arg(folder, QString(what).replace(' ', '-'), w->objectName()));
+        for (QWidget* w : shownWindows()) {
+            const QString stem =
+                QStringLiteral("%1/%2-%3").arg(folder, QString(what).replace(' ', '-'), w->objectName());
+            w->grab().save(stem + QStringLiteral(".png"));
+            // The place of every control, to tell a moved one from a repainted one.
+            QFile places(stem + QStringLiteral(".txt"));
+            if (!places.open(QIODevice::WriteOnly)) continue;
+            QTextStream out(&places);
+            for (const QWidget* c : w->findChildren<QWidget*>()) {
+                const QRect r(c->mapTo(w, QPoint(0, 0)), c->size());
+                out << c->metaObject()->className() << ' ' << c->objectName() << ' ' << r.x() << ',' << r.y() << ' '
+                    << r.width() << 'x' << r.height() << '\n';
+            }
+        }
     }
 
 private slots:
