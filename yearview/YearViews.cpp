@@ -8,6 +8,7 @@
 #include "ui/ChildWindows.h"
 #include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/Twips.h"
 #include "yearview/Biweekly.h"
 #include "yearview/PaidOff.h"
 #include "yearview/YearItem.h"
@@ -177,9 +178,13 @@ void YearViews::openYearView(std::shared_ptr<const LoanFile> file, int paymentsB
 void YearViews::showPaidOff(const YearNavigation& navigation) {
     discardSetAside();
     QMdiArea* area = access_.childArea();
+    // At start-up the area is not laid out yet: it will be about as wide as the
+    // main window, less the window manager's frame (a margin of the notice's own is left for it).
+    int room = 0;
+    if (area != nullptr)
+        room = area->isVisible() ? area->viewport()->width() : access_.mainWidget()->width() - twips(120);
     auto* notice = new PaidOff(
-        QString::fromStdString(paidOffNoticeText(navigation)), [this] { showThisYear(); },
-        area != nullptr ? area->viewport()->width() : 0);
+        QString::fromStdString(paidOffNoticeText(navigation)), [this] { showThisYear(); }, room);
     addChild(notice)->show();
 }
 

@@ -193,6 +193,9 @@ private slots:
             if (kind == QLatin1String("Fixed Rate")) {
                 QVERIFY(p.notice());
                 QCOMPARE(p.notice()->text(), QStringLiteral("Your Loan Has Been Paid Off In Year 30,  November 10, 2027"));
+                // Shown at start-up, before the window is laid out: one line, as from a year button.
+                const QLabel* label = p.notice()->findChild<QLabel*>(QStringLiteral("LabPaidOff"));
+                QVERIFY2(label->height() < 2 * label->fontMetrics().lineSpacing(), qPrintable(QString::number(label->height())));
             } else {
                 QCOMPARE(p.notice(), nullptr);
             }
