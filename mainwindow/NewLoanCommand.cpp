@@ -6,6 +6,7 @@
 #include "ui/BusyPointer.h"
 #include "ui/Conversions.h"
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 
