@@ -27,6 +27,10 @@ namespace {
 QWidget* openAbout(MainWindowAccess& access) {
     auto* about = new frmInfo(access);
     if (QMdiArea* area = access.childArea()) {
+        // No larger than the area shows (the gap above the web button gives way), so that no scroll bars come.
+        const QSize room = area->viewport()->size();
+        if (!room.isEmpty() && area->isVisible())
+            about->setFixedSize(about->size().boundedTo(room).expandedTo(about->minimumSizeHint()));
         QMdiSubWindow* sub = addFramelessChild(*area, about, QStringLiteral("Window"));
         sub->setFixedSize(about->size());
         return sub;
@@ -61,18 +65,17 @@ bool ensureReadme(MainWindowAccess& access) {
     const std::filesystem::path readme = folder.readmeFile();
     if (folder.fs().exists(readme)) return true;
     const QByteArray text = builtInReadme();
-    return replaceAtomically(folder.fs(), readme, std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
+    return replaceAtomically(folder.fs(), readme,
+                             std::string_view(text.constData(), static_cast<std::size_t>(text.size())))
         .ok();
 }
 
 void openReadme(MainWindowAccess& access) {
-    ensureReadme(access);   // when it cannot be written the shell finds nothing, silently
+    ensureReadme(access);  // when it cannot be written the shell finds nothing, silently
     access.platform().openWithShell(QUrl::fromLocalFile(fromPath(access.programFolder().readmeFile())));
 }
 
-void openWebSite(MainWindowAccess& access) {
-    access.platform().openWithShell(QUrl::fromUserInput(webSiteAddress()));
-}
+void openWebSite(MainWindowAccess& access) { access.platform().openWithShell(QUrl::fromUserInput(webSiteAddress())); }
 
 QString webSiteButtonText() { return QStringLiteral("Visit Our Web Site: ") + webSiteAddress(); }
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -37,7 +38,7 @@ QPushButton* button(QWidget* window, const char* name) {
 class HelpTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { useWindowsFace(); }   // the faces the program uses
+    void initTestCase() { useWindowsFace(); }  // the faces the program uses
     void instructionTextTopToBottom();
     void instructionClosesOnABackgroundClick();
     void instructionClosesOnOk();
@@ -112,7 +113,8 @@ void HelpTest::instructionTextTopToBottom() {
 
     // Everything fits the window.
     window.show();
-    for (QLabel* l : window.findChildren<QLabel*>()) QVERIFY2(window.rect().contains(l->geometry()), qPrintable(l->text()));
+    for (QLabel* l : window.findChildren<QLabel*>())
+        QVERIFY2(window.rect().contains(l->geometry()), qPrintable(l->text()));
     QVERIFY(window.rect().contains(button(&window, "Command1")->geometry()));
 }
 
@@ -128,7 +130,7 @@ void HelpTest::instructionClosesOnABackgroundClick() {
         // A click on empty background near the bottom left corner.
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(3, window->height() - 3));
     });
-    hooks.showInstruction();   // returns once the window has closed
+    hooks.showInstruction();  // returns once the window has closed
     QVERIFY(sawIt);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
@@ -190,7 +192,8 @@ void HelpTest::readmeSaysWhatABiweeklyLoanDoes() {
     const QString text = QString::fromUtf8(builtInReadme()).simplified();
     QVERIFY(!text.contains(QStringLiteral("repays the loan sooner")));
     QVERIFY(text.contains(QStringLiteral("ends within weeks of the monthly one")));
-    QVERIFY(text.contains(QStringLiteral("What shortens a loan and saves interest, of any type, are extra principal payments")));
+    QVERIFY(text.contains(
+        QStringLiteral("What shortens a loan and saves interest, of any type, are extra principal payments")));
 
     auto schedule = [](LoanKind kind) {
         MainInputs in;
@@ -199,14 +202,17 @@ void HelpTest::readmeSaysWhatABiweeklyLoanDoes() {
         in.term = "30";
         in.start = "11/10/1997";
         in.kind = kind;
-        auto result = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year{1997}, std::chrono::month{11},
-                                                                 std::chrono::day{10}});
+        auto result = newLoanCalculation(in, LocaleRules(),
+                                         Date{std::chrono::year{1997}, std::chrono::month{11}, std::chrono::day{10}});
         return result.value().file;
     };
     const LoanFile monthly = schedule(LoanKind::Fixed);
     const LoanFile biweekly = schedule(LoanKind::Biweekly);
     QCOMPARE(biweekly.records.size(), std::size_t(780));
-    const auto weeksApart = (std::chrono::sys_days(monthly.records.back().date) - std::chrono::sys_days(biweekly.records.back().date)).count() / 7;
+    const auto weeksApart =
+        (std::chrono::sys_days(monthly.records.back().date) - std::chrono::sys_days(biweekly.records.back().date))
+            .count() /
+        7;
     QVERIFY2(weeksApart >= 0 && weeksApart < 9, qPrintable(QString::number(weeksApart)));
     // About the same interest: within one percent.
     const double monthlyInterest = monthly.summary->totalInterest.toDouble();
@@ -287,8 +293,25 @@ void HelpTest::aboutIsABorderlessChildAtTheTopLeft() {
     }
     QVERIFY(web->width() > about->width() / 2);
 
-    hooks.showAbout();   // an open one comes to the front, no second window
+    hooks.showAbout();  // an open one comes to the front, no second window
     QCOMPARE(main.area().subWindowList().size(), 1);
+
+    // In a child area lower than the window (a main window under a window manager's
+    // title bar): it gives way in height, and no scroll bar is needed.
+    {
+        FakeMainWindow lower;
+        lower.showChildArea({640, 320});
+        WindowHooks lowerHooks;
+        installHelpWindows(lower, lowerHooks);
+        lowerHooks.showAbout();
+        QMdiSubWindow* fitted = lower.area().subWindowList().front();
+        QVERIFY(fitted->height() <= lower.area().viewport()->height());
+        QVERIFY(fitted->width() <= lower.area().viewport()->width());
+        QVERIFY(!lower.area().verticalScrollBar()->isVisible());
+        QVERIFY(!lower.area().horizontalScrollBar()->isVisible());
+        auto* fittedAbout = fitted->findChild<frmInfo*>();
+        QVERIFY(fittedAbout->rect().contains(button(fittedAbout, "Command1")->geometry()));
+    }
 
     QPointer<QMdiSubWindow> guarded = sub;
     QTest::mouseClick(button(about, "Command1"), Qt::LeftButton);
