@@ -220,6 +220,9 @@ void ExtraPaymentPlan::connectChanges() {
             enableFrequencyFields();
             later();
         });
+    connect(everyYear_, &QRadioButton::toggled, this, [this](bool on) {
+        if (on) startYearlyAtTheFirstPayment();
+    });
     connect(paymentOfYear_, &QSpinBox::valueChanged, this, later);
     connect(month_, &QComboBox::currentIndexChanged, this, later);
     connect(replace_, &QCheckBox::toggled, this, later);
@@ -232,6 +235,18 @@ void ExtraPaymentPlan::enableFrequencyFields() {
     paymentOfYear_->setEnabled(yearly && atPayment_->isChecked());
     month_->setEnabled(yearly && inMonth_->isChecked());
     last_->setEnabled(!once_->isChecked());
+}
+
+// "Once a year" starts at the first payment the plan can take, as the command
+// line does: the payment of the loan year and the month of that payment.
+void ExtraPaymentPlan::startYearlyAtTheFirstPayment() {
+    bool whole = false;
+    const int first = first_->text().trimmed().toInt(&whole);
+    if (!whole || first < 1 || first > static_cast<int>(loan_.records.size())) return;
+    const int perYear = paymentsPerYear(loan_.header.kind);
+    paymentOfYear_->setValue((first - 1) % perYear + 1);
+    const PaymentRecord& r = loan_.records[static_cast<std::size_t>(first - 1)];
+    month_->setCurrentIndex(static_cast<int>(static_cast<unsigned>(r.date.month())) - 1);
 }
 
 QString ExtraPaymentPlan::defaultFirstPayment() const {

@@ -76,6 +76,7 @@ private:
     void showFigures(const PlanResult& result);
     void showRefusal(const Error& error);
     QString defaultFirstPayment() const;
+    void startYearlyAtTheFirstPayment();
 
     MainWindowAccess& access_;
     WindowHooks& hooks_;

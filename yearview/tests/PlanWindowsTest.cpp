@@ -23,6 +23,9 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QComboBox>
 #include <QtTest>
 
 #include <memory>
@@ -208,6 +211,23 @@ private slots:
         QVERIFY(p.dialog() == nullptr);
         QVERIFY(p.workFile() != original);
         QVERIFY(!p.window().updatePending());
+    }
+
+    // Once a year from payment 350 (year 30): the payment of the year and the
+    // month follow the first payment, and the plan is no refusal.
+    void onceAYearStartsAtTheFirstPayment() {
+        Program p;
+        p.action("MExtraPlan")->trigger();
+        ExtraPaymentPlan* dialog = p.dialog();
+        QVERIFY(dialog != nullptr);
+        Program::retype(dialog->firstBox(), QStringLiteral("350"));
+        dialog->findChild<QRadioButton*>(QStringLiteral("EveryYear"))->click();
+        Program::settle();
+        QCOMPARE(dialog->findChild<QSpinBox*>(QStringLiteral("PlanPaymentOfYear"))->value(), 2);   // 350 = 29 x 12 + 2
+        // Payment 350 falls on 01/10/2027 (payment 1 on 12/10/1997).
+        QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("PlanMonth"))->currentIndex(), 0);
+        QCOMPARE(p.label("PlanMessage"), QString());
+        QVERIFY(dialog->applyButton()->isEnabled());
     }
 
     void cancelChangesNothing() {
