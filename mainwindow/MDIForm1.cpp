@@ -1,8 +1,8 @@
 #include "mainwindow/MDIForm1.h"
 
 #include "engine/Convert.h"
-#include "engine/RecentFiles.h"
 #include "engine/DisplaySettings.h"
+#include "engine/RecentFiles.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/NewLoanCommand.h"
@@ -218,6 +218,7 @@ void MDIForm1::runStartUp(const QString& loanFileArgument) {
     StartUp(*this).run(loanFileArgument);
     refreshRecentFiles();
 }
+
 // The desktop's colours or the fixed ones, for the open windows at once and
 // remembered beside the list file for the next start.
 void MDIForm1::chooseSystemColours(bool on) {
@@ -226,7 +227,6 @@ void MDIForm1::chooseSystemColours(bool on) {
         platform_.message(this, fromUtf8(saved.error().message), MessageButtons::Ok);
 }
 
-void MDIForm1::runStartUp(const QString& loanFileArgument) { StartUp(*this).run(loanFileArgument); }
 void MDIForm1::newLoanCalculation() { NewLoanCommand(*this).run(); }
 void MDIForm1::newDocument() { documents_->newDocument(); }
 void MDIForm1::openDocument() { documents_->open(); }

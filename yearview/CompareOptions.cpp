@@ -87,7 +87,14 @@ void CompareOptions::buildControls() {
     note_->setWordWrap(true);
     layout->addWidget(note_);
     if (hooks_.makeBalanceChart) chart_ = hooks_.makeBalanceChart(this);
-    if (chart_) layout->addWidget(chart_, 1);
+    if (chart_) {
+        // A picture of the figures above: named, and no tab stop that shows nothing.
+        for (QWidget* w : chart_->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
+        chart_->setFocusPolicy(Qt::NoFocus);
+        chart_->setAccessibleName(QStringLiteral("Balance chart"));
+        for (QWidget* w : chart_->findChildren<QWidget*>()) w->setAccessibleName(chart_->accessibleName());
+        layout->addWidget(chart_, 1);
+    }
     layout->addWidget(buildButtons());
     setMinimumWidth(760);
 }
@@ -201,6 +208,32 @@ void CompareOptions::buildColumn(QGridLayout* grid, int column) {
     connect(c.use, &QPushButton::clicked, this, [this, column] { useOption(column); });
     grid->addWidget(c.use, 14, at);
     c.kind->setCurrentIndex(column + 1);  // refinance, a shorter loan, a lower payment
+    nameColumn(column);
+}
+
+// Each box named by its option and its row for a screen reader ("Option 2, Fee");
+// a list box is named only by a label tied to it, which here shows nothing.
+void CompareOptions::nameColumn(int column) {
+    const Column& c = columns_[static_cast<std::size_t>(column)];
+    const QString option = QStringLiteral("Option %1").arg(column + 1);
+    auto tieHiddenLabel = [](const QString& text, QWidget* box) {
+        auto* label = new QLabel(text, box->parentWidget());  // a sibling, as a buddy must be
+        label->hide();
+        label->setBuddy(box);
+    };
+    tieHiddenLabel(option, c.kind);
+    tieHiddenLabel(option + QStringLiteral(", term in"), c.unit);
+    const std::pair<QLineEdit*, const char*> boxes[] = {{c.rate, "New rate (%)"},
+                                                        {c.term, "New term"},
+                                                        {c.costs, "Closing costs"},
+                                                        {c.amount, "Lump sum or extra"},
+                                                        {c.fee, "Fee"}};
+    for (const auto& [edit, row] : boxes) edit->setAccessibleName(option + QStringLiteral(", ") + QLatin1String(row));
+    for (int row = 0; row < 8; ++row) {
+        const QString name = QLatin1String(compare_window::kFigureRows[row]) + QStringLiteral(", ");
+        figures_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column) + 1]->setAccessibleName(name + option);
+        figures_[static_cast<std::size_t>(row)][0]->setAccessibleName(name + QStringLiteral("Keep"));
+    }
 }
 
 QWidget* CompareOptions::buildButtons() {
@@ -209,7 +242,7 @@ QWidget* CompareOptions::buildButtons() {
     copy->setObjectName(QStringLiteral("CompareCopy"));
     auto* csv = buttons->addButton(QStringLiteral("&Export CSV\u2026"), QDialogButtonBox::ActionRole);
     csv->setObjectName(QStringLiteral("CompareExportCsv"));
-    auto* close = buttons->addButton(QStringLiteral("Clos&e"), QDialogButtonBox::RejectRole);
+    auto* close = buttons->addButton(QStringLiteral("Clo&se"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CompareClose"));
     for (QPushButton* b : {copy, csv, close}) b->setAutoDefault(false);
     connect(copy, &QPushButton::clicked, this, &CompareOptions::copyTable);

@@ -75,6 +75,7 @@ private:
     QWidget* buildTop();
     QWidget* buildGrid();
     void buildColumn(QGridLayout* grid, int column);
+    void nameColumn(int column);
     QWidget* buildButtons();
     void connectChanges();
     void enableBoxes();

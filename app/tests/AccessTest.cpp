@@ -12,6 +12,7 @@
 #include "help/HelpCommands.h"
 #include "report/ReportWindows.h"
 #include "ui/Colours.h"
+#include "yearview/CompareOptions.h"
 #include "yearview/ExtraPaymentPlan.h"
 #include "yearview/tests/ProgramFixture.h"
 
@@ -111,12 +112,18 @@ QStringList letterProblems(const QString& where, const QList<QPair<QString, QStr
 
 // The buttons of a window that show a caption of words (the year buttons
 // show numbers, the toolbar pictures).
+// A caption that several buttons of a window show alike (one in each column
+// of a table) has no letter that could pick one of them: it goes without.
 QList<QPair<QString, QString>> buttonCaptions(const QWidget* window) {
     QList<QPair<QString, QString>> captions;
-    for (QAbstractButton* b : window->findChildren<QAbstractButton*>()) {
+    QHash<QString, int> shown;
+    const QList<QAbstractButton*> buttons = window->findChildren<QAbstractButton*>();
+    for (const QAbstractButton* b : buttons) ++shown[b->text()];
+    for (QAbstractButton* b : buttons) {
         if (!b->isVisibleTo(const_cast<QWidget*>(window)) || b->focusPolicy() == Qt::NoFocus) continue;
         const QString plain = QString(b->text()).remove(QLatin1Char('&'));
         if (plain.size() < 2 || !plain.at(0).isLetter()) continue;  // a number, or a sign such as "X"
+        if (shown.value(b->text()) > 1 && !b->text().contains(QLatin1Char('&'))) continue;
         captions.append({b->objectName(), b->text()});
     }
     return captions;
@@ -193,6 +200,7 @@ class AccessTest : public QObject {
             {QStringLiteral("prequalifier"), action("CML")},
             {QStringLiteral("extra payment plan"), action("MExtraPlan")},
             {QStringLiteral("yearly totals"), action("MYearlyTotals")},
+            {QStringLiteral("compare options"), action("MCompare")},
             {QStringLiteral("print dialog"), action("MPrint")},
             {QStringLiteral("mortgage chart"), action("Loanchart")},
             {QStringLiteral("summary chart"), action("SumChart1")},
@@ -209,6 +217,7 @@ class AccessTest : public QObject {
         installReportWindows(w, w.hooks());
         installChartWindows(w, w.hooks());
         installPlanWindows(w, w.hooks());
+        installCompareWindow(w, w.hooks());
     }
 
     // Runs `inspect` with the window `opener` opened, then closes what it opened.
@@ -482,7 +491,7 @@ private slots:
         for (QMenu* menu : bar->findChildren<QMenu*>()) {
             QList<QPair<QString, QString>> entries;
             for (QAction* a : menu->actions())
-                if (!a->isSeparator()) entries.append({a->objectName(), a->text()});
+                if (!a->isSeparator() && a->isVisible()) entries.append({a->objectName(), a->text()});
             problems << letterProblems(menu->objectName(), entries);
         }
         int windows = 0;

@@ -81,15 +81,19 @@ void CommandsTest::menuEntries_data() {
     QTest::newRow("MExtraPlan") << "MExtraPlan" << QStringLiteral("Extra Payment Plan\u2026") << QKeySequence();
     QTest::newRow("MYearlyTotals") << "MYearlyTotals" << QStringLiteral("Yearly Totals\u2026") << QKeySequence();
     QTest::newRow("MCompare") << "MCompare" << QStringLiteral("Compare Options\u2026") << QKeySequence();
-    QTest::newRow("MThisYear") << "MThisYear" << "This-Year" << QKeySequence();
-    QTest::newRow("MInstruction") << "MInstruction" << "Instruction" << QKeySequence("F1");
-    QTest::newRow("MDisclaimer") << "MDisclaimer" << "Disclaimer" << QKeySequence();
+    QTest::newRow("MThisYear") << "MThisYear"
+                               << "This-Year" << QKeySequence();
+    QTest::newRow("MInstruction") << "MInstruction"
+                                  << "Instruction" << QKeySequence("F1");
+    QTest::newRow("MDisclaimer") << "MDisclaimer"
+                                 << "Disclaimer" << QKeySequence();
     QTest::newRow("VWWW") << "VWWW" << webSiteAddress() << QKeySequence();
     QTest::newRow("Readme") << "Readme"
                             << "More Info (Readme.txt)" << QKeySequence();
     QTest::newRow("MAbout") << "MAbout"
                             << "About" << QKeySequence();
-    QTest::newRow("MSystemColours") << "MSystemColours" << "Use System Colours" << QKeySequence();
+    QTest::newRow("MSystemColours") << "MSystemColours"
+                                    << "Use System Colours" << QKeySequence();
 }
 
 void CommandsTest::menuEntries() {
@@ -132,11 +136,12 @@ void CommandsTest::menusInOrder() {
             if (a->isVisible()) names << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
         return names;
     };
-    QCOMPARE(entries("MFile"), (QStringList{"MNew", "MOpen", "MSave", "MSaveAS", "MExportSchedule", "-", "MPrintSetup", "MPrint", "-", "MExit"}));
-    QCOMPARE(entries("MCalculate"),
-             (QStringList{"MNewLoan", "MUpdate", "MUndo", "MExtraPlan", "MCompare", "-", "MLoanCal", "CML", "-", "Loanchart",
-                          "SumChart1", "MYearlyTotals"}));
-    QCOMPARE(entries("MHelp"), (QStringList{"MInstruction", "-", "MDisclaimer", "VWWW", "Readme", "MAbout", "-", "MSystemColours"}));
+    QCOMPARE(entries("MFile"), (QStringList{"MNew", "MOpen", "MSave", "MSaveAS", "MExportSchedule", "-", "MPrintSetup",
+                                            "MPrint", "-", "MExit"}));
+    QCOMPARE(entries("MCalculate"), (QStringList{"MNewLoan", "MUpdate", "MUndo", "MExtraPlan", "MCompare", "-",
+                                                 "MLoanCal", "CML", "-", "Loanchart", "SumChart1", "MYearlyTotals"}));
+    QCOMPARE(entries("MHelp"),
+             (QStringList{"MInstruction", "-", "MDisclaimer", "VWWW", "Readme", "MAbout", "-", "MSystemColours"}));
     QVERIFY(f.child<QAction>("MThisYear")->menu() == nullptr);
 }
 
