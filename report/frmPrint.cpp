@@ -212,7 +212,28 @@ bool printReport(QPrinter& printer, const ReportStream& stream) {
     return paintReport(printer, stream) && printer.printerState() != QPrinter::Error;
 }
 
+// A year the loan has no payment in would print an empty page: the user is told instead.
+// (A work file that does not read prints its "nothing to print" page as before.)
+bool frmPrint::yearHasPayments(ReportKind kind) {
+    if (kind != ReportKind::AnniversaryYear && kind != ReportKind::CalendarYear) return true;
+    const auto bytes = main_.programFolder().readWorkFile();
+    if (!bytes) return true;
+    const auto loan = readLoanFile(*bytes);
+    if (!loan) return true;
+    ReportRequest request;
+    request.kind = kind;
+    request.yearText = (kind == ReportKind::AnniversaryYear ? CAYear_ : CYear_)->currentText().toStdString();
+    if (reportYearHasPayments(*loan, request, main_.locale())) return true;
+    const QString year =
+        kind == ReportKind::AnniversaryYear ? QStringLiteral("loan year") : QStringLiteral("calendar year");
+    main_.platform().message(
+        this, QStringLiteral("The loan has no payment in %1 %2.").arg(year, QString::fromStdString(request.yearText)),
+        MessageButtons::Ok);
+    return false;
+}
+
 void frmPrint::printReport(ReportKind kind) {
+    if (!yearHasPayments(kind)) return;
     Platform& platform = main_.platform();
     QPrinter& printer = main_.printer();
     if (!platform.printDialog(this, printer)) return;
@@ -222,6 +243,7 @@ void frmPrint::printReport(ReportKind kind) {
 }
 
 void frmPrint::previewReport(ReportKind kind) {
+    if (!yearHasPayments(kind)) return;
     QPrinter& printer = main_.printer();
     printer.setPageOrientation(QPageLayout::Portrait);
     const BusyPointer busy(main_.platform());

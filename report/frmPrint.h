@@ -37,6 +37,7 @@ public:
     // One report: the print dialog (cancel ends here, the window stays), the
     // busy pointer, the report of the work file on the chosen printer, then
     // the window closes.
+    bool yearHasPayments(ReportKind kind);
     void printReport(ReportKind kind);
     // The report in a preview window, from which it can also be printed.
     void previewReport(ReportKind kind);

@@ -743,6 +743,22 @@ private slots:
         if (button == 4) QVERIFY(text.contains(QRegularExpression(QStringLiteral("2001 +Total"))));
     }
 
+    // A year the loan has no payment in: said so, and neither a print nor a preview of an empty page.
+    void aYearWithoutPaymentsIsSaidSo() {
+        auto w = openDialog();
+        w->calendarYearBox()->setEditText(QStringLiteral("1990"));
+        QTest::mouseClick(w->command(4), Qt::LeftButton);
+        QCOMPARE(main_->testPlatform.printDialogs(), 0);
+        QCOMPARE(main_->testPlatform.messages().size(), 1);
+        QCOMPARE(main_->testPlatform.messages().first().text,
+                 QStringLiteral("The loan has no payment in calendar year 1990."));
+        w->anniversaryYearBox()->setEditText(QStringLiteral("31"));
+        w->previewButton()->menu()->actions().at(2)->trigger();
+        QCOMPARE(main_->testPlatform.messages().size(), 2);
+        QVERIFY(w->findChild<QPrintPreviewDialog*>(QStringLiteral("ReportPreview")) == nullptr);
+        QVERIFY(w->isVisible());
+    }
+
     void aYearTypedBeyondTheListIsPrinted() {
         main_->in = loanInputs("7.5");
         main_->writeWorkFile(loanFileBytes(main_->in));
