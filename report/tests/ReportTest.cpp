@@ -948,7 +948,7 @@ private slots:
         const QString pdf = out.filePath(QStringLiteral("full.pdf"));
         QProcess p;
         p.setChildProcessModifier([killed] {
-            const rlimit small{16 * 1024, 16 * 1024};
+            const rlimit small{rlim_t{16} * 1024, rlim_t{16} * 1024};
             ::setrlimit(RLIMIT_FSIZE, &small);
             ::signal(SIGXFSZ, killed ? SIG_DFL : SIG_IGN);
         });
