@@ -11,7 +11,28 @@ struct NewOptions {
     std::string unit = "years";
     std::string kind = "fixed";
     std::string output;
+    std::string rounding = "exact";
+    std::string paymentRounding, interestRounding, dayCount, compounding;
 };
+
+// The lender rules of the options; a choice beside exact arithmetic is refused
+// naming its option.
+LenderRules rulesOfOptions(const NewOptions& o) {
+    LenderRules r;
+    r.rounding = roundingRuleFromText(o.rounding).value_or(RoundingRule::Exact);
+    const auto choose = [&](const std::string& option, const std::string& text, auto fromText, auto& rule) {
+        if (text.empty()) return;
+        if (r.isExact()) usage(option + " needs --rounding cents: exact arithmetic does not round");
+        rule = *fromText(text);
+    };
+    choose("--payment-rounding", o.paymentRounding, paymentRoundingFromText, r.payment);
+    choose("--interest-rounding", o.interestRounding, interestRoundingFromText, r.interest);
+    choose("--day-count", o.dayCount, dayCountFromText, r.dayCount);
+    choose("--compounding", o.compounding, compoundingFromText, r.compounding);
+    if (r.dayCount == DayCount::Actual365 && r.compounding == Compounding::SemiAnnual)
+        usage("--day-count actual/365 goes with --compounding monthly only");
+    return r;
+}
 
 LoanKind kindOfOption(const std::string& option) {
     if (option == "adjustable") return LoanKind::Adjustable;
@@ -29,6 +50,7 @@ void runNew(const NewOptions& o) {
     const LoanKind kind = kindOfOption(o.kind);
     inputs.kind = kind;
     inputs.unitYears = o.unit == "years";
+    inputs.rules = rulesOfOptions(o);
     const bool biweekly = kind == LoanKind::Biweekly;
     if (o.unit == "biweeks" && !biweekly) usage("--unit biweeks needs --kind biweekly");
     if (o.unit == "months" && biweekly) usage("a biweekly loan is counted in years or biweeks, not months");
@@ -54,6 +76,18 @@ void addNewCommand(CLI::App& app) {
         ->required();
     sub->add_option("--kind", o->kind, "Loan kind")->check(CLI::IsMember({"fixed", "adjustable", "biweekly"}));
     sub->add_option("--name", o->name, "Loan description");
+    sub->add_option("--rounding", o->rounding,
+                    "Lender rules: exact (ten-thousandths, the default) or cents (as a lender's statement)")
+        ->check(CLI::IsMember({"exact", "cents"}));
+    sub->add_option("--payment-rounding", o->paymentRounding, "Cents: the payment to the nearest cent or up")
+        ->check(CLI::IsMember({"nearest", "up"}));
+    sub->add_option("--interest-rounding", o->interestRounding, "Cents: each period's interest rounded so")
+        ->check(CLI::IsMember({"half-up", "half-even", "down"}));
+    sub->add_option("--day-count", o->dayCount, "Cents: a period's interest by 30/360 or by its actual days")
+        ->check(CLI::IsMember({"30/360", "actual/365"}));
+    sub->add_option("--compounding", o->compounding,
+                    "Cents: monthly, or semi-annual (the monthly rate (1 + rate/2)^(1/6) - 1)")
+        ->check(CLI::IsMember({"monthly", "semi-annual"}));
     sub->add_option("-o,--output", o->output, "Loan file to write (standard output when left out or -)");
     sub->callback([o] { quorvale::cli::runNew(*o); });
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The texts the windows hold, handed to the engine's commands as they stand.
 
+#include "engine/LenderRules.h"
 #include "engine/LoanKind.h"
 
 #include <string>
@@ -18,6 +19,7 @@ struct MainInputs {
     std::string start;          // d
     StatedKind kind;            // LoanType (an empty text when nothing is selected)
     bool unitYears = true;      // OptionYear selected
+    LenderRules rules;          // the Lender Rules dialog's choice for a new loan
 };
 
 // A yearly details window (monthly or biweekly) at the moment Update is pressed.

@@ -476,7 +476,30 @@ void writeSummary(TextBuffer& out, const LoanSummary& s) {
     else writeLabelled(out, labels::kSaved, std::string_view("0"));
 }
 
+void writeLenderRules(TextBuffer& out, const LenderRules& r) {
+    if (r.isExact()) return;
+    writeQuotedItem(out, labels::kLenderRules);
+    out.append("\r\n");
+    const auto line = [&](std::string_view label, std::string_view value) {
+        writeQuotedItem(out, label);
+        out.append(",");
+        writeQuotedItem(out, value);
+        out.append("\r\n");
+    };
+    line(labels::kRounding, ruleText(r.rounding));
+    line(labels::kPaymentRounding, ruleText(r.payment));
+    line(labels::kInterestRounding, ruleText(r.interest));
+    line(labels::kDayCount, ruleText(r.dayCount));
+    line(labels::kCompounding, ruleText(r.compounding));
+}
+
 }  // namespace
+
+std::string lenderRulesLines(const LenderRules& rules) {
+    TextBuffer out(160);
+    writeLenderRules(out, rules);
+    return out.take();
+}
 
 std::string headerLines(const LoanHeader& h) {
     TextBuffer out(256 + h.name.size());
@@ -505,7 +528,10 @@ std::string writeLoanFile(const LoanFile& file) {
     writeHeader(out, file.header);
     RateTexts rates;
     for (const auto& r : file.records) writeRecordLine(out, r, rates);
-    if (file.summary) writeSummary(out, *file.summary);
+    if (file.summary) {
+        writeSummary(out, *file.summary);
+        writeLenderRules(out, file.rules);
+    }
     return out.take();
 }
 
@@ -935,20 +961,63 @@ bool readSummary(Parser& p, LoanFile& file) {
     return true;
 }
 
+// One labelled rule of the block, its value one of the rule's words.
+template <class Rule>
+bool readRule(Parser& p, std::string_view label, std::optional<Rule> (*fromText)(std::string_view), Rule& rule) {
+    if (!p.expectLabel(label)) return false;
+    auto item = p.take("a lender rule");
+    if (!item) return false;
+    const auto value = fromText(item->raw);
+    if (!value) {
+        p.error = "The lender rule \"" + std::string(label) + item->text().substr(0, 60) +
+                  "\" is not one this program knows.";
+        return false;
+    }
+    rule = *value;
+    return true;
+}
+
+// The lender rules after the summary, when the block is there; anything else
+// after the summary is left unread, as it always was.
+bool readLenderRules(Parser& p, LoanFile& file) {
+    ItemReader ahead = p.items();
+    const auto first = ahead.nextView();
+    if (!first || first->kind != Item::Kind::Quoted || first->raw != labels::kLenderRules) return true;
+    p.items() = ahead;
+    LenderRules r;
+    if (!readRule(p, labels::kRounding, roundingRuleFromText, r.rounding) ||
+        !readRule(p, labels::kPaymentRounding, paymentRoundingFromText, r.payment) ||
+        !readRule(p, labels::kInterestRounding, interestRoundingFromText, r.interest) ||
+        !readRule(p, labels::kDayCount, dayCountFromText, r.dayCount) ||
+        !readRule(p, labels::kCompounding, compoundingFromText, r.compounding))
+        return false;
+    if (const auto conflict = rulesConflict(r)) {
+        p.error = "The lender rules do not go together. " + *conflict;
+        return false;
+    }
+    file.rules = r;
+    return true;
+}
+
+enum class AfterSummary { LenderRules, Nothing };
+
 // The items read and converted; the limits are checked afterwards.
-Result<LoanFile> parseLoanFile(std::string_view bytes, RecordLines lines) {
+Result<LoanFile> parseLoanFile(std::string_view bytes, RecordLines lines,
+                               AfterSummary after = AfterSummary::LenderRules) {
     Parser p(bytes);
     LoanFile file;
     std::optional<ItemView> pending;
     const bool read = readHeaderLines(p, file) && readLoanType(p, file.header, pending) &&
                       readRecords(p, file, pending, lines) &&
-                      (file.header.isOldLayout() || readSummary(p, file));
+                      (file.header.isOldLayout() ||
+                       (readSummary(p, file) && (after == AfterSummary::Nothing || readLenderRules(p, file))));
     if (!read) return failure("The file is not a valid Loan File. " + p.error.value_or(""));
     return file;
 }
 
-Result<LoanFile> readWithinLimits(std::string_view bytes, RecordLines lines) {
-    auto parsed = parseLoanFile(bytes, lines);
+Result<LoanFile> readWithinLimits(std::string_view bytes, RecordLines lines,
+                                  AfterSummary after = AfterSummary::LenderRules) {
+    auto parsed = parseLoanFile(bytes, lines, after);
     if (parsed)
         if (const auto limit = loanLimitError(*parsed)) return failure("The file is not a valid Loan File. " + *limit);
     return parsed;
@@ -962,6 +1031,10 @@ Result<LoanFile> readLoanFile(std::string_view bytes) {
 
 Result<LoanFile> readLoanFileItemByItem(std::string_view bytes) {
     return readWithinLimits(bytes, RecordLines::ItemByItem);
+}
+
+Result<LoanFile> readLoanFileToSummary(std::string_view bytes) {
+    return readWithinLimits(bytes, RecordLines::WriterFormAtOnce, AfterSummary::Nothing);
 }
 
 }  // namespace quorvale

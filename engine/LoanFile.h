@@ -2,6 +2,7 @@
 // The loan file text: header, one record per payment, summary.
 
 #include "engine/Date.h"
+#include "engine/LenderRules.h"
 #include "engine/LoanKind.h"
 #include "engine/Money.h"
 #include "engine/Result.h"
@@ -30,6 +31,13 @@ inline constexpr std::string_view kTotalInterest = "Interest Payment for the Ent
 inline constexpr std::string_view kTotalPayment = "Payment for the Entire Loan($): ";
 inline constexpr std::string_view kWithout = "Payment without Any Prepayments($): ";
 inline constexpr std::string_view kSaved = "Interest Saved($): ";
+// The lender rules block after the summary; a file without it is exact.
+inline constexpr std::string_view kLenderRules = "Lender Rules";
+inline constexpr std::string_view kRounding = "Rounding: ";
+inline constexpr std::string_view kPaymentRounding = "Payment Rounding: ";
+inline constexpr std::string_view kInterestRounding = "Interest Rounding: ";
+inline constexpr std::string_view kDayCount = "Day Count: ";
+inline constexpr std::string_view kCompounding = "Compounding: ";
 }  // namespace labels
 
 enum class TermUnit { Years, Months, Biweeks, Other };
@@ -95,6 +103,10 @@ struct LoanFile {
     LoanHeader header;
     std::vector<PaymentRecord> records;
     std::optional<LoanSummary> summary;  // empty for the older layout
+    // Written as a block after the summary unless exact, so that an exact
+    // loan's bytes are what they always were; readers that take the file by
+    // position stop at the summary and never see it.
+    LenderRules rules;
     // What the reader changed in what it read, in sentences for the user.
     std::vector<std::string> notes;
 };
@@ -119,6 +131,8 @@ std::string writeLoanFile(const LoanFile& file);
 std::string headerLines(const LoanHeader& header);
 std::string recordLine(const PaymentRecord& record);
 std::string summaryLines(const LoanSummary& summary);
+// "Lender Rules" and one labelled line a rule; empty for the exact rules.
+std::string lenderRulesLines(const LenderRules& rules);
 
 // ---- reading ---------------------------------------------------------------
 
@@ -130,6 +144,10 @@ Result<LoanFile> readLoanFile(std::string_view bytes);
 // for record lines in the writer's own form: the reference that readLoanFile
 // is checked against, result for result and message for message.
 Result<LoanFile> readLoanFileItemByItem(std::string_view bytes);
+// The reading that stops at the summary and takes nothing after it, as the
+// program did before loans had lender rules: a file with the block reads
+// the same as without it, with the exact rules.
+Result<LoanFile> readLoanFileToSummary(std::string_view bytes);
 
 // The items of the file as a flat sequence, as every reader takes them.
 struct Item {

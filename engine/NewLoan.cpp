@@ -136,10 +136,30 @@ double termAsWritten(double term) {
 }
 
 Money levelPayment(const LoanTerms& t) {
-    const std::int64_t divisor = t.biweekly() ? schedule::kBiweeklyDivisor : schedule::kMonthlyDivisor;
-    const auto payment = schedule::levelPayment(t.amount, t.amountAsDouble, t.rateAsDouble, divisor, t.payments);
+    const auto payment = schedule::levelPaymentUnder(t.rules, t.amount, t.amountAsDouble, t.rateAsDouble,
+                                                     paymentsPerYear(t.kind), t.payments);
     if (!payment) throwAmountOverflow("a computed amount");
     return *payment;
+}
+
+// The totals of a schedule that counts every payment in whole cents: exact
+// rules, the payment's cents times the payments; cents rules, the records'
+// own sums (the last payment differs from the others).
+LoanSummary newLoanSummary(const LoanTerms& t, Money payment, const std::vector<PaymentRecord>& records) {
+    // Exact: never less than the amount lent, for the cents a tiny payment
+    // drops would add up to more than its interest and show a total
+    // interest below zero.
+    Money total = std::max(schedule::wholeCentsTimes(payment, t.payments), t.amount);
+    if (!t.rules.isExact()) {
+        total = Money();
+        for (const auto& r : records) total += r.payment;
+    }
+    LoanSummary summary;
+    summary.totalInterest = total - t.amount;
+    summary.totalPayment = total;
+    summary.withoutPrepayments = total;
+    summary.interestSaved = Money();
+    return summary;
 }
 
 NewLoan buildSchedule(const LoanTerms& t) {
@@ -149,32 +169,32 @@ NewLoan buildSchedule(const LoanTerms& t) {
     loan.payments = t.payments;
     loan.file.header = loanHeaderFor(t);
 
+    loan.file.rules = t.rules;
+
     const int perYear = paymentsPerYear(t.kind);
-    const std::int64_t divisor = t.biweekly() ? schedule::kBiweeklyDivisor : schedule::kMonthlyDivisor;
     const Money payment = levelPayment(t);
-    const Money rate = schedule::rateToMoney(t.rate);
+    const schedule::LenderInterest lender(t.rules, t.rate, perYear);
     Money balance = t.amount;
+    Date previous = t.start;
     auto& records = loan.file.records;
     records.reserve(static_cast<std::size_t>(t.payments));
     schedule::RecordAppender appender(records);
     for (int k = 1; k <= t.payments; ++k) {
         const int year = (k - 1) / perYear + 1;
         const Date date = t.biweekly() ? biweeklyPaymentDate(t.start, k) : monthlyPaymentDate(t.start, k);
-        const Money interest = schedule::periodInterest(balance, rate, divisor);
-        const schedule::PaymentStep step = schedule::applyLevelPayment(balance, payment, interest);
+        const Money interest = lender.interest(balance, previous, date);
+        schedule::PaymentStep step = schedule::applyLevelPayment(balance, payment, interest);
+        if (lender.inCents() && (k == t.payments || step.balance < Money()))
+            step = schedule::applyLastPayment(balance, interest, Money());
         balance = step.balance;
+        previous = date;
         appender.append(year, k, date, t.rate, step);
+        if (lender.inCents() && balance == Money()) break;
     }
-    // The totals count every payment in whole cents, but never less than the
-    // amount lent: the cents a tiny payment drops would add up to more than
-    // its interest and show a total interest below zero.
-    const Money total = std::max(schedule::wholeCentsTimes(payment, t.payments), t.amount);
-    LoanSummary summary;
-    summary.totalInterest = total - t.amount;
-    summary.totalPayment = total;
-    summary.withoutPrepayments = total;
-    summary.interestSaved = Money();
-    loan.file.summary = summary;
+    loan.file.summary = newLoanSummary(t, payment, records);
+    // A payment rounded up may pay the loan off before the term's last payment.
+    loan.payments = static_cast<int>(records.size());
+    loan.years = (loan.payments + perYear - 1) / perYear;
     return loan;
 }
 
@@ -209,6 +229,8 @@ Result<LoanTerms> readLoanTerms(const MainInputs& in, const LocaleRules& rules, 
     t.name = in.loanName;
     t.kind = in.kind;
     t.unit = unitOf(in);
+    t.rules = in.rules;
+    if (const auto conflict = rulesConflict(t.rules)) return fieldError(fields::kLenderRules, *conflict);
 
     auto amount = readAmount(in.amount, rules);
     if (!amount) return amount.error();
@@ -238,6 +260,8 @@ Result<LoanTerms> readLoanTerms(const MainInputs& in, const LocaleRules& rules, 
                                               rules.shortDate(kLastPaymentDate) + ", the last date a loan file holds.");
     return t;
 }
+
+Money levelPaymentOf(const LoanTerms& terms) { return levelPayment(terms); }
 
 LoanHeader loanHeaderFor(const LoanTerms& t) {
     LoanHeader h;

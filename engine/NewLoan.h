@@ -24,6 +24,7 @@ inline constexpr std::string_view kAmount = "Amount of Loan";
 inline constexpr std::string_view kRate = "Starting Interest Rate (%)";
 inline constexpr std::string_view kTerm = "Term";
 inline constexpr std::string_view kStart = "Starting Date";
+inline constexpr std::string_view kLenderRules = "Lender Rules";
 // The work file itself, when it cannot be read or replaced.
 inline constexpr std::string_view kWorkFile = "workfile.dat";
 }  // namespace fields
@@ -60,8 +61,14 @@ struct LoanTerms {
     // whole number, so that every payment lies in a year.
     int years = 0;
 
+    // How the lender rounds and counts; exact unless chosen.
+    LenderRules rules;
+
     bool biweekly() const { return isBiweeklyKind(kind); }
 };
+
+// The schedule's level payment under the terms' rules.
+Money levelPaymentOf(const LoanTerms& terms);
 
 // Reads the panel. Rejects a description longer than kMaxDescriptionLength
 // characters and, naming the field and quoting what was typed: an amount, rate,
@@ -88,7 +95,9 @@ struct NewLoan {
 // amount times the rate over 1200 or 2600, over one less the discount factor
 // of all the payments), or the amount over the payments exactly for a rate of
 // 0; payment k dated k months (or 14·k days) after the starting date; the
-// summary from the whole cents of the payment. Fails when the payment is
+// summary from the whole cents of the payment. Under cents rules the payment
+// and each interest are in cents (schedule::LenderInterest), the last payment
+// pays the balance left, and the summary adds up the records. Fails when the payment is
 // below half a cent (shown as $0.00, which no update takes) and when an
 // amount outgrows exact Money (an extreme rate).
 Result<NewLoan> computeNewLoan(const LoanTerms& terms);

@@ -170,4 +170,92 @@ GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amo
     return totals;
 }
 
+// ---- a lender's rules -------------------------------------------------------
+
+Money paymentInCents(Money payment, PaymentRounding rule) {
+    if (rule == PaymentRounding::Nearest) return Money::fromUnits(payment.centsHalfAwayFromZero()).times(100);
+    return centsOfQuotient(payment.units(), 100, InterestRounding::Down) +
+           (payment.units() % 100 == 0 ? Money() : Money::fromUnits(100));
+}
+
+Money centsOfQuotient(__int128 numerator, std::int64_t denominator, InterestRounding rule) {
+    const __int128 d = denominator;
+    __int128 q = numerator / d;
+    if (numerator % d != 0 && numerator < 0) q -= 1;   // towards minus infinity
+    const __int128 twiceRest = 2 * (numerator - q * d);
+    if (rule == InterestRounding::HalfUp && twiceRest >= d) q += 1;
+    if (rule == InterestRounding::HalfEven && (twiceRest > d || (twiceRest == d && q % 2 != 0))) q += 1;
+    constexpr __int128 kLimit = Money::kMaxAbsUnits / 100;
+    if (q > kLimit || q < -kLimit) throwAmountOverflow("a period's interest");
+    return Money::fromUnits(static_cast<std::int64_t>(q)).times(100);
+}
+
+namespace {
+
+// Money units times rate units are 10^8 times dollars times percent: the
+// interest in cents is that product over 10^6 times the divisor in percent.
+constexpr std::int64_t kUnitsTimesRatePerCent = 1'000'000;
+
+Money centsOfDouble(double cents, InterestRounding rule) {
+    double whole = std::floor(cents);
+    if (rule == InterestRounding::HalfUp) whole = std::floor(cents + 0.5);
+    if (rule == InterestRounding::HalfEven) whole = std::nearbyint(cents);
+    return toMoney(whole / 100);
+}
+
+int daysFrom(Date previous, Date date) {
+    return static_cast<int>((std::chrono::sys_days(date) - std::chrono::sys_days(previous)).count());
+}
+
+}  // namespace
+
+LenderInterest::LenderInterest(const LenderRules& rules, float rate, int periodsPerYear)
+    : rules_(rules), rate_(rateToMoney(rate)), periodsPerYear_(periodsPerYear),
+      divisor_(100 * static_cast<std::int64_t>(periodsPerYear)) {
+    const double annual = rate_.toDouble() / 100;
+    periodRate_ = rules.compounding == Compounding::SemiAnnual && !rules.isExact()
+                      ? compoundGrowth(1 + annual / 2, 2.0 / periodsPerYear) - 1
+                      : annual / periodsPerYear;
+}
+
+Money LenderInterest::interest(Money balance, Date previous, Date date) const {
+    if (rules_.isExact()) return periodInterest(balance, rate_, divisor_);
+    if (rules_.compounding == Compounding::SemiAnnual)
+        return centsOfDouble(balance.toDouble() * periodRate_ * 100, rules_.interest);
+    const __int128 product = static_cast<__int128>(balance.units()) * rate_.units();
+    if (rules_.dayCount == DayCount::Actual365)
+        return centsOfQuotient(product * daysFrom(previous, date), kUnitsTimesRatePerCent * 365, rules_.interest);
+    return centsOfQuotient(product, kUnitsTimesRatePerCent * divisor_, rules_.interest);
+}
+
+std::optional<Money> levelPaymentUnder(const LenderRules& rules, Money amount, double amountAsDouble, double rate,
+                                       int periodsPerYear, std::int64_t periods) {
+    const std::int64_t divisor = 100 * static_cast<std::int64_t>(periodsPerYear);
+    if (rules.isExact()) return levelPayment(amount, amountAsDouble, rate, divisor, periods);
+    const LenderInterest lender(rules, static_cast<float>(rate), periodsPerYear);
+    const double i = lender.periodRate();
+    std::optional<Money> payment = amount.dividedBy(periods);
+    if (const auto m = annuityPayment(amountAsDouble * i, 1 + i, static_cast<double>(periods)))
+        payment = Money::fromDouble(*m);
+    if (!payment) return std::nullopt;
+    return paymentInCents(*payment, rules.payment);
+}
+
+PaymentStep applyLastPayment(Money balance, Money interest, Money extra) {
+    PaymentStep s;
+    s.interest = interest;
+    s.extra = extra;
+    s.principal = balance - extra;
+    s.payment = interest + s.principal;
+    s.balance = Money();
+    return s;
+}
+
+PaymentStep applyPaymentUnder(const LenderInterest& lender, Money balance, Money scheduled, Money extra,
+                              Date previous, Date date, bool lastOfTerm) {
+    const Money interest = lender.interest(balance, previous, date);
+    if (lender.inCents() && lastOfTerm) return applyLastPayment(balance, interest, extra);
+    return applyPayment(balance, scheduled, interest, extra);
+}
+
 }  // namespace quorvale::schedule

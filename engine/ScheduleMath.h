@@ -4,6 +4,8 @@
 // rather than wrap around), the level
 // payment formula and the summary totals.
 
+#include "engine/Date.h"
+#include "engine/LenderRules.h"
 #include "engine/LoanFile.h"
 #include "engine/Money.h"
 
@@ -143,5 +145,52 @@ struct GroupedTotals {
 // can be computed (no periods left) the previous year's stays.
 GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amount, double paymentsInTerm,
                             double yearsInTerm, GroupRate groupRate);
+
+// ---- a lender's rules -------------------------------------------------------
+
+// A payment in whole cents by the lender's rule: the nearest cent (halves
+// away from zero) or the next cent up.
+Money paymentInCents(Money payment, PaymentRounding rule);
+
+// numerator / denominator (denominator above 0) in whole cents by the rule,
+// as Money.
+Money centsOfQuotient(__int128 numerator, std::int64_t denominator, InterestRounding rule);
+
+// The interest of each period under a loan's rules. Exact: periodInterest
+// with the divisor (1200 or 2600). Cents: the balance times the rate over the
+// periods of a year (30/360), or times the days since the previous payment
+// over 365 (actual/365), or times the period rate (1 + rate/2)^(2/periods
+// a year) − 1 (semi-annual compounding), rounded to the cent by the rule.
+class LenderInterest {
+public:
+    LenderInterest(const LenderRules& rules, float rate, int periodsPerYear);
+    Money interest(Money balance, Date previous, Date date) const;
+    bool inCents() const { return !rules_.isExact(); }
+    // The rate of one period that the level payment is worked out from.
+    double periodRate() const { return periodRate_; }
+
+private:
+    LenderRules rules_;
+    Money rate_;   // the annual rate in percent as Money
+    int periodsPerYear_ = 12;
+    std::int64_t divisor_ = kMonthlyDivisor;
+    double periodRate_ = 0;
+};
+
+// The level payment of a new schedule under the rules: exact, levelPayment;
+// cents, the annuity payment at the period rate rounded to the cent by the
+// payment rule (without interest, the amount in equal parts rounded alike).
+std::optional<Money> levelPaymentUnder(const LenderRules& rules, Money amount, double amountAsDouble, double rate,
+                                       int periodsPerYear, std::int64_t periods);
+
+// The last payment of the term under cents rules: it pays the balance left
+// (less the extra paid with it) and its interest, so that the loan ends at 0.
+PaymentStep applyLastPayment(Money balance, Money interest, Money extra);
+
+// One payment of an update under the loan's rules: the interest of the
+// period from `previous` to `date`, then applyPayment, or under cents rules
+// for the term's last payment applyLastPayment.
+PaymentStep applyPaymentUnder(const LenderInterest& lender, Money balance, Money scheduled, Money extra,
+                              Date previous, Date date, bool lastOfTerm);
 
 }  // namespace quorvale::schedule

@@ -210,6 +210,8 @@ struct UpdatePlan {
     Money balance;                           // B after the records copied
     float rate = 0;                          // R
     Money payment;                           // M
+    LenderRules rules;                       // the loan's, as its work file holds them
+    Date previous{};                         // the date of the payment before the shown year's first
     std::function<Date(int)> shownYearDate;  // date of payment k in the shown year
     std::function<Date(Date)> nextDate;      // the date after a later year's previous one
     // The payment for the m payments still to come after a year, or the one
@@ -229,13 +231,16 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
     bool ended = false;
     // At most the n payments of the term; about as many as the old schedule had.
     records.reserve(std::min(static_cast<std::size_t>(std::max(n, 0)), old.size() + static_cast<std::size_t>(perYear)));
-    const Money rate = schedule::rateToMoney(plan.rate);  // the rate stays for the whole recomputation
+    // The rate stays for the whole recomputation.
+    const schedule::LenderInterest lender(plan.rules, plan.rate, perYear);
+    Date previous = plan.previous;
 
     schedule::RecordAppender appender(records);
     auto pay = [&](int year, int k, Date date, Money extra) {
-        const Money interest = schedule::periodInterest(balance, rate, plan.cadence.divisor);
-        const PaymentStep step = schedule::applyPayment(balance, payment, interest, extra);
+        const PaymentStep step =
+            schedule::applyPaymentUnder(lender, balance, payment, extra, previous, date, k >= n);
         balance = step.balance;
+        previous = date;
         appender.append(year, k, date, plan.rate, step);
         ended = balance <= Money() || k >= n;
     };
@@ -270,8 +275,10 @@ void setMonthlyDates(UpdatePlan& plan, Date d0, bool fixedRate) {
     const float rate = plan.rate;
     if (fixedRate) plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
     else
-        plan.paymentAfterYear = [rate](Money b, Money inForce, int left) {
-            return schedule::adjustablePayment(b, rate, left).value_or(inForce);
+        plan.paymentAfterYear = [rate, rules = plan.rules](Money b, Money inForce, int left) {
+            const auto payment = schedule::adjustablePayment(b, rate, left);
+            if (!payment) return inForce;
+            return rules.isExact() ? *payment : schedule::paymentInCents(*payment, rules.payment);
         };
 }
 
@@ -284,8 +291,19 @@ void setBiweeklyDates(UpdatePlan& plan, Date start) {
 
 bool isFixedRate(const MainInputs& main) { return main.kind == LoanKind::Fixed; }
 
+// Under cents rules: the records' interest, and the level schedule of the
+// panel's terms under the same rules as the total without prepayments.
+LoanSummary centsSummary(const LoanTerms& terms, const std::vector<PaymentRecord>& records) {
+    Money interest;
+    for (const auto& r : records) interest += r.interest;
+    auto level = computeNewLoan(terms);
+    if (!level) throwAmountOverflow("the schedule without prepayments");
+    return schedule::summaryOf(interest, terms.amount, level->file.summary->totalPayment);
+}
+
 LoanSummary monthlySummary(const LoanTerms& terms, const LoanHeader& header, const std::vector<PaymentRecord>& records,
                            bool fixedRate) {
+    if (!terms.rules.isExact() && fixedRate) return centsSummary(terms, records);
     const schedule::HeaderTerm st = schedule::headerTerm(header);
     const auto totals =
         schedule::groupedTotals(records, terms.amount, st.payments, st.years, schedule::GroupRate::FirstOfYear);
@@ -302,6 +320,7 @@ LoanSummary monthlySummary(const LoanTerms& terms, const LoanHeader& header, con
 }
 
 LoanSummary biweeklySummary(const LoanTerms& terms, const std::vector<PaymentRecord>& records, Money windowPayment) {
+    if (!terms.rules.isExact()) return centsSummary(terms, records);
     Money interest;
     for (const auto& r : records) interest += r.interest;
     // The window's payment in whole cents for every payment of the term.
@@ -335,6 +354,7 @@ Result<Prepared> prepareYear(const LoanFile& old, const MainInputs& main, ShownY
     auto terms = readLoanTerms(main, rules, today);
     if (!terms) return terms.error();
     p.terms = *terms;
+    p.terms.rules = old.rules;   // an update keeps the loan's own rules, whatever the panel holds
 
     auto term = readOldTerm(old.header, cadence);
     if (!term) return term.error();
@@ -368,7 +388,8 @@ Result<Prepared> prepare(const LoanFile& old, const MainInputs& main, const Year
 // when the user has allowed that.
 std::optional<PaymentShortfall> shortfallOf(const UpdatePlan& plan, const YearWindowInputs& window) {
     if (window.allowGrowingBalance) return std::nullopt;
-    const Money interest = schedule::periodInterest(plan.balance, plan.rate, plan.cadence.divisor);
+    const schedule::LenderInterest lender(plan.rules, plan.rate, plan.cadence.perYear);
+    const Money interest = lender.interest(plan.balance, plan.previous, plan.shownYearDate(plan.shown.before + 1));
     if (plan.payment >= interest) return std::nullopt;
     return PaymentShortfall{plan.payment, interest};
 }
@@ -385,6 +406,7 @@ LoanFile assemble(const LoanTerms& terms, std::vector<PaymentRecord> records, Lo
     file.header = loanHeaderFor(terms);
     file.records = std::move(records);
     file.summary = summary;
+    file.rules = terms.rules;
     return file;
 }
 
@@ -403,6 +425,8 @@ Result<UpdateOutcome> updateMonthly(const LoanFile& old, const MainInputs& main,
     plan.shown = p.shown;
     plan.term = p.term;
     plan.balance = p.balance;
+    plan.rules = p.terms.rules;
+    plan.previous = p.copied.empty() ? old.header.start : p.copied.back().date;
     if (fixedRate && !p.copied.empty()) {
         // The rate and the exact payment in force before the year.
         plan.rate = p.copied.back().rate;
@@ -451,6 +475,8 @@ Result<UpdateOutcome> updateBiweekly(const LoanFile& old, const MainInputs& main
     plan.balance = p.balance;
     plan.rate = *rate;
     plan.payment = *payment;
+    plan.rules = p.terms.rules;
+    plan.previous = p.copied.empty() ? p.terms.start : p.copied.back().date;
     setBiweeklyDates(plan, p.terms.start);
 
     try {
@@ -513,9 +539,10 @@ class UpdateTail {
 public:
     explicit UpdateTail(UpdatePlan plan)
         : plan_(std::move(plan)),
-          rate_(schedule::rateToMoney(plan_.rate)),
+          lender_(plan_.rules, plan_.rate, plan_.cadence.perYear),
           balance_(plan_.balance),
           payment_(plan_.payment),
+          previous_(plan_.previous),
           next_(plan_.shown.before + 1) {}
 
     bool ended() const { return ended_; }
@@ -547,21 +574,23 @@ public:
 
 private:
     schedule::PaymentStep pay(int k, Date date, Money extra) {
-        const Money interest = schedule::periodInterest(balance_, rate_, plan_.cadence.divisor);
-        const schedule::PaymentStep step = schedule::applyPayment(balance_, payment_, interest, extra);
+        const int n = plan_.term.payments;
+        const schedule::PaymentStep step =
+            schedule::applyPaymentUnder(lender_, balance_, payment_, extra, previous_, date, k >= n);
         balance_ = step.balance;
         date_ = date;
+        previous_ = date;
         next_ = k + 1;
-        const int n = plan_.term.payments;
         ended_ = balance_ <= Money() || k >= n;
         if (!ended_ && k % plan_.cadence.perYear == 0) payment_ = plan_.paymentAfterYear(balance_, payment_, n - k);
         return step;
     }
 
     UpdatePlan plan_;
-    Money rate_;
+    schedule::LenderInterest lender_;
     Money balance_;
     Money payment_;
+    Date previous_{};  // the date of the last payment made: where a period's days count from
     Date date_{};
     int next_ = 1;
     bool ended_ = false;
@@ -693,6 +722,9 @@ private:
             plan.payment = *payment;
         }
         const Date start = first ? old_.header.start : terms_.start;
+        plan.rules = terms_.rules;
+        plan.previous = records_.empty() ? (cadence_.perYear == kMonthly.perYear ? start : terms_.start)
+                                         : records_.back().date;
         if (cadence_.perYear == kMonthly.perYear) setMonthlyDates(plan, start, fixedRate);
         else setBiweeklyDates(plan, terms_.start);
         fixedRate_ = fixedRate;
