@@ -193,8 +193,10 @@ Money centsOfQuotient(__int128 numerator, std::int64_t denominator, InterestRoun
 namespace {
 
 // Money units times rate units are 10^8 times dollars times percent: the
-// interest in cents is that product over 10^6 times the divisor in percent.
+// interest in cents is that product over 10^6 times the divisor in percent
+// (1200 for a month of 30/360; 36500 for one day of actual/365).
 constexpr std::int64_t kUnitsTimesRatePerCent = 1'000'000;
+constexpr std::int64_t kPercentDaysOfYear = 36'500;
 
 Money centsOfDouble(double cents, InterestRounding rule) {
     double whole = std::floor(cents);
@@ -224,7 +226,7 @@ Money LenderInterest::interest(Money balance, Date previous, Date date) const {
         return centsOfDouble(balance.toDouble() * periodRate_ * 100, rules_.interest);
     const __int128 product = static_cast<__int128>(balance.units()) * rate_.units();
     if (rules_.dayCount == DayCount::Actual365)
-        return centsOfQuotient(product * daysFrom(previous, date), kUnitsTimesRatePerCent * 365, rules_.interest);
+        return centsOfQuotient(product * daysFrom(previous, date), kUnitsTimesRatePerCent * kPercentDaysOfYear, rules_.interest);
     return centsOfQuotient(product, kUnitsTimesRatePerCent * divisor_, rules_.interest);
 }
 
