@@ -63,3 +63,4 @@ void addPrequalCommand(CLI::App& app);
 void addPlanCommand(CLI::App& app);
 void addSummaryCommand(CLI::App& app);
 void addCompareCommand(CLI::App& app);
+void addCheckCommand(CLI::App& app);

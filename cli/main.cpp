@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
     addPlanCommand(app);
     addSummaryCommand(app);
     addCompareCommand(app);
+    addCheckCommand(app);
     // Further subcommands register here.
 
     try {
