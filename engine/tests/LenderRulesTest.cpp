@@ -5,6 +5,7 @@
 // independent schedule in Python's decimal module); the command beside each
 // case gives it again.
 
+#include "engine/ExtraPlan.h"
 #include "engine/LenderRules.h"
 #include "engine/NewLoan.h"
 #include "engine/Rounding.h"
@@ -297,6 +298,19 @@ TEST(LenderUpdate, AnExtraPaymentUnderCentsEndsInCentsAtZero) {
     EXPECT_LT(f.records.size(), 300u);
     EXPECT_GT(f.summary->interestSaved, money("40000"));
     EXPECT_EQ(ft(f.summary->withoutPrepayments), "251721.99");   // the level schedule's total, as above
+}
+
+TEST(LenderUpdate, APlanKeepsTheRulesAndTheCents) {
+    const LoanFile loan = newLoan(panel(kCents, LoanKind::Biweekly)).file;
+    ExtraPlanInputs plan;
+    plan.amount = "$100.00";
+    plan.first = "27";
+    plan.last = "130";
+    auto result = applyPlan(loan, plan, panel(kExactRules, LoanKind::Biweekly), us(), today());
+    ASSERT_TRUE(result) << result.error().message;
+    EXPECT_EQ(result->file.rules, kCents);
+    ASSERT_NO_FATAL_FAILURE(expectCentsSchedule(result->file));
+    EXPECT_EQ(ft(result->file.records.at(26).extra), "100");
 }
 
 // ---- the statement check -----------------------------------------------------------
