@@ -114,7 +114,36 @@ std::vector<PaymentRecord> extendedToTerm(const LoanFile& file, int termPayments
 
 bool toTheCent(Money a, Money b) { return (a - b).centsHalfAwayFromZero() == 0; }
 
+Result<Money> readAmount(std::string_view field, const std::string& typed, const LocaleRules& rules) {
+    const auto value = rules.parseMoney(typed);
+    if (!value)
+        return fieldError(field, "The " + std::string(field) + " \"" + typed + "\" is not an amount." +
+                                     (rules.isMisgrouped(typed) ? " " + rules.numberHint() + "." : std::string()));
+    if (*value < Money())
+        return fieldError(field, "The " + std::string(field) + " cannot be negative; \"" + typed + "\" was entered.");
+    return *value;
+}
+
 }  // namespace
+
+Result<Statement> readStatement(const StatementTexts& texts, const LocaleRules& rules, Date today) {
+    Statement s;
+    const auto date = rules.parseDate(texts.date, today);
+    if (!date)
+        return fieldError(fields::kStatementDate, "The " + std::string(fields::kStatementDate) + " \"" + texts.date +
+                                                      "\" is not a date (for example " + rules.shortDate(today) +
+                                                      ").");
+    s.date = *date;
+    auto balance = readAmount(fields::kStatementBalance, texts.balance, rules);
+    if (!balance) return balance.error();
+    s.balance = *balance;
+    if (texts.interestThisYear.find_first_not_of(" \t") != std::string::npos) {
+        auto interest = readAmount(fields::kStatementInterest, texts.interestThisYear, rules);
+        if (!interest) return interest.error();
+        s.interestThisYear = *interest;
+    }
+    return s;
+}
 
 std::vector<PaymentRecord> replayUnder(const LoanFile& file, const LenderRules& rules, int lastPayment) {
     std::vector<PaymentRecord> out;

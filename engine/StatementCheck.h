@@ -6,10 +6,12 @@
 #include "engine/Date.h"
 #include "engine/LenderRules.h"
 #include "engine/LoanFile.h"
+#include "engine/LocaleRules.h"
 #include "engine/Money.h"
 #include "engine/Result.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -27,6 +29,16 @@ struct Statement {
     // The interest the statement counts from January 1 of its year to its date.
     std::optional<Money> interestThisYear;
 };
+
+// The statement's boxes as typed.
+struct StatementTexts {
+    std::string date, balance, interestThisYear;
+};
+
+// The boxes read by the locale's rules; a date or amount that does not read
+// (or a negative amount) is refused naming its box. An empty interest box
+// leaves the interest out of the check.
+Result<Statement> readStatement(const StatementTexts& texts, const LocaleRules& rules, Date today);
 
 // The schedule's figures up to one payment under one rule set.
 struct RuleSetFigures {

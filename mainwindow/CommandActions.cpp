@@ -110,6 +110,8 @@ CommandActions createCommandActions(QObject* owner) {
                        QStringLiteral("Loan Prequalifier - Estimate Loan You May Qualify"));
     a.loanChart = makeAction(owner, "Loanchart", QStringLiteral("Loan C&hart"));
     a.sumChart1 = makeAction(owner, "SumChart1", QStringLiteral("&Summary Chart"));
+    a.mLenderRules = makeAction(owner, "MLenderRules", QStringLiteral("Lender &Rules\u2026"));
+    a.mCheckStatement = makeAction(owner, "MCheckStatement", QStringLiteral("Check &Against a Statement\u2026"));
     a.mExtraPlan = makeAction(owner, "MExtraPlan", QStringLiteral("&Extra Payment Plan\u2026"));
     a.mYearlyTotals = makeAction(owner, "MYearlyTotals", QStringLiteral("&Yearly Totals\u2026"));
     a.mCompare = makeAction(owner, "MCompare", QStringLiteral("Com&pare Options\u2026"));
@@ -170,7 +172,8 @@ void buildMenus(QMenuBar* bar, const CommandActions& a) {
     file->addAction(a.mExit);
 
     QMenu* calculate = menu("MCalculate", QStringLiteral("&Calculate"));
-    calculate->addActions({a.mNewLoan, a.mUpdate, a.mUndo, a.mExtraPlan, a.mCompare});
+    calculate->addActions(
+        {a.mNewLoan, a.mLenderRules, a.mUpdate, a.mUndo, a.mExtraPlan, a.mCompare, a.mCheckStatement});
     calculate->addSeparator();
     calculate->addActions({a.mLoanCal, a.cml});
     calculate->addSeparator();

@@ -5,6 +5,7 @@
 #include "engine/RecentFiles.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
+#include "mainwindow/LenderRulesDialog.h"
 #include "mainwindow/NewLoanCommand.h"
 #include "mainwindow/PanelFocus.h"
 #include "mainwindow/StartUp.h"
@@ -151,6 +152,7 @@ void MDIForm1::connectCommands() {
     if (auto* file = menuBar()->findChild<QMenu*>(QStringLiteral("MFile")))
         connect(file, &QMenu::aboutToShow, this, &MDIForm1::refreshRecentFiles);
     command(a.mNewLoan, &MDIForm1::newLoanCalculation);
+    command(a.mLenderRules, &MDIForm1::showLenderRules);
 
     auto hook = [this](QAction* action, auto member, auto... args) {
         connect(action, &QAction::triggered, this, [this, member, args...] { runHook(hooks_.*member, args...); });
@@ -166,6 +168,7 @@ void MDIForm1::connectCommands() {
     hook(a.chart, &WindowHooks::showMortgageChart, true);
     hook(a.sumChart, &WindowHooks::showSummaryChart, true);
     hook(a.mExtraPlan, &WindowHooks::showExtraPaymentPlan);
+    hook(a.mCheckStatement, &WindowHooks::showStatementCheck);
     hook(a.mYearlyTotals, &WindowHooks::showYearlyTotals);
     hook(a.mCompare, &WindowHooks::showCompareOptions);
     hook(a.mThisYear, &WindowHooks::showThisYear);
@@ -228,6 +231,17 @@ void MDIForm1::chooseSystemColours(bool on) {
 }
 
 void MDIForm1::newLoanCalculation() { NewLoanCommand(*this).run(); }
+
+void MDIForm1::showLenderRules() {
+    auto* dialog = new LenderRulesDialog(lenderRules_, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        lenderRules_ = dialog->rules();
+        showStatusMessage(QStringLiteral("Lender rules for the next New Loan Calculation: ") +
+                          fromUtf8(rulesSummary(lenderRules_)));
+    });
+    dialog->open();
+}
 void MDIForm1::newDocument() { documents_->newDocument(); }
 void MDIForm1::openDocument() { documents_->open(); }
 void MDIForm1::saveDocument() { documents_->save(); }
@@ -311,7 +325,11 @@ QPrinter& MDIForm1::printer() {
     return *printer_;
 }
 
-MainInputs MDIForm1::inputs() const { return panel_->inputs(); }
+MainInputs MDIForm1::inputs() const {
+    MainInputs in = panel_->inputs();
+    in.rules = lenderRules_;
+    return in;
+}
 QString MDIForm1::yearOrMonthCaption() const { return panel_->yearOrMonth()->text(); }
 int MDIForm1::termCount() const { return panel_->termCount(); }
 void MDIForm1::selectLoanType(LoanKind kind) { panel_->selectLoanType(kind); }
@@ -354,6 +372,7 @@ void MDIForm1::updateActions() {
     actions_.mNewLoan->setEnabled(state_.newLoanAllowed);
     panel_->loanType()->setEnabled(state_.newLoanAllowed);
     actions_.mExtraPlan->setEnabled(state_.loanLoaded);
+    actions_.mCheckStatement->setEnabled(state_.loanLoaded);
     actions_.mYearlyTotals->setEnabled(state_.loanLoaded);
     actions_.mCompare->setEnabled(state_.loanLoaded);
 }

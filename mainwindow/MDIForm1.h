@@ -55,6 +55,9 @@ public:
 
     // The commands of the menus and the toolbar.
     void newLoanCalculation();
+    // "Lender Rules…": the dialog that chooses the rules of the next New Loan Calculation.
+    void showLenderRules();
+    const LenderRules& lenderRules() const { return lenderRules_; }
     void newDocument();
     void openDocument();
     void saveDocument();
@@ -150,6 +153,7 @@ private:
     WindowHooks hooks_;
     CommandActions actions_;
     CommandState state_;
+    LenderRules lenderRules_;   // for the next New Loan Calculation; exact until chosen
     QToolBar* toolbar_ = nullptr;
     StatusPanels* status_ = nullptr;
     InputPanel* panel_ = nullptr;

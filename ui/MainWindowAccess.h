@@ -98,6 +98,7 @@ struct WindowHooks {
     std::function<void()> showExtraPaymentPlan;
     std::function<void()> showYearlyTotals;
     std::function<void()> showCompareOptions;
+    std::function<void()> showStatementCheck;  // "Check Against a Statement…"
 };
 
 // Every hook is called through here: an empty hook does nothing, and what a

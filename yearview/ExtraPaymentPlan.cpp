@@ -5,6 +5,7 @@
 #include "ui/Conversions.h"
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
+#include "yearview/StatementCheckDialog.h"
 #include "yearview/YearlyTotals.h"
 
 #include <QButtonGroup>
@@ -400,6 +401,7 @@ void workFileUnreadable(MainWindowAccess& access) {
 }  // namespace plan_dialog
 
 void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks) {
+    installStatementCheck(access, hooks);
     hooks.showExtraPaymentPlan = [&access, &hooks] {
         auto loan = plan_dialog::readWorkFile(access);
         if (!loan) {

@@ -110,7 +110,8 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-// Fills hooks.showExtraPaymentPlan and hooks.showYearlyTotals, and makes the
+// Fills hooks.showExtraPaymentPlan, hooks.showYearlyTotals and
+// hooks.showStatementCheck, and makes the
 // charts' closing (before any command rewrites the work file) close the
 // yearly totals too. Call after the charts have installed their hooks.
 void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks);
