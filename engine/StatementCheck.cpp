@@ -203,11 +203,18 @@ Result<LoanFile> useStatementBalance(const LoanFile& file, const StatementCheck&
     try {
         LoanFile out = file;
         out.rules = rules;
-        out.records.assign(file.records.begin(), upTo);
+        // The payments up to the statement as the rules make them: under the
+        // rules that matched they give the statement's balance themselves.
+        if (rules == file.rules) out.records.assign(file.records.begin(), upTo);
+        else out.records = replayUnder(file, rules, check.payment);
+        if (out.records.empty() || out.records.back().number() != check.payment)
+            return fieldError(fields::kStatementDate, "Under these rules the loan is paid off before payment " +
+                                                          std::to_string(check.payment) + ".");
         PaymentRecord& paid = out.records.back();
-        const Money statementBalance = paid.balance + check.difference;
-        // Less owed than the schedule says was paid with this payment, as an extra.
-        paid.extra -= check.difference;
+        const Money statementBalance = check.scheduleBalance + check.difference;
+        // What is left of the difference is paid with this payment: less owed
+        // is an extra payment, more owed a negative one.
+        paid.extra -= statementBalance - paid.balance;
         paid.balance = statementBalance;
         Replay replay = replayOf(file, rules);
         replay.termPayments = terms->payments;

@@ -73,12 +73,14 @@ std::vector<PaymentRecord> replayUnder(const LoanFile& file, const LenderRules& 
 Result<StatementCheck> checkStatement(const LoanFile& file, const Statement& statement);
 
 // The schedule continued from the checked payment with the statement's
-// balance under `rules`: that payment's Extra takes the difference (less
-// owed is more paid; more owed is a negative extra), so that Balance =
-// previous Balance − Principal − Extra still holds, the later payments are
-// recomputed under the rules with their own extra payments up to the payoff
-// or the term's last payment, the summary adds up the records, and the rules
-// are stored with the loan.
+// balance under `rules`: the payments up to it replayed under the rules
+// (kept as they are under the loan's own), that payment's Extra takes what
+// is left of the difference (less owed is more paid; more owed is a negative
+// extra; nothing under rules that matched), so that Balance = previous
+// Balance − Principal − Extra still holds; the later payments are recomputed
+// under the rules with their own extra payments up to the payoff or the
+// term's last payment, the summary adds up the records, and the rules are
+// stored with the loan.
 Result<LoanFile> useStatementBalance(const LoanFile& file, const StatementCheck& check, const LenderRules& rules);
 
 }  // namespace quorvale

@@ -148,10 +148,20 @@ bool isAmountBeyondLimit(std::string_view typed, const LocaleRules& rules) {
 
 namespace {
 
+// An extra with parts of a cent, or a negative one, stands in a file only
+// where a statement's balance was taken over; the box shows it in cents.
+// Left as shown, it is kept to the last ten-thousandth.
+std::optional<Money> keptStoredExtra(Money typed, Money stored) {
+    if (stored.units() % 100 != 0 && typed.centsHalfAwayFromZero() == stored.centsHalfAwayFromZero()) return stored;
+    if (stored < Money() && typed == stored) return stored;
+    return std::nullopt;
+}
+
 // The window's extra payments, one per row. A box that is not a number counts
-// as 0; a number that is negative or beyond the amounts computed exactly is
-// refused, naming the payment of its row.
-Result<std::vector<Money>> readExtras(const YearWindowInputs& window, int firstPayment, const LocaleRules& rules) {
+// as 0; a number that is negative (but for a stored one left as shown) or
+// beyond the amounts computed exactly is refused, naming the payment of its row.
+Result<std::vector<Money>> readExtras(const YearWindowInputs& window, int firstPayment, const LocaleRules& rules,
+                                      const OldSchedule& old) {
     std::vector<Money> extras;
     extras.reserve(window.extras.size());
     for (std::size_t row = 0; row < window.extras.size(); ++row) {
@@ -161,9 +171,15 @@ Result<std::vector<Money>> readExtras(const YearWindowInputs& window, int firstP
         const auto value = rules.parseMoney(typed);
         if (value ? beyondLimit(*value) : isAmountBeyondLimit(typed, rules))
             return fieldError(fields::kWindowExtra, tooLarge(box(), typed, rules));
-        if (value && *value < Money())
+        if (const auto kept = value ? keptStoredExtra(*value, old.extraOf(firstPayment + static_cast<int>(row)))
+                                    : std::nullopt) {
+            extras.push_back(*kept);
+            continue;
+        }
+        if (value && *value < Money()) {
             return fieldError(fields::kWindowExtra,
                               "The " + box() + " cannot be negative; " + quotedTyped(typed) + " was entered.");
+        }
         // A box left as not a number counts as 0, but misplaced groups are an amount misread.
         if (!value && rules.isMisgrouped(typed))
             return fieldError(fields::kWindowExtra, "The " + box() + " " + quotedTyped(typed) + " is not an amount. " +
@@ -377,7 +393,7 @@ Result<Prepared> prepare(const LoanFile& old, const MainInputs& main, const Year
     if (!shown) return shown.error();
     auto prepared = prepareYear(old, main, *shown, rules, today, cadence);
     if (!prepared) return prepared.error();
-    auto extras = readExtras(window, prepared->shown.before + 1, rules);
+    auto extras = readExtras(window, prepared->shown.before + 1, rules, prepared->schedule);
     if (!extras) return extras.error();
     prepared->extras = std::move(*extras);
     return prepared;
@@ -671,10 +687,15 @@ private:
         return seen;
     }
 
-    // The typed extras checked as the window's boxes are.
-    Result<void> checkTyped(const std::vector<Money>& typed, int firstPayment) const {
+    // The typed extras checked as the window's boxes are; a stored negative
+    // one left as shown is kept as stored.
+    Result<void> checkTyped(std::vector<Money>& typed, int firstPayment) const {
         for (std::size_t row = 0; row < typed.size(); ++row) {
             const Money value = typed[row];
+            if (const auto kept = keptStoredExtra(value, schedule_.extraOf(firstPayment + static_cast<int>(row)))) {
+                typed[row] = *kept;
+                continue;
+            }
             if (!beyondLimit(value) && value >= Money()) continue;
             const std::string box = "Extra Payment of payment " + std::to_string(firstPayment + static_cast<int>(row));
             const std::string text = rules_.currency(value);
@@ -685,7 +706,7 @@ private:
         return {};
     }
 
-    Result<void> updateYear(const SeenYear& seen, const std::vector<Money>& typed) {
+    Result<void> updateYear(const SeenYear& seen, std::vector<Money> typed) {
         const ShownYear shown{seen.shown.firstPayment - 1, seen.shown.year};
         const bool first = !tail_;
         UpdatePlan plan;

@@ -369,35 +369,65 @@ TEST(StatementCheckTest, DatesOutsideTheScheduleAreRefusedNamingTheBox) {
     EXPECT_TRUE(checkStatement(exact, {ymd(2027, 11, 10), money("0"), std::nullopt}));
 }
 
-TEST(StatementCheckTest, UsingTheStatementsBalanceContinuesAsTheLenderDoes) {
+// Balance = previous Balance − Principal − Extra, Principal = Payment − Interest,
+// and the summary's interest the records' sum.
+void expectInvariants(const LoanFile& f) {
+    Money balance = f.header.amount, interest;
+    for (const auto& r : f.records) {
+        ASSERT_EQ(ft(r.principal), ft(r.payment - r.interest)) << r.number();
+        balance = balance - r.principal - r.extra;
+        ASSERT_EQ(ft(r.balance), ft(balance)) << r.number();
+        interest += r.interest;
+    }
+    ASSERT_TRUE(f.summary);
+    EXPECT_EQ(ft(f.summary->totalInterest), ft(interest));
+}
+
+TEST(StatementCheckTest, UsingAMatchingStatementMakesTheLoanTheLenders) {
     const LoanFile exact = newLoan(panel(kExactRules)).file;
     auto check = checkStatement(exact, {ymd(1998, 12, 1), money("99078.23"), std::nullopt});
     ASSERT_TRUE(check && check->matched);
     auto used = useStatementBalance(exact, *check, *check->matched);
     ASSERT_TRUE(used) << used.error().message;
-    const LoanFile& f = *used;
-    EXPECT_EQ(f.rules, kCents);
-    // Payments 1 to 11 as they were; payment 12 carries the difference as its extra.
-    for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(recordLine(f.records[i]), recordLine(exact.records[i]));
-    EXPECT_EQ(ft(f.records[11].extra), "-.0643");
-    EXPECT_EQ(ft(f.records[11].balance), "99078.23");
-    // From there the lender's own schedule (lender_schedule.py ... --after 60,120,240,359).
-    const LoanFile lender = newLoan(panel(kCents)).file;
-    ASSERT_EQ(f.records.size(), lender.records.size());
-    for (std::size_t i = 12; i < f.records.size(); ++i)
-        ASSERT_EQ(recordLine(f.records[i]), recordLine(lender.records[i])) << i + 1;
-    // The file holds its invariants and reads back with its rules.
-    const auto read = readLoanFile(writeLoanFile(f));
-    ASSERT_TRUE(read) << read.error().message;
+    // The rules that matched give the statement's balance themselves: every
+    // payment is the lender's (lender_schedule.py ..., as above) and no
+    // difference is left for payment 12.
+    EXPECT_EQ(writeLoanFile(*used), writeLoanFile(newLoan(panel(kCents)).file));
+    const auto read = readLoanFile(writeLoanFile(*used));
+    ASSERT_TRUE(read);
     EXPECT_EQ(read->rules, kCents);
-    Money balance = f.header.amount, interest;
-    for (const auto& r : f.records) {
-        ASSERT_EQ(ft(r.principal), ft(r.payment - r.interest));
-        balance = balance - r.principal - r.extra;
-        ASSERT_EQ(ft(r.balance), ft(balance));
-        interest += r.interest;
+}
+
+TEST(StatementCheckTest, ADifferenceNoRuleSetExplainsIsPaidWithThatPayment) {
+    const LoanFile exact = newLoan(panel(kExactRules)).file;
+    for (const char* statement : {"99070", "99080.5"}) {
+        SCOPED_TRACE(statement);
+        auto check = checkStatement(exact, {ymd(1998, 12, 1), money(statement), std::nullopt});
+        ASSERT_TRUE(check);
+        EXPECT_FALSE(check->matched);
+        auto used = useStatementBalance(exact, *check, exact.rules);
+        ASSERT_TRUE(used) << used.error().message;
+        const LoanFile& f = *used;
+        EXPECT_EQ(f.rules, kExactRules);
+        for (std::size_t i = 0; i < 11; ++i) EXPECT_EQ(recordLine(f.records[i]), recordLine(exact.records[i]));
+        EXPECT_EQ(ft(f.records[11].extra), ft(exact.records[11].balance - money(statement)));
+        EXPECT_EQ(ft(f.records[11].balance), ft(money(statement)));
+        ASSERT_NO_FATAL_FAILURE(expectInvariants(f));
+        const auto read = readLoanFile(writeLoanFile(f));
+        ASSERT_TRUE(read) << read.error().message;
+        // The yearly window shows that extra in cents; an update with the
+        // boxes as shown keeps it, negative or not, to the ten-thousandth.
+        YearWindowInputs w = unchangedWindow(f, 1);
+        for (std::size_t row = 0; row < 12; ++row) w.extras[row] = us().currency(f.records[row].extra);
+        auto again = updateSchedule(f, panel(kExactRules), w, us(), today());
+        ASSERT_TRUE(again) << again.error().message;
+        EXPECT_EQ(ft(updatedFile(again)->records[11].extra), ft(f.records[11].extra));
+        ASSERT_NO_FATAL_FAILURE(expectInvariants(*updatedFile(again)));
     }
-    EXPECT_EQ(ft(f.summary->totalInterest), ft(interest));
+    // Any other negative extra is refused as before.
+    YearWindowInputs w = unchangedWindow(exact, 1);
+    w.extras[3] = "-$5.00";
+    EXPECT_FALSE(updateSchedule(exact, panel(kExactRules), w, us(), today()));
 }
 
 TEST(StatementCheckTest, AHigherBalanceThanAnEarlyPayoffRunsToTheTerm) {

@@ -2,11 +2,14 @@
 // and New Loan Calculation.
 
 #include "Fixture.h"
+#include "mainwindow/LenderRulesDialog.h"
 #include "mainwindow/NewLoanCommand.h"
 #include "ui/ToolbarIcons.h"
 #include "ui/WebSite.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -33,6 +36,7 @@ private slots:
     void aFailedCommandIsReportedOnceAndTheNextOneRuns();
     void shortcutsWinOverTheTextBoxes();
     void newLoanCalculationWritesTheExampleFile();
+    void lenderRulesChooseTheNextNewLoan();
     void newLoanCalculationFromTheToolbarAndCtrlN();
     void newLoanCalculationAsksForTheKind();
     void invalidInputChangesNothing();
@@ -118,8 +122,8 @@ void CommandsTest::menusInOrder() {
     };
     QCOMPARE(entries("MFile"), (QStringList{"MNew", "MOpen", "MSave", "MSaveAS", "MExportSchedule", "-", "MPrintSetup",
                                             "MPrint", "-", "MExit"}));
-    QCOMPARE(entries("MCalculate"), (QStringList{"MNewLoan", "MUpdate", "MUndo", "MExtraPlan", "MCompare", "-",
-                                                 "MLoanCal", "CML", "-", "Loanchart", "SumChart1", "MYearlyTotals"}));
+    QCOMPARE(entries("MCalculate"), (QStringList{"MNewLoan", "MLenderRules", "MUpdate", "MUndo", "MExtraPlan", "MCompare",
+                                                 "MCheckStatement", "-", "MLoanCal", "CML", "-", "Loanchart", "SumChart1", "MYearlyTotals"}));
     QCOMPARE(entries("MHelp"),
              (QStringList{"MInstruction", "-", "MDisclaimer", "VWWW", "Readme", "MAbout", "-", "MSystemColours"}));
     QVERIFY(f.child<QAction>("MThisYear")->menu() == nullptr);
@@ -343,6 +347,50 @@ void CommandsTest::newLoanCalculationAsksForTheKind() {
     f.panel().selectLoanType(LoanKind::Fixed);
     f.child<QAction>("MNewLoan")->trigger();
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
+// Calculate › Lender Rules…: the captions name their boxes with access keys of
+// their own; cents gives the lender's schedule of the same loan (the golden
+// file of cents rules, whose figures the engine's tests check against an
+// independent schedule); Cancel keeps the rules.
+void CommandsTest::lenderRulesChooseTheNextNewLoan() {
+    MainWindowFixture f;
+    QVERIFY(f.showActive());
+    f.enterHomeLoan();
+    auto openDialog = [&f] {
+        f.child<QAction>("MLenderRules")->trigger();
+        return f.window->findChild<LenderRulesDialog*>();
+    };
+    LenderRulesDialog* dialog = openDialog();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->isModal());
+    QSet<QChar> keys;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) {
+        if (!label->buddy()) continue;
+        const qsizetype amp = label->text().indexOf(QLatin1Char('&'));
+        QVERIFY2(amp >= 0, qPrintable(label->text()));
+        const QChar key = label->text().at(amp + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(label->text()));
+        keys.insert(key);
+        QVERIFY(!label->buddy()->accessibleName().isEmpty());
+    }
+    QCOMPARE(keys.size(), 5);
+    QVERIFY(!dialog->paymentBox()->isEnabled());   // exact rounds nothing
+    dialog->roundingBox()->setCurrentIndex(1);
+    QVERIFY(dialog->paymentBox()->isEnabled());
+    dialog->compoundingBox()->setCurrentIndex(1);
+    QVERIFY(!dialog->dayCountBox()->isEnabled());   // semi-annual counts no days
+    dialog->compoundingBox()->setCurrentIndex(0);
+    dialog->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(f.window->lenderRules().isExact());
+
+    dialog = openDialog();
+    QVERIFY(dialog != nullptr);
+    dialog->roundingBox()->setCurrentIndex(1);
+    dialog->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(f.window->lenderRules(), LenderRules{RoundingRule::Cents});
+    f.child<QAction>("MNewLoan")->trigger();
+    QCOMPARE(readBytes(f.workFile()), readBytes(QStringLiteral(QUORVALE_TEST_DATA "/home-100000-7.5-30y-cents.qvr")));
 }
 
 void CommandsTest::newLoanCalculationFromTheToolbarAndCtrlN() {

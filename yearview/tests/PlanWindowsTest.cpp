@@ -11,6 +11,7 @@
 #include "ui/testing/TestChecks.h"
 #include "ui/testing/TestPlatform.h"
 #include "yearview/ExtraPaymentPlan.h"
+#include "yearview/StatementCheckDialog.h"
 #include "yearview/YearItem.h"
 #include "yearview/YearViews.h"
 #include "yearview/YearlyTotals.h"
@@ -61,6 +62,7 @@ public:
     std::string undoCopy() const { return folder_.fs().readAll(folder_.undoFile()).value_or(""); }
     QAction* action(const char* name) const { return window_->findChild<QAction*>(QLatin1String(name)); }
     ExtraPaymentPlan* dialog() const { return window_->findChild<ExtraPaymentPlan*>(); }
+    StatementCheckDialog* statementCheck() const { return window_->findChild<StatementCheckDialog*>(); }
     YearlyTotals* totals() const { return window_->findChild<YearlyTotals*>(); }
     YearView* view() const { return window_->findChild<YearView*>(); }
     QString label(const char* name) const {
@@ -327,6 +329,74 @@ private slots:
         QCOMPARE(p.label("PayoffNow"), QStringLiteral("Nov. 4727 (payment 32760)"));
         QCOMPARE(p.label("PayoffPlan"), p.label("PayoffNow"));   // $0 a payment: every year updated, none shorter
         QBENCHMARK { dialog->refreshPreview(); }
+        dialog->reject();
+        Program::settle();
+    }
+
+    // The lender's balance after payment 12 (99,078.23, from
+    // engine/tests/lender/lender_schedule.py): the cents rule set is marked,
+    // and Use writes the lender's schedule as one undoable step.
+    void statementCheckFindsTheRulesAndUsesTheBalance() {
+        Program p;
+        const std::string original = p.workFile();
+        QVERIFY(p.action("MCheckStatement")->isEnabled());
+        p.action("MCheckStatement")->trigger();
+        StatementCheckDialog* dialog = p.statementCheck();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(dialog->isModal());
+        QVERIFY(!dialog->useButton()->isEnabled());
+        QTest::keyClicks(dialog->dateBox(), QStringLiteral("12/1/1998"));
+        QTest::keyClicks(dialog->balanceBox(), QStringLiteral("99,078.23"));
+        dialog->checkButton()->click();
+        QVERIFY(p.platform().messages().isEmpty());
+        QVERIFY(dialog->figures()->text().contains(QStringLiteral("Payment 12 on 11/10/1998")));
+        QVERIFY(dialog->figures()->text().contains(QStringLiteral("a difference of $0.06")));
+        QTableWidget* table = dialog->ruleSets();
+        QCOMPARE(table->item(0, 0)->text(), QStringLiteral("exact"));
+        QCOMPARE(table->item(0, 1)->text(), QStringLiteral("$99,078.17"));
+        QCOMPARE(table->item(1, 1)->text(), QStringLiteral("$99,078.23"));
+        QVERIFY(table->item(1, 3)->text().contains(QStringLiteral("matches")));
+        QVERIFY(dialog->useButton()->isEnabled());
+
+        dialog->useButton()->click();
+        Program::settle();
+        QVERIFY(p.statementCheck() == nullptr);
+        const auto used = readLoanFile(p.workFile());
+        QVERIFY(used.ok());
+        QVERIFY(!used.value().rules.isExact());
+        QCOMPARE(used.value().records.at(11).balance.fileText(), std::string("99078.23"));
+        QCOMPARE(p.undoCopy(), original);   // one step: Undo brings back the schedule before it
+        QVERIFY(p.view() != nullptr);
+        QCOMPARE(p.view()->firstPaymentNumberText(), QStringLiteral(" 1"));
+        QVERIFY(p.action("MUndo")->isEnabled());
+        p.action("MUndo")->trigger();
+        Program::settle();
+        QCOMPARE(p.workFile(), original);
+    }
+
+    // A refusal names the box and keeps the dialog; a changed box needs a new check.
+    void statementCheckRefusalsNameTheBox() {
+        Program p;
+        p.action("MCheckStatement")->trigger();
+        StatementCheckDialog* dialog = p.statementCheck();
+        QVERIFY(dialog != nullptr);
+        QTest::keyClicks(dialog->dateBox(), QStringLiteral("1/1/1990"));
+        QTest::keyClicks(dialog->balanceBox(), QStringLiteral("5"));
+        dialog->checkButton()->click();
+        QCOMPARE(p.platform().messages().size(), 1);
+        QVERIFY(p.platform().messages().back().text.contains(QStringLiteral("Statement Date")));
+        QVERIFY(!dialog->useButton()->isEnabled());
+        Program::retype(dialog->dateBox(), QStringLiteral("1/1/2000"));
+        Program::retype(dialog->balanceBox(), QStringLiteral("lots"));
+        dialog->checkButton()->click();
+        QCOMPARE(p.platform().messages().size(), 2);
+        QVERIFY(p.platform().messages().back().text.contains(QStringLiteral("Statement Balance")));
+        QCOMPARE(dialog->focusWidget(), static_cast<QWidget*>(dialog->balanceBox()));
+        Program::retype(dialog->balanceBox(), QStringLiteral("90000"));
+        dialog->checkButton()->click();
+        QVERIFY(dialog->useButton()->isEnabled());
+        QTest::keyClicks(dialog->balanceBox(), QStringLiteral("1"));
+        QVERIFY(!dialog->useButton()->isEnabled());
         dialog->reject();
         Program::settle();
     }
