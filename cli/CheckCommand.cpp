@@ -57,13 +57,18 @@ std::string checkText(const StatementCheck& c, const Statement& s) {
     if (s.interestThisYear)
         out << "Interest this year: schedule " << us.currency(c.scheduleInterestThisYear) << ", statement "
             << us.currency(*s.interestThisYear) << "\n";
-    out << "\n" << std::left << std::setw(64) << "Rule set" << std::right << std::setw(16) << "Balance"
-        << std::setw(16) << "Interest (year)" << "\n";
+    out << "\n"
+        << std::left << std::setw(64) << "Rule set" << std::right << std::setw(16) << "Balance" << std::setw(16)
+        << "Interest (year)"
+        << "\n";
     for (const RuleSetFigures& f : c.ruleSets) {
         const bool marked = c.matched && *c.matched == f.rules;
         out << std::left << std::setw(64) << rulesSummary(f.rules) << std::right << std::setw(16)
             << us.currency(f.balance) << std::setw(16) << us.currency(f.interestThisYear)
-            << (marked ? "  matches" : f.matches ? "  also matches" : "") << "\n";
+            << (marked      ? "  matches"
+                : f.matches ? "  also matches"
+                            : "")
+            << "\n";
     }
     out << "\n" << (c.matched ? "Matches: " + rulesSummary(*c.matched) : std::string("No rule set matches.")) << "\n";
     return out.str();

@@ -11,8 +11,7 @@ template <class Rule, std::size_t N>
 using Names = std::array<std::pair<Rule, std::string_view>, N>;
 
 constexpr Names<RoundingRule, 2> kRoundingNames{{{RoundingRule::Exact, "exact"}, {RoundingRule::Cents, "cents"}}};
-constexpr Names<PaymentRounding, 2> kPaymentNames{
-    {{PaymentRounding::Nearest, "nearest"}, {PaymentRounding::Up, "up"}}};
+constexpr Names<PaymentRounding, 2> kPaymentNames{{{PaymentRounding::Nearest, "nearest"}, {PaymentRounding::Up, "up"}}};
 constexpr Names<InterestRounding, 3> kInterestNames{{{InterestRounding::HalfUp, "half-up"},
                                                      {InterestRounding::HalfEven, "half-even"},
                                                      {InterestRounding::Down, "down"}}};
@@ -53,13 +52,15 @@ std::optional<std::string> rulesConflict(const LenderRules& r) {
         LenderRules defaults = r;
         defaults.rounding = RoundingRule::Exact;
         if (defaults != kExactRules)
-            return std::string("Exact arithmetic has no payment or interest rounding, day count or compounding of "
-                               "its own: choose cents rounding for these.");
+            return std::string(
+                "Exact arithmetic has no payment or interest rounding, day count or compounding of "
+                "its own: choose cents rounding for these.");
         return std::nullopt;
     }
     if (r.dayCount == DayCount::Actual365 && r.compounding == Compounding::SemiAnnual)
-        return std::string("The actual/365 day count goes with monthly compounding; semi-annual compounding "
-                           "counts each period alike.");
+        return std::string(
+            "The actual/365 day count goes with monthly compounding; semi-annual compounding "
+            "counts each period alike.");
     return std::nullopt;
 }
 

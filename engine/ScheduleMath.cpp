@@ -181,7 +181,7 @@ Money paymentInCents(Money payment, PaymentRounding rule) {
 Money centsOfQuotient(__int128 numerator, std::int64_t denominator, InterestRounding rule) {
     const __int128 d = denominator;
     __int128 q = numerator / d;
-    if (numerator % d != 0 && numerator < 0) q -= 1;   // towards minus infinity
+    if (numerator % d != 0 && numerator < 0) q -= 1;  // towards minus infinity
     const __int128 twiceRest = 2 * (numerator - q * d);
     if (rule == InterestRounding::HalfUp && twiceRest >= d) q += 1;
     if (rule == InterestRounding::HalfEven && (twiceRest > d || (twiceRest == d && q % 2 != 0))) q += 1;
@@ -212,7 +212,9 @@ int daysFrom(Date previous, Date date) {
 }  // namespace
 
 LenderInterest::LenderInterest(const LenderRules& rules, float rate, int periodsPerYear)
-    : rules_(rules), rate_(rateToMoney(rate)), periodsPerYear_(periodsPerYear),
+    : rules_(rules),
+      rate_(rateToMoney(rate)),
+      periodsPerYear_(periodsPerYear),
       divisor_(100 * static_cast<std::int64_t>(periodsPerYear)) {
     const double annual = rate_.toDouble() / 100;
     periodRate_ = rules.compounding == Compounding::SemiAnnual && !rules.isExact()
@@ -226,7 +228,8 @@ Money LenderInterest::interest(Money balance, Date previous, Date date) const {
         return centsOfDouble(balance.toDouble() * periodRate_ * 100, rules_.interest);
     const __int128 product = static_cast<__int128>(balance.units()) * rate_.units();
     if (rules_.dayCount == DayCount::Actual365)
-        return centsOfQuotient(product * daysFrom(previous, date), kUnitsTimesRatePerCent * kPercentDaysOfYear, rules_.interest);
+        return centsOfQuotient(product * daysFrom(previous, date), kUnitsTimesRatePerCent * kPercentDaysOfYear,
+                               rules_.interest);
     return centsOfQuotient(product, kUnitsTimesRatePerCent * divisor_, rules_.interest);
 }
 
@@ -253,8 +256,8 @@ PaymentStep applyLastPayment(Money balance, Money interest, Money extra) {
     return s;
 }
 
-PaymentStep applyPaymentUnder(const LenderInterest& lender, Money balance, Money scheduled, Money extra,
-                              Date previous, Date date, bool lastOfTerm) {
+PaymentStep applyPaymentUnder(const LenderInterest& lender, Money balance, Money scheduled, Money extra, Date previous,
+                              Date date, bool lastOfTerm) {
     const Money interest = lender.interest(balance, previous, date);
     if (lender.inCents() && lastOfTerm) return applyLastPayment(balance, interest, extra);
     return applyPayment(balance, scheduled, interest, extra);

@@ -171,7 +171,7 @@ public:
 
 private:
     LenderRules rules_;
-    Money rate_;   // the annual rate in percent as Money
+    Money rate_;  // the annual rate in percent as Money
     int periodsPerYear_ = 12;
     std::int64_t divisor_ = kMonthlyDivisor;
     double periodRate_ = 0;
@@ -190,7 +190,7 @@ PaymentStep applyLastPayment(Money balance, Money interest, Money extra);
 // One payment of an update under the loan's rules: the interest of the
 // period from `previous` to `date`, then applyPayment, or under cents rules
 // for the term's last payment applyLastPayment.
-PaymentStep applyPaymentUnder(const LenderInterest& lender, Money balance, Money scheduled, Money extra,
-                              Date previous, Date date, bool lastOfTerm);
+PaymentStep applyPaymentUnder(const LenderInterest& lender, Money balance, Money scheduled, Money extra, Date previous,
+                              Date date, bool lastOfTerm);
 
 }  // namespace quorvale::schedule

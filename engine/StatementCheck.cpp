@@ -131,8 +131,7 @@ Result<Statement> readStatement(const StatementTexts& texts, const LocaleRules& 
     const auto date = rules.parseDate(texts.date, today);
     if (!date)
         return fieldError(fields::kStatementDate, "The " + std::string(fields::kStatementDate) + " \"" + texts.date +
-                                                      "\" is not a date (for example " + rules.shortDate(today) +
-                                                      ").");
+                                                      "\" is not a date (for example " + rules.shortDate(today) + ").");
     s.date = *date;
     auto balance = readAmount(fields::kStatementBalance, texts.balance, rules);
     if (!balance) return balance.error();
@@ -147,8 +146,8 @@ Result<Statement> readStatement(const StatementTexts& texts, const LocaleRules& 
 
 std::vector<PaymentRecord> replayUnder(const LoanFile& file, const LenderRules& rules, int lastPayment) {
     std::vector<PaymentRecord> out;
-    replayOf(file, rules).run(file.records.begin(), recordsUpTo(file, lastPayment), file.header.amount,
-                              file.header.start, out);
+    replayOf(file, rules)
+        .run(file.records.begin(), recordsUpTo(file, lastPayment), file.header.amount, file.header.start, out);
     return out;
 }
 
@@ -162,8 +161,8 @@ Result<StatementCheck> checkStatement(const LoanFile& file, const Statement& sta
                                                       isoDateText(first.date) + ".");
     if (statement.date > last.date)
         return fieldError(fields::kStatementDate, "The Statement Date " + isoDateText(statement.date) +
-                                                      " is after the loan is paid off, on " +
-                                                      isoDateText(last.date) + ".");
+                                                      " is after the loan is paid off, on " + isoDateText(last.date) +
+                                                      ".");
     const auto upTo = std::find_if(file.records.begin(), file.records.end(),
                                    [&](const PaymentRecord& r) { return r.date > statement.date; });
     const PaymentRecord& paid = *std::prev(upTo);
@@ -181,8 +180,9 @@ Result<StatementCheck> checkStatement(const LoanFile& file, const Statement& sta
         const auto records = rules == file.rules ? own : replayUnder(file, rules, check.payment);
         figures.balance = records.empty() ? file.header.amount : records.back().balance;
         figures.interestThisYear = interestInYearOf(records, statement.date);
-        figures.matches = toTheCent(figures.balance, statement.balance) &&
-                          (!statement.interestThisYear || toTheCent(figures.interestThisYear, *statement.interestThisYear));
+        figures.matches =
+            toTheCent(figures.balance, statement.balance) &&
+            (!statement.interestThisYear || toTheCent(figures.interestThisYear, *statement.interestThisYear));
         check.ruleSets.push_back(figures);
     }
     const auto matching = [&](const RuleSetFigures& f) { return f.matches; };
@@ -227,12 +227,14 @@ Result<LoanFile> useStatementBalance(const LoanFile& file, const StatementCheck&
         Money interest;
         for (const auto& r : out.records) interest += r.interest;
         auto level = computeNewLoan(*terms);
-        const Money without = level ? level->file.summary->totalPayment : file.summary.value_or(LoanSummary{}).withoutPrepayments;
+        const Money without =
+            level ? level->file.summary->totalPayment : file.summary.value_or(LoanSummary{}).withoutPrepayments;
         out.summary = schedule::summaryOf(interest, file.header.amount, without);
         return out;
     } catch (const AmountOverflow&) {
-        return fieldError(fields::kStatementBalance, "The schedule from the statement's balance grows beyond what "
-                                                     "can be held exactly.");
+        return fieldError(fields::kStatementBalance,
+                          "The schedule from the statement's balance grows beyond what "
+                          "can be held exactly.");
     }
 }
 

@@ -43,18 +43,18 @@ Result<Statement> readStatement(const StatementTexts& texts, const LocaleRules& 
 // The schedule's figures up to one payment under one rule set.
 struct RuleSetFigures {
     LenderRules rules;
-    Money balance;            // after the payment
-    Money interestThisYear;   // the payments of the statement's calendar year up to it
-    bool matches = false;     // both agree with the statement to the cent
+    Money balance;           // after the payment
+    Money interestThisYear;  // the payments of the statement's calendar year up to it
+    bool matches = false;    // both agree with the statement to the cent
 };
 
 struct StatementCheck {
-    int payment = 0;           // the last payment on or before the statement's date
+    int payment = 0;  // the last payment on or before the statement's date
     Date paymentDate{};
-    Money scheduleBalance;     // its Balance in the file
+    Money scheduleBalance;  // its Balance in the file
     Money scheduleInterestThisYear;
-    Money difference;          // the statement's balance less the schedule's
-    std::vector<RuleSetFigures> ruleSets;   // candidateRuleSets() in order
+    Money difference;                      // the statement's balance less the schedule's
+    std::vector<RuleSetFigures> ruleSets;  // candidateRuleSets() in order
     // The rule set that matches: the loan's own when it does, else the first
     // that does; empty when none does.
     std::optional<LenderRules> matched;

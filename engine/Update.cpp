@@ -171,8 +171,8 @@ Result<std::vector<Money>> readExtras(const YearWindowInputs& window, int firstP
         const auto value = rules.parseMoney(typed);
         if (value ? beyondLimit(*value) : isAmountBeyondLimit(typed, rules))
             return fieldError(fields::kWindowExtra, tooLarge(box(), typed, rules));
-        if (const auto kept = value ? keptStoredExtra(*value, old.extraOf(firstPayment + static_cast<int>(row)))
-                                    : std::nullopt) {
+        if (const auto kept =
+                value ? keptStoredExtra(*value, old.extraOf(firstPayment + static_cast<int>(row))) : std::nullopt) {
             extras.push_back(*kept);
             continue;
         }
@@ -253,8 +253,7 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
 
     schedule::RecordAppender appender(records);
     auto pay = [&](int year, int k, Date date, Money extra) {
-        const PaymentStep step =
-            schedule::applyPaymentUnder(lender, balance, payment, extra, previous, date, k >= n);
+        const PaymentStep step = schedule::applyPaymentUnder(lender, balance, payment, extra, previous, date, k >= n);
         balance = step.balance;
         previous = date;
         appender.append(year, k, date, plan.rate, step);
@@ -370,7 +369,7 @@ Result<Prepared> prepareYear(const LoanFile& old, const MainInputs& main, ShownY
     auto terms = readLoanTerms(main, rules, today);
     if (!terms) return terms.error();
     p.terms = *terms;
-    p.terms.rules = old.rules;   // an update keeps the loan's own rules, whatever the panel holds
+    p.terms.rules = old.rules;  // an update keeps the loan's own rules, whatever the panel holds
 
     auto term = readOldTerm(old.header, cadence);
     if (!term) return term.error();
@@ -744,8 +743,8 @@ private:
         }
         const Date start = first ? old_.header.start : terms_.start;
         plan.rules = terms_.rules;
-        plan.previous = records_.empty() ? (cadence_.perYear == kMonthly.perYear ? start : terms_.start)
-                                         : records_.back().date;
+        plan.previous =
+            records_.empty() ? (cadence_.perYear == kMonthly.perYear ? start : terms_.start) : records_.back().date;
         if (cadence_.perYear == kMonthly.perYear) setMonthlyDates(plan, start, fixedRate);
         else setBiweeklyDates(plan, terms_.start);
         fixedRate_ = fixedRate;

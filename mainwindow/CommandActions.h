@@ -39,7 +39,7 @@ struct CommandActions {
     QAction* cml = nullptr;
     QAction* loanChart = nullptr;   // shows the mortgage chart
     QAction* sumChart1 = nullptr;   // shows the summary chart
-    QAction* mLenderRules = nullptr;   // "Lender Rules…": the rules of the next New Loan Calculation
+    QAction* mLenderRules = nullptr;     // "Lender Rules…": the rules of the next New Loan Calculation
     QAction* mCheckStatement = nullptr;  // "Check Against a Statement…": enabled while a loan is loaded
     QAction* mExtraPlan = nullptr;     // "Extra Payment Plan…": enabled while a loan is loaded
     QAction* mYearlyTotals = nullptr;  // "Yearly Totals…": enabled while a loan is loaded

@@ -22,7 +22,7 @@ QComboBox* choiceBox(QWidget* parent, const char* name, const QStringList& capti
 
 void addRow(QFormLayout* form, const QString& caption, QComboBox* box) {
     auto* label = new QLabel(caption, form->parentWidget());
-    label->setBuddy(box);   // the caption names the box for screen readers and gives its access key
+    label->setBuddy(box);  // the caption names the box for screen readers and gives its access key
     form->addRow(label, box);
     box->setAccessibleName(QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
 }
@@ -46,10 +46,10 @@ LenderRulesDialog::LenderRulesDialog(const LenderRules& r, QWidget* parent) : QD
 
     auto* fields = new QWidget(this);
     auto* form = new QFormLayout(fields);
-    rounding_ = choiceBox(fields, "Rounding",
-                          {QStringLiteral("Exact (ten-thousandths of a dollar)"),
-                           QStringLiteral("Cents (as on the lender's statement)")},
-                          static_cast<int>(r.rounding));
+    rounding_ = choiceBox(
+        fields, "Rounding",
+        {QStringLiteral("Exact (ten-thousandths of a dollar)"), QStringLiteral("Cents (as on the lender's statement)")},
+        static_cast<int>(r.rounding));
     payment_ = choiceBox(fields, "PaymentRounding",
                          {QStringLiteral("To the nearest cent"), QStringLiteral("Up to the next cent")},
                          static_cast<int>(r.payment));

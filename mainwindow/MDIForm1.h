@@ -153,7 +153,7 @@ private:
     WindowHooks hooks_;
     CommandActions actions_;
     CommandState state_;
-    LenderRules lenderRules_;   // for the next New Loan Calculation; exact until chosen
+    LenderRules lenderRules_;  // for the next New Loan Calculation; exact until chosen
     QToolBar* toolbar_ = nullptr;
     StatusPanels* status_ = nullptr;
     InputPanel* panel_ = nullptr;

@@ -21,7 +21,7 @@ QLineEdit* captionedBox(QFormLayout* form, const QString& caption, const char* n
     auto* box = new QLineEdit(form->parentWidget());
     box->setObjectName(QString::fromLatin1(name));
     auto* label = new QLabel(caption, form->parentWidget());
-    label->setBuddy(box);   // the caption names the box for screen readers and gives its access key
+    label->setBuddy(box);  // the caption names the box for screen readers and gives its access key
     box->setAccessibleName(QString(caption).remove(QLatin1Char('&')).remove(QLatin1Char(':')));
     form->addRow(label, box);
     return box;
@@ -31,8 +31,7 @@ QString rulesCaption(const LenderRules& rules) { return fromUtf8(rulesSummary(ru
 
 }  // namespace
 
-StatementCheckDialog::StatementCheckDialog(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan,
-                                           QWidget* parent)
+StatementCheckDialog::StatementCheckDialog(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent)
     : QDialog(parent), access_(access), hooks_(hooks), loan_(std::move(loan)) {
     setObjectName(QStringLiteral("StatementCheck"));
     setWindowTitle(QStringLiteral("Check Against a Statement"));
@@ -85,7 +84,7 @@ void StatementCheckDialog::buildControls() {
 
 void StatementCheckDialog::refuse(const Error& error) {
     access_.platform().message(this, fromUtf8(error.message), MessageButtons::Ok);
-    QLineEdit* box = error.field == fields::kStatementDate      ? date_
+    QLineEdit* box = error.field == fields::kStatementDate       ? date_
                      : error.field == fields::kStatementInterest ? interest_
                                                                  : balance_;
     box->setFocus();
@@ -119,7 +118,9 @@ void StatementCheckDialog::showCheck(const StatementCheck& c, const Statement& s
     for (int row = 0; row < table_->rowCount(); ++row) {
         const RuleSetFigures& f = c.ruleSets[static_cast<std::size_t>(row)];
         const bool chosen = c.matched && *c.matched == f.rules;
-        const QString mark = chosen ? QStringLiteral("\u2713 matches") : f.matches ? QStringLiteral("matches too") : QString();
+        const QString mark = chosen      ? QStringLiteral("\u2713 matches")
+                             : f.matches ? QStringLiteral("matches too")
+                                         : QString();
         const QStringList cells{rulesCaption(f.rules), money(f.balance), money(f.interestThisYear), mark};
         for (int column = 0; column < cells.size(); ++column) {
             auto* item = new QTableWidgetItem(cells[column]);

@@ -44,9 +44,9 @@ TEST_F(LenderCliTest, CentsReproduceTheLendersTable) {
         const char* lender;
         const char* exact;
     };
-    for (const Row& row : {Row{12, "99078.23", "99078.1657"}, Row{60, "94617.8", "94617.437"},
-                           Row{120, "86795.89", "86794.9886"}, Row{240, "58907.78", "58905.1502"},
-                           Row{359, "701.22", "694.8798"}}) {
+    for (const Row& row :
+         {Row{12, "99078.23", "99078.1657"}, Row{60, "94617.8", "94617.437"}, Row{120, "86795.89", "86794.9886"},
+          Row{240, "58907.78", "58905.1502"}, Row{359, "701.22", "694.8798"}}) {
         EXPECT_EQ(balanceAfter(cents, row.payment), row.lender) << row.payment;
         EXPECT_EQ(balanceAfter(exact, row.payment), row.exact) << row.payment;
     }
@@ -122,9 +122,8 @@ TEST_F(LenderCliTest, CheckFindsTheLendersRulesAndUsesTheStatementsBalance) {
     EXPECT_NE(check.out.find("Payment 12 on 11/10/1998"), std::string::npos) << check.out;
     EXPECT_NE(check.out.find("Schedule balance:  $99,078.17"), std::string::npos);
     EXPECT_NE(check.out.find("Difference:        $0.06"), std::string::npos);
-    EXPECT_NE(check.out.find("Matches: cents, payment nearest, interest half-up, 30/360, monthly"),
-              std::string::npos);
-    EXPECT_EQ(slurp(path("home.qvr")), exactBytes);   // a check alone changes nothing
+    EXPECT_NE(check.out.find("Matches: cents, payment nearest, interest half-up, 30/360, monthly"), std::string::npos);
+    EXPECT_EQ(slurp(path("home.qvr")), exactBytes);  // a check alone changes nothing
 
     const CliRun use = run("check " + path("home.qvr").string() + " --date 1998-12-01 --balance 99078.23 --use");
     ASSERT_EQ(use.code, 0) << use.err;
@@ -132,7 +131,7 @@ TEST_F(LenderCliTest, CheckFindsTheLendersRulesAndUsesTheStatementsBalance) {
     ASSERT_TRUE(used);
     EXPECT_TRUE(!used->rules.isExact());
     EXPECT_EQ(balanceAfter(*used, 12), "99078.23");
-    EXPECT_EQ(balanceAfter(*used, 120), "86795.89");   // the lender's, as above
+    EXPECT_EQ(balanceAfter(*used, 120), "86795.89");  // the lender's, as above
     EXPECT_EQ(used->records.back().balance.fileText(), "0");
 }
 
@@ -143,10 +142,10 @@ TEST_F(LenderCliTest, CheckRefusalsNameTheOption) {
         std::string args;
         const char* option;
     };
-    for (const Case& c : {Case{"--date 1/1/1990 --balance 5", "--date:"}, Case{"--date 1/1/2030 --balance 5", "--date:"},
-                          Case{"--date 13/45/2000 --balance 5", "--date:"},
-                          Case{"--date 1/1/2000 --balance abc", "--balance:"},
-                          Case{"--date 1/1/2000 --balance 5 --interest-this-year x", "--interest-this-year:"}}) {
+    for (const Case& c :
+         {Case{"--date 1/1/1990 --balance 5", "--date:"}, Case{"--date 1/1/2030 --balance 5", "--date:"},
+          Case{"--date 13/45/2000 --balance 5", "--date:"}, Case{"--date 1/1/2000 --balance abc", "--balance:"},
+          Case{"--date 1/1/2000 --balance 5 --interest-this-year x", "--interest-this-year:"}}) {
         const CliRun r = run("check " + file + " " + c.args);
         EXPECT_EQ(r.code, 2) << c.args;
         EXPECT_NE(r.err.find(c.option), std::string::npos) << r.err;

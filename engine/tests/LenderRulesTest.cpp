@@ -13,9 +13,9 @@
 #include "engine/StatementCheck.h"
 #include "engine/Update.h"
 
+#include "LoanExamples.h"
 #include "TempFolder.h"
 #include "TestValues.h"
-#include "LoanExamples.h"
 
 #include <gtest/gtest.h>
 
@@ -144,8 +144,8 @@ TEST(LenderSchedule, CentsSummaryAddsUpTheRecords) {
 }
 
 TEST(LenderSchedule, RulesThatDoNotGoTogetherAreRefusedNamingTheDialog) {
-    MainInputs in = panel(centsWith(PaymentRounding::Nearest, InterestRounding::HalfUp, DayCount::Actual365,
-                                    Compounding::SemiAnnual));
+    MainInputs in = panel(
+        centsWith(PaymentRounding::Nearest, InterestRounding::HalfUp, DayCount::Actual365, Compounding::SemiAnnual));
     auto r = newLoanCalculation(in, us(), today());
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().field, fields::kLenderRules);
@@ -179,9 +179,7 @@ TEST(LenderSchedule, RoundingOfAQuotientToCents) {
 
 // ---- the rules block of the file ----------------------------------------------
 
-std::string goldenFile(const char* name) {
-    return faults::slurp(std::filesystem::path(QUORVALE_TEST_DATA) / name);
-}
+std::string goldenFile(const char* name) { return faults::slurp(std::filesystem::path(QUORVALE_TEST_DATA) / name); }
 
 TEST(LenderRulesFile, AnExactLoanWritesNoBlockAndReadsAsExact) {
     const std::string golden = goldenFile("home-100000-7.5-30y.qvr");
@@ -200,9 +198,10 @@ TEST(LenderRulesFile, TheBlockFollowsTheSummaryAndIsReadBack) {
     const auto lines = linesOf(golden);
     ASSERT_GE(lines.size(), 6u);
     const std::vector<std::string> block(lines.end() - 6, lines.end());
-    EXPECT_EQ(block, (std::vector<std::string>{R"("Lender Rules")", R"("Rounding: ","cents")",
-                                               R"("Payment Rounding: ","nearest")", R"("Interest Rounding: ","half-up")",
-                                               R"("Day Count: ","30/360")", R"("Compounding: ","monthly")"}));
+    EXPECT_EQ(block,
+              (std::vector<std::string>{R"("Lender Rules")", R"("Rounding: ","cents")",
+                                        R"("Payment Rounding: ","nearest")", R"("Interest Rounding: ","half-up")",
+                                        R"("Day Count: ","30/360")", R"("Compounding: ","monthly")"}));
     EXPECT_EQ(lines[lines.size() - 7], R"("Interest Saved($): ",0)");
     for (const auto& read : {readLoanFile(golden), readLoanFileItemByItem(golden)}) {
         ASSERT_TRUE(read) << read.error().message;
@@ -266,18 +265,18 @@ TEST(LenderUpdate, AnUpdateWithoutChangeGivesBackTheSameBytes) {
         const int years = pick(2, 30);
         const std::string amount = std::to_string(pick(20, 900) * 1000 + pick(0, 99));
         const std::string rate = std::to_string(pick(1, 14)) + "." + std::to_string(pick(0, 9));
-        const std::string start = std::to_string(pick(1, 12)) + "/" + std::to_string(pick(1, 28)) + "/" +
-                                  std::to_string(pick(1990, 2030));
+        const std::string start =
+            std::to_string(pick(1, 12)) + "/" + std::to_string(pick(1, 28)) + "/" + std::to_string(pick(1990, 2030));
         const LenderRules r = rules[static_cast<std::size_t>(pick(1, static_cast<int>(rules.size()) - 1))];
-        const MainInputs in = panel(r, biweekly ? LoanKind::Biweekly : LoanKind::Fixed, amount, rate,
-                                    std::to_string(years), start);
+        const MainInputs in =
+            panel(r, biweekly ? LoanKind::Biweekly : LoanKind::Fixed, amount, rate, std::to_string(years), start);
         const LoanFile loan = newLoan(in).file;
         const int lastYear = loan.records.back().year();
         const int year = pick(1, lastYear);
         SCOPED_TRACE(amount + " at " + rate + " for " + std::to_string(years) + " from " + start + ", year " +
                      std::to_string(year) + ", " + rulesSummary(r));
         MainInputs panelNow = in;
-        panelNow.rules = kExactRules;   // the loan's own rules hold, not the panel's
+        panelNow.rules = kExactRules;  // the loan's own rules hold, not the panel's
         auto result = updateSchedule(loan, panelNow, unchangedWindow(loan, year), us(), today());
         ASSERT_TRUE(result) << result.error().message;
         const LoanFile* f = updatedFile(result);
@@ -297,7 +296,7 @@ TEST(LenderUpdate, AnExtraPaymentUnderCentsEndsInCentsAtZero) {
     EXPECT_EQ(f.rules, kCents);
     EXPECT_LT(f.records.size(), 300u);
     EXPECT_GT(f.summary->interestSaved, money("40000"));
-    EXPECT_EQ(ft(f.summary->withoutPrepayments), "251721.99");   // the level schedule's total, as above
+    EXPECT_EQ(ft(f.summary->withoutPrepayments), "251721.99");  // the level schedule's total, as above
 }
 
 TEST(LenderUpdate, APlanKeepsTheRulesAndTheCents) {
@@ -317,7 +316,7 @@ TEST(LenderUpdate, APlanKeepsTheRulesAndTheCents) {
 
 TEST(StatementCheckTest, FindsTheRuleSetOfAGeneratedLenderSchedule) {
     const LoanFile exact = newLoan(panel(kExactRules)).file;
-    const Date date = ymd(2007, 12, 1);   // payment 120 falls on 11/10/2007
+    const Date date = ymd(2007, 12, 1);  // payment 120 falls on 11/10/2007
     for (const LenderRules& lender : candidateRuleSets()) {
         SCOPED_TRACE(rulesSummary(lender));
         const LoanFile statementLoan = newLoan(panel(lender)).file;
@@ -350,7 +349,7 @@ TEST(StatementCheckTest, TheSeedLoanAgainstTheLenderAfterAYear) {
     auto check = checkStatement(exact, {ymd(1998, 12, 1), money("99078.23"), money("6843.75")});
     ASSERT_TRUE(check);
     EXPECT_EQ(check->payment, 12);
-    EXPECT_EQ(ft(check->scheduleBalance), "99078.1657");   // the issue's table, from the worked example's schedule
+    EXPECT_EQ(ft(check->scheduleBalance), "99078.1657");  // the issue's table, from the worked example's schedule
     EXPECT_EQ(ft(check->difference), ".0643");
     ASSERT_TRUE(check->matched);
     EXPECT_EQ(*check->matched, kCents);

@@ -365,7 +365,7 @@ private slots:
         QVERIFY(used.ok());
         QVERIFY(!used.value().rules.isExact());
         QCOMPARE(used.value().records.at(11).balance.fileText(), std::string("99078.23"));
-        QCOMPARE(p.undoCopy(), original);   // one step: Undo brings back the schedule before it
+        QCOMPARE(p.undoCopy(), original);  // one step: Undo brings back the schedule before it
         QVERIFY(p.view() != nullptr);
         QCOMPARE(p.view()->firstPaymentNumberText(), QStringLiteral(" 1"));
         QVERIFY(p.action("MUndo")->isEnabled());
