@@ -252,7 +252,8 @@ TEST(LenderRulesFile, AnUnknownRuleIsRefusedAndOtherTextAfterTheSummaryIgnored) 
 
 YearWindowInputs unchangedWindow(const LoanFile& f, int year) {
     const int perYear = paymentsPerYear(f.header.kind);
-    const PaymentRecord& first = f.records.at(static_cast<std::size_t>(perYear * (year - 1)));
+    const int before = perYear * (year - 1);
+    const PaymentRecord& first = f.records.at(static_cast<std::size_t>(before));
     return window(first.number(), us().currency(first.payment), perYear, rateDisplayText(first.rate));
 }
 
@@ -273,8 +274,13 @@ TEST(LenderUpdate, AnUpdateWithoutChangeGivesBackTheSameBytes) {
         const LoanFile loan = newLoan(in).file;
         const int lastYear = loan.records.back().year();
         const int year = pick(1, lastYear);
-        SCOPED_TRACE(amount + " at " + rate + " for " + std::to_string(years) + " from " + start + ", year " +
-                     std::to_string(year) + ", " + rulesSummary(r));
+        std::string trace = amount;
+        trace += " at " + rate;
+        trace += " for " + std::to_string(years);
+        trace += " from " + start;
+        trace += ", year " + std::to_string(year);
+        trace += ", " + rulesSummary(r);
+        SCOPED_TRACE(trace);
         MainInputs panelNow = in;
         panelNow.rules = kExactRules;  // the loan's own rules hold, not the panel's
         auto result = updateSchedule(loan, panelNow, unchangedWindow(loan, year), us(), today());
