@@ -77,7 +77,7 @@ std::string checkText(const StatementCheck& c, const Statement& s) {
 void runCheck(const CheckOptions& o) {
     const LoanFile loan = readLoanOrFail(o.file);
     const Statement statement = statementOf(o);
-    auto check = checkStatement(loan, statement);
+    auto check = checkStatement(loan, statement, cliLocale());
     if (!check) badInput(optionOf(check.error().field) + ": " + check.error().message);
     if (!o.use) {
         writeOutput({}, checkText(*check, statement));

@@ -77,6 +77,7 @@ HeaderInputs readHeaderInputs(const std::optional<std::string>& workFileBytes, c
     }
     out.oldLayout = !it[10] || it[10]->text != labels::kType;
     if (!out.oldLayout && it[11]) out.kind = loanKindFromText(it[11]->text);
+    if (!out.oldLayout) out.rules = lenderRulesAtEnd(*workFileBytes);
     return out;
 }
 
@@ -88,6 +89,7 @@ void applyHeaderInputs(const HeaderInputs& h, MainInputs& in) {
     if (h.start) in.start = *h.start;
     if (h.kind) in.kind = *h.kind;
     if (h.unitYears) in.unitYears = *h.unitYears;
+    in.rules = h.rules;
 }
 
 }  // namespace quorvale

@@ -42,6 +42,9 @@ struct HeaderInputs {
     // The header has no "Loan Type: " (the older layout): the caller converts
     // the work file now (runConversion) and then selects the kind it found.
     bool oldLayout = false;
+    // The lender rules stored at the end of the file: the rules of the next
+    // New Loan Calculation.
+    LenderRules rules;
     // Set when the description was longer than a person would type and was
     // cut: the sentence that tells the user.
     std::optional<std::string> note;

@@ -71,8 +71,11 @@ std::string rulesSummary(const LenderRules& r) {
     s += ruleText(r.payment);
     s += ", interest ";
     s += ruleText(r.interest);
-    s += ", ";
-    s += ruleText(r.dayCount);
+    // Semi-annual compounding counts every period alike: no day count to name.
+    if (r.compounding == Compounding::Monthly) {
+        s += ", ";
+        s += ruleText(r.dayCount);
+    }
     s += ", ";
     s += ruleText(r.compounding);
     return s;

@@ -51,8 +51,8 @@ std::optional<Compounding> compoundingFromText(std::string_view text);
 // monthly compounding only.
 std::optional<std::string> rulesConflict(const LenderRules& rules);
 
-// One line for people: "exact" or "cents, payment up, interest half-even,
-// actual/365, semi-annual".
+// One line for people: "exact", "cents, payment up, interest half-even,
+// actual/365, monthly" or "cents, payment nearest, interest down, semi-annual".
 std::string rulesSummary(const LenderRules& rules);
 
 // The rule sets a statement is checked against: exact, then cents with each

@@ -1033,6 +1033,18 @@ Result<LoanFile> readLoanFileItemByItem(std::string_view bytes) {
     return readWithinLimits(bytes, RecordLines::ItemByItem);
 }
 
+LenderRules lenderRulesAtEnd(std::string_view bytes) {
+    // The block's own lines are a few dozen bytes: it begins near the end.
+    constexpr std::size_t kBlockSearch = 512;
+    const std::size_t from = bytes.size() > kBlockSearch ? bytes.size() - kBlockSearch : 0;
+    const std::size_t at = bytes.substr(from).rfind("\"" + std::string(labels::kLenderRules) + "\"");
+    if (at == std::string_view::npos) return kExactRules;
+    Parser p(bytes.substr(from + at));
+    LoanFile file;
+    if (!readLenderRules(p, file)) return kExactRules;
+    return file.rules;
+}
+
 Result<LoanFile> readLoanFileToSummary(std::string_view bytes) {
     return readWithinLimits(bytes, RecordLines::WriterFormAtOnce, AfterSummary::Nothing);
 }

@@ -148,6 +148,10 @@ Result<LoanFile> readLoanFileItemByItem(std::string_view bytes);
 // program did before loans had lender rules: a file with the block reads
 // the same as without it, with the exact rules.
 Result<LoanFile> readLoanFileToSummary(std::string_view bytes);
+// The rules of the block at the end of the file without reading the records
+// (the panel takes them when a loan is opened); exact when there is no block
+// or it does not read.
+LenderRules lenderRulesAtEnd(std::string_view bytes);
 
 // The items of the file as a flat sequence, as every reader takes them.
 struct Item {

@@ -151,17 +151,17 @@ std::vector<PaymentRecord> replayUnder(const LoanFile& file, const LenderRules& 
     return out;
 }
 
-Result<StatementCheck> checkStatement(const LoanFile& file, const Statement& statement) {
+Result<StatementCheck> checkStatement(const LoanFile& file, const Statement& statement, const LocaleRules& rules) {
     if (file.records.empty()) return fieldError(fields::kStatementDate, "The loan has no payments to check.");
     const PaymentRecord& first = file.records.front();
     const PaymentRecord& last = file.records.back();
     if (statement.date < first.date)
-        return fieldError(fields::kStatementDate, "The Statement Date " + isoDateText(statement.date) +
+        return fieldError(fields::kStatementDate, "The Statement Date " + rules.shortDate(statement.date) +
                                                       " is before the loan's first payment on " +
-                                                      isoDateText(first.date) + ".");
+                                                      rules.shortDate(first.date) + ".");
     if (statement.date > last.date)
-        return fieldError(fields::kStatementDate, "The Statement Date " + isoDateText(statement.date) +
-                                                      " is after the loan is paid off, on " + isoDateText(last.date) +
+        return fieldError(fields::kStatementDate, "The Statement Date " + rules.shortDate(statement.date) +
+                                                      " is after the loan is paid off, on " + rules.shortDate(last.date) +
                                                       ".");
     const auto upTo = std::find_if(file.records.begin(), file.records.end(),
                                    [&](const PaymentRecord& r) { return r.date > statement.date; });
@@ -174,10 +174,10 @@ Result<StatementCheck> checkStatement(const LoanFile& file, const Statement& sta
     check.scheduleBalance = paid.balance;
     check.scheduleInterestThisYear = interestInYearOf(own, statement.date);
     check.difference = statement.balance - paid.balance;
-    for (const LenderRules& rules : candidateRuleSets()) {
+    for (const LenderRules& candidate : candidateRuleSets()) {
         RuleSetFigures figures;
-        figures.rules = rules;
-        const auto records = rules == file.rules ? own : replayUnder(file, rules, check.payment);
+        figures.rules = candidate;
+        const auto records = candidate == file.rules ? own : replayUnder(file, candidate, check.payment);
         figures.balance = records.empty() ? file.header.amount : records.back().balance;
         figures.interestThisYear = interestInYearOf(records, statement.date);
         figures.matches =

@@ -69,8 +69,8 @@ struct StatementCheck {
 std::vector<PaymentRecord> replayUnder(const LoanFile& file, const LenderRules& rules, int lastPayment);
 
 // Refused, naming the box: a date before the first payment or after the
-// payoff (the last record's date).
-Result<StatementCheck> checkStatement(const LoanFile& file, const Statement& statement);
+// payoff (the last record's date), the dates in the locale's short form.
+Result<StatementCheck> checkStatement(const LoanFile& file, const Statement& statement, const LocaleRules& rules);
 
 // The schedule continued from the checked payment with the statement's
 // balance under `rules`: the payments up to it replayed under the rules

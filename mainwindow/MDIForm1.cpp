@@ -312,6 +312,7 @@ void MDIForm1::setInputsFromHeader(const HeaderInputs& header) {
     if (header.term) panel_->term()->setText(fromUtf8(*header.term));
     if (header.start) panel_->startDate()->setText(fromUtf8(*header.start));
     if (header.kind) selectLoanType(*header.kind);
+    if (header.state == HeaderState::Valid) lenderRules_ = header.rules;
 }
 
 // ---- MainWindowAccess --------------------------------------------------------

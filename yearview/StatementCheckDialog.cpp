@@ -97,7 +97,7 @@ void StatementCheckDialog::check() {
     const StatementTexts texts{toUtf8(date_->text()), toUtf8(balance_->text()), toUtf8(interest_->text())};
     auto statement = readStatement(texts, access_.locale(), toEngineDate(access_.platform().today()));
     if (!statement) return refuse(statement.error());
-    auto result = checkStatement(loan_, *statement);
+    auto result = checkStatement(loan_, *statement, access_.locale());
     if (!result) return refuse(result.error());
     checked_ = *result;
     showCheck(*result, *statement);

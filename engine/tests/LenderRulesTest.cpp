@@ -6,6 +6,7 @@
 // case gives it again.
 
 #include "engine/ExtraPlan.h"
+#include "engine/HeaderInputs.h"
 #include "engine/LenderRules.h"
 #include "engine/NewLoan.h"
 #include "engine/Rounding.h"
@@ -230,6 +231,19 @@ TEST(LenderRulesFile, TheReaderThatStopsAtTheSummaryReadsAFileWithTheBlock) {
     EXPECT_EQ(writeLoanFile(*toSummary) + lenderRulesLines(kCents), golden);
 }
 
+TEST(LenderRulesFile, ThePanelTakesTheRulesAtTheEndOfAnOpenedFile) {
+    const std::string cents = goldenFile("home-100000-7.5-30y-cents.qvr");
+    EXPECT_EQ(lenderRulesAtEnd(cents), kCents);
+    EXPECT_EQ(readHeaderInputs(cents, us()).rules, kCents);
+    EXPECT_EQ(lenderRulesAtEnd(goldenFile("home-100000-7.5-30y.qvr")), kExactRules);
+    std::string unknown = cents;
+    unknown.replace(unknown.find("\"cents\""), 7, "\"pence\"");
+    EXPECT_EQ(lenderRulesAtEnd(unknown), kExactRules);
+    MainInputs in;
+    applyHeaderInputs(readHeaderInputs(cents, us()), in);
+    EXPECT_EQ(in.rules, kCents);
+}
+
 TEST(LenderRulesFile, AnUnknownRuleIsRefusedAndOtherTextAfterTheSummaryIgnored) {
     const std::string golden = goldenFile("home-100000-7.5-30y-cents.qvr");
     std::string unknown = golden;
@@ -330,7 +344,7 @@ TEST(StatementCheckTest, FindsTheRuleSetOfAGeneratedLenderSchedule) {
         Money interestThisYear;
         for (const auto& r : statementLoan.records)
             if (r.date.year() == date.year() && r.date <= date) interestThisYear += r.interest;
-        auto check = checkStatement(exact, {date, paid.balance, interestThisYear});
+        auto check = checkStatement(exact, {date, paid.balance, interestThisYear}, us());
         ASSERT_TRUE(check) << check.error().message;
         EXPECT_EQ(check->payment, 120);
         EXPECT_EQ(ft(check->scheduleBalance), ft(exact.records.at(119).balance));
@@ -352,7 +366,7 @@ TEST(StatementCheckTest, TheSeedLoanAgainstTheLenderAfterAYear) {
     const LoanFile exact = newLoan(panel(kExactRules)).file;
     // lender_schedule.py 100000 7.5 360 1997-11-10 --after 12: 99,078.23, and
     // the interest of its 1998 payments, 6,843.75.
-    auto check = checkStatement(exact, {ymd(1998, 12, 1), money("99078.23"), money("6843.75")});
+    auto check = checkStatement(exact, {ymd(1998, 12, 1), money("99078.23"), money("6843.75")}, us());
     ASSERT_TRUE(check);
     EXPECT_EQ(check->payment, 12);
     EXPECT_EQ(ft(check->scheduleBalance), "99078.1657");  // the table, from the worked example's schedule
@@ -366,12 +380,16 @@ TEST(StatementCheckTest, TheSeedLoanAgainstTheLenderAfterAYear) {
 TEST(StatementCheckTest, DatesOutsideTheScheduleAreRefusedNamingTheBox) {
     const LoanFile exact = newLoan(panel(kExactRules)).file;
     for (const Date d : {ymd(1997, 12, 9), ymd(2027, 11, 11)}) {
-        auto check = checkStatement(exact, {d, money("1000"), std::nullopt});
+        auto check = checkStatement(exact, {d, money("1000"), std::nullopt}, us());
         ASSERT_FALSE(check);
         EXPECT_EQ(check.error().field, fields::kStatementDate);
+        // The first payment or the payoff, in the locale's short form.
+        const bool early = d < ymd(2000, 1, 1);
+        EXPECT_NE(check.error().message.find(early ? "12/10/1997" : "11/10/2027"), std::string::npos)
+            << check.error().message;
     }
-    EXPECT_TRUE(checkStatement(exact, {ymd(1997, 12, 10), money("1000"), std::nullopt}));
-    EXPECT_TRUE(checkStatement(exact, {ymd(2027, 11, 10), money("0"), std::nullopt}));
+    EXPECT_TRUE(checkStatement(exact, {ymd(1997, 12, 10), money("1000"), std::nullopt}, us()));
+    EXPECT_TRUE(checkStatement(exact, {ymd(2027, 11, 10), money("0"), std::nullopt}, us()));
 }
 
 // Balance = previous Balance − Principal − Extra, Principal = Payment − Interest,
@@ -390,7 +408,7 @@ void expectInvariants(const LoanFile& f) {
 
 TEST(StatementCheckTest, UsingAMatchingStatementMakesTheLoanTheLenders) {
     const LoanFile exact = newLoan(panel(kExactRules)).file;
-    auto check = checkStatement(exact, {ymd(1998, 12, 1), money("99078.23"), std::nullopt});
+    auto check = checkStatement(exact, {ymd(1998, 12, 1), money("99078.23"), std::nullopt}, us());
     ASSERT_TRUE(check && check->matched);
     auto used = useStatementBalance(exact, *check, *check->matched);
     ASSERT_TRUE(used) << used.error().message;
@@ -407,7 +425,7 @@ TEST(StatementCheckTest, ADifferenceNoRuleSetExplainsIsPaidWithThatPayment) {
     const LoanFile exact = newLoan(panel(kExactRules)).file;
     for (const char* statement : {"99070", "99080.5"}) {
         SCOPED_TRACE(statement);
-        auto check = checkStatement(exact, {ymd(1998, 12, 1), money(statement), std::nullopt});
+        auto check = checkStatement(exact, {ymd(1998, 12, 1), money(statement), std::nullopt}, us());
         ASSERT_TRUE(check);
         EXPECT_FALSE(check->matched);
         auto used = useStatementBalance(exact, *check, exact.rules);
@@ -444,7 +462,7 @@ TEST(StatementCheckTest, AHigherBalanceThanAnEarlyPayoffRunsToTheTerm) {
     ASSERT_TRUE(paidDown);
     const LoanFile& early = *updatedFile(paidDown);
     ASSERT_LT(early.records.size(), 360u);
-    auto check = checkStatement(early, {ymd(1999, 12, 1), money("98000"), std::nullopt});
+    auto check = checkStatement(early, {ymd(1999, 12, 1), money("98000"), std::nullopt}, us());
     ASSERT_TRUE(check);
     auto used = useStatementBalance(early, *check, kCents);
     ASSERT_TRUE(used);
