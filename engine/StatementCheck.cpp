@@ -161,8 +161,8 @@ Result<StatementCheck> checkStatement(const LoanFile& file, const Statement& sta
                                                       rules.shortDate(first.date) + ".");
     if (statement.date > last.date)
         return fieldError(fields::kStatementDate, "The Statement Date " + rules.shortDate(statement.date) +
-                                                      " is after the loan is paid off, on " + rules.shortDate(last.date) +
-                                                      ".");
+                                                      " is after the loan is paid off, on " +
+                                                      rules.shortDate(last.date) + ".");
     const auto upTo = std::find_if(file.records.begin(), file.records.end(),
                                    [&](const PaymentRecord& r) { return r.date > statement.date; });
     const PaymentRecord& paid = *std::prev(upTo);
