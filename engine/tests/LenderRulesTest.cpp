@@ -369,7 +369,7 @@ TEST(StatementCheckTest, TheSeedLoanAgainstTheLenderAfterAYear) {
     auto check = checkStatement(exact, {ymd(1998, 12, 1), money("99078.23"), money("6843.75")}, us());
     ASSERT_TRUE(check);
     EXPECT_EQ(check->payment, 12);
-    EXPECT_EQ(ft(check->scheduleBalance), "99078.1657");  // the table, from the worked example's schedule
+    EXPECT_EQ(ft(check->scheduleBalance), "99078.1657");  // the worked example's schedule after payment 12
     EXPECT_EQ(ft(check->difference), ".0643");
     ASSERT_TRUE(check->matched);
     EXPECT_EQ(*check->matched, kCents);
