@@ -5,6 +5,7 @@
 // independent schedule in Python's decimal module); the command beside each
 // case gives it again.
 
+#include "engine/Compare.h"
 #include "engine/ExtraPlan.h"
 #include "engine/HeaderInputs.h"
 #include "engine/LenderRules.h"
@@ -330,6 +331,28 @@ TEST(LenderUpdate, APlanKeepsTheRulesAndTheCents) {
     EXPECT_EQ(result->file.rules, kCents);
     ASSERT_NO_FATAL_FAILURE(expectCentsSchedule(result->file));
     EXPECT_EQ(ft(result->file.records.at(26).extra), "100");
+}
+
+TEST(LenderUpdate, EveryOptionOfACompareKeepsTheRules) {
+    const MainInputs main = panel(kCents);
+    const LoanFile loan = newLoan(main).file;
+    CompareInputs in;
+    in.at = 60;
+    for (CompareKind kind : {CompareKind::Refinance, CompareKind::Shorten, CompareKind::Recast, CompareKind::Extra}) {
+        CompareOptionInputs o;
+        o.kind = kind;
+        o.rate = "6";
+        o.term = "25";
+        o.amount = kind == CompareKind::Extra ? "100" : "10000";
+        in.options.push_back(o);
+    }
+    auto c = compareOptions(loan, main, in, us(), today());
+    ASSERT_TRUE(c) << c.error().message;
+    ASSERT_EQ(c->options.size(), 5u);
+    for (const CompareOutcome& o : c->options) {
+        EXPECT_EQ(o.file.rules, kCents) << static_cast<int>(o.kind);
+        ASSERT_NO_FATAL_FAILURE(expectCentsSchedule(o.file));
+    }
 }
 
 // ---- the statement check -----------------------------------------------------------

@@ -347,6 +347,8 @@ void CommandsTest::newLoanCalculationAsksForTheKind() {
     f.panel().selectLoanType(LoanKind::Fixed);
     f.child<QAction>("MNewLoan")->trigger();
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
+}
+
 // Calculate › Lender Rules…: the captions name their boxes with access keys of
 // their own; cents gives the lender's schedule of the same loan (the golden
 // file of cents rules, whose figures the engine's tests check against an
