@@ -209,7 +209,7 @@ Result<CompareOutcome> refinance(const LoanFile& file, const StartPoint& s, cons
     panel.unitYears = in.termInYears;
     panel.start = isoDateText(s.date);
     panel.kind = LoanKind::Fixed;
-    panel.rules = file.rules;   // compared like for like: the same lender rules
+    panel.rules = file.rules;  // compared like for like: the same lender rules
     auto loan = newLoanCalculation(panel, commandLocale(), today);
     if (!loan) return onOptionBoxes(loan.error(), fields::kCompareCosts);
     return outcomeOf(CompareKind::Refinance, std::move(loan->file), 0, s.date, amount,
@@ -243,7 +243,7 @@ Result<CompareOutcome> recast(const LoanFile& file, const StartPoint& s, const C
     panel.unitYears = false;
     panel.start = isoDateText(s.date);
     panel.kind = kind;
-    panel.rules = file.rules;   // the same lender recasts under its own rules
+    panel.rules = file.rules;  // the same lender recasts under its own rules
     auto loan = newLoanCalculation(panel, commandLocale(), today);
     if (!loan) return onOptionBoxes(loan.error(), fields::kCompareLumpSum);
     return outcomeOf(CompareKind::Recast, std::move(loan->file), 0, s.date, s.balance - *lump, *lump + *fee);

@@ -122,8 +122,9 @@ void CommandsTest::menusInOrder() {
     };
     QCOMPARE(entries("MFile"), (QStringList{"MNew", "MOpen", "MSave", "MSaveAS", "MExportSchedule", "-", "MPrintSetup",
                                             "MPrint", "-", "MExit"}));
-    QCOMPARE(entries("MCalculate"), (QStringList{"MNewLoan", "MLenderRules", "MUpdate", "MUndo", "MExtraPlan", "MCompare",
-                                                 "MCheckStatement", "-", "MLoanCal", "CML", "-", "Loanchart", "SumChart1", "MYearlyTotals"}));
+    QCOMPARE(entries("MCalculate"),
+             (QStringList{"MNewLoan", "MLenderRules", "MUpdate", "MUndo", "MExtraPlan", "MCompare", "MCheckStatement",
+                          "-", "MLoanCal", "CML", "-", "Loanchart", "SumChart1", "MYearlyTotals"}));
     QCOMPARE(entries("MHelp"),
              (QStringList{"MInstruction", "-", "MDisclaimer", "VWWW", "Readme", "MAbout", "-", "MSystemColours"}));
     QVERIFY(f.child<QAction>("MThisYear")->menu() == nullptr);
@@ -375,11 +376,11 @@ void CommandsTest::lenderRulesChooseTheNextNewLoan() {
         QVERIFY(!label->buddy()->accessibleName().isEmpty());
     }
     QCOMPARE(keys.size(), 5);
-    QVERIFY(!dialog->paymentBox()->isEnabled());   // exact rounds nothing
+    QVERIFY(!dialog->paymentBox()->isEnabled());  // exact rounds nothing
     dialog->roundingBox()->setCurrentIndex(1);
     QVERIFY(dialog->paymentBox()->isEnabled());
     dialog->compoundingBox()->setCurrentIndex(1);
-    QVERIFY(!dialog->dayCountBox()->isEnabled());   // semi-annual counts no days
+    QVERIFY(!dialog->dayCountBox()->isEnabled());  // semi-annual counts no days
     dialog->compoundingBox()->setCurrentIndex(0);
     dialog->reject();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
