@@ -634,7 +634,8 @@ private slots:
         QCOMPARE(ca->geometry(), QRect(twips(4200), twips(1800), twips(1335), twips(555)));
         QVERIFY(w.previewButton()->menu());
         QCOMPARE(w.previewButton()->menu()->actions().size(), 4);
-        QCOMPARE(w.size(), QSize(twips(frmPrint::kWidthTwips), twips(frmPrint::kHeightTwips)));
+        // The form's 5910 × 4125 twips, and one row of 720 more for Preview.
+        QCOMPARE(w.size(), QSize(twips(5910), twips(4125 + 720)));
     }
 
     void yearListsFromTheInputs_data() {
