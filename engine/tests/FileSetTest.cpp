@@ -10,7 +10,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvale {
 namespace {
@@ -105,6 +108,53 @@ TEST(FileSet, ANewScheduleFlushesOnlyTheNewBytesAndTheFolderOnce) {
         EXPECT_EQ(inodeOf(folder.undoFile()), oldWorkFile);
         EXPECT_EQ(folder.readList().loanFilePath, list.loanFilePath);
         EXPECT_EQ(partFilesIn(dir.path()), 0);
+    }
+}
+
+// Every replacement, of the user's loan file as of the program folder's files,
+// ends with a flush of the folder after the rename, so that the new name
+// survives a crash.
+TEST(FileSet, EveryReplacementFlushesItsFolderAfterTheRename) {
+    TempFolder dir;
+    const fs::path loans = dir.path() / "loans";
+    fs::create_directories(loans);
+    {
+        ProgramFolder plain(dir.path());
+        ASSERT_TRUE(plain.replaceWorkFileKeepingUndo("old work"));
+    }
+    const fs::path loanFile = loans / "Home.qvr";
+    const fs::path work = dir.path() / "workfile.dat";
+    const struct {
+        const char* name;
+        fs::path replaced;
+        std::function<Result<void>(ProgramFolder&)> run;
+    } cases[] = {
+        {"Save As, a new loan file", loanFile, [&](ProgramFolder& f) { return f.saveWorkFileTo(loanFile); }},
+        {"Save over the loan file", loanFile, [&](ProgramFolder& f) { return f.saveWorkFileTo(loanFile); }},
+        {"Open", work, [&](ProgramFolder& f) { return f.openLoanFile(loanFile); }},
+        {"a loan file the command line writes", loans / "Other.qvr",
+         [&](ProgramFolder& f) { return replaceAtomically(f.fs(), loans / "Other.qvr", "other"); }},
+        {"the conversion of the work file", work, [](ProgramFolder& f) { return f.replaceWorkFile("converted"); }},
+        {"an update", work, [](ProgramFolder& f) { return f.replaceWorkFileKeepingUndo("updated"); }},
+        {"a new loan", work,
+         [](ProgramFolder& f) { return f.replaceWorkFileKeepingUndo("new", ListFileContent{"/loans/New.qvr", {}, {}}); }},
+        {"Undo", work, [](ProgramFolder& f) { return f.restoreUndoCopy(); }},
+        {"the list file", dir.path() / "quorva.lst",
+         [](ProgramFolder& f) { return f.writeList(ListFileContent{"/loans/Other.qvr", 1, 2}); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingFileSystem recorder;
+        ProgramFolder folder(dir.path(), recorder);
+        const Result<void> st = c.run(folder);
+        ASSERT_TRUE(st) << st.error().message;
+        const std::vector<std::string>& steps = recorder.renamesAndFlushes();
+        const auto renamed = std::find(steps.begin(), steps.end(), "rename " + c.replaced.string());
+        ASSERT_NE(renamed, steps.end()) << "no rename onto " << c.replaced;
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), "flush " + c.replaced.parent_path().string());
+        EXPECT_LT(renamed - steps.begin(), static_cast<std::ptrdiff_t>(steps.size()) - 1);
+        EXPECT_EQ(recorder.folderFlushes(), 1);
     }
 }
 
