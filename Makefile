@@ -18,7 +18,7 @@ DEB_PACKAGES := build-essential cmake pkg-config \
   fonts-liberation fontconfig \
   libcli11-dev nlohmann-json3-dev \
   xvfb xauth xdotool imagemagick poppler-utils python3 valgrind \
-  dpkg-dev help2man man-db appstream desktop-file-utils lintian locales
+  dpkg-dev help2man man-db appstream desktop-file-utils lintian locales strace
 # The C library locales the tests switch to (setlocale needs them generated).
 TEST_LOCALES := en_US de_DE fr_FR en_GB de_CH ja_JP
 
