@@ -133,7 +133,7 @@ Result<LoanFile> readLoanFileItemByItem(std::string_view bytes);
 
 // The items of the file as a flat sequence, as every reader takes them.
 struct Item {
-    enum class Kind { Quoted, DateLiteral, Bare };   // DateLiteral: a date between number signs
+    enum class Kind { Quoted, DateLiteral, Bare };  // DateLiteral: a date between number signs
     Kind kind = Kind::Bare;
     std::string text;  // quoted text in UTF-8; a date without its number signs
 };

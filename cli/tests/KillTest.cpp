@@ -11,15 +11,15 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -79,7 +79,7 @@ protected:
 
 struct Step {
     const char* name;
-    bool renamed;   // the new file has taken the loan file's place
+    bool renamed;  // the new file has taken the loan file's place
 };
 constexpr Step kSteps[] = {
     {"scratch-written", false},
@@ -92,9 +92,9 @@ TEST_F(KillTest, AKillAtEveryStepOfAReplacementLeavesTheOldOrTheNewFileWhole) {
     const fs::path loan = dir_ / "Home.qvr";
     const std::string loanPath = loan.string();
     // A biweekly loan: 780 records, so that there is some writing to do.
-    const std::vector<std::string> create = {"new",         "--amount", "$100,000.00", "--rate", "7.5",
-                                             "--term",      "30",       "--kind",      "biweekly", "--start",
-                                             "11/10/1997", "--name",   "Home",        "-o",     loanPath};
+    const std::vector<std::string> create = {"new",        "--amount", "$100,000.00", "--rate",   "7.5",
+                                             "--term",     "30",       "--kind",      "biweekly", "--start",
+                                             "11/10/1997", "--name",   "Home",        "-o",       loanPath};
     ASSERT_EQ(waitFor(start(create)), 0);
     const std::string created = slurp(loan);
     ASSERT_TRUE(readLoanFile(created).ok());
@@ -102,7 +102,7 @@ TEST_F(KillTest, AKillAtEveryStepOfAReplacementLeavesTheOldOrTheNewFileWhole) {
     const struct {
         const char* name;
         std::vector<std::string> args;
-        std::optional<std::string> before;   // none: the command makes a new file
+        std::optional<std::string> before;  // none: the command makes a new file
     } commands[] = {
         {"new", create, std::nullopt},
         {"update", {"update", loanPath, "--year", "3", "--extra", "53=10000"}, created},
@@ -151,8 +151,8 @@ TEST_F(KillTest, AKillAtEveryStepOfAReplacementLeavesTheOldOrTheNewFileWhole) {
             EXPECT_EQ(scratchFilesIn(dir_), step.renamed ? 0 : 1);
         }
     }
-    std::cout << "[ kills    ] " << kills << " commands killed, one at each step of new, update and plan: "
-              << oldLeft << " left the old file, " << newLeft << " the new one, the others no file yet\n";
+    std::cout << "[ kills    ] " << kills << " commands killed, one at each step of new, update and plan: " << oldLeft
+              << " left the old file, " << newLeft << " the new one, the others no file yet\n";
 }
 
 }  // namespace

@@ -12,8 +12,8 @@
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
-#include <cstddef>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -137,10 +137,14 @@ TEST(FileSet, EveryReplacementFlushesItsFolderAfterTheRename) {
         {"the conversion of the work file", work, [](ProgramFolder& f) { return f.replaceWorkFile("converted"); }},
         {"an update", work, [](ProgramFolder& f) { return f.replaceWorkFileKeepingUndo("updated"); }},
         {"a new loan", work,
-         [](ProgramFolder& f) { return f.replaceWorkFileKeepingUndo("new", ListFileContent{"/loans/New.qvr", {}, {}}); }},
+         [](ProgramFolder& f) {
+             return f.replaceWorkFileKeepingUndo("new", ListFileContent{"/loans/New.qvr", {}, {}});
+         }},
         {"Undo", work, [](ProgramFolder& f) { return f.restoreUndoCopy(); }},
         {"the list file", dir.path() / "quorva.lst",
-         [](ProgramFolder& f) { return f.writeList(ListFileContent{"/loans/Other.qvr", 1, 2}); }},
+         [](ProgramFolder& f) {
+             return f.writeList(ListFileContent{"/loans/Other.qvr", 1, 2});
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
