@@ -1,4 +1,5 @@
 // What one real `quorvale-cli update` asks of the system, seen under strace:
+// the scratch file is created private (it gets the loan file's permissions),
 // the new bytes are flushed to the disk before the rename puts them in the
 // loan file's place, and the folder is flushed after it, so that neither the
 // bytes nor the new name can be lost to a crash.
@@ -49,7 +50,7 @@ TEST_F(SystemCalls, AnUpdateFlushesItsBytesThenRenamesThenFlushesTheFolder) {
     ASSERT_EQ(run("new --amount 100000 --rate 7.5 --term 30 --start 11/10/1997 -o " + loan.string()).code, 0);
     const fs::path log = folder / "calls.txt";
     // -y names each descriptor's file: the flushes say what they flushed.
-    const std::string command = "strace -f -qq -y -e trace=fsync,fdatasync,rename,renameat,renameat2 -o " +
+    const std::string command = "strace -f -qq -y -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o " +
                                 log.string() + " " + QUORVALE_CLI + " update " + loan.string() +
                                 " --year 3 --extra 25=10000 >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0);
@@ -57,7 +58,11 @@ TEST_F(SystemCalls, AnUpdateFlushesItsBytesThenRenamesThenFlushesTheFolder) {
     const std::vector<std::string> lines = linesOf(calls);
 
     const std::string scratchPrefix = folder.string() + "/.Home.qvr.";
-    const long flushed = findLine(lines, 0, {"fsync(", "<" + scratchPrefix, ".part>", "= 0"});
+    // Created private, then given the loan file's permissions: never readable by more people.
+    const long created = findLine(lines, 0, {"openat(", "\"" + scratchPrefix, "O_CREAT", ", 0600)"});
+    ASSERT_GE(created, 0) << "the scratch file was not created private:\n" << calls;
+    const long flushed =
+        findLine(lines, static_cast<std::size_t>(created) + 1, {"fsync(", "<" + scratchPrefix, ".part>", "= 0"});
     ASSERT_GE(flushed, 0) << "no flush of the scratch file:\n" << calls;
     const long renamed = findLine(lines, static_cast<std::size_t>(flushed) + 1,
                                   {"rename", scratchPrefix, ".part\", ", "\"" + loan.string() + "\")", "= 0"});

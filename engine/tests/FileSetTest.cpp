@@ -241,8 +241,11 @@ TEST(FileSet, StaleScratchFilesOfAKilledWriteAreRemoved) {
     const auto touch = [&dir](const std::string& name) { std::ofstream(dir.path() / name) << "half"; };
     const std::string stale = ".workfile.dat." + std::to_string(child) + ".17.part";
     const std::string ours = ".workfile.dat." + std::to_string(::getpid()) + ".18.part";
+    // Another program still writing (the one that started this test).
+    const std::string running = ".workfile.dat." + std::to_string(::getppid()) + ".19.part";
     touch(stale);
     touch(ours);
+    touch(running);
     touch("notes.part");
     touch(".x.part");
     EXPECT_EQ(folder.removeStaleScratchFiles(), 1);
@@ -250,6 +253,24 @@ TEST(FileSet, StaleScratchFilesOfAKilledWriteAreRemoved) {
     for (const char* kept : {"workfile.dat", "notes.part", ".x.part"})
         EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
     EXPECT_TRUE(fs::exists(dir.path() / ours));
+    EXPECT_TRUE(fs::exists(dir.path() / running));
+}
+
+// The administrator replacing another user's file leaves it that user's.
+TEST(FileSet, ReplacingAsRootKeepsTheOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    TempFolder dir;
+    const fs::path file = dir.path() / "Home.qvr";
+    std::ofstream(file) << "old";
+    const uid_t owner = 65534;   // nobody
+    const gid_t group = 65534;
+    ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+    ASSERT_TRUE(replaceAtomically(realFileSystem(), file, "new"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_EQ(slurp(file), "new");
 }
 
 // The scratch files of a loan file that the next command on it removes: a
