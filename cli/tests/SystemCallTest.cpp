@@ -50,10 +50,15 @@ TEST_F(SystemCalls, AnUpdateFlushesItsBytesThenRenamesThenFlushesTheFolder) {
     ASSERT_EQ(run("new --amount 100000 --rate 7.5 --term 30 --start 11/10/1997 -o " + loan.string()).code, 0);
     const fs::path log = folder / "calls.txt";
     // -y names each descriptor's file: the flushes say what they flushed.
-    const std::string command = "strace -f -qq -y -e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o " +
-                                log.string() + " " + QUORVALE_CLI + " update " + loan.string() +
-                                " --year 3 --extra 25=10000 >/dev/null 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    // The leak checker of a sanitizer build traces the process itself, which
+    // a traced process cannot: it is left out of this one run.
+    const fs::path errors = folder / "errors.txt";
+    const std::string command =
+        "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -y "
+        "-e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o " +
+        log.string() + " " + QUORVALE_CLI + " update " + loan.string() + " --year 3 --extra 25=10000 >/dev/null 2>" +
+        errors.string();
+    ASSERT_EQ(std::system(command.c_str()), 0) << slurp(errors);
     const std::string calls = slurp(log);
     const std::vector<std::string> lines = linesOf(calls);
 
