@@ -270,11 +270,11 @@ check-tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 # Every C++ file laid out as .clang-format says (clang-format --dry-run -Werror);
 # names each file that is not.
 check-format: lint-deps
-	@files=$$(git ls-files '*.cpp' '*.h'); \
-	if ! clang-format --dry-run -Werror $$files 2>$(BUILD)-format.log; then \
-	  grep -o '^[^:]*:[0-9]*:[0-9]*: error' $(BUILD)-format.log | cut -d: -f1 | sort | uniq -c | sort -nr | \
-	    awk '{ print "  " $$2 ": " $$1 " lines" }' | head -40; \
-	  echo "check-format: $$(grep -o '^[^:]*:[0-9]*:[0-9]*: error' $(BUILD)-format.log | cut -d: -f1 | sort -u | wc -l) files not laid out as .clang-format says (make format FILES=…)"; exit 1; fi; \
+	@files=$$(git ls-files '*.cpp' '*.h'); log=$(BUILD)/check-format.log; mkdir -p $(BUILD); \
+	if ! clang-format --dry-run -Werror $$files 2>$$log; then \
+	  grep -o '^[^:]*:[0-9]*:[0-9]*: error' $$log | cut -d: -f1 | sort | uniq -c | sort -nr | \
+	    awk '{ print "  " $$2 ": " $$1 " places" }' | head -40; \
+	  echo "check-format: $$(grep -o '^[^:]*:[0-9]*:[0-9]*: error' $$log | cut -d: -f1 | sort -u | wc -l) files not laid out as .clang-format says (all in $$log; make format FILES=…)"; exit 1; fi; \
 	echo "check-format: $$(echo $$files | wc -w) files laid out"
 
 # The whole tree (about 30 minutes of one core).
