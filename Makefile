@@ -192,7 +192,7 @@ fuzz-coverage: deps
 # Both work on the C++ files changed against $(BASE) (committed or not, and new
 # files git does not ignore), or on FILES="a.cpp b.h". The tools come from
 # Debian's clang-format and clang-tidy, installed on first use. make test runs
-# check-tidy: clang-tidy on the sources changed against the upstream base.
+# check-tidy: clang-tidy on the sources changed since the last landed commit.
 BASE ?= main
 FILES ?=
 TIDY_BUILD ?= $(BUILD)-tidy
