@@ -65,9 +65,10 @@ pid_t scratchOwner(const std::string& name) {
 
 bool processRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
-// QUORVALE_STOP_AT names a step of a replacement ("scratch-written",
-// "scratch-flushed", "renamed", "folder-flushed") at which the process stops
-// itself (SIGSTOP), so that a test can kill it at that very step.
+// QUORVALE_STOP_AT names a step of a replacement at which the process stops
+// itself (SIGSTOP), so that a test can kill it at that very step:
+// "scratch-written" (the bytes written, not flushed), "scratch-flushed" (the
+// scratch file flushed and under its name), "renamed", "folder-flushed".
 void stopIfAskedAt(const char* step) {
     static const char* const wanted = std::getenv("QUORVALE_STOP_AT");
     if (wanted != nullptr && std::strcmp(wanted, step) == 0) ::raise(SIGSTOP);
@@ -215,6 +216,7 @@ Result<void> writeAll(int fd, const fs::path& file, std::string_view bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
+    stopIfAskedAt("scratch-written");
     if (::fsync(fd) != 0) return failure(describe("Cannot flush", file, errno));
     return {};
 }
@@ -231,6 +233,7 @@ Result<void> FileSystem::writeAndFlush(const path& file, std::string_view bytes,
             if (Result<void> st = applyAccess(unnamed.fd(), file, access); !st) return st;
             if (Result<void> st = writeAll(unnamed.fd(), file, bytes); !st) return st;
             if (giveName(unnamed.fd(), file)) {
+                stopIfAskedAt("scratch-flushed");
                 if (unnamed.close() != 0) return failure(describe("Cannot close", file, errno));
                 return {};
             }

@@ -79,13 +79,16 @@ protected:
 
 struct Step {
     const char* name;
-    bool renamed;  // the new file has taken the loan file's place
+    bool renamed;        // the new file has taken the loan file's place
+    int scratchLeft[2];  // how many scratch files a kill here leaves, at least and at most
 };
+// The scratch file gets its name once flushed where the file system allows an
+// unnamed file, else it is created under its name: before that, none or one.
 constexpr Step kSteps[] = {
-    {"scratch-written", false},
-    {"scratch-flushed", false},
-    {"renamed", true},
-    {"folder-flushed", true},
+    {"scratch-written", false, {0, 1}},
+    {"scratch-flushed", false, {1, 1}},
+    {"renamed", true, {0, 0}},
+    {"folder-flushed", true, {0, 0}},
 };
 
 TEST_F(KillTest, AKillAtEveryStepOfAReplacementLeavesTheOldOrTheNewFileWhole) {
@@ -148,7 +151,9 @@ TEST_F(KillTest, AKillAtEveryStepOfAReplacementLeavesTheOldOrTheNewFileWhole) {
                 EXPECT_TRUE(readLoanFile(slurp(loan)).ok());
             }
             // A killed write leaves at most its scratch file beside the loan file, never in its place.
-            EXPECT_EQ(scratchFilesIn(dir_), step.renamed ? 0 : 1);
+            const int scratch = scratchFilesIn(dir_);
+            EXPECT_GE(scratch, step.scratchLeft[0]);
+            EXPECT_LE(scratch, step.scratchLeft[1]);
         }
     }
     std::cout << "[ kills    ] " << kills << " commands killed, one at each step of new, update and plan: " << oldLeft

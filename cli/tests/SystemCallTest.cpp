@@ -55,7 +55,7 @@ TEST_F(SystemCalls, AnUpdateFlushesItsBytesThenRenamesThenFlushesTheFolder) {
     const fs::path errors = folder / "errors.txt";
     const std::string command =
         "ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" strace -f -qq -y "
-        "-e trace=openat,fsync,fdatasync,rename,renameat,renameat2 -o " +
+        "-e trace=openat,fsync,fdatasync,linkat,rename,renameat,renameat2 -o " +
         log.string() + " " + QUORVALE_CLI + " update " + loan.string() + " --year 3 --extra 25=10000 >/dev/null 2>" +
         errors.string();
     ASSERT_EQ(std::system(command.c_str()), 0) << slurp(errors);
@@ -63,12 +63,23 @@ TEST_F(SystemCalls, AnUpdateFlushesItsBytesThenRenamesThenFlushesTheFolder) {
     const std::vector<std::string> lines = linesOf(calls);
 
     const std::string scratchPrefix = folder.string() + "/.Home.qvr.";
-    // Created private, then given the loan file's permissions: never readable by more people.
-    const long created = findLine(lines, 0, {"openat(", "\"" + scratchPrefix, "O_CREAT", ", 0600)"});
+    // Created private, then given the loan file's permissions: never readable
+    // by more people. The scratch file is made unnamed in the folder and named
+    // once flushed, or where the file system cannot, created under its name.
+    const long unnamed = findLine(lines, 0, {"openat(", "\"" + folder.string() + "\"", "O_TMPFILE", ", 0600)"});
+    const long named = findLine(lines, 0, {"openat(", "\"" + scratchPrefix, "O_CREAT", ", 0600)"});
+    const long created = unnamed >= 0 ? unnamed : named;
     ASSERT_GE(created, 0) << "the scratch file was not created private:\n" << calls;
-    const long flushed =
-        findLine(lines, static_cast<std::size_t>(created) + 1, {"fsync(", "<" + scratchPrefix, ".part>", "= 0"});
+    const std::string& opened = lines[static_cast<std::size_t>(created)];
+    const std::string descriptor =
+        opened.substr(opened.rfind(") = ") + 4, opened.rfind('<') - opened.rfind(") = ") - 4);
+    const long flushed = findLine(lines, static_cast<std::size_t>(created) + 1, {"fsync(" + descriptor + "<", "= 0"});
     ASSERT_GE(flushed, 0) << "no flush of the scratch file:\n" << calls;
+    if (unnamed >= 0) {
+        const long namedAfterFlush = findLine(lines, static_cast<std::size_t>(flushed) + 1,
+                                              {"linkat(", "/proc/self/fd/" + descriptor + "\"", scratchPrefix, "= 0"});
+        ASSERT_GE(namedAfterFlush, 0) << "the flushed scratch file got no name:\n" << calls;
+    }
     const long renamed = findLine(lines, static_cast<std::size_t>(flushed) + 1,
                                   {"rename", scratchPrefix, ".part\", ", "\"" + loan.string() + "\")", "= 0"});
     ASSERT_GE(renamed, 0) << "no rename of the flushed scratch file onto the loan file after its flush:\n" << calls;
