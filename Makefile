@@ -18,7 +18,7 @@ DEB_PACKAGES := build-essential cmake pkg-config \
   fonts-liberation fontconfig \
   libcli11-dev nlohmann-json3-dev \
   xvfb xauth xdotool imagemagick poppler-utils python3 valgrind \
-  dpkg-dev help2man man-db appstream desktop-file-utils lintian locales
+  dpkg-dev help2man man-db appstream desktop-file-utils lintian locales strace
 # The C library locales the tests switch to (setlocale needs them generated).
 TEST_LOCALES := en_US de_DE fr_FR en_GB de_CH ja_JP
 
@@ -192,14 +192,14 @@ fuzz-coverage: deps
 # Both work on the C++ files changed against $(BASE) (committed or not, and new
 # files git does not ignore), or on FILES="a.cpp b.h". The tools come from
 # Debian's clang-format and clang-tidy, installed on first use. make test runs
-# check-tidy: clang-tidy on the sources changed against the upstream base.
+# check-tidy: clang-tidy on the sources changed since the last landed commit.
 BASE ?= main
 FILES ?=
 TIDY_BUILD ?= $(BUILD)-tidy
 CHANGED_SOURCES = $(if $(FILES),$(FILES),$$( { git diff --name-only --diff-filter=d $$(git merge-base HEAD $(BASE)) -- '*.cpp' '*.h'; \
   git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | sort -u))
 
-.PHONY: format tidy tidy-all lint-deps
+.PHONY: format tidy tidy-all lint-deps check-format
 lint-deps:
 	@$(MAKE) --no-print-directory deps DEB_PACKAGES="clang-format clang-tidy"
 
@@ -230,36 +230,52 @@ tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 	! grep -q 'warning:\|error:' $(TIDY_BUILD)/tidy.log
 
 # The part of make test: the .cpp files changed (committed or not, and new
-# ones) against the upstream base, and for each changed header the .cpp beside
-# it, or else one source that includes it (its findings show through any).
-# The whole tree costs about 30 minutes of one core (a source of the command
-# line 20-30 s, of the engine 4-12 s, of a window 12-25 s; the code without Qt
-# alone about 7 minutes on two cores), too much for make test. A changed
-# source costs about 7 s on two cores. The base is TIDY_BASE when given (a
-# commit CI knows, e.g. the target branch), else the merge base with
-# origin/main, else with main; when none is known the pass says so and checks
-# nothing.
-# A larger change would not fit make test's time: above TIDY_MAX_SOURCES the
-# pass says so and leaves the check to make tidy / tidy-all.
+# ones) since the base, and for each changed header the .cpp beside it, or
+# else one source that includes it (its findings show through any).
+# The base is TIDY_BASE when given, else the commit named in .ci/tidy-base
+# (the last commit that landed; updated at each submission, so that a fresh
+# clone in CI checks what the submission changes), else the merge base with
+# origin/main or main. The whole tree costs about 30 minutes of one core (a
+# source of the engine or the command line 3-12 s, of a window 12-25 s), too
+# much for make test: above TIDY_MAX_SOURCES the sources with the most changed
+# lines are checked and the others named, for make tidy FILES=….
 TIDY_BASE ?=
-TIDY_MAX_SOURCES ?= 8
+TIDY_MAX_SOURCES ?= 12
 check-tidy: lint-deps $(TIDY_BUILD)/compile_commands.json
 	@base="$(TIDY_BASE)"; \
+	if [ -z "$$base" ] && [ -f .ci/tidy-base ]; then recorded=$$(tr -d ' \n' < .ci/tidy-base); \
+	  if git rev-parse -q --verify "$$recorded^{commit}" >/dev/null 2>&1; then base=$$recorded; \
+	  else echo "check-tidy: the base in .ci/tidy-base ($$recorded) is not in this clone's history"; fi; fi; \
 	if [ -z "$$base" ]; then for b in origin/main main; do \
 	  if git rev-parse -q --verify "$$b^{commit}" >/dev/null 2>&1; then base=$$(git merge-base HEAD $$b); break; fi; done; fi; \
-	if [ -z "$$base" ]; then echo "check-tidy: no upstream base (set TIDY_BASE=<commit>): nothing checked; make tidy-all checks the tree"; exit 0; fi; \
+	if [ -z "$$base" ]; then echo "check-tidy: no base known (no .ci/tidy-base commit, no main; set TIDY_BASE=<commit>): nothing checked"; exit 0; fi; \
+	short=$$(git rev-parse --short $$base); \
 	changed=$$( { git diff --name-only --diff-filter=d $$base -- '*.cpp' '*.h'; \
 	  git ls-files --others --exclude-standard -- '*.cpp' '*.h'; } | grep -v '^packaging/' | sort -u); \
 	files=$$(for f in $$changed; do case $$f in *.cpp) echo $$f;; \
 	  *.h) if [ -f $${f%.h}.cpp ]; then echo $${f%.h}.cpp; else git grep -l -F "#include \"$$f\"" -- '*.cpp' | head -1; fi;; esac; done | sort -u); \
-	if [ -z "$$files" ]; then echo "check-tidy: no C++ source changed against $$(git rev-parse --short $$base)"; exit 0; fi; \
-	count=$$(echo $$files | wc -w); if [ $$count -gt $(TIDY_MAX_SOURCES) ]; then \
-	  echo "check-tidy: $$count sources changed against $$(git rev-parse --short $$base), more than the $(TIDY_MAX_SOURCES) that make test checks (about 7 s each on two cores): nothing checked here; run make tidy BASE=$$(git rev-parse --short $$base) or make tidy-all"; exit 0; fi; \
-	$(TIDY_MOC); echo "check-tidy: clang-tidy on $$(echo $$files | wc -w) sources changed against $$(git rev-parse --short $$base):" $$files; \
+	if [ -z "$$files" ]; then echo "check-tidy: no C++ source changed since $$short"; exit 0; fi; \
+	count=$$(echo $$files | wc -w); \
+	if [ $$count -gt $(TIDY_MAX_SOURCES) ]; then \
+	  ranked=$$(for f in $$files; do n=$$(git diff --numstat $$base -- $$f | awk '{ s += $$1 + $$2 } END { print s + 0 }'); \
+	    [ -n "$$(git ls-files --others --exclude-standard -- $$f)" ] && n=$$(wc -l < $$f); echo "$$n $$f"; done | sort -k1,1nr -k2 | awk '{ print $$2 }'); \
+	  files=$$(echo "$$ranked" | head -n $(TIDY_MAX_SOURCES)); \
+	  echo "check-tidy: $$count sources changed since $$short; the $(TIDY_MAX_SOURCES) with the most changed lines are checked here, the others with make tidy FILES=\"$$(echo $$(echo "$$ranked" | tail -n +$$(( $(TIDY_MAX_SOURCES) + 1 ))))\""; fi; \
+	$(TIDY_MOC); echo "check-tidy: clang-tidy on $$(echo $$files | wc -w) sources changed since $$short:" $$files; \
 	printf '%s\n' $$files | xargs -P $(JOBS) -n 1 $(TIDY) 2>/dev/null | tee $(TIDY_BUILD)/check-tidy.log; \
 	if grep -q 'warning:\|error:' $(TIDY_BUILD)/check-tidy.log; then \
 	  echo "check-tidy: $$(grep -c 'warning:\|error:' $(TIDY_BUILD)/check-tidy.log) findings (above; all in $(TIDY_BUILD)/check-tidy.log)"; exit 1; fi; \
 	echo "check-tidy: clean"
+
+# Every C++ file laid out as .clang-format says (clang-format --dry-run -Werror);
+# names each file that is not.
+check-format: lint-deps
+	@files=$$(git ls-files '*.cpp' '*.h'); log=$(BUILD)/check-format.log; mkdir -p $(BUILD); \
+	if ! clang-format --dry-run -Werror $$files 2>$$log; then \
+	  grep -o '^[^:]*:[0-9]*:[0-9]*: error' $$log | cut -d: -f1 | sort | uniq -c | sort -nr | \
+	    awk '{ print "  " $$2 ": " $$1 " places" }' | head -40; \
+	  echo "check-format: $$(grep -o '^[^:]*:[0-9]*:[0-9]*: error' $$log | cut -d: -f1 | sort -u | wc -l) files not laid out as .clang-format says (all in $$log; make format FILES=…)"; exit 1; fi; \
+	echo "check-format: $$(echo $$files | wc -w) files laid out"
 
 # The whole tree (about 30 minutes of one core).
 tidy-all: lint-deps $(TIDY_BUILD)/compile_commands.json

@@ -1,19 +1,17 @@
 // The floor of the desktop program's start: a bare Qt Widgets main window
 // (menu bar, toolbar, child area, status bar), linked with the Qt libraries
-// that `quorvale` uses (Widgets, Charts, Svg, PrintSupport; the program loads
-// Charts only when a chart is first shown), shown and run. bench/startup.py
+// that `quorvale` loads at start (Widgets and PrintSupport; Charts comes with
+// the charts module when a chart is first shown), shown and run. bench/startup.py
 // times it with the same probe (it answers to the main window's name) beside
 // the real program.
 
 #include <QApplication>
-#include <QChart>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
 #include <QPrinter>
-#include <QSvgRenderer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -25,10 +23,8 @@ int main(int argc, char* argv[]) {
     window.statusBar()->showMessage(QStringLiteral("Ready"));
     window.resize(800, 600);
     window.show();
-    // Never called: keeps the other libraries linked, as the program has them.
+    // Never called: keeps Qt PrintSupport linked, as the program has it.
     if (argc < 0) {
-        QChart chart;
-        QSvgRenderer svg;
         QPrinter printer;
     }
     return QApplication::exec();

@@ -160,6 +160,22 @@ def describe(name, values, digits=1):
                                                             max(values), len(values))
 
 
+def qt_libraries(executable):
+    """The Qt libraries an executable loads at start, its own and theirs."""
+    out = subprocess.run(["ldd", executable], check=True, capture_output=True, text=True).stdout
+    return sorted({line.split()[0] for line in out.splitlines() if line.strip().startswith("libQt6")})
+
+
+def check_floor(build):
+    """The floor loads what the program loads at start, and no more."""
+    program = qt_libraries(os.path.join(build, "app", "quorvale"))
+    floor = qt_libraries(os.path.join(build, "bench", "quorvale_bare_start"))
+    if program != floor:
+        raise SystemExit("the bare window links %s, the program %s: the floor is not the program's"
+                         % (", ".join(floor), ", ".join(program)))
+    return "bare Qt window and program both link: " + ", ".join(program)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
@@ -173,7 +189,7 @@ def main():
     baseline = os.path.abspath(args.baseline) if args.baseline else None
     base = tempfile.mkdtemp(prefix="quorvale-startup-")
     try:
-        lines = []
+        lines = [check_floor(build)]
         # The floor: a bare Qt window with the same libraries.
         bare = []
         for label, kind in (("empty", None), ("30-year loan, This Year shown", "fixed")):

@@ -65,6 +65,15 @@ pid_t scratchOwner(const std::string& name) {
 
 bool processRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// QUORVALE_STOP_AT names a step of a replacement at which the process stops
+// itself (SIGSTOP), so that a test can kill it at that very step:
+// "scratch-written" (the bytes written, not flushed), "scratch-flushed" (the
+// scratch file flushed and under its name), "renamed", "folder-flushed".
+void stopIfAskedAt(const char* step) {
+    static const char* const wanted = std::getenv("QUORVALE_STOP_AT");
+    if (wanted != nullptr && std::strcmp(wanted, step) == 0) ::raise(SIGSTOP);
+}
+
 }  // namespace
 
 // A scratch name beside the target, unique to this process and call: a number
@@ -207,6 +216,7 @@ Result<void> writeAll(int fd, const fs::path& file, std::string_view bytes) {
         }
         done += static_cast<std::size_t>(n);
     }
+    stopIfAskedAt("scratch-written");
     if (::fsync(fd) != 0) return failure(describe("Cannot flush", file, errno));
     return {};
 }
@@ -223,6 +233,7 @@ Result<void> FileSystem::writeAndFlush(const path& file, std::string_view bytes,
             if (Result<void> st = applyAccess(unnamed.fd(), file, access); !st) return st;
             if (Result<void> st = writeAll(unnamed.fd(), file, bytes); !st) return st;
             if (giveName(unnamed.fd(), file)) {
+                stopIfAskedAt("scratch-flushed");
                 if (unnamed.close() != 0) return failure(describe("Cannot close", file, errno));
                 return {};
             }
@@ -240,7 +251,9 @@ Result<void> FileSystem::writeAndFlush(const path& file, std::string_view bytes,
         }
         done += static_cast<std::size_t>(n);
     }
+    stopIfAskedAt("scratch-written");
     if (::fsync(out.fd()) != 0) return failure(describe("Cannot flush", file, errno));
+    stopIfAskedAt("scratch-flushed");
     if (out.close() != 0) return failure(describe("Cannot close", file, errno));
     return {};
 }
@@ -248,6 +261,7 @@ Result<void> FileSystem::writeAndFlush(const path& file, std::string_view bytes,
 Result<void> FileSystem::rename(const path& from, const path& to) {
     if (::rename(from.c_str(), to.c_str()) != 0)
         return failure("Cannot rename \"" + from.string() + "\" to \"" + to.string() + "\": " + std::strerror(errno));
+    stopIfAskedAt("renamed");
     return {};
 }
 
@@ -286,6 +300,7 @@ void FileSystem::flushFolder(const path& folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+    stopIfAskedAt("folder-flushed");
 }
 
 FileSystem& realFileSystem() {

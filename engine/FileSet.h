@@ -122,7 +122,7 @@ struct ListFileContent {
 std::string writeListFile(const ListFileContent& content);
 ListFileContent readListFile(std::string_view bytes);
 
-// The program folder with its work file, undo copy, scratch file and list file.
+// The program folder with its work file, undo copy and list file.
 class ProgramFolder {
 public:
     explicit ProgramFolder(std::filesystem::path folder, FileSystem& fs = realFileSystem())
@@ -138,7 +138,6 @@ public:
     FileSystem& fs() const { return *fs_; }
     std::filesystem::path workFile() const { return folder_ / "workfile.dat"; }
     std::filesystem::path undoFile() const { return folder_ / "workfile.bak"; }
-    std::filesystem::path scratchFile() const { return folder_ / "workfile.tmp"; }
     std::filesystem::path listFile() const { return folder_ / "quorva.lst"; }
     std::filesystem::path readmeFile() const { return folder_ / "readme.txt"; }
     // Held by the one desktop program running on this folder (FolderLock).

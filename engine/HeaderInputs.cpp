@@ -72,7 +72,7 @@ HeaderInputs readHeaderInputs(const std::optional<std::string>& workFileBytes, c
     }
     if (const auto rate = rateOf(it[5])) out.rate = rules.rateText(*rate);
     readTerm(out, it[6], it[7], rules);
-    if (it[9] && it[9]->kind == Item::Kind::Date) {
+    if (it[9] && it[9]->kind == Item::Kind::DateLiteral) {
         if (const auto start = parseFileDate(it[9]->text)) out.start = rules.shortDate(*start);
     }
     out.oldLayout = !it[10] || it[10]->text != labels::kType;

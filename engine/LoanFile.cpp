@@ -586,7 +586,7 @@ std::optional<ItemView> ItemReader::nextView() {
     pos_ = end;
     skipPastComma();
     if (raw.size() >= 2 && raw.front() == '#' && raw.back() == '#') {
-        item.kind = Item::Kind::Date;
+        item.kind = Item::Kind::DateLiteral;
         item.raw = raw.substr(1, raw.size() - 2);
     } else {
         item.kind = Item::Kind::Bare;
@@ -641,7 +641,7 @@ public:
     std::optional<Date> date(const char* what, int maxYearDigits) {
         auto item = take(what);
         if (!item) return std::nullopt;
-        auto d = item->kind == Item::Kind::Date ? parseFileDate(item->raw, maxYearDigits) : std::nullopt;
+        auto d = item->kind == Item::Kind::DateLiteral ? parseFileDate(item->raw, maxYearDigits) : std::nullopt;
         if (!d) refuse(what, *item, "is not a date");
         return d;
     }

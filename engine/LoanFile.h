@@ -155,7 +155,7 @@ LenderRules lenderRulesAtEnd(std::string_view bytes);
 
 // The items of the file as a flat sequence, as every reader takes them.
 struct Item {
-    enum class Kind { Quoted, Date, Bare };
+    enum class Kind { Quoted, DateLiteral, Bare };  // DateLiteral: a date between number signs
     Kind kind = Kind::Bare;
     std::string text;  // quoted text in UTF-8; a date without its number signs
 };

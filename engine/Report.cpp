@@ -403,8 +403,9 @@ std::vector<TableItem> textTableItems(const ReportStream& stream) {
 }  // namespace
 
 std::vector<double> tableCellShifts(const std::vector<TableItem>& items, double gap) {
-    int cells = 0;
-    for (const TableItem& item : items) cells = std::max(cells, item.cell + 1);
+    std::size_t cells = 0;
+    for (const TableItem& item : items)
+        if (item.cell >= 0) cells = std::max(cells, static_cast<std::size_t>(item.cell) + 1);
     // need[j][i]: how much further right column i must start than column j
     // where an item of j is followed by one of i on a line.
     std::vector<std::vector<std::optional<double>>> need(cells, std::vector<std::optional<double>>(cells));
@@ -413,13 +414,13 @@ std::vector<double> tableCellShifts(const std::vector<TableItem>& items, double 
         const TableItem& item = items[k];
         if (before.line != item.line || before.cell >= item.cell || before.cell < 0) continue;
         const double wanted = before.x + before.width + gap - item.x;
-        std::optional<double>& n = need[before.cell][item.cell];
+        std::optional<double>& n = need[static_cast<std::size_t>(before.cell)][static_cast<std::size_t>(item.cell)];
         n = std::max(n.value_or(wanted), wanted);
     }
     std::vector<double> shifts(cells, 0.0);
-    for (int i = 0; i < cells; ++i) {
+    for (std::size_t i = 0; i < cells; ++i) {
         double shift = i > 0 ? shifts[i - 1] : 0.0;
-        for (int j = 0; j < i; ++j)
+        for (std::size_t j = 0; j < i; ++j)
             if (need[j][i]) shift = std::max(shift, shifts[j] + *need[j][i]);
         shifts[i] = shift;
     }
@@ -487,7 +488,8 @@ ReportStream buildReportFromWorkFile(const std::optional<std::string>& workFileB
 std::string renderReportText(const ReportStream& stream) {
     const std::vector<double> shifts = tableCellShifts(textTableItems(stream), kTextTableGap);
     auto shiftOf = [&shifts](int cell) {
-        return cell >= 0 && static_cast<std::size_t>(cell) < shifts.size() ? static_cast<std::size_t>(shifts[cell]) : 0;
+        const auto index = static_cast<std::size_t>(cell);
+        return cell >= 0 && index < shifts.size() ? static_cast<std::size_t>(shifts[index]) : 0;
     };
     std::string out;
     std::string line;

@@ -345,8 +345,4 @@ int InputPanel::enableYearButtons() {
     return years > 0 ? years : 0;
 }
 
-bool InputPanel::yearButtonEnabled(int year) const {
-    return year >= 1 && year <= kYearButtons && yearButton(year)->isEnabled();
-}
-
 }  // namespace quorvale

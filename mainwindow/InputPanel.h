@@ -70,7 +70,6 @@ public:
     void disableYearButtons();
     // EnableYearButtons: from the term count and the unit; only enables.
     int enableYearButtons();   // the number of buttons enabled
-    bool yearButtonEnabled(int year) const;
 
 signals:
     void loanFileCaptionClicked();

@@ -86,7 +86,6 @@ public:
     // The action behind a toolbar key ("NewLoan"), or null.
     QAction* toolbarAction(const QString& key) const;
 
-    const CommandState& commandState() const { return state_; }
     // Sets the enabled state of every command's controls from the command state.
     void updateActions();
 
@@ -120,7 +119,6 @@ public:
     void setInputsFromHeader(const HeaderInputs& header) override;
     QAction* undoAction() override { return actions_.mUndo; }
     QAction* updateAction() override { return actions_.mUpdate; }
-    QAction* newLoanAction() override { return actions_.mNewLoan; }
 
 signals:
     // Exit has run to its end: the program ends (app/main.cpp quits on it,

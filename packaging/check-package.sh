@@ -211,7 +211,8 @@ first_start() {   # HOME (the user's own) [a command that runs the rest as that 
     "$@" env -u QUORVALE_HOME -u XDG_DATA_HOME HOME="$home" XDG_RUNTIME_DIR="$home/xdg" QT_QPA_PLATFORM=offscreen \
         "$root/fs/usr/bin/quorvale" "$home/Home.qvr" >"$home/out.txt" 2>&1 &
     local pid=$! work="$home/.local/share/quorvale/workfile.dat"
-    for _ in $(seq 200); do
+    # Waits for the work file (or the program's end); a minute only guards against a hang.
+    for _ in $(seq 1200); do
         [ -s "$work" ] && cmp -s "$work" "$home/Home.qvr" && break
         kill -0 $pid 2>/dev/null || break
         sleep 0.05

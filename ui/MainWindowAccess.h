@@ -60,7 +60,6 @@ public:
     // window binds its own Undo or Update button to it (QAction::enabledChanged).
     virtual QAction* undoAction() { return nullptr; }
     virtual QAction* updateAction() { return nullptr; }
-    virtual QAction* newLoanAction() { return nullptr; }
     // A short note in the status bar, such as how a refused number is written.
     virtual void showStatusMessage(const QString& /*text*/) {}
 };

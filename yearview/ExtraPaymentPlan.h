@@ -56,7 +56,6 @@ public:
 
     QLineEdit* amountBox() const { return amount_; }
     QLineEdit* firstBox() const { return first_; }
-    QLineEdit* lastBox() const { return last_; }
     QPushButton* applyButton() const { return apply_; }
     // A change not yet shown in the preview: queued, or being computed.
     bool previewPending() const;

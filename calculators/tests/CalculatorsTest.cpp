@@ -342,7 +342,8 @@ void CalculatorsTest::showingAgainRaisesTheSameWindow() {
 
     // Closing forgets everything: the next opening starts empty.
     QTest::mouseClick(first->findChild<QPushButton*>("Command3"), Qt::LeftButton);
-    QTRY_VERIFY(first == nullptr);
+    deleteClosedWindows();
+    QVERIFY(first == nullptr);
     hooks.showLoanCalculator();
     QCOMPARE(openWindows("frmLoan").size(), 1);
     QWidget* second = openWindows("frmLoan").front();

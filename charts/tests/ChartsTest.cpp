@@ -353,7 +353,8 @@ void ChartsTest::legendButtonHidesAndShowsTheLegend() {
     QCOMPARE(button->text(), QStringLiteral("Show &Legend"));
     QVERIFY(sum.findChild<QLabel*>("Text1")->isVisible());
     QVERIFY(sum.findChild<QLabel*>("Text2")->isVisible());
-    QTRY_VERIFY(sum.chart()->plotArea().width() > besideLegend.width());   // the chart takes the room
+    QTRY_VERIFY_WITH_TIMEOUT(sum.chart()->plotArea().width() > besideLegend.width(),
+                             kEventPatienceMs);  // the chart takes the room
 
     QTest::mouseClick(button, Qt::LeftButton);
     QVERIFY(legendShown());
@@ -538,10 +539,12 @@ void ChartsTest::closeButtonsAndCloseChartsCloseTheWindows() {
     main.hooks.showMortgageChart(false);
     main.hooks.showSummaryChart(false);
     QTest::mouseClick(openWindow<Chart>(main)->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    QTRY_COMPARE(openWindows<Chart>(main).size(), 0);
+    deleteClosedWindows();
+    QCOMPARE(openWindows<Chart>(main).size(), 0);
     QCOMPARE(openWindows<SumChart>(main).size(), 1);
     QTest::mouseClick(openWindow<SumChart>(main)->findChild<QPushButton*>("Command1"), Qt::LeftButton);
-    QTRY_COMPARE(openWindows<SumChart>(main).size(), 0);
+    deleteClosedWindows();
+    QCOMPARE(openWindows<SumChart>(main).size(), 0);
 
     main.hooks.showMortgageChart(false);
     main.hooks.showSummaryChart(true);
@@ -568,9 +571,9 @@ void ChartsTest::chartsFitTheMainWindowsChildArea() {
     for (QWidget* w : {static_cast<QWidget*>(chart), static_cast<QWidget*>(sum)}) {
         QVERIFY(w->findChild<QPushButton*>("Command1")->geometry().right() < room.width());
     }
-    QTRY_VERIFY(chart->chart()->plotArea().right() <= 627);
+    QTRY_VERIFY_WITH_TIMEOUT(chart->chart()->plotArea().right() <= 627, kEventPatienceMs);
     QVERIFY(chart->chart()->plotArea().width() > 500);
-    QTRY_VERIFY(sum->chart()->plotArea().right() <= 627);
+    QTRY_VERIFY_WITH_TIMEOUT(sum->chart()->plotArea().right() <= 627, kEventPatienceMs);
     QVERIFY(sum->findChild<QLabel*>("Text1")->geometry().bottom() < room.height());
 }
 

@@ -1,6 +1,9 @@
-// `quorvale-cli update` killed with SIGKILL at random moments: afterwards the
-// loan file is always a complete, valid loan file, either the one before the
-// update or the one the update writes.
+// `quorvale-cli new`, `update` and `plan` killed with SIGKILL at each step of
+// replacing the loan file: afterwards the loan file is always a complete,
+// valid loan file, the one before the command (or none, for a new file)
+// until the rename and the one the command writes from the rename on. The
+// program stops itself at the step the test names (QUORVALE_STOP_AT), and
+// the test kills it there: which step a kill lands in is certain.
 
 #include "engine/LoanFile.h"
 
@@ -8,22 +11,21 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
 #include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <random>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <optional>
 #include <vector>
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace quorvale;
-using Clock = std::chrono::steady_clock;
 
 using cli_testing::slurp;
 
@@ -32,8 +34,9 @@ void spit(const fs::path& p, const std::string& bytes) {
     out << bytes;
 }
 
-// Starts the command line with its output thrown away.
-pid_t start(const std::vector<std::string>& args) {
+// Starts the command line with its output thrown away, stopping itself at
+// `stopAt` when that is not empty.
+pid_t start(const std::vector<std::string>& args, const std::string& stopAt = {}) {
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(QUORVALE_CLI));
     for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -43,6 +46,8 @@ pid_t start(const std::vector<std::string>& args) {
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
+        if (stopAt.empty()) ::unsetenv("QUORVALE_STOP_AT");
+        else ::setenv("QUORVALE_STOP_AT", stopAt.c_str(), 1);
         ::execv(QUORVALE_CLI, argv.data());
         ::_exit(127);
     }
@@ -55,6 +60,13 @@ int waitFor(pid_t pid) {
     return status;
 }
 
+int scratchFilesIn(const fs::path& dir) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".part") ++n;
+    return n;
+}
+
 class KillTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -65,62 +77,87 @@ protected:
     fs::path dir_;
 };
 
-TEST_F(KillTest, AKilledUpdateLeavesTheOldOrTheNewFileWhole) {
+struct Step {
+    const char* name;
+    bool renamed;        // the new file has taken the loan file's place
+    int scratchLeft[2];  // how many scratch files a kill here leaves, at least and at most
+};
+// The scratch file gets its name once flushed where the file system allows an
+// unnamed file, else it is created under its name: before that, none or one.
+constexpr Step kSteps[] = {
+    {"scratch-written", false, {0, 1}},
+    {"scratch-flushed", false, {1, 1}},
+    {"renamed", true, {0, 0}},
+    {"folder-flushed", true, {0, 0}},
+};
+
+TEST_F(KillTest, AKillAtEveryStepOfAReplacementLeavesTheOldOrTheNewFileWhole) {
     const fs::path loan = dir_ / "Home.qvr";
-    // A biweekly loan: 780 records, so that the update has some writing to do.
-    ASSERT_EQ(waitFor(start({"new", "--amount", "$100,000.00", "--rate", "7.5", "--term", "30", "--kind", "biweekly",
-                             "--start", "11/10/1997", "--name", "Home", "-o", loan.string()})),
-              0);
-    const std::string before = slurp(loan);
-    const std::vector<std::string> update = {"update", loan.string(), "--year", "3", "--extra", "53=10000"};
+    const std::string loanPath = loan.string();
+    // A biweekly loan: 780 records, so that there is some writing to do.
+    const std::vector<std::string> create = {"new",        "--amount", "$100,000.00", "--rate",   "7.5",
+                                             "--term",     "30",       "--kind",      "biweekly", "--start",
+                                             "11/10/1997", "--name",   "Home",        "-o",       loanPath};
+    ASSERT_EQ(waitFor(start(create)), 0);
+    const std::string created = slurp(loan);
+    ASSERT_TRUE(readLoanFile(created).ok());
 
-    // Runs to completion give the new content and how long an update takes.
-    auto runtime = std::chrono::microseconds::max();
-    for (int i = 0; i < 3; ++i) {
-        spit(loan, before);
-        const auto t0 = Clock::now();
-        ASSERT_EQ(waitFor(start(update)), 0);
-        runtime = std::min(runtime, std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - t0));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::optional<std::string> before;  // none: the command makes a new file
+    } commands[] = {
+        {"new", create, std::nullopt},
+        {"update", {"update", loanPath, "--year", "3", "--extra", "53=10000"}, created},
+        {"plan", {"plan", loanPath, "--amount", "200", "--every", "payment", "--from", "13"}, created},
+    };
+    int kills = 0, oldLeft = 0, newLeft = 0;
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command.name);
+        const auto reset = [&] {
+            fs::remove(loan);
+            for (const auto& e : fs::directory_iterator(dir_)) fs::remove(e.path());
+            if (command.before) spit(loan, *command.before);
+        };
+        // A run to the end gives the new content.
+        reset();
+        ASSERT_EQ(waitFor(start(command.args)), 0);
+        const std::string after = slurp(loan);
+        ASSERT_TRUE(readLoanFile(after).ok());
+        ASSERT_NE(command.before.value_or(std::string()), after);
+
+        for (const Step& step : kSteps) {
+            SCOPED_TRACE(step.name);
+            reset();
+            const pid_t pid = start(command.args, step.name);
+            ASSERT_GT(pid, 0);
+            int status = 0;
+            ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);
+            ASSERT_TRUE(WIFSTOPPED(status)) << "the command never reached the step (status " << status << ")";
+            ::kill(pid, SIGKILL);
+            ASSERT_TRUE(WIFSIGNALED(waitFor(pid)));
+            ++kills;
+
+            if (step.renamed) {
+                EXPECT_EQ(slurp(loan), after) << "the loan file is not the new one, whole";
+                ++newLeft;
+            } else if (command.before) {
+                EXPECT_EQ(slurp(loan), *command.before) << "the loan file is not the old one, whole";
+                ++oldLeft;
+            } else {
+                EXPECT_FALSE(fs::exists(loan)) << "a new loan file appeared before its rename";
+            }
+            if (fs::exists(loan)) {
+                EXPECT_TRUE(readLoanFile(slurp(loan)).ok());
+            }
+            // A killed write leaves at most its scratch file beside the loan file, never in its place.
+            const int scratch = scratchFilesIn(dir_);
+            EXPECT_GE(scratch, step.scratchLeft[0]);
+            EXPECT_LE(scratch, step.scratchLeft[1]);
+        }
     }
-    const std::string after = slurp(loan);
-    ASSERT_NE(before, after);
-    ASSERT_TRUE(readLoanFile(after).ok());
-
-    // A fixed number of kills, their moments stratified over the whole run and a
-    // little beyond, so that every stage of the update is hit however long an
-    // update takes on this machine (ten times longer under the sanitizers).
-    constexpr int kKills = 60;
-    std::mt19937 rng(20261220);
-    std::uniform_real_distribution<double> withinSlot(0.0, 1.0);
-    const double span = static_cast<double>(runtime.count()) * 1.1;
-    int killedMidway = 0, finished = 0, oldLeft = 0, newLeft = 0;
-    for (int kill = 0; kill < kKills; ++kill) {
-        spit(loan, before);
-        const pid_t pid = start(update);
-        ASSERT_GT(pid, 0);
-        ::usleep(static_cast<useconds_t>(span * (kill + withinSlot(rng)) / kKills));
-        ::kill(pid, SIGKILL);
-        const int status = waitFor(pid);
-        if (WIFSIGNALED(status)) ++killedMidway;
-        else if (WIFEXITED(status) && WEXITSTATUS(status) == 0) ++finished;
-        else ADD_FAILURE() << "the update ended with status " << status;
-
-        const std::string now = slurp(loan);
-        if (now == before) ++oldLeft;
-        else if (now == after) ++newLeft;
-        else ADD_FAILURE() << "kill " << kill << ": the loan file is neither the old nor the new one (" << now.size()
-                           << " bytes)";
-        ASSERT_TRUE(readLoanFile(now).ok()) << "kill " << kill;
-    }
-    // A killed write leaves at most its scratch file beside the loan file, never in its place.
-    int scratch = 0;
-    for (const auto& e : fs::directory_iterator(dir_))
-        if (e.path().extension() == ".part") ++scratch;
-    std::cout << "[ kills    ] " << kKills << " updates killed (" << killedMidway << " while running, " << finished
-              << " had finished): " << oldLeft << " left the old file, " << newLeft << " the new one; " << scratch
-              << " scratch files left; an update takes " << runtime.count() << " us\n";
-    // Nine in ten moments fall inside the run: most kills must catch it running.
-    EXPECT_GT(killedMidway, kKills / 3);
+    std::cout << "[ kills    ] " << kills << " commands killed, one at each step of new, update and plan: " << oldLeft
+              << " left the old file, " << newLeft << " the new one, the others no file yet\n";
 }
 
 }  // namespace

@@ -121,7 +121,14 @@ TEST(ExtraPlan, TwoHundredFromPayment13IsWhatTypingItInGives) {
               "\"Year 17\",\"Payment 200\",#2014-07-10#,7.5,46.6358,1.5319,45.1039,200,0\r\n");
     EXPECT_EQ(monthsSooner(r), 160);
     EXPECT_EQ(ft(r.after.totalInterest), "76790.3213");
+    // Two definitions of what the plan saves. The summary's interest saved is
+    // the payment without prepayments of the worked example, 251,717.2231,
+    // less the amount and the interest paid: 251717.2231 - 100000 - 76790.3213.
     EXPECT_EQ(ft(r.after.interestSaved), "74926.9018");
+    // The effect line compares the interest of the two files' summaries: the
+    // new loan's is 360 whole-cent payments of 699.21 less the amount,
+    // 151,715.60, and 151715.60 - 76790.3213 = 74925.2787, shown as $74,925.28.
+    EXPECT_EQ(ft(r.before.totalInterest), "151715.6");
     EXPECT_EQ(r.yearsUpdated, 16);
     EXPECT_EQ(r.extrasWritten, 200 - 12);
     EXPECT_EQ(planEffectLines(r, us()),

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace quorvale::faults {
 
@@ -47,6 +48,8 @@ public:
     int reads() const { return reads_; }
     int links() const { return links_; }
     int folderFlushes() const { return folderFlushes_; }
+    // The renames and folder flushes in their order: "rename <to>", "flush <folder>".
+    const std::vector<std::string>& renamesAndFlushes() const { return renamesAndFlushes_; }
     int callsOf(Op op) const {
         switch (op) {
         case Op::Write:
@@ -105,6 +108,7 @@ public:
 
     void flushFolder(const path& folder) override {
         ++folderFlushes_;
+        renamesAndFlushes_.push_back("flush " + folder.string());
         FileSystem::flushFolder(folder);
     }
 
@@ -123,7 +127,9 @@ public:
             if (mode_ == Mode::Crash) throw SimulatedCrash{};
             return failure("Cannot rename", from, reason(Op::Rename));
         }
-        return FileSystem::rename(from, to);
+        Result<void> st = FileSystem::rename(from, to);
+        if (st) renamesAndFlushes_.push_back("rename " + to.string());
+        return st;
     }
 
     Result<void> remove(const path& file) override {
@@ -160,6 +166,7 @@ private:
     int failAt_ = 0;
     Mode mode_ = Mode::Fail;
     path readOnly_;
+    std::vector<std::string> renamesAndFlushes_;
     int writes_ = 0, renames_ = 0, removes_ = 0, setTimes_ = 0, links_ = 0, folderFlushes_ = 0;
     mutable int reads_ = 0;
     mutable bool injected_ = false;

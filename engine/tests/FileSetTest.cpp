@@ -10,8 +10,10 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quorvale {
 namespace {
@@ -108,6 +111,57 @@ TEST(FileSet, ANewScheduleFlushesOnlyTheNewBytesAndTheFolderOnce) {
     }
 }
 
+// Every replacement, of the user's loan file as of the program folder's files,
+// ends with a flush of the folder after the rename, so that the new name
+// survives a crash.
+TEST(FileSet, EveryReplacementFlushesItsFolderAfterTheRename) {
+    TempFolder dir;
+    const fs::path loans = dir.path() / "loans";
+    fs::create_directories(loans);
+    {
+        ProgramFolder plain(dir.path());
+        ASSERT_TRUE(plain.replaceWorkFileKeepingUndo("old work"));
+    }
+    const fs::path loanFile = loans / "Home.qvr";
+    const fs::path work = dir.path() / "workfile.dat";
+    const struct {
+        const char* name;
+        fs::path replaced;
+        std::function<Result<void>(ProgramFolder&)> run;
+    } cases[] = {
+        {"Save As, a new loan file", loanFile, [&](ProgramFolder& f) { return f.saveWorkFileTo(loanFile); }},
+        {"Save over the loan file", loanFile, [&](ProgramFolder& f) { return f.saveWorkFileTo(loanFile); }},
+        {"Open", work, [&](ProgramFolder& f) { return f.openLoanFile(loanFile); }},
+        {"a loan file the command line writes", loans / "Other.qvr",
+         [&](ProgramFolder& f) { return replaceAtomically(f.fs(), loans / "Other.qvr", "other"); }},
+        {"the conversion of the work file", work, [](ProgramFolder& f) { return f.replaceWorkFile("converted"); }},
+        {"an update", work, [](ProgramFolder& f) { return f.replaceWorkFileKeepingUndo("updated"); }},
+        {"a new loan", work,
+         [](ProgramFolder& f) {
+             return f.replaceWorkFileKeepingUndo("new", ListFileContent{"/loans/New.qvr", {}, {}});
+         }},
+        {"Undo", work, [](ProgramFolder& f) { return f.restoreUndoCopy(); }},
+        {"the list file", dir.path() / "quorva.lst",
+         [](ProgramFolder& f) {
+             return f.writeList(ListFileContent{"/loans/Other.qvr", 1, 2});
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingFileSystem recorder;
+        ProgramFolder folder(dir.path(), recorder);
+        const Result<void> st = c.run(folder);
+        ASSERT_TRUE(st) << st.error().message;
+        const std::vector<std::string>& steps = recorder.renamesAndFlushes();
+        const auto renamed = std::find(steps.begin(), steps.end(), "rename " + c.replaced.string());
+        ASSERT_NE(renamed, steps.end()) << "no rename onto " << c.replaced;
+        ASSERT_FALSE(steps.empty());
+        EXPECT_EQ(steps.back(), "flush " + c.replaced.parent_path().string());
+        EXPECT_LT(renamed - steps.begin(), static_cast<std::ptrdiff_t>(steps.size()) - 1);
+        EXPECT_EQ(recorder.folderFlushes(), 1);
+    }
+}
+
 // Where the file system has no hard links, the undo copy is a copy that keeps
 // the old work file's time.
 TEST(FileSet, WithoutHardLinksTheUndoCopyIsACopyKeepingItsTime) {
@@ -187,8 +241,11 @@ TEST(FileSet, StaleScratchFilesOfAKilledWriteAreRemoved) {
     const auto touch = [&dir](const std::string& name) { std::ofstream(dir.path() / name) << "half"; };
     const std::string stale = ".workfile.dat." + std::to_string(child) + ".17.part";
     const std::string ours = ".workfile.dat." + std::to_string(::getpid()) + ".18.part";
+    // Another program still writing (the one that started this test).
+    const std::string running = ".workfile.dat." + std::to_string(::getppid()) + ".19.part";
     touch(stale);
     touch(ours);
+    touch(running);
     touch("notes.part");
     touch(".x.part");
     EXPECT_EQ(folder.removeStaleScratchFiles(), 1);
@@ -196,6 +253,24 @@ TEST(FileSet, StaleScratchFilesOfAKilledWriteAreRemoved) {
     for (const char* kept : {"workfile.dat", "notes.part", ".x.part"})
         EXPECT_TRUE(fs::exists(dir.path() / kept)) << kept;
     EXPECT_TRUE(fs::exists(dir.path() / ours));
+    EXPECT_TRUE(fs::exists(dir.path() / running));
+}
+
+// The administrator replacing another user's file leaves it that user's.
+TEST(FileSet, ReplacingAsRootKeepsTheOwnerAndGroup) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    TempFolder dir;
+    const fs::path file = dir.path() / "Home.qvr";
+    std::ofstream(file) << "old";
+    const uid_t owner = 65534;   // nobody
+    const gid_t group = 65534;
+    ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
+    ASSERT_TRUE(replaceAtomically(realFileSystem(), file, "new"));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, owner);
+    EXPECT_EQ(info.st_gid, group);
+    EXPECT_EQ(slurp(file), "new");
 }
 
 // The scratch files of a loan file that the next command on it removes: a

@@ -219,7 +219,7 @@ TEST(LoanFileText, LongDescriptionsAreCutWithANote) {
 TEST(LoanFileText, ItemsAreReadByPositionAcrossLines) {
     ItemReader items("  \"a b\" junk,  12 ,#1997-12-10#\r\n,\"\"\r\n.0083");
     const char* texts[] = {"a b", "12", "1997-12-10", "", "", ".0083"};
-    const Item::Kind kinds[] = {Item::Kind::Quoted, Item::Kind::Bare,   Item::Kind::Date,
+    const Item::Kind kinds[] = {Item::Kind::Quoted, Item::Kind::Bare,   Item::Kind::DateLiteral,
                                 Item::Kind::Bare,   Item::Kind::Quoted, Item::Kind::Bare};
     for (int i = 0; i < 6; ++i) {
         auto item = items.next();

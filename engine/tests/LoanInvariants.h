@@ -64,7 +64,7 @@ inline void checkHeaderItems(const std::vector<Item>& items, std::vector<std::st
             out.push_back("header item " + std::to_string(2 * line + 1) + " is \"" + label + "\"");
         }
     }
-    if (items[9].kind != Item::Kind::Date) out.push_back("the starting date is not a date item");
+    if (items[9].kind != Item::Kind::DateLiteral) out.push_back("the starting date is not a date item");
 }
 
 inline void checkRecords(const LoanFile& file, const Expectation& e, std::vector<std::string>& out) {

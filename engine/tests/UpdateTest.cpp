@@ -366,6 +366,8 @@ TEST_F(AdjustableUpdate, NewRateFromYear3) {
         EXPECT_EQ(payment(f, k).rate, 6.5f);
         EXPECT_EQ(ft(payment(f, k).payment), ft(money("650")));
     }
+    // 633.3795 and 633.3183: adjustable_figures.py beside this test, a decimal
+    // computation of the same schedule.
     EXPECT_EQ(ft(payment(f, 37).payment), ft(money("633.3795")));
     for (int k = 37; k <= 360; ++k) EXPECT_EQ(payment(f, k).rate, 6.5f);
     EXPECT_EQ(ft(payment(f, 37).payment), ft(payment(f, 48).payment));

@@ -9,6 +9,7 @@
 #include "ui/Twips.h"
 #include "ui/WebSite.h"
 #include "ui/testing/FakeMainWindow.h"
+#include "ui/testing/TestChecks.h"
 
 #include <QApplication>
 #include <QFile>
@@ -315,7 +316,8 @@ void HelpTest::aboutIsABorderlessChildAtTheTopLeft() {
 
     QPointer<QMdiSubWindow> guarded = sub;
     QTest::mouseClick(button(about, "Command1"), Qt::LeftButton);
-    QTRY_VERIFY(guarded == nullptr);
+    deleteClosedWindows();
+    QVERIFY(guarded == nullptr);
     QCOMPARE(main.area().subWindowList().size(), 0);
 }
 
@@ -330,11 +332,12 @@ void HelpTest::aboutOpensWithOkReadyForEnter() {
     QPointer<QMdiSubWindow> sub = main.area().subWindowList().front();
     QPushButton* ok = button(sub->widget(), "Command1");
     QVERIFY(ok->isDefault());
-    QTRY_COMPARE(QApplication::focusWidget(), ok);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), ok, kEventPatienceMs);
 
     // Enter presses the button that has the focus: OK closes the window.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QTRY_VERIFY(sub == nullptr);
+    deleteClosedWindows();
+    QVERIFY(sub == nullptr);
 
     // Moved on to Disclaimer, Enter shows the disclaimer instead.
     main.hooks.showAbout();

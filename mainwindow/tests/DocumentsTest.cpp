@@ -317,7 +317,8 @@ void DocumentsTest::openOfAnOlderLayoutConvertsIt() {
     QCOMPARE(f.panel().loanType()->currentText(), QStringLiteral("Fixed Rate"));
     QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
     QVERIFY(f.panel().yearButton(30)->isEnabled());
-    QVERIFY(!QFile::exists(f.path("workfile.tmp")));
+    // The conversion replaced both files through scratch files and left none.
+    QCOMPARE(QDir(f.path(QString())).entryList({QStringLiteral(".*.part")}, QDir::Hidden | QDir::Files), QStringList());
 }
 
 void DocumentsTest::captionClickRunsOpen() {

@@ -174,7 +174,8 @@ void InputPanelTest::todaysDateByDoubleClickAndDatePanel() {
     QCOMPARE(d->text(), QStringLiteral("x"));   // the Time panel does nothing
     QTest::mouseClick(f.window->statusPanels()->datePanel(), Qt::LeftButton);
     QCOMPARE(d->text(), QStringLiteral("4/1/2001"));
-    QTRY_COMPARE(f.window->statusPanels()->datePanel()->text(), QStringLiteral("4/1/2001"));   // kept current
+    QTRY_COMPARE_WITH_TIMEOUT(f.window->statusPanels()->datePanel()->text(), QStringLiteral("4/1/2001"),
+                              kEventPatienceMs);  // kept current
     QCOMPARE(f.window->statusPanels()->timePanel()->text(), QStringLiteral("8:23 PM"));
 }
 

@@ -312,7 +312,7 @@ void StartUpTest::maximisingRestoresTheFixedSize() {
     f.window->show();
     QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
     f.window->showMaximized();
-    QTRY_VERIFY(!f.window->isMaximized());
+    QTRY_VERIFY_WITH_TIMEOUT(!f.window->isMaximized(), kEventPatienceMs);
     QCOMPARE(f.window->frameGeometry().size(), QSize(640, 480));
     f.window->resize(800, 700);
     QCOMPARE(f.window->frameGeometry().size(), QSize(640, 480));

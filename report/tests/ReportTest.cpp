@@ -11,6 +11,7 @@
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
 #include "ui/testing/FakeMainWindow.h"
+#include "ui/testing/TestChecks.h"
 #include "ui/testing/TestPlatform.h"
 
 #include <QAction>
@@ -634,7 +635,8 @@ private slots:
         QCOMPARE(ca->geometry(), QRect(twips(4200), twips(1800), twips(1335), twips(555)));
         QVERIFY(w.previewButton()->menu());
         QCOMPARE(w.previewButton()->menu()->actions().size(), 4);
-        QCOMPARE(w.size(), QSize(twips(frmPrint::kWidthTwips), twips(frmPrint::kHeightTwips)));
+        // The form's 5910 × 4125 twips, and one row of 720 more for Preview.
+        QCOMPARE(w.size(), QSize(twips(5910), twips(4125 + 720)));
     }
 
     void yearListsFromTheInputs_data() {
@@ -733,7 +735,8 @@ private slots:
         QTest::mouseClick(w->command(button), Qt::LeftButton);
         QCOMPARE(main_->testPlatform.busyHistory(), (QList<bool>{true, false}));
         QVERIFY(main_->testPlatform.messages().isEmpty());
-        QTRY_VERIFY(w.isNull());  // closed and deleted
+        deleteClosedWindows();
+        QVERIFY(w.isNull());  // closed and deleted
         QVERIFY(QFile::exists(pdfPath()));
         if (tool("pdftotext").isEmpty()) return;
         QCOMPARE(pdfPages(pdfPath()), pages);
@@ -782,7 +785,8 @@ private slots:
         auto w = openDialog();
         main_->testPlatform.queuePrintDialog(true);
         QTest::mouseClick(w->command(3), Qt::LeftButton);
-        QTRY_VERIFY(w.isNull());
+        deleteClosedWindows();
+        QVERIFY(w.isNull());
         if (tool("pdftotext").isEmpty()) return;
         QCOMPARE(pdfPages(pdfPath()), 1);
         const QString text = run(tool("pdftotext"), {pdfPath(), QStringLiteral("-")});
@@ -798,13 +802,15 @@ private slots:
         QCOMPARE(main_->testPlatform.messageTexts(),
                  QStringList{QStringLiteral("The report could not be printed on the chosen printer.")});
         QCOMPARE(main_->testPlatform.busyHistory(), (QList<bool>{true, false}));
-        QTRY_VERIFY(w.isNull());
+        deleteClosedWindows();
+        QVERIFY(w.isNull());
     }
 
     void cancelClosesWithoutPrinting() {
         auto w = openDialog();
         QTest::mouseClick(w->command(1), Qt::LeftButton);
-        QTRY_VERIFY(w.isNull());
+        deleteClosedWindows();
+        QVERIFY(w.isNull());
         QCOMPARE(main_->testPlatform.printDialogs(), 0);
         QVERIFY(!QFile::exists(pdfPath()));
     }
@@ -827,10 +833,10 @@ private slots:
         actions[0]->trigger();
         auto* preview = w->findChild<QPrintPreviewDialog*>(QStringLiteral("ReportPreview"));
         QVERIFY(preview);
-        QTRY_VERIFY(preview->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(preview->isVisible(), kEventPatienceMs);
         auto* widget = preview->findChild<QPrintPreviewWidget*>();
         QVERIFY(widget);
-        QTRY_COMPARE(widget->pageCount(), 8);
+        QTRY_COMPARE_WITH_TIMEOUT(widget->pageCount(), 8, kEventPatienceMs);
         // A whole page to read: most of the screen's height, fit to width,
         // and every button of the toolbar shown (none behind its arrow).
         const QRect screen = preview->screen()->availableGeometry();
@@ -876,7 +882,8 @@ private slots:
         QCOMPARE(main_->testPlatform.printerSetups(), 1);
         QPointer<frmPrint> first = open[0];
         first->close();
-        QTRY_VERIFY(first.isNull());
+        deleteClosedWindows();
+        QVERIFY(first.isNull());
         hooks.showPrintDialog();
         QCOMPARE(main_->window.findChildren<frmPrint*>().size(), 1);
     }

@@ -5,6 +5,8 @@
 // they only end the helper and the test goes on. Helpers return bool instead,
 // check with QUORVALE_CHECK, and the test calls them inside QVERIFY.
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QTest>
 #include <QtGlobal>
 
@@ -21,3 +23,12 @@
         if (!qEnvironmentVariableIsSet("QUORVALE_BENCH"))                            \
             QSKIP("speed is measured by make bench-gui (QUORVALE_BENCH=1)");         \
     } while (false)
+
+// Deletes the windows closed so far (their deleteLater) now, instead of
+// waiting for the event loop to come round to it.
+inline void deleteClosedWindows() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+// What the event loop brings about (a layout, a window state, a page count)
+// is waited for until it holds: the minute only guards against a hang and is
+// no time limit, so a loaded machine changes no verdict.
+constexpr int kEventPatienceMs = 60000;

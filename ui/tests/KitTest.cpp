@@ -4,6 +4,7 @@
 #include "ui/ChildWindows.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
+#include "ui/testing/TestChecks.h"
 #include "ui/testing/TestPlatform.h"
 
 #include <QFontDatabase>
@@ -69,7 +70,8 @@ void KitTest::showOrRaiseOpensOneWindowAtATime() {
     QCOMPARE(showOrRaise(slot, open), first);
     QCOMPARE(opened, 1);
     first->close();   // deleted on close: the next request opens a new one
-    QTRY_VERIFY(slot.isNull());
+    deleteClosedWindows();
+    QVERIFY(slot.isNull());
     QWidget* second = showOrRaise(slot, open);
     QCOMPARE(opened, 2);
     QVERIFY(second->isVisible());
@@ -96,7 +98,8 @@ void KitTest::framelessChildrenSitAtTheTopLeftAndGoWhenClosed() {
     bringToFront(child);
     QCOMPARE(area.activeSubWindow(), child.data());
     child->close();
-    QTRY_VERIFY(child.isNull());
+    deleteClosedWindows();
+    QVERIFY(child.isNull());
 }
 
 // The tests' main sets the program's face, as the program's main does.
