@@ -50,7 +50,6 @@ public:
     QComboBox* kindBox(int column) const { return columns_[static_cast<std::size_t>(column)].kind; }
     QLineEdit* rateBox(int column) const { return columns_[static_cast<std::size_t>(column)].rate; }
     QLineEdit* termBox(int column) const { return columns_[static_cast<std::size_t>(column)].term; }
-    QLineEdit* costsBox(int column) const { return columns_[static_cast<std::size_t>(column)].costs; }
     QLineEdit* amountBox(int column) const { return columns_[static_cast<std::size_t>(column)].amount; }
     QPushButton* useButton(int column) const { return columns_[static_cast<std::size_t>(column)].use; }
     // The figure shown in row `row` (0 = Payment … 7 = Break-even) of column 0 (Keep) to 3.
