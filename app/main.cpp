@@ -14,6 +14,7 @@
 #include "ui/ChartModule.h"
 #include "ui/Colours.h"
 #include "ui/Conversions.h"
+#include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 #include "ui/QtPlatform.h"
 #include "ui/ToolbarIcons.h"
@@ -25,17 +26,13 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QEvent>
 #include <QStringList>
 #include <QStyle>
-#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <iostream>
-#include <utility>
 
 namespace {
 
@@ -94,38 +91,6 @@ int handOverAndEnd(quorvale::Platform& platform, const QString& serverName, cons
                          .arg(QString::fromStdString(folder.folder().string())),
                      quorvale::MessageButtons::Ok);
     return 1;
-}
-
-// Runs `action` once, from the event loop, after the window's first paint
-// (or after a second, should the window not be painted): work the first
-// picture does not need waits until it is shown.
-void runAfterFirstPaint(QWidget* window, std::function<void()> action) {
-    class FirstPaint final : public QObject {
-    public:
-        FirstPaint(QWidget* window, std::function<void()> action)
-            : QObject(window), window_(window), action_(std::move(action)) {
-            window->installEventFilter(this);
-            QTimer::singleShot(1000, this, [this] { run(); });
-        }
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            if (watched == window_ && event->type() == QEvent::Paint) {
-                window_->removeEventFilter(this);
-                QTimer::singleShot(0, this, [this] { run(); });
-            }
-            return false;
-        }
-
-    private:
-        void run() {
-            if (!action_) return;
-            window_->removeEventFilter(this);
-            std::exchange(action_, nullptr)();
-        }
-
-        QWidget* window_;
-        std::function<void()> action_;
-    };
-    new FirstPaint(window, std::move(action));  // owned by the window
 }
 
 // Where the charts module is: beside the program in the build, in the library
@@ -216,7 +181,7 @@ int main(int argc, char* argv[]) {
     // The socket is opened once the window is on the screen: a later start
     // keeps trying to connect for seconds.
     if (lock.state() == quorvale::FolderLock::State::Held)
-        runAfterFirstPaint(&mainWindow, [&handOvers] {
+        quorvale::runAfterFirstPaint(&mainWindow, [&handOvers] {
             QString listenError;
             if (!handOvers.listen(&listenError))
                 std::cerr << "quorvale: later starts cannot hand their files over: " << listenError.toStdString()

@@ -30,13 +30,19 @@ import sys
 import tempfile
 import time
 
+# The loans started: a kind of 30-year loan, or "longest", a fixed-rate loan of the most payments a loan has.
+LONGEST = "longest"
+
+
 def loan_file(cli, base, kind):
     """The loan file of that kind, made once by the command line and copied for each run."""
     loan = os.path.join(base, "loan-%s.qvr" % kind)
     if not os.path.exists(loan):
+        term = ["--term", "32767", "--unit", "months", "--kind", "fixed"] if kind == LONGEST else \
+            ["--term", "30", "--kind", kind]
         # Started in 2010: at start-up, This Year shows a year in the middle of the loan.
-        subprocess.run([cli, "new", "--amount", "$150,000.00", "--rate", "6.25", "--term", "30", "--kind", kind,
-                        "--start", "03/15/2010", "--name", "Home", "-o", loan], check=True)
+        subprocess.run([cli, "new", "--amount", "$150,000.00", "--rate", "6.25"] + term +
+                       ["--start", "03/15/2010", "--name", "Home", "-o", loan], check=True)
     return loan
 
 
@@ -208,11 +214,12 @@ def main():
         if args.callgrind:
             floor = instructions_to_first_paint(build, base, None, ("bench", "quorvale_bare_start"))
             lines.append("instructions to the first paint (callgrind): bare Qt window %s" % format(floor, ","))
-            for label, kind in (("empty", None), ("30-year loan, This Year shown", "fixed")):
+            for label, kind in (("empty", None), ("30-year loan, This Year shown", "fixed"),
+                                ("longest loan (32,767 payments), This Year shown", LONGEST)):
                 for name, program_build in (("", build), ("baseline ", baseline)):
                     if program_build:
                         count = instructions_to_first_paint(program_build, base, kind)
-                        lines.append("  %-49s %13s, ratio to the bare window %.2f"
+                        lines.append("  %-58s %13s, ratio to the bare window %.2f"
                                      % (name + label, format(count, ","), count / floor))
         for kind in ("fixed", "adjustable", "biweekly"):
             nav = [run_once(build, base, "navigate", kind) for _ in range(max(1, args.runs // 3))]

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -182,6 +183,42 @@ Result<std::string> FileSystem::readFile(const path& file) const {
         if (bytes.size() > kMaxReadableFileBytes) return failure(tooLarge(file));
     }
     return bytes;
+}
+
+namespace {
+// `length` bytes from `offset` on, or an error; fewer only where the file ends.
+Result<std::string> readRange(int fd, const fs::path& file, std::size_t offset, std::size_t length) {
+    std::string bytes(length, '\0');
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t n = ::pread(fd, bytes.data() + done, length - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return failure(describe("Cannot read", file, errno));
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    bytes.resize(done);
+    return bytes;
+}
+}  // namespace
+
+Result<FileSystem::Ends> FileSystem::readEnds(const path& file, std::size_t headBytes, std::size_t tailBytes) const {
+    OpenFile in(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!in.ok()) return failure(describe("Cannot read", file, errno));
+    struct stat info {};
+    if (::fstat(in.fd(), &info) != 0) return failure(describe("Cannot read", file, errno));
+    const auto size = static_cast<std::uintmax_t>(std::max<off_t>(info.st_size, 0));
+    if (!S_ISREG(info.st_mode) || size <= headBytes + tailBytes) {
+        Result<std::string> whole = readFile(file);
+        if (!whole) return whole.error();
+        return Ends{std::move(whole).value(), std::nullopt};
+    }
+    if (size > kMaxReadableFileBytes) return failure(tooLarge(file));
+    Result<std::string> head = readRange(in.fd(), file, 0, headBytes);
+    if (!head) return head.error();
+    Result<std::string> tail = readRange(in.fd(), file, static_cast<std::size_t>(size) - tailBytes, tailBytes);
+    if (!tail) return tail.error();
+    return Ends{std::move(head).value(), std::move(tail).value()};
 }
 
 std::optional<std::string> FileSystem::readAll(const path& file) const {
@@ -502,6 +539,12 @@ bool holdsAnything(const std::optional<std::string>& bytes) {
     return first && !first->text.empty();
 }
 }  // namespace
+
+std::optional<FileSystem::Ends> ProgramFolder::readWorkFileEnds(std::size_t headBytes, std::size_t tailBytes) const {
+    Result<FileSystem::Ends> read = fs_->readEnds(workFile(), headBytes, tailBytes);
+    if (!read) return std::nullopt;
+    return std::move(read).value();
+}
 
 bool ProgramFolder::hasUndoCopy() const { return holdsAnything(fs_->readAll(undoFile())); }
 

@@ -41,6 +41,14 @@ public:
     virtual Result<std::string> readFile(const path& file) const;
     // The bytes, or nothing where readFile refuses.
     std::optional<std::string> readAll(const path& file) const;
+    // The first `headBytes` and the last `tailBytes` of a file that readFile
+    // would take, without the bytes between; the whole file as the head when
+    // it is no longer than both together.
+    struct Ends {
+        std::string head;
+        std::optional<std::string> tail;   // empty when the head is the whole file
+    };
+    virtual Result<Ends> readEnds(const path& file, std::size_t headBytes, std::size_t tailBytes) const;
     // Creates or truncates the file with the given access (else the usual
     // mode for a new file), writes the bytes and flushes them to disk.
     virtual Result<void> writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access);
@@ -144,6 +152,8 @@ public:
     std::filesystem::path lockFile() const { return folder_ / "quorvale.lock"; }
 
     std::optional<std::string> readWorkFile() const { return fs_->readAll(workFile()); }
+    // Both ends of the work file (FileSystem::readEnds); nothing where it does not read.
+    std::optional<FileSystem::Ends> readWorkFileEnds(std::size_t headBytes, std::size_t tailBytes) const;
     // The loan files read through this folder: the work file, and the loan
     // file about to become it, are parsed once for as long as their bytes hold.
     LoanFileCache& parsedFiles() { return parsed_; }

@@ -1015,6 +1015,57 @@ Result<LoanFile> parseLoanFile(std::string_view bytes, RecordLines lines,
     return file;
 }
 
+// ---- the part of a file the opening of a loan shows -----------------------------
+
+enum class FirstRecords { Wanted, AllRead, Failed };
+
+// Up to `wanted` records from the first on; AllRead when the end marker (then
+// taken) comes before.
+FirstRecords readFirstRecords(Parser& p, LoanFile& file, std::size_t wanted) {
+    RateReader rates;
+    while (file.records.size() < wanted) {
+        if (readWriterFormRecord(p.items(), file.records, rates)) continue;
+        const std::optional<ItemView> first = p.items().nextView();
+        if (!first) return FirstRecords::Failed;
+        if (first->raw == labels::kEndMarker) return FirstRecords::AllRead;
+        if (!readRecordItems(p, *first, file.records)) return FirstRecords::Failed;
+    }
+    return FirstRecords::Wanted;
+}
+
+// The summary from the end marker on, and the lender rules after it.
+bool readMarkerAndSummary(std::string_view fromMarker, LoanFile& file) {
+    Parser p(fromMarker);
+    const std::optional<ItemView> marker = p.items().nextView();
+    return marker && marker->raw == labels::kEndMarker && readSummary(p, file) && readLenderRules(p, file);
+}
+
+// The last record and the summary, found from the end of the bytes: the
+// record is the line in the writer's form before the end marker's line. When
+// that record is the one read last (at `readUpTo`), only the summary is read.
+bool readLastRecordAndSummary(std::string_view bytes, std::size_t readUpTo, LoanFile& file) {
+    constexpr std::string_view kMarkerLine = "\r\n\"*****\"\r\n";
+    const std::size_t marker = bytes.rfind(kMarkerLine);
+    if (marker == std::string_view::npos || marker + 2 < readUpTo) return false;
+    const std::size_t summary = marker + 2;
+    if (summary > readUpTo) {
+        if (marker == 0) return false;
+        const std::size_t newline = bytes.rfind('\n', marker - 1);
+        const std::size_t lineStart = newline == std::string_view::npos ? 0 : newline + 1;
+        if (lineStart < readUpTo) return false;
+        ItemReader line(bytes.substr(lineStart, summary - lineStart));
+        RateReader rates;
+        if (!readWriterFormRecord(line, file.records, rates) || !line.atEnd()) return false;
+    }
+    return readMarkerAndSummary(bytes.substr(summary), file);
+}
+
+bool numberedFromOne(const std::vector<PaymentRecord>& records, std::size_t count) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (records[i].number() != static_cast<int>(i) + 1) return false;
+    return true;
+}
+
 Result<LoanFile> readWithinLimits(std::string_view bytes, RecordLines lines,
                                   AfterSummary after = AfterSummary::LenderRules) {
     auto parsed = parseLoanFile(bytes, lines, after);
@@ -1047,6 +1098,36 @@ LenderRules lenderRulesAtEnd(std::string_view bytes) {
 
 Result<LoanFile> readLoanFileToSummary(std::string_view bytes) {
     return readWithinLimits(bytes, RecordLines::WriterFormAtOnce, AfterSummary::Nothing);
+}
+
+Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::string_view> tail,
+                                     const std::function<int(const LoanHeader&)>& firstRecords) {
+    if (tail) {
+        // Whole lines only: a line cut at either end would read as another.
+        const std::size_t headEnd = head.rfind('\n');
+        head = headEnd == std::string_view::npos ? std::string_view() : head.substr(0, headEnd + 1);
+        const std::size_t tailStart = tail->find('\n');
+        tail = tailStart == std::string_view::npos ? std::string_view() : tail->substr(tailStart + 1);
+    }
+    Parser p(head);
+    LoanFile file;
+    std::optional<ItemView> pending;
+    if (!readHeaderLines(p, file) || !readLoanType(p, file.header, pending) || file.header.isOldLayout())
+        return failure("The opening of the file does not read.");
+    const auto wanted = static_cast<std::size_t>(std::clamp(firstRecords(file.header), 0, kMaxPayments));
+    file.records.reserve(wanted + 1);
+    bool read = false;
+    switch (readFirstRecords(p, file, wanted)) {
+    case FirstRecords::AllRead: read = readSummary(p, file) && readLenderRules(p, file); break;
+    case FirstRecords::Wanted:
+        read = tail ? readLastRecordAndSummary(*tail, 0, file)
+                    : readLastRecordAndSummary(head, p.items().position(), file);
+        break;
+    case FirstRecords::Failed: break;
+    }
+    if (!read || !numberedFromOne(file.records, std::min(wanted, file.records.size())))
+        return failure("The opening of the file does not read.");
+    return file;
 }
 
 }  // namespace quorvale

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -152,6 +153,18 @@ Result<LoanFile> readLoanFileToSummary(std::string_view bytes);
 // (the panel takes them when a loan is opened); exact when there is no block
 // or it does not read.
 LenderRules lenderRulesAtEnd(std::string_view bytes);
+
+// What the opening of a loan shows, read without the records between: the
+// header, the first `firstRecords` records, the last record and the summary
+// (every record when there are no more). Start-up shows This Year from it,
+// the whole file being read once the window is on the screen: the longest
+// loan's file is some 2.5 MB. `head` holds the file's first bytes and `tail`
+// its last ones, or `head` the whole file and `tail` nothing. An error when
+// one of these parts does not read from them, when the first records are not
+// numbered from 1 on, and for the older layout; the limits are not checked.
+// `firstRecords` tells from the header how many.
+Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::string_view> tail,
+                                     const std::function<int(const LoanHeader&)>& firstRecords);
 
 // The items of the file as a flat sequence, as every reader takes them.
 struct Item {

@@ -30,21 +30,30 @@ std::string tagTail(std::string_view tag, std::size_t from) {
 std::string yearText(const PaymentRecord& r) { return tagTail(r.yearTag, 4); }
 std::string paymentNumberText(const PaymentRecord& r) { return tagTail(r.paymentTag(), 7); }
 
+// The index of the record numbered `number`, found in its own place (the
+// records are numbered from 1 on), else the first record of that number; the
+// end of the records when there is none.
+std::size_t indexOfRecord(const LoanFile& file, int number) {
+    const auto& records = file.records;
+    if (number >= 1 && static_cast<std::size_t>(number) <= records.size() &&
+        records[static_cast<std::size_t>(number) - 1].number() == number)
+        return static_cast<std::size_t>(number) - 1;
+    const auto it =
+        std::find_if(records.begin(), records.end(), [&](const PaymentRecord& r) { return r.number() == number; });
+    return static_cast<std::size_t>(it - records.begin());
+}
+
 // Index of the first record after the one numbered `paymentsBefore`; the end
 // of the records when there is no such record.
 std::size_t firstIndexAfter(const LoanFile& file, int paymentsBefore) {
     if (paymentsBefore <= 0) return 0;
-    const auto& records = file.records;
-    // Only the numbers are compared, a few instructions a record.
-    const auto it = std::find_if(records.begin(), records.end(),
-                                 [&](const PaymentRecord& r) { return r.number() == paymentsBefore; });
-    return it == records.end() ? records.size() : static_cast<std::size_t>(it - records.begin()) + 1;
+    const std::size_t at = indexOfRecord(file, paymentsBefore);
+    return at == file.records.size() ? at : at + 1;
 }
 
 const PaymentRecord* findRecord(const LoanFile& file, int number) {
-    for (const auto& r : file.records)
-        if (r.number() == number) return &r;
-    return nullptr;
+    const std::size_t at = indexOfRecord(file, number);
+    return at == file.records.size() ? nullptr : &file.records[at];
 }
 
 // The number in a caption as a whole number (halves to even); empty when it does not read.
@@ -79,6 +88,15 @@ std::optional<int> thisYearPaymentsBefore(Date start, Date today, int perYear) {
     if (t <= 0) return 0;
     if (t > kLastNavigablePayment) return std::nullopt;
     return static_cast<int>(t);
+}
+
+Result<LoanFile> readThisYearOpening(std::string_view head, std::optional<std::string_view> tail, Date today) {
+    return readLoanFileOpening(head, tail, [today](const LoanHeader& header) {
+        const int perYear = paymentsPerYear(header.kind);
+        // Beyond the last navigable payment nothing is shown: no record is needed.
+        const auto before = thisYearPaymentsBefore(header.start, today, perYear);
+        return before ? *before + perYear : 0;
+    });
 }
 
 YearNavigation navigateToYear(const LoanFile& file, int paymentsBefore, const LocaleRules& locale) {

@@ -177,6 +177,10 @@ void DocumentCommands::newDocument() {
                                    MessageButtons::Ok);
         return;
     }
+    clearLoan();
+}
+
+void DocumentCommands::clearLoan() {
     InputPanel& panel = *window_.panel();
     window_.setNewLoanAllowed(true);
     panel.selectLoanType(LoanKind::Fixed);
@@ -259,6 +263,17 @@ bool DocumentCommands::setDamagedWorkFileAside(const std::optional<std::string>&
     // As for a work file whose header does not read: the next start names no loan file.
     (void)folder.fs().remove(folder.listFile());
     return true;
+}
+
+void DocumentCommands::checkWorkFileShownAtStart() {
+    const std::optional<std::string> bytes = window_.programFolder().readWorkFile();
+    // Gone meanwhile (New): nothing is left to check.
+    if (!bytes) return;
+    if (!setDamagedWorkFileAside(bytes, HeaderState::Valid)) return;
+    // As after a start that found it damaged at once: no loan.
+    callHook(window_.hooks().closeYearViews);
+    window_.setUpdatePending(false);
+    clearLoan();
 }
 
 void DocumentCommands::endUndoHistory() {

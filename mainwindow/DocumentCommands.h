@@ -85,6 +85,10 @@ public:
     // damagedWorkFile() (never deleted or replaced) and the user told once; true when so.
     // Takes the work file's bytes and the state of their header, read once at start.
     bool setDamagedWorkFileAside(const std::optional<std::string>& bytes, HeaderState headerState);
+    // After the first paint of a start that showed This Year from the ends of
+    // the work file: the whole file is checked, and a damaged one set aside as
+    // above, the window then holding no loan.
+    void checkWorkFileShownAtStart();
     // Open and a start-up argument: the undo copy is removed and Undo goes off.
     void endUndoHistory();
 
@@ -96,6 +100,8 @@ public:
 
 private:
     CommandOutcome saveTo(const QString& loanFile);
+    // New and a damaged work file: no loan file, empty inputs, the year buttons off.
+    void clearLoan();
     // Open's steps after the file is chosen.
     void openChosen(const QString& chosen);
     // Writes the list file; a failure is shown once, with the file and the reason.

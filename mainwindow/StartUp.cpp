@@ -3,7 +3,9 @@
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
+#include "engine/YearPage.h"
 #include "ui/Conversions.h"
+#include "ui/FirstPaint.h"
 #include "ui/Twips.h"
 
 #include <QLineEdit>
@@ -25,12 +27,18 @@ void StartUp::run(const QString& loanFileArgument) {
 
     DocumentCommands documents(window_);
     const QString loanFile = takeOverArgument(documents, loanFileArgument, fromUtf8(list.loanFilePath));
-    // The work file is read once: its header fills the inputs, and the whole of
-    // it is checked first. A damaged work file is kept aside and the program
-    // starts without a loan.
-    const std::optional<std::string> workFile = window_.programFolder().readWorkFile();
+    // The work file's header fills the inputs. A damaged work file is kept
+    // aside and the program starts without a loan. The first picture needs
+    // only the year This Year shows and the summary: when those read from the
+    // ends of the file, the whole of it is checked once the window is on the
+    // screen; otherwise it is read and checked whole now.
+    std::optional<FileSystem::Ends> ends = window_.programFolder().readWorkFileEnds(kOpeningHeadBytes, kOpeningTailBytes);
+    std::shared_ptr<const LoanFile> opening = ends ? readOpening(*ends) : nullptr;
+    const std::optional<std::string> workFile =
+        opening ? std::optional(std::move(ends->head)) : window_.programFolder().readWorkFile();
     const HeaderInputs header = readHeaderInputs(workFile, window_.locale());
-    if (documents.setDamagedWorkFileAside(workFile, header.state)) return;
+    const bool checkedWhole = opening == nullptr;
+    if (checkedWhole && documents.setDamagedWorkFileAside(workFile, header.state)) return;
 
     switch (window_.fillInputsFromHeader(header)) {
     case HeaderState::Empty:
@@ -44,7 +52,18 @@ void StartUp::run(const QString& loanFileArgument) {
     window_.panel()->loanFileName()->setText(loanFile);
     documents.rememberRecent(loanFile);
     window_.enableYearButtons();
-    callHook(window_.hooks().showThisYear);
+    const WindowHooks& hooks = window_.hooks();
+    if (opening && hooks.showThisYearFrom) hooks.showThisYearFrom(std::move(opening));
+    else callHook(hooks.showThisYear);
+    if (checkedWhole) return;
+    MDIForm1& window = window_;
+    runAfterFirstPaint(&window_, [&window] { DocumentCommands(window).checkWorkFileShownAtStart(); });
+}
+
+std::shared_ptr<const LoanFile> StartUp::readOpening(const FileSystem::Ends& ends) const {
+    const std::optional<std::string_view> tail = ends.tail ? std::optional<std::string_view>(*ends.tail) : std::nullopt;
+    auto read = readThisYearOpening(ends.head, tail, toEngineDate(window_.platform().today()));
+    return read ? std::make_shared<const LoanFile>(std::move(read).value()) : nullptr;
 }
 
 void StartUp::placeWindow(const ListFileContent& list) {

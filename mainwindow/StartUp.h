@@ -3,8 +3,10 @@
 // current loan into it.
 
 #include "engine/FileSet.h"
+#include "engine/LoanFile.h"
 
 #include <QString>
+#include <memory>
 #include <optional>
 
 namespace quorvale {
@@ -16,8 +18,15 @@ class MDIForm1;
 // it is missing, below 0 or beyond the screen size minus the window size.
 int placeAxis(std::optional<double> stored, int screenTwips, int windowTwips);
 
+// The bytes of the work file that start-up reads first: room for the header
+// and This Year's records at their latest (payment 806), and for the last
+// record and the summary.
+inline constexpr std::size_t kOpeningHeadBytes = 128 * 1024;
+inline constexpr std::size_t kOpeningTailBytes = 4 * 1024;
+
 // The list file, the window's place, a loan file named on the command line,
-// the inputs, the year buttons and This Year, in that order.
+// the inputs, the year buttons and This Year, in that order; the whole work
+// file is checked after the first paint when This Year could be shown without it.
 class StartUp {
 public:
     explicit StartUp(MDIForm1& window) : window_(window) {}
@@ -30,6 +39,8 @@ private:
     // The loan file the window names from now on: the argument once it has
     // been taken over, else the one of the list file.
     QString takeOverArgument(DocumentCommands& documents, const QString& loanFileArgument, const QString& listed);
+    // What This Year shows of the work file, from its two ends; null when that does not read.
+    std::shared_ptr<const LoanFile> readOpening(const FileSystem::Ends& ends) const;
 
     MDIForm1& window_;
 };

@@ -11,6 +11,7 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class QMdiArea;
@@ -89,6 +90,8 @@ struct WindowHooks {
     // Year navigation and the yearly windows.
     std::function<void(int year)> showYear;          // a year button
     std::function<void()> showThisYear;              // This Year
+    // Start-up: This Year from the opening of the work file (readThisYearOpening).
+    std::function<void(std::shared_ptr<const LoanFile>)> showThisYearFrom;
     std::function<void()> update;                    // Update of the open yearly window
     std::function<void()> undo;                      // Undo
     std::function<void()> closeYearViews;            // New, Open: close YearItem/Biweekly/PaidOff

@@ -208,8 +208,18 @@ void YearViews::showThisYear() {
     const auto closeUnused = qScopeGuard([this] { discardSetAside(); });
     if (!access_.loanLoaded()) return;  // no schedule
     BusyPointer busy(access_.platform());
-    auto file = beginNavigation();
-    if (!file) return;
+    if (auto file = beginNavigation()) openThisYear(std::move(file));
+}
+
+void YearViews::showThisYearFrom(std::shared_ptr<const LoanFile> file) {
+    const auto closeUnused = qScopeGuard([this] { discardSetAside(); });
+    if (!access_.loanLoaded() || !file) return;
+    setAside();
+    if (const auto kind = file->header.kind.known()) access_.selectLoanType(*kind);
+    openThisYear(std::move(file));
+}
+
+void YearViews::openThisYear(std::shared_ptr<const LoanFile> file) {
     const int perYear = paymentsPerYear(access_.inputs().kind);
     const auto before = thisYearPaymentsBefore(file->header.start, toEngineDate(access_.platform().today()), perYear);
     if (!before) return;  // beyond the last navigable payment: nothing is shown
@@ -355,6 +365,7 @@ void installYearViews(MainWindowAccess& access, WindowHooks& hooks) {
     views->setObjectName(QStringLiteral("YearViews"));
     hooks.showYear = [views](int year) { views->showYear(year); };
     hooks.showThisYear = [views] { views->showThisYear(); };
+    hooks.showThisYearFrom = [views](std::shared_ptr<const LoanFile> file) { views->showThisYearFrom(std::move(file)); };
     hooks.update = [views] { views->update(); };
     hooks.undo = [views] { views->undo(); };
     hooks.closeYearViews = [views] { views->closeYearViews(); };

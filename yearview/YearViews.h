@@ -32,6 +32,8 @@ public:
     void showYear(int year);
     // This Year: the loan year of today's date, from the platform's calendar.
     void showThisYear();
+    // This Year from a file read for it (start-up reads only what it shows).
+    void showThisYearFrom(std::shared_ptr<const LoanFile> file);
     // Update of the open yearly window (Command2, the menu entry, the toolbar).
     void update();
     // Undo: back to the undo copy, shown in the open yearly window or loaded
@@ -60,6 +62,7 @@ private:
     // Opens the window of the kind LoanType shows, after payment `paymentsBefore`.
     void openYearView(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll);
     void showPaidOff(const YearNavigation& navigation);
+    void openThisYear(std::shared_ptr<const LoanFile> file);
     // Selects the header's kind in LoanType; null, after a message that says
     // why, when the work file does not read.
     std::shared_ptr<const LoanFile> beginNavigation();
@@ -90,7 +93,7 @@ private:
 };
 
 // Creates the YearViews of the main window and fills the hooks showYear,
-// showThisYear, update, undo, closeYearViews and disableYearViewUndo.
+// showThisYear, showThisYearFrom, update, undo, closeYearViews and disableYearViewUndo.
 void installYearViews(MainWindowAccess& access, WindowHooks& hooks);
 
 }  // namespace quorvale

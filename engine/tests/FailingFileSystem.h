@@ -88,6 +88,13 @@ public:
         }
         return FileSystem::readFile(file);
     }
+    Result<Ends> readEnds(const path& file, std::size_t headBytes, std::size_t tailBytes) const override {
+        if (hits(Op::Read, ++reads_)) {
+            if (mode_ == Mode::Crash) throw SimulatedCrash{};
+            return failure("Cannot read", file, reason(Op::Read));
+        }
+        return FileSystem::readEnds(file, headBytes, tailBytes);
+    }
 
     Result<void> writeAndFlush(const path& file, std::string_view bytes, const FileAccess& access) override {
         if (inReadOnlyFolder(file)) return failure("Cannot create", file, readOnlyReason());

@@ -1,0 +1,15 @@
+#pragma once
+// Work the first picture of a window does not need, run once it is shown.
+
+#include <functional>
+
+class QWidget;
+
+namespace quorvale {
+
+// Runs `action` once, from the event loop, after the window's first paint
+// (or after a second, should the window not be painted). Owned by the window:
+// nothing runs once it is gone.
+void runAfterFirstPaint(QWidget* window, std::function<void()> action);
+
+}  // namespace quorvale
