@@ -40,7 +40,7 @@ private:
 }  // namespace
 
 void runAfterFirstPaint(QWidget* window, std::function<void()> action) {
-    new FirstPaint(window, std::move(action));   // owned by the window
+    new FirstPaint(window, std::move(action));  // owned by the window
 }
 
 }  // namespace quorvale

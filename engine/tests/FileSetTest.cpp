@@ -42,6 +42,27 @@ int partFilesIn(const fs::path& dir) {
 
 fs::file_type typeOf(const fs::path& p) { return fs::symlink_status(p).type(); }
 
+// Both ends of a longer file without the bytes between; a shorter one whole.
+TEST(FileSet, ReadsBothEndsOfAFile) {
+    TempFolder dir;
+    FileSystem fs;
+    const fs::path file = dir.path() / "ends.dat";
+    std::string bytes;
+    for (int i = 0; bytes.size() < 10000; ++i) bytes += std::to_string(i) + ",";
+    { std::ofstream(file, std::ios::binary) << bytes; }
+    const auto ends = fs.readEnds(file, 200, 100);
+    ASSERT_TRUE(ends) << ends.error().message;
+    EXPECT_EQ(ends->head, bytes.substr(0, 200));
+    ASSERT_TRUE(ends->tail);
+    EXPECT_EQ(*ends->tail, bytes.substr(bytes.size() - 100));
+    const auto whole = fs.readEnds(file, bytes.size() - 100, 100);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->head, bytes);
+    EXPECT_FALSE(whole->tail);
+    EXPECT_FALSE(fs.readEnds(dir.path() / "missing.dat", 200, 100));
+    EXPECT_FALSE(fs.readEnds(dir.path(), 200, 100));  // a folder is refused as readFile refuses it
+}
+
 TEST(FileSet, ReplacingKeepsAnUndoCopyWithItsTime) {
     TempFolder dir;
     ProgramFolder folder(dir.path());

@@ -464,6 +464,96 @@ TEST(LoanFileText, ReaderRefusesMorePaymentsThanALoanCanHave) {
     EXPECT_NE(read.error().message.find("more than 32767 payments"), std::string::npos);
 }
 
+// ---- the opening of a loan ------------------------------------------------------
+
+// A loan of `count` records numbered from 1 on, each with a balance of its own.
+LoanFile numberedLoan(int count) {
+    LoanFile f = exampleStart();
+    const PaymentRecord first = f.records.front();
+    f.records.clear();
+    for (int i = 1; i <= count; ++i) {
+        PaymentRecord r = first;
+        r.yearTag = yearTagText((i - 1) / 12 + 1);
+        r.setPaymentNumber(i);
+        r.balance = Money::fromWhole(100000 - i);
+        f.records.push_back(r);
+    }
+    return f;
+}
+
+std::vector<std::string> recordLines(const std::vector<PaymentRecord>& records) {
+    std::vector<std::string> lines;
+    for (const auto& r : records) lines.push_back(recordLine(r));
+    return lines;
+}
+
+auto wanting(int records) {
+    return [records](const LoanHeader&) { return records; };
+}
+
+// The first records, the last and the summary, from the whole bytes or from
+// both ends of them (the head cut in the middle of a line after the records
+// wanted, the tail in the middle of one before the last).
+TEST(LoanFileOpening, ReadsTheFirstRecordsTheLastAndTheSummary) {
+    const LoanFile file = numberedLoan(2000);
+    const std::string bytes = writeLoanFile(file);
+    const std::vector<std::string> all = recordLines(file.records);
+    for (const int wanted : {0, 1, 24, 1999, 2000, 2500}) {
+        SCOPED_TRACE(wanted);
+        std::vector<std::string> expected(all.begin(), all.begin() + std::min(wanted, 2000));
+        if (wanted < 2000) expected.push_back(all.back());
+        const std::size_t afterWanted = bytes.find(wanted < 2000 ? all[static_cast<std::size_t>(wanted)] : "\"*****\"");
+        const std::size_t headEnd = afterWanted + 37;
+        const std::size_t tailStart = bytes.size() - 300;
+        std::vector<std::pair<std::string_view, std::optional<std::string_view>>> reads = {{bytes, std::nullopt}};
+        if (headEnd < tailStart)
+            reads.push_back({std::string_view(bytes).substr(0, headEnd), std::string_view(bytes).substr(tailStart)});
+        for (const auto& [head, tail] : reads) {
+            const auto read = readLoanFileOpening(head, tail, wanting(wanted));
+            ASSERT_TRUE(read) << read.error().message;
+            EXPECT_EQ(headerLines(read->header), headerLines(file.header));
+            EXPECT_EQ(recordLines(read->records), expected);
+            ASSERT_TRUE(read->summary);
+            EXPECT_EQ(summaryLines(*read->summary), summaryLines(*file.summary));
+        }
+    }
+}
+
+// What the ends do not hold is not read from them: the caller then reads the
+// whole file, which alone finds damage between the ends.
+TEST(LoanFileOpening, RefusesWhatTheEndsDoNotHold) {
+    const std::string bytes = writeLoanFile(numberedLoan(2000));
+    const std::string_view whole(bytes);
+    const std::size_t payment100 = bytes.find("\"Payment 100\"");
+    auto opening = [](std::string_view head, std::optional<std::string_view> tail, int wanted) {
+        return readLoanFileOpening(head, tail, wanting(wanted)).ok();
+    };
+    EXPECT_TRUE(opening(whole.substr(0, payment100), whole.substr(bytes.size() - 300), 99));
+    // The records wanted run past the head.
+    EXPECT_FALSE(opening(whole.substr(0, payment100), whole.substr(bytes.size() - 300), 100));
+    // The summary or the last record is not in the tail.
+    EXPECT_FALSE(opening(whole.substr(0, bytes.size() - 120), std::nullopt, 0));
+    EXPECT_FALSE(opening(whole.substr(0, 4000), whole.substr(bytes.size() - 300, 200), 24));
+    EXPECT_FALSE(opening(whole.substr(0, 4000), whole.substr(bytes.size() - 150), 24));
+    // The older layout, converted at start, is read whole.
+    std::string older = bytes;
+    older.erase(older.find("\"Loan Type: \""), older.find("\"Year 1\"") - older.find("\"Loan Type: \""));
+    older.erase(older.find("\"*****\""));
+    EXPECT_TRUE(readLoanFile(older));
+    EXPECT_FALSE(opening(older, std::nullopt, 24));
+    // Records numbered otherwise are searched in the whole file.
+    std::string renumbered = bytes;
+    renumbered.replace(renumbered.find("\"Payment 1\""), 11, "\"Payment 7\"");
+    EXPECT_TRUE(readLoanFile(renumbered));
+    EXPECT_FALSE(opening(renumbered, std::nullopt, 24));
+    // A record between the ends that does not read is left to the whole read.
+    std::string damaged = bytes;
+    damaged.replace(bytes.find("\"Payment 1000\""), 14, "\"Payment 1000\",x");
+    EXPECT_FALSE(readLoanFile(damaged));
+    EXPECT_TRUE(
+        opening(std::string_view(damaged).substr(0, 4000), std::string_view(damaged).substr(damaged.size() - 300), 24));
+}
+
 // A record line in the writer's own form is read in one pass; any other
 // form is read item by item from the line's start. Each case changes the
 // first record line of the example: the result, file or message, is the one

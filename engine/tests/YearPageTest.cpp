@@ -91,6 +91,25 @@ TEST(YearNavigation, YearBeyondAnEarlyPayoffShowsTheLastPayment) {
     EXPECT_EQ(year12.paymentsBefore, 132);
 }
 
+// Records are taken in their numbered place; a file numbered otherwise (here
+// from payment 13 on) is searched by number, with the same result.
+TEST(YearNavigation, RecordsAreFoundByTheirNumberWhereverTheyStand) {
+    const LoanFile f = thirtyYearLoan();
+    LoanFile shifted = f;
+    shifted.records.erase(shifted.records.begin(), shifted.records.begin() + 12);
+    for (const LoanFile* file : {&f, static_cast<const LoanFile*>(&shifted)}) {
+        const auto nav = navigateToYear(*file, paymentsBeforeYear(3, 12), kUs);
+        ASSERT_FALSE(nav.paidOff);
+        EXPECT_EQ(nav.paymentsBefore, 24);
+        const auto m = openYearView(*file, nav.paymentsBefore, kMonthlyRows, kUs);
+        ASSERT_EQ(m.rows.size(), 12u);
+        EXPECT_EQ(m.rows.front().number, " 25");
+        EXPECT_EQ(m.rows.back().number, " 36");
+    }
+    // In the shifted file there is no payment 12: year 2 lands beyond the schedule.
+    EXPECT_TRUE(navigateToYear(shifted, paymentsBeforeYear(2, 12), kUs).paidOff);
+}
+
 TEST(YearNavigation, ScheduleEndingWithTheYearOpensTheWindowInItsPaidOffPresentation) {
     const LoanFile f = workFile({.payments = 132, .payment = money("699.2145")});
     const auto nav = navigateToYear(f, paymentsBeforeYear(12, 12), kUs);

@@ -4,6 +4,9 @@
 #include "Fixture.h"
 #include "mainwindow/StartUp.h"
 
+#include "engine/LoanFile.h"
+#include "engine/NewLoan.h"
+
 #include <sys/stat.h>
 #include <QAction>
 
@@ -29,6 +32,7 @@ private slots:
     void damagedArgumentKeepsEverything();
     void damagedWorkFileIsKeptAsideAndTheProgramStartsEmpty();
     void aLaterDamagedWorkFileKeepsTheEarlierOnes();
+    void damageBetweenTheEndsIsFoundOnceTheWindowIsPainted();
     void argumentEndsTheUndoHistory();
     void olderLayoutWorkFileIsConverted();
     void binaryGarbageDoesNotCrash();
@@ -273,6 +277,58 @@ void StartUpTest::aLaterDamagedWorkFileKeepsTheEarlierOnes() {
     QVERIFY2(f.platform.messageTexts().last().contains("workfile.damaged.3"),
              qPrintable(f.platform.messageTexts().last()));
     QVERIFY(!QFile::exists(f.workFile()));
+}
+
+// A loan of 3,000 payments from the golden file's start: a file far longer
+// than the ends start-up reads first.
+QByteArray longLoanFile() {
+    MainInputs in;
+    in.loanName = "Home";
+    in.amount = "100000";
+    in.rate = "7.5";
+    in.term = "3000";
+    in.unitYears = false;
+    in.start = "11/10/1997";
+    in.kind = LoanKind::Fixed;
+    const auto loan = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year(1997), std::chrono::November,
+                                                                 std::chrono::day(10)});
+    return loan.ok() ? QByteArray::fromStdString(writeLoanFile(loan.value().file)) : QByteArray();
+}
+
+// Damage between the ends of the work file does not keep This Year from being
+// shown at once: the whole file is read once the window is painted, and then
+// set aside as at any start, the window left without a loan.
+void StartUpTest::damageBetweenTheEndsIsFoundOnceTheWindowIsPainted() {
+    MainWindowFixture f;
+    QByteArray damaged = longLoanFile();
+    QVERIFY(damaged.size() > qsizetype(kOpeningHeadBytes + kOpeningTailBytes));
+    const qsizetype payment2500 = damaged.indexOf("\"Payment 2500\"");
+    QVERIFY(payment2500 > qsizetype(kOpeningHeadBytes));
+    damaged.insert(payment2500, "x,");
+    QVERIFY(writeBytes(f.workFile(), damaged));
+    QVERIFY(f.folder().writeList({"/loans/home.qvr", 2040, 2250}).ok());
+    int thisYear = 0;
+    int closed = 0;
+    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->hooks().closeYearViews = [&closed] { ++closed; };
+    f.window->runStartUp();
+    QCOMPARE(f.platform.messages().size(), 0);
+    QCOMPARE(thisYear, 1);
+    QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
+
+    QVERIFY(f.showActive());
+    QTRY_COMPARE(f.platform.messages().size(), 1);
+    const QString text = f.platform.messageTexts().first();
+    QVERIFY2(text.startsWith("The file is not a valid Loan File.\nPayment 2500: "), qPrintable(text));
+    QVERIFY2(text.contains("workfile.damaged"), qPrintable(text));
+    QCOMPARE(readBytes(f.path("workfile.damaged")), damaged);
+    QVERIFY(!QFile::exists(f.workFile()));
+    QVERIFY(!QFile::exists(f.listFile()));
+    QCOMPARE(closed, 1);
+    QCOMPARE(f.panel().loanFileName()->text(), QString());
+    QCOMPARE(f.panel().loanName()->text(), QString());
+    QCOMPARE(f.panel().amount()->text(), QString());
+    QVERIFY(!f.panel().yearButton(1)->isEnabled());
 }
 
 void StartUpTest::argumentEndsTheUndoHistory() {

@@ -3,6 +3,7 @@
 
 #include "BareWindow.h"
 #include "ProgramFixture.h"
+#include "mainwindow/StartUp.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
 
@@ -79,6 +80,31 @@ private slots:
     void initTestCase() { useWindowsFace(); }   // the faces the program uses
 
     // ---- opening -------------------------------------------------------------
+
+    // A loan whose file is longer than the ends start-up reads first: This
+    // Year shows from them what it shows from the whole file read afterwards.
+    void startUpShowsALongLoansYearFromTheEndsOfItsFile() {
+        LoanSetup setup;
+        setup.term = QStringLiteral("3000");
+        setup.years = false;
+        Program p(setup, QDate(2010, 3, 20));
+        QVERIFY(p.started());
+        QVERIFY(p.folder().readWorkFile()->size() > kOpeningHeadBytes + kOpeningTailBytes);
+        const QStringList names = {"YearBar",           "n1(0)",          "r1(11)",        "TotalInterestPaid",
+                                   "TotalPrinciplePaid", "EntireInterest", "EntirePayment1", "EntirePayment",
+                                   "MPay",               "IRate",          "TPay",          "RPrinciple"};
+        QStringList atStart;
+        for (const QString& name : names) atStart << p.text(name);
+        // Today's output, kept to catch a change: the last record's year and date come from the tail.
+        QCOMPARE(atStart.first(), QStringLiteral("Year  13 --- Your Loan Will Be Paid Off In Year 250 (Nov. 2247)"));
+        QCOMPARE(atStart.at(1), QStringLiteral(" 145"));
+        p.window().hooks().showThisYear();
+        p.settle();
+        QStringList whole;
+        for (const QString& name : names) whole << p.text(name);
+        QCOMPARE(whole, atStart);
+        QCOMPARE(p.platform().messages().size(), 0);
+    }
 
     void startUpShowsThisYearAndSetsTheCommandStates() {
         Program p;
