@@ -21,8 +21,8 @@ int placeAxis(std::optional<double> stored, int screenTwips, int windowTwips);
 // The bytes of the work file that start-up reads first: room for the header
 // and This Year's records at their latest (payment 806), and for the last
 // record and the summary.
-inline constexpr std::size_t kOpeningHeadBytes = 128 * 1024;
-inline constexpr std::size_t kOpeningTailBytes = 4 * 1024;
+inline constexpr std::size_t kOpeningHeadBytes = std::size_t{128} * 1024;
+inline constexpr std::size_t kOpeningTailBytes = std::size_t{4} * 1024;
 
 // The list file, the window's place, a loan file named on the command line,
 // the inputs, the year buttons and This Year, in that order; the whole work

@@ -483,6 +483,7 @@ LoanFile numberedLoan(int count) {
 
 std::vector<std::string> recordLines(const std::vector<PaymentRecord>& records) {
     std::vector<std::string> lines;
+    lines.reserve(records.size());
     for (const auto& r : records) lines.push_back(recordLine(r));
     return lines;
 }
