@@ -247,11 +247,16 @@ void DocumentCommands::refuseInvalidWorkFile() {
 }
 
 bool DocumentCommands::setDamagedWorkFileAside(const std::optional<std::string>& bytes, HeaderState headerState) {
-    ProgramFolder& folder = window_.programFolder();
     // No loan at all: nothing to check.
     if (headerState == HeaderState::Empty) return false;
     const auto problem = loanFileProblem(bytes);
     if (!problem) return false;
+    keepDamagedWorkFileAside(*problem);
+    return true;
+}
+
+void DocumentCommands::keepDamagedWorkFileAside(const QString& problem) {
+    ProgramFolder& folder = window_.programFolder();
     // Kept rather than deleted, so that what it holds can still be recovered.
     const std::filesystem::path aside = damagedWorkFile(folder);
     const Result<void> kept = folder.fs().rename(folder.workFile(), aside);
@@ -259,21 +264,22 @@ bool DocumentCommands::setDamagedWorkFileAside(const std::optional<std::string>&
         kept ? QStringLiteral("The damaged work file is kept as '%1'; the program starts without a loan.")
                    .arg(fromPath(aside))
              : QStringLiteral("The damaged work file could not be set aside: %1").arg(fromUtf8(kept.error().message));
-    window_.platform().message(&window_, *problem + QStringLiteral("\n\n") + what, MessageButtons::Ok);
+    window_.platform().message(&window_, problem + QStringLiteral("\n\n") + what, MessageButtons::Ok);
     // As for a work file whose header does not read: the next start names no loan file.
     (void)folder.fs().remove(folder.listFile());
-    return true;
 }
 
 void DocumentCommands::checkWorkFileShownAtStart() {
     const std::optional<std::string> bytes = window_.programFolder().readWorkFile();
     // Gone meanwhile (New): nothing is left to check.
     if (!bytes) return;
-    if (!setDamagedWorkFileAside(bytes, HeaderState::Valid)) return;
-    // As after a start that found it damaged at once: no loan.
+    const auto problem = loanFileProblem(bytes);
+    if (!problem) return;
+    // As after a start that found it damaged at once: no loan, and then the message.
     callHook(window_.hooks().closeYearViews);
     window_.setUpdatePending(false);
     clearLoan();
+    keepDamagedWorkFileAside(*problem);
 }
 
 void DocumentCommands::endUndoHistory() {

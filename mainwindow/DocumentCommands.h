@@ -102,6 +102,8 @@ private:
     CommandOutcome saveTo(const QString& loanFile);
     // New and a damaged work file: no loan file, empty inputs, the year buttons off.
     void clearLoan();
+    // Renames the damaged work file aside, tells the user why and removes the list file.
+    void keepDamagedWorkFileAside(const QString& problem);
     // Open's steps after the file is chosen.
     void openChosen(const QString& chosen);
     // Writes the list file; a failure is shown once, with the file and the reason.
