@@ -161,6 +161,9 @@ int main(int argc, char* argv[]) {
     folder.removeStaleScratchFiles();  // left by a write that was killed halfway
     // Before the first window: the desktop's colours when asked for now or chosen before.
     quorvale::useSystemColours(systemColoursAsked || quorvale::loadDisplaySettings(folder).systemColours);
+    // Before the first window too: the application's palette set while the
+    // main window is built would be resolved again in each of its controls.
+    quorvale::useVisibleFocusFrames();
     quorvale::MDIForm1 mainWindow(platform, folder, quorvale::LocaleRules(quorvale::localeSettingsFor(locale)));
     quorvale::WindowHooks& hooks = mainWindow.hooks();
 

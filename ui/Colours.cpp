@@ -81,6 +81,8 @@ void setFixedFocusHighlight() {
     QPalette palette = desktopPalette();
     palette.setColor(QPalette::Highlight, kFocusHighlight);
     palette.setColor(QPalette::HighlightedText, Qt::white);
+    // Set again unchanged, it would still be sent to every control built since.
+    if (palette == QApplication::palette()) return;
     QApplication::setPalette(palette);
 }
 
