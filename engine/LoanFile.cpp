@@ -1130,4 +1130,17 @@ Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::s
     return file;
 }
 
+bool sameOpening(const LoanFile& opening, const LoanFile& whole) {
+    const auto& first = opening.records;
+    const auto& all = whole.records;
+    if (headerLines(opening.header) != headerLines(whole.header) || !opening.summary || !whole.summary ||
+        summaryLines(*opening.summary) != summaryLines(*whole.summary) || first.size() > all.size())
+        return false;
+    if (first.empty()) return all.empty();
+    // Every record but the last is one of the first; the last is the file's last.
+    for (std::size_t i = 0; i + 1 < first.size(); ++i)
+        if (recordLine(first[i]) != recordLine(all[i])) return false;
+    return recordLine(first.back()) == recordLine(all.back());
+}
+
 }  // namespace quorvale

@@ -166,6 +166,11 @@ LenderRules lenderRulesAtEnd(std::string_view bytes);
 Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::string_view> tail,
                                      const std::function<int(const LoanHeader&)>& firstRecords);
 
+// Whether an opening read holds what the whole file read does: the same
+// header, first records, last record and summary. Only a file with more
+// after its summary, which the whole read leaves aside, gives other ones.
+bool sameOpening(const LoanFile& opening, const LoanFile& whole);
+
 // The items of the file as a flat sequence, as every reader takes them.
 struct Item {
     enum class Kind { Quoted, DateLiteral, Bare };  // DateLiteral: a date between number signs

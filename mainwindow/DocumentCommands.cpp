@@ -269,12 +269,18 @@ void DocumentCommands::keepDamagedWorkFileAside(const QString& problem) {
     (void)folder.fs().remove(folder.listFile());
 }
 
-void DocumentCommands::checkWorkFileShownAtStart() {
+void DocumentCommands::checkWorkFileShownAtStart(const LoanFile& shown) {
     const std::optional<std::string> bytes = window_.programFolder().readWorkFile();
     // Gone meanwhile (New): nothing is left to check.
     if (!bytes) return;
     const auto problem = loanFileProblem(bytes);
-    if (!problem) return;
+    if (!problem) {
+        // The ends were read from the end of the file, the whole read stops at
+        // its summary: with more after it, This Year shows the whole file's.
+        const auto whole = window_.programFolder().parsedFiles().read(*bytes);
+        if (whole && !sameOpening(shown, **whole)) callHook(window_.hooks().showThisYear);
+        return;
+    }
     // As after a start that found it damaged at once: no loan, and then the message.
     callHook(window_.hooks().closeYearViews);
     window_.setUpdatePending(false);

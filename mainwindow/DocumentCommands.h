@@ -4,6 +4,7 @@
 
 #include "engine/FileSet.h"
 #include "engine/HeaderInputs.h"
+#include "engine/LoanFile.h"
 
 #include <QString>
 #include <filesystem>
@@ -86,9 +87,9 @@ public:
     // Takes the work file's bytes and the state of their header, read once at start.
     bool setDamagedWorkFileAside(const std::optional<std::string>& bytes, HeaderState headerState);
     // After the first paint of a start that showed This Year from the ends of
-    // the work file: the whole file is checked, and a damaged one set aside as
-    // above, the window then holding no loan.
-    void checkWorkFileShownAtStart();
+    // the work file (`shown`): the whole file is checked, and a damaged one set
+    // aside as above, the window then holding no loan.
+    void checkWorkFileShownAtStart(const LoanFile& shown);
     // Open and a start-up argument: the undo copy is removed and Undo goes off.
     void endUndoHistory();
 

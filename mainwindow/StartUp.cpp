@@ -53,11 +53,13 @@ void StartUp::run(const QString& loanFileArgument) {
     documents.rememberRecent(loanFile);
     window_.enableYearButtons();
     const WindowHooks& hooks = window_.hooks();
-    if (opening && hooks.showThisYearFrom) hooks.showThisYearFrom(std::move(opening));
+    if (opening && hooks.showThisYearFrom) hooks.showThisYearFrom(opening);
     else callHook(hooks.showThisYear);
     if (checkedWhole) return;
     MDIForm1& window = window_;
-    runAfterFirstPaint(&window_, [&window] { DocumentCommands(window).checkWorkFileShownAtStart(); });
+    runAfterFirstPaint(&window_, [&window, shown = std::move(opening)] {
+        DocumentCommands(window).checkWorkFileShownAtStart(*shown);
+    });
 }
 
 std::shared_ptr<const LoanFile> StartUp::readOpening(const FileSystem::Ends& ends) const {

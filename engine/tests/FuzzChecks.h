@@ -243,6 +243,11 @@ inline void loanFile(std::string_view bytes, Fail fail, Depth depth = Depth::Ful
 
     if (!readsAsItemByItem(bytes)) fail("the reader's short cut reads other than item by item");
     const auto read = readLoanFile(bytes);
+    // What start-up shows first, from the whole bytes and from both ends of them.
+    const auto firstRecords = [&bytes](const LoanHeader&) { return static_cast<int>(bytes.size() % 40); };
+    const auto opening = readLoanFileOpening(bytes, std::nullopt, firstRecords);
+    (void)readLoanFileOpening(bytes.substr(0, bytes.size() / 2), bytes.substr(bytes.size() / 3), firstRecords);
+    if (opening && read) (void)sameOpening(*opening, *read);
     if (!read) return;
     const LoanFile* file = &*read;
     for (const auto& r : file->records) {

@@ -516,8 +516,29 @@ TEST(LoanFileOpening, ReadsTheFirstRecordsTheLastAndTheSummary) {
             EXPECT_EQ(recordLines(read->records), expected);
             ASSERT_TRUE(read->summary);
             EXPECT_EQ(summaryLines(*read->summary), summaryLines(*file.summary));
+            EXPECT_TRUE(sameOpening(*read, file));
         }
     }
+}
+
+// The whole read stops at the summary; the opening reads from the end of the
+// file: a record and a summary written after the file's own differ from it.
+TEST(LoanFileOpening, SomethingAfterTheSummaryIsNotTheOpening) {
+    const LoanFile file = numberedLoan(30);
+    const std::string bytes = writeLoanFile(file);
+    LoanFile other = numberedLoan(31);
+    other.summary->totalInterest = m("1");
+    const std::string lastRecord = recordLine(other.records.back());
+    const std::string after = bytes + lastRecord + summaryLines(*other.summary);
+    const auto whole = readLoanFile(after);
+    ASSERT_TRUE(whole) << whole.error().message;
+    EXPECT_EQ(whole->records.size(), 30u);
+    const auto opening = readLoanFileOpening(after, std::nullopt, wanting(12));
+    ASSERT_TRUE(opening) << opening.error().message;
+    EXPECT_FALSE(sameOpening(*opening, *whole));
+    const auto own = readLoanFileOpening(bytes, std::nullopt, wanting(12));
+    ASSERT_TRUE(own);
+    EXPECT_TRUE(sameOpening(*own, *whole));
 }
 
 // What the ends do not hold is not read from them: the caller then reads the
