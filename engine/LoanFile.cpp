@@ -1134,7 +1134,8 @@ bool sameOpening(const LoanFile& opening, const LoanFile& whole) {
     const auto& first = opening.records;
     const auto& all = whole.records;
     if (headerLines(opening.header) != headerLines(whole.header) || !opening.summary || !whole.summary ||
-        summaryLines(*opening.summary) != summaryLines(*whole.summary) || first.size() > all.size())
+        summaryLines(*opening.summary) != summaryLines(*whole.summary) ||
+        lenderRulesLines(opening.rules) != lenderRulesLines(whole.rules) || first.size() > all.size())
         return false;
     if (first.empty()) return all.empty();
     // Every record but the last is one of the first; the last is the file's last.

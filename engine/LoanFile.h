@@ -155,8 +155,8 @@ Result<LoanFile> readLoanFileToSummary(std::string_view bytes);
 LenderRules lenderRulesAtEnd(std::string_view bytes);
 
 // What the opening of a loan shows, read without the records between: the
-// header, the first `firstRecords` records, the last record and the summary
-// (every record when there are no more). Start-up shows This Year from it,
+// header, the first `firstRecords` records, the last record, the summary and
+// the lender rules after it (every record when there are no more). Start-up shows This Year from it,
 // the whole file being read once the window is on the screen: the longest
 // loan's file is some 2.5 MB. `head` holds the file's first bytes and `tail`
 // its last ones, or `head` the whole file and `tail` nothing. An error when
@@ -167,7 +167,7 @@ Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::s
                                      const std::function<int(const LoanHeader&)>& firstRecords);
 
 // Whether an opening read holds what the whole file read does: the same
-// header, first records, last record and summary. Only a file with more
+// header, first records, last record, summary and lender rules. Only a file with more
 // after its summary, which the whole read leaves aside, gives other ones.
 bool sameOpening(const LoanFile& opening, const LoanFile& whole);
 

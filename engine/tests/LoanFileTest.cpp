@@ -496,7 +496,10 @@ auto wanting(int records) {
 // both ends of them (the head cut in the middle of a line after the records
 // wanted, the tail in the middle of one before the last).
 TEST(LoanFileOpening, ReadsTheFirstRecordsTheLastAndTheSummary) {
-    const LoanFile file = numberedLoan(2000);
+    LoanFile file = numberedLoan(2000);
+    // The lender rules block after the summary is read from the tail too.
+    file.rules.rounding = RoundingRule::Cents;
+    file.rules.interest = InterestRounding::Down;
     const std::string bytes = writeLoanFile(file);
     const std::vector<std::string> all = recordLines(file.records);
     for (const int wanted : {0, 1, 24, 1999, 2000, 2500}) {
@@ -505,7 +508,7 @@ TEST(LoanFileOpening, ReadsTheFirstRecordsTheLastAndTheSummary) {
         if (wanted < 2000) expected.push_back(all.back());
         const std::size_t afterWanted = bytes.find(wanted < 2000 ? all[static_cast<std::size_t>(wanted)] : "\"*****\"");
         const std::size_t headEnd = afterWanted + 37;
-        const std::size_t tailStart = bytes.size() - 300;
+        const std::size_t tailStart = bytes.size() - 600;   // the summary and the rules are some 370 bytes
         std::vector<std::pair<std::string_view, std::optional<std::string_view>>> reads = {{bytes, std::nullopt}};
         if (headEnd < tailStart)
             reads.push_back({std::string_view(bytes).substr(0, headEnd), std::string_view(bytes).substr(tailStart)});
@@ -516,6 +519,7 @@ TEST(LoanFileOpening, ReadsTheFirstRecordsTheLastAndTheSummary) {
             EXPECT_EQ(recordLines(read->records), expected);
             ASSERT_TRUE(read->summary);
             EXPECT_EQ(summaryLines(*read->summary), summaryLines(*file.summary));
+            EXPECT_EQ(read->rules, file.rules);
             EXPECT_TRUE(sameOpening(*read, file));
         }
     }
