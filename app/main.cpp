@@ -2,6 +2,7 @@
 // lets every layer register its windows, and runs the start-up sequence.
 
 #include "app/FontconfigWarmUp.h"
+#include "app/SignalExit.h"
 #include "app/SingleInstance.h"
 #include "calculators/CalculatorWindows.h"
 #include "engine/DisplaySettings.h"
@@ -198,6 +199,13 @@ int main(int argc, char* argv[]) {
     quorvale::useSystemColours(systemColoursAsked || quorvale::loadDisplaySettings(folder).systemColours);
     quorvale::MDIForm1 mainWindow(platform, folder, quorvale::LocaleRules(quorvale::localeSettingsFor(locale)));
     quorvale::WindowHooks& hooks = mainWindow.hooks();
+    // A logout, a shutdown or a closed terminal ends the program as Exit
+    // does, but asks nothing and saves nothing to a loan file: the list file
+    // names the loan of the work file, which keeps any unsaved change.
+    const quorvale::SignalExit endingSignals([&mainWindow](int signalNumber) {
+        mainWindow.endWithoutPrompt();
+        QCoreApplication::exit(128 + signalNumber);
+    });
 
     // The windows of the layers above the main window register their hooks.
     quorvale::installYearViews(mainWindow, hooks);

@@ -27,9 +27,6 @@ public:
 
 private:
     void placeWindow(const ListFileContent& list);
-    // The loan file the window names from now on: the argument once it has
-    // been taken over, else the one of the list file.
-    QString takeOverArgument(DocumentCommands& documents, const QString& loanFileArgument, const QString& listed);
 
     MDIForm1& window_;
 };

@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
+#include <csignal>
 #include <memory>
 #include <vector>
 
@@ -67,6 +68,8 @@ private slots:
     void secondStartHandsItsFileToTheFirstAndEnds();
     void clientsThatSendHalfARequestNeitherHoldNorStopAHandOver();
     void aClientThatSendsHalfARequestIsDroppedAtTheDeadline();
+    void aSignalEndsTheProgramAsExitDoesWithoutSaving_data();
+    void aSignalEndsTheProgramAsExitDoesWithoutSaving();
 
 private:
     QProcess& start(const QStringList& arguments, int descriptors = 0, int deadlineMs = 0);
@@ -243,6 +246,42 @@ void TwoCopiesTest::aClientThatSendsHalfARequestIsDroppedAtTheDeadline() {
              }),
              "the held client was never dropped");
     QCOMPARE(running.state(), QProcess::Running);
+}
+
+void TwoCopiesTest::aSignalEndsTheProgramAsExitDoesWithoutSaving_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+// A logout, a shutdown or a closed terminal: the program ends through its
+// event loop, the list file names the loan file and holds the window's
+// place as after Exit, and nothing is saved to the loan file: the unsaved
+// change stays in the work file for the next start.
+void TwoCopiesTest::aSignalEndsTheProgramAsExitDoesWithoutSaving() {
+    QFETCH(int, signalNumber);
+    const std::string loan = loanFileBytes("100000");
+    const std::string changed = loanFileBytes("250000");
+    const QString loanFile = path(QStringLiteral("B.qvr"));
+    QVERIFY(write(loanFile, loan));
+
+    QProcess& running = start({loanFile});
+    QVERIFY(running.waitForStarted(kPatienceMs));
+    // Named at start-up, after the handlers are in place.
+    QVERIFY2(listFileNames(loanFile), "a start with a file does not name it in the list file");
+    QVERIFY(!readListFile(slurp(path(QStringLiteral("quorva.lst"))).toStdString()).left.has_value());
+    QVERIFY(write(path(QStringLiteral("workfile.dat")), changed));  // an unsaved change
+
+    QVERIFY(::kill(static_cast<pid_t>(running.processId()), signalNumber) == 0);
+    QVERIFY(running.waitForFinished(kPatienceMs));
+    QCOMPARE(running.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(running.exitCode(), 128 + signalNumber);
+    const ListFileContent list = readListFile(slurp(path(QStringLiteral("quorva.lst"))).toStdString());
+    QCOMPARE(QString::fromStdString(list.loanFilePath), loanFile);
+    QVERIFY(list.left.has_value() && list.loanFileStamp.has_value());
+    QCOMPARE(slurp(loanFile), QByteArray::fromStdString(loan));
+    QCOMPARE(slurp(path(QStringLiteral("workfile.dat"))), QByteArray::fromStdString(changed));
 }
 
 QTEST_GUILESS_MAIN(TwoCopiesTest)
