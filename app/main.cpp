@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QStringList>
 #include <QStyle>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -146,6 +147,17 @@ int requestDeadlineMs() {
     return ok && ms > 0 ? ms : quorvale::kHandOverRequestMilliseconds;
 }
 
+// Ends the program's event loop with `code`. An event handled before the
+// loop runs (while the window is shown) would have its exit forgotten when
+// the loop starts, so it is asked again from within the loop.
+void endEventLoop(int code) {
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(code);
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [code] { endEventLoop(code); });
+}
+
 // The one optional argument is the path of a loan file, taken whole: words
 // that the shell split apart are joined again with blanks.
 QString loanFileArgument(const QStringList& words) { return words.join(QLatin1Char(' ')); }
@@ -204,7 +216,7 @@ int main(int argc, char* argv[]) {
     // names the loan of the work file, which keeps any unsaved change.
     const quorvale::SignalExit endingSignals([&mainWindow](int signalNumber) {
         mainWindow.endWithoutPrompt();
-        QCoreApplication::exit(128 + signalNumber);
+        endEventLoop(128 + signalNumber);
     });
 
     // The windows of the layers above the main window register their hooks.

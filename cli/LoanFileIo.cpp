@@ -25,17 +25,22 @@ std::optional<LockedChange> lockedOrFail(const std::filesystem::path& file, doub
     if (!change) badInput(change.error().message);
     return std::move(change).value();
 }
+// The output is the loan file itself: none given, or another name of it.
+bool writesIntoItself(const std::filesystem::path& file, const std::filesystem::path& output) {
+    std::error_code ec;
+    return output.empty() || (output != "-" && std::filesystem::equivalent(file, output, ec));
+}
 }  // namespace
 
-LoanFileChange::LoanFileChange(const std::filesystem::path& file, bool writesBack, double patienceSeconds,
-                               const std::string& holder)
-    : file_(file),
-      change_(writesBack ? lockedOrFail(file, patienceSeconds, holder) : std::nullopt),
+LoanFileChange::LoanFileChange(const std::filesystem::path& file, const std::filesystem::path& output, bool writes,
+                               double patienceSeconds, const std::string& holder)
+    : file_(file), output_(output),
+      change_(writes && writesIntoItself(file, output) ? lockedOrFail(file, patienceSeconds, holder) : std::nullopt),
       loan_(change_ ? loanOrFail(file, change_->bytes()) : readLoanOrFail(file)) {}
 
-void LoanFileChange::write(const std::filesystem::path& output, const std::string& bytes) {
-    if (!output.empty() || !change_) {
-        writeOutput(output.empty() ? file_ : output, bytes);
+void LoanFileChange::write(const std::string& bytes) {
+    if (!change_) {
+        writeOutput(output_.empty() ? file_ : output_, bytes);
         return;
     }
     if (Result<void> st = change_->commit(bytes); !st) badInput(st.error().message);

@@ -134,7 +134,7 @@ std::string comparisonText(const PlanResult& r) {
 }
 
 void runPlanCommand(const PlanOptions& o) {
-    LoanFileChange change(o.file, !o.dryRun && o.output.empty(), o.wait, "quorvale-cli plan");
+    LoanFileChange change(o.file, o.output, !o.dryRun, o.wait, "quorvale-cli plan");
     const LoanFile loan = inCurrentLayout(change.loan());
     const MainInputs main = panelFor(loan);
     auto plan = readExtraPlan(planInputs(o), loan, cliLocale(), today());
@@ -142,7 +142,7 @@ void runPlanCommand(const PlanOptions& o) {
     auto applied = applyPlan(loan, plan.value(), main, cliLocale(), today());
     if (!applied) badInput(applied.error().message);
     const PlanResult& result = applied.value();
-    if (!o.dryRun) change.write(o.output, writeLoanFile(result.file));
+    if (!o.dryRun) change.write(writeLoanFile(result.file));
     writeOutput({}, o.json ? comparisonJson(result, plan.value(), o, !o.dryRun) : comparisonText(result));
 }
 

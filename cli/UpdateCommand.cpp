@@ -103,7 +103,7 @@ YearWindowInputs typeIntoWindow(const LoanFile& loan, const MainInputs& main, co
 }
 
 void runUpdate(const UpdateOptions& o) {
-    LoanFileChange change(o.file, o.output.empty(), o.wait, "quorvale-cli update");
+    LoanFileChange change(o.file, o.output, true, o.wait, "quorvale-cli update");
     const LoanFile loan = inCurrentLayout(change.loan());
     const MainInputs main = panelFor(loan);
     const YearWindowInputs window = typeIntoWindow(loan, main, o);
@@ -117,7 +117,7 @@ void runUpdate(const UpdateOptions& o) {
                  cliLocale().currencyApartFrom(shortfall->interest, shortfall->payment) +
                  " on the first payment of the year, so the balance would grow; give --allow-growing-balance "
                  "to update all the same.");
-    change.write(o.output, writeLoanFile(std::get<LoanFile>(result.value())));
+    change.write(writeLoanFile(std::get<LoanFile>(result.value())));
 }
 
 }  // namespace

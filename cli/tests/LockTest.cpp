@@ -68,7 +68,10 @@ TEST_F(LockCli, AWriterThatFindsTheFileLockedGivesUpNamingTheHolderAndWritesNoth
     const std::string holder = "lock-test (process " + std::to_string(::getpid()) + ")";
     const std::string file = loan().string();
     for (const std::string& args : {"update " + file + " --year 3 --extra 25=1000 --wait 0",
-                                    "plan " + file + " --amount 100 --every once --from 30 --wait 0"}) {
+                                    "plan " + file + " --amount 100 --every once --from 30 --wait 0",
+                                    // -o naming the file itself, by another path
+                                    "compare " + file + " --at 60 --shorten 10000 --save 1 --wait 0 -o " +
+                                        (loan().parent_path() / "." / "Home.qvr").string()}) {
         SCOPED_TRACE(args);
         const auto r = run(args);
         EXPECT_EQ(r.code, 2);
