@@ -34,7 +34,8 @@ bool writesIntoItself(const std::filesystem::path& file, const std::filesystem::
 
 LoanFileChange::LoanFileChange(const std::filesystem::path& file, const std::filesystem::path& output, bool writes,
                                double patienceSeconds, const std::string& holder)
-    : file_(file), output_(output),
+    : file_(file),
+      output_(output),
       change_(writes && writesIntoItself(file, output) ? lockedOrFail(file, patienceSeconds, holder) : std::nullopt),
       loan_(change_ ? loanOrFail(file, change_->bytes()) : readLoanOrFail(file)) {}
 

@@ -15,12 +15,12 @@
 
 #include <QCryptographicHash>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
-#include <csignal>
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <memory>
 #include <vector>
 
