@@ -2,6 +2,7 @@
 // lets every layer register its windows, and runs the start-up sequence.
 
 #include "app/FontconfigWarmUp.h"
+#include "app/SignalExit.h"
 #include "app/SingleInstance.h"
 #include "calculators/CalculatorWindows.h"
 #include "engine/DisplaySettings.h"
@@ -28,6 +29,8 @@
 #include <QDir>
 #include <QStringList>
 #include <QStyle>
+#include <QThread>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstdio>
@@ -110,6 +113,17 @@ int requestDeadlineMs() {
     return ok && ms > 0 ? ms : quorvale::kHandOverRequestMilliseconds;
 }
 
+// Ends the program's event loop with `code`. An event handled before the
+// loop runs (while the window is shown) would have its exit forgotten when
+// the loop starts, so it is asked again from within the loop.
+void endEventLoop(int code) {
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(code);
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [code] { endEventLoop(code); });
+}
+
 // The one optional argument is the path of a loan file, taken whole: words
 // that the shell split apart are joined again with blanks.
 QString loanFileArgument(const QStringList& words) { return words.join(QLatin1Char(' ')); }
@@ -166,6 +180,13 @@ int main(int argc, char* argv[]) {
     quorvale::useVisibleFocusFrames();
     quorvale::MDIForm1 mainWindow(platform, folder, quorvale::LocaleRules(quorvale::localeSettingsFor(locale)));
     quorvale::WindowHooks& hooks = mainWindow.hooks();
+    // A logout, a shutdown or a closed terminal ends the program as Exit
+    // does, but asks nothing and saves nothing to a loan file: the list file
+    // names the loan of the work file, which keeps any unsaved change.
+    const quorvale::SignalExit endingSignals([&mainWindow](int signalNumber) {
+        mainWindow.endWithoutPrompt();
+        endEventLoop(128 + signalNumber);
+    });
 
     // The windows of the layers above the main window register their hooks.
     quorvale::installYearViews(mainWindow, hooks);

@@ -24,6 +24,11 @@ void writeOutput(const std::filesystem::path& file, const std::string& bytes) {
     if (Result<void> st = replaceAtomically(realFileSystem(), target, bytes); !st) badInput(st.error().message);
 }
 
+void addWaitOption(CLI::App& sub, double& seconds) {
+    sub.add_option("--wait", seconds, "Seconds to wait while another program changes FILE before giving up (default 3)")
+        ->check(CLI::Range(0.0, 3600.0));
+}
+
 namespace {
 
 std::string hexEscape(const char* prefix, unsigned value, int digits) {

@@ -31,6 +31,10 @@ std::string readFileOrFail(const std::filesystem::path& file);
 // link to one) the user may write is replaced.
 void writeOutput(const std::filesystem::path& file, const std::string& bytes);
 
+// `--wait SECONDS`: how long a subcommand that replaces its loan file waits
+// for another program changing the same file before it refuses.
+void addWaitOption(CLI::App& sub, double& seconds);
+
 // The text with every control character (U+0000 to U+001F, U+007F to U+009F)
 // and every byte that is not UTF-8 replaced by a visible escape (\n, \t, \r,
 // \x1b, \u009b), so that a text from a file or an argument can neither

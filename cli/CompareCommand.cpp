@@ -27,6 +27,7 @@ struct CompareOptions {
     bool csv = false;
     std::optional<int> save;
     std::string output;
+    double wait = 3;
 };
 
 // An option as typed, and the option's own text for the messages.
@@ -164,9 +165,10 @@ void runCompare(const CompareOptions& o) {
     if (o.save && (*o.save < 1 || *o.save > static_cast<int>(given.size())))
         badInput("--save: " + std::to_string(*o.save) + " is not an option; the options after Keep are 1 to " +
                  std::to_string(given.size()) + ".");
-    const LoanFile loan = inCurrentLayout(readLoanOrFail(o.file));
+    LoanFileChange change(o.file, o.output, o.save.has_value(), o.wait, "quorvale-cli compare");
+    const LoanFile loan = inCurrentLayout(change.loan());
     const Comparison c = compared(loan, panelFor(loan), o, given);
-    if (o.save) writeOutput(o.output, writeLoanFile(c.options[static_cast<std::size_t>(*o.save)].file));
+    if (o.save) change.write(writeLoanFile(c.options[static_cast<std::size_t>(*o.save)].file));
     if (o.save && (o.output == "-")) return;
     writeOutput({}, o.json ? comparisonJson(c) : o.csv ? compareCsv(c) : comparisonText(c));
 }
@@ -194,5 +196,6 @@ void addCompareCommand(CLI::App& app) {
                     "Write the loan file of option K (1 is the first after Keep: refinances, then --shorten, "
                     "--recast, --extra) to -o OUT");
     sub->add_option("-o,--output", o->output, "The file --save writes");
+    quorvale::cli::addWaitOption(*sub, o->wait);
     sub->callback([o] { quorvale::cli::compare_command::runCompare(*o); });
 }

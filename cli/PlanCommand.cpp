@@ -30,6 +30,7 @@ struct PlanOptions {
     bool dryRun = false;
     bool json = false;
     std::string output;
+    double wait = 3;
 };
 
 // 1 to 12, or an English month name or its first three letters.
@@ -133,14 +134,15 @@ std::string comparisonText(const PlanResult& r) {
 }
 
 void runPlanCommand(const PlanOptions& o) {
-    const LoanFile loan = inCurrentLayout(readLoanOrFail(o.file));
+    LoanFileChange change(o.file, o.output, !o.dryRun, o.wait, "quorvale-cli plan");
+    const LoanFile loan = inCurrentLayout(change.loan());
     const MainInputs main = panelFor(loan);
     auto plan = readExtraPlan(planInputs(o), loan, cliLocale(), today());
     if (!plan) badInput(plan.error().message);
     auto applied = applyPlan(loan, plan.value(), main, cliLocale(), today());
     if (!applied) badInput(applied.error().message);
     const PlanResult& result = applied.value();
-    if (!o.dryRun) writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(result.file));
+    if (!o.dryRun) change.write(writeLoanFile(result.file));
     writeOutput({}, o.json ? comparisonJson(result, plan.value(), o, !o.dryRun) : comparisonText(result));
 }
 
@@ -167,5 +169,6 @@ void addPlanCommand(CLI::App& app) {
     sub->add_flag("--dry-run", o->dryRun, "Only show the schedule now and with the plan; write nothing");
     sub->add_flag("--json", o->json, "The comparison as JSON");
     sub->add_option("-o,--output", o->output, "Write the result here instead of replacing FILE");
+    quorvale::cli::addWaitOption(*sub, o->wait);
     sub->callback([o] { quorvale::cli::plan_command::runPlanCommand(*o); });
 }

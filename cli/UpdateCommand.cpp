@@ -21,6 +21,7 @@ struct UpdateOptions {
     std::vector<std::string> extras;  // NUMBER=AMOUNT
     bool allowGrowingBalance = false;
     std::string output;
+    double wait = 3;
 };
 
 enum class AmountKind { Payment, Extra };
@@ -102,7 +103,8 @@ YearWindowInputs typeIntoWindow(const LoanFile& loan, const MainInputs& main, co
 }
 
 void runUpdate(const UpdateOptions& o) {
-    const LoanFile loan = inCurrentLayout(readLoanOrFail(o.file));
+    LoanFileChange change(o.file, o.output, true, o.wait, "quorvale-cli update");
+    const LoanFile loan = inCurrentLayout(change.loan());
     const MainInputs main = panelFor(loan);
     const YearWindowInputs window = typeIntoWindow(loan, main, o);
     Result<UpdateOutcome> result = updateSchedule(loan, main, window, cliLocale(), today());
@@ -115,7 +117,7 @@ void runUpdate(const UpdateOptions& o) {
                  cliLocale().currencyApartFrom(shortfall->interest, shortfall->payment) +
                  " on the first payment of the year, so the balance would grow; give --allow-growing-balance "
                  "to update all the same.");
-    writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(std::get<LoanFile>(result.value())));
+    change.write(writeLoanFile(std::get<LoanFile>(result.value())));
 }
 
 }  // namespace
@@ -135,5 +137,6 @@ void addUpdateCommand(CLI::App& app) {
                   "Accept a payment that does not cover the interest, so that the balance grows");
     sub->add_option("-o,--output", o->output,
                     "Write the result here instead of replacing FILE (- for standard output)");
+    quorvale::cli::addWaitOption(*sub, o->wait);
     sub->callback([o] { quorvale::cli::runUpdate(*o); });
 }

@@ -18,8 +18,10 @@ int fail(const char* message, int code) {
 
 constexpr const char* kFooter =
     "quorvale-cli works only on the files named on its command line: it never reads or writes the desktop "
-    "program's folder (the work file, its undo copy or the list file), so it needs no lock and runs beside a "
-    "running quorvale.\n";
+    "program's folder (the work file, its undo copy or the list file), so it runs beside a running quorvale. "
+    "A subcommand that replaces a loan file holds a lock on it (the hidden file \".NAME.lock\" beside it) "
+    "from the read to the write, so that two programs changing one file at once never lose a change: the "
+    "later one waits (--wait), then gives up and writes nothing.\n";
 
 }  // namespace
 

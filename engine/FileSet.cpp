@@ -402,7 +402,8 @@ Result<fs::path> fileToReplace(const fs::path& target) {
 }
 
 Result<void> replaceAtomically(FileSystem& fs, const fs::path& target, std::string_view bytes,
-                               std::optional<FileSystem::time> keepTime, FolderFlush flush) {
+                               std::optional<FileSystem::time> keepTime, FolderFlush flush,
+                               const std::function<Result<void>()>& beforeRename) {
     auto found = replacementFor(target);
     if (!found) return found.error();
     const Replacement& to = *found;
@@ -417,6 +418,7 @@ Result<void> replaceAtomically(FileSystem& fs, const fs::path& target, std::stri
         st = fs.setModificationTime(scratch, *keepTime);
         if (!st) st = failure("Cannot set the time of " + quotedName(target) + ": " + reasonIn(st.error().message));
     }
+    if (st && beforeRename) st = beforeRename();
     if (st) {
         st = fs.rename(scratch, to.file);
         if (!st) st = failure("Cannot replace " + quotedName(target) + ": " + reasonIn(st.error().message));

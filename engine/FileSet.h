@@ -1,6 +1,7 @@
 #pragma once
 // The files of the program folder and the safe ways to replace them.
 
+#include "engine/FileIdentity.h"
 #include "engine/LoanFileCache.h"
 #include "engine/Result.h"
 
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,10 +82,13 @@ enum class FolderFlush { Now, Later };
 // group where the user may). Refused, naming the target: anything that is not
 // a regular file (a device, a pipe, a folder, a link that leads nowhere) and a
 // file the user may not write ("is read-only"). Every message names the
-// target, never the scratch file.
+// target, never the scratch file. `beforeRename`, when given, is asked just
+// before the rename: its failure is the answer, with the scratch file removed
+// and the target as it was.
 Result<void> replaceAtomically(FileSystem& fs, const std::filesystem::path& target, std::string_view bytes,
                                std::optional<FileSystem::time> keepTime = std::nullopt,
-                               FolderFlush flush = FolderFlush::Now);
+                               FolderFlush flush = FolderFlush::Now,
+                               const std::function<Result<void>()>& beforeRename = {});
 
 // The name of a scratch file beside `target` (".<name>.<pid>.<n>.part"),
 // unique to the process and call, and short enough for the folder: a long
@@ -122,10 +127,15 @@ Result<void> copyKeepingTime(FileSystem& fs, const std::filesystem::path& from, 
 // A path that Windows-1252 holds is written as a quoted item ("C:\Loans\Home.qvr",
 // a double quote inside it included: the path runs to the line's last quote);
 // any other path (other scripts, line breaks) as the bare item "utf8:" and its
-// UTF-8 bytes percent-encoded, so that every path comes back exactly.
+// UTF-8 bytes percent-encoded, so that every path comes back exactly. The
+// loan file's stamp (size, time in nanoseconds, hash) follows the position as
+// three more items (after ",," where no position is kept), which an older
+// program reads past.
 struct ListFileContent {
     std::string loanFilePath;         // UTF-8
     std::optional<double> left, top;  // twips
+    // The loan file as the work file was last copied from or to it.
+    std::optional<FileStamp> loanFileStamp = std::nullopt;
 };
 std::string writeListFile(const ListFileContent& content);
 ListFileContent readListFile(std::string_view bytes);

@@ -6,7 +6,10 @@
 #include "engine/LocaleRules.h"
 #include "engine/Rounding.h"
 
+#include <array>
 #include <charconv>
+#include <cstdint>
+#include <vector>
 
 namespace quorvale {
 
@@ -76,20 +79,54 @@ std::optional<double> positionItem(std::string_view text) {
     return value;
 }
 
-// ",left,top" after the path: both numbers, or neither.
-void readPosition(std::string_view rest, ListFileContent& c) {
-    if (rest.empty() || rest.front() != ',') return;
+template <typename Number>
+std::optional<Number> integerItem(std::string_view text, int base) {
+    Number value{};
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+    return value;
+}
+
+// The items after the path, each after a comma.
+std::vector<std::string_view> itemsAfterPath(std::string_view rest) {
+    std::vector<std::string_view> items;
+    if (rest.empty() || rest.front() != ',') return items;
     rest.remove_prefix(1);
-    const std::size_t comma = rest.find(',');
-    if (comma == std::string_view::npos) return;
-    std::string_view topText = rest.substr(comma + 1);
-    topText = topText.substr(0, topText.find(','));
-    const auto left = positionItem(rest.substr(0, comma));
-    const auto top = positionItem(topText);
+    while (true) {
+        const std::size_t comma = rest.find(',');
+        items.push_back(rest.substr(0, comma));
+        if (comma == std::string_view::npos) return items;
+        rest.remove_prefix(comma + 1);
+    }
+}
+
+// ",left,top" after the path: both numbers, or neither; then the loan
+// file's stamp ",size,time,hash": all three, or none.
+void readPositionAndStamp(std::string_view rest, ListFileContent& c) {
+    const std::vector<std::string_view> items = itemsAfterPath(rest);
+    if (items.size() < 2) return;
+    const auto left = positionItem(items[0]);
+    const auto top = positionItem(items[1]);
     if (left && top) {
         c.left = left;
         c.top = top;
     }
+    if (items.size() < 5) return;
+    const auto size = integerItem<std::int64_t>(trimBlanks(items[2]), 10);
+    const auto time = integerItem<std::int64_t>(trimBlanks(items[3]), 10);
+    const auto hash = integerItem<std::uint64_t>(trimBlanks(items[4]), 16);
+    if (!size || !time || !hash) return;
+    FileStamp stamp;
+    stamp.identity.size = *size;
+    stamp.identity.modifiedNs = *time;
+    stamp.hash = *hash;
+    c.loanFileStamp = stamp;
+}
+
+std::string hexText(std::uint64_t value) {
+    std::array<char, 16> digits{};
+    const auto [end, ec] = std::to_chars(digits.data(), digits.data() + digits.size(), value, 16);
+    return std::string(digits.data(), end);
 }
 
 }  // namespace
@@ -98,8 +135,14 @@ std::string writeListFile(const ListFileContent& c) {
     std::string line = storableAsQuoted(c.loanFilePath)
                            ? "\"" + utf8ToWindows1252(c.loanFilePath) + "\""
                            : std::string(kEncodedPrefix) + percentEncoded(c.loanFilePath);
-    if (c.left && c.top) {
+    const bool position = c.left && c.top;
+    if (position) {
         line += "," + plainNumberText(*c.left, 7, LeadingZero::Keep) + "," + plainNumberText(*c.top, 7, LeadingZero::Keep);
+    }
+    if (c.loanFileStamp) {
+        const FileStamp& stamp = *c.loanFileStamp;
+        line += std::string(position ? "" : ",,") + "," + std::to_string(stamp.identity.size) + "," +
+                std::to_string(stamp.identity.modifiedNs) + "," + hexText(stamp.hash);
     }
     return line + "\r\n";
 }
@@ -114,7 +157,7 @@ ListFileContent readListFile(std::string_view bytes) {
         const std::size_t close = line.rfind('"');
         const std::size_t end = close == 0 ? line.size() : close;
         c.loanFilePath = windows1252ToUtf8(line.substr(1, end - 1));
-        if (close != 0) readPosition(line.substr(close + 1), c);
+        if (close != 0) readPositionAndStamp(line.substr(close + 1), c);
         return c;
     }
     const std::size_t comma = line.find(',');
@@ -122,7 +165,7 @@ ListFileContent readListFile(std::string_view bytes) {
     c.loanFilePath = item.substr(0, kEncodedPrefix.size()) == kEncodedPrefix
                          ? percentDecoded(item.substr(kEncodedPrefix.size()))
                          : windows1252ToUtf8(item);
-    if (comma != std::string_view::npos) readPosition(line.substr(comma), c);
+    if (comma != std::string_view::npos) readPositionAndStamp(line.substr(comma), c);
     return c;
 }
 

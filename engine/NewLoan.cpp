@@ -292,9 +292,11 @@ Result<NewLoan> newLoanCalculation(const MainInputs& inputs, const LocaleRules& 
     return computeQuotingRate(*terms, inputs.rate);
 }
 
-Result<void> writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName) {
-    return folder.replaceWorkFileKeepingUndo(writeLoanFile(loan.file),
-                                             ListFileContent{std::string(loanFileName), std::nullopt, std::nullopt});
+Result<void> writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName,
+                          const std::optional<FileStamp>& loanFileStamp) {
+    return folder.replaceWorkFileKeepingUndo(
+        writeLoanFile(loan.file),
+        ListFileContent{std::string(loanFileName), std::nullopt, std::nullopt, loanFileStamp});
 }
 
 }  // namespace quorvale

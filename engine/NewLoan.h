@@ -107,8 +107,10 @@ Result<NewLoan> newLoanCalculation(const MainInputs& inputs, const LocaleRules& 
 
 // The command's file part: the work file becomes the undo copy and the new
 // schedule the work file (atomically), then the list file is replaced by the
-// single path `loanFileName` (the LoanFileName box, possibly empty). On a
-// failure nothing further is written and the message says what failed.
-Result<void> writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName);
+// single path `loanFileName` (the LoanFileName box, possibly empty) with the
+// loan file's stamp. On a failure nothing further is written and the message
+// says what failed.
+Result<void> writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName,
+                          const std::optional<FileStamp>& loanFileStamp = std::nullopt);
 
 }  // namespace quorvale

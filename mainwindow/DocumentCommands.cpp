@@ -1,6 +1,7 @@
 #include "mainwindow/DocumentCommands.h"
 
 #include "engine/Convert.h"
+#include "engine/FileLock.h"
 #include "engine/LoanFile.h"
 #include "engine/RecentFiles.h"
 #include "engine/ScheduleCsv.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QLineEdit>
 
+#include <iostream>
 #include <variant>
 
 namespace quorvale {
@@ -25,6 +27,19 @@ const QString kPromptTitle = QStringLiteral("Quorvale");
 const QString kNotALoanFile = QStringLiteral("The file is not a valid Loan File.");
 const QString kNothingToExport =
     QStringLiteral("There is no loan schedule to export. Compute a new loan or open a loan file first.");
+
+const QString kChangedElsewhere = QStringLiteral(
+    "The file '%1' was changed by another program since it was opened.\n\n"
+    "Overwrite it with the loan shown here, save the loan under another name, or cancel?");
+const QString kNotThisFilesLoan = QStringLiteral(
+    "The loan in the work file is not the one last opened from or saved to '%1', so it is shown "
+    "without a file name: Save asks where to save it.");
+
+// Where the window stands in the list file: Exit's, or the one kept there.
+ListFileContent listEntry(const QString& loanFile, const std::optional<FileStamp>& stamp, std::optional<double> left,
+                          std::optional<double> top) {
+    return ListFileContent{toUtf8(loanFile), left, top, stamp};
+}
 
 // The question of the save prompt: the loan file it names, or "Save Changes ?".
 QString savePromptText(const QString& loanFile, bool named) {
@@ -55,8 +70,28 @@ bool DocumentCommands::timesDiffer(const QString& loanFile) const {
     return workTime && loanTime && *workTime != *loanTime;
 }
 
+bool DocumentCommands::workFileChanged(const QString& loanFile) const {
+    if (loanFile.isEmpty()) return false;
+    const std::optional<FileStamp>& stamp = window_.loanFileStamp();
+    if (!stamp) return timesDiffer(loanFile);
+    const auto work = identityOf(window_.programFolder().workFile());
+    return work && work->modifiedNs != stamp->identity.modifiedNs;
+}
+
 bool DocumentCommands::loanChanged() const {
-    return window_.undoAvailable() || timesDiffer(window_.panel()->loanFileName()->text());
+    return window_.undoAvailable() || workFileChanged(window_.panel()->loanFileName()->text());
+}
+
+bool DocumentCommands::changedByAnotherProgram(const QString& loanFile) const {
+    const std::optional<FileStamp>& stamp = window_.loanFileStamp();
+    if (!stamp || loanFile.isEmpty() || loanFile != window_.panel()->loanFileName()->text()) return false;
+    ProgramFolder& folder = window_.programFolder();
+    const std::filesystem::path file = toPath(loanFile);
+    // A file that is gone is written anew.
+    if (!folder.fs().exists(file) || stillHolds(folder.fs(), file, *stamp)) return false;
+    // The work file's own bytes are no loss (a save whose list write was cut short).
+    const auto now = folder.fs().readAll(file);
+    return !now || *now != folder.readWorkFile();
 }
 
 void DocumentCommands::markSaved() {
@@ -66,8 +101,26 @@ void DocumentCommands::markSaved() {
 }
 
 CommandOutcome DocumentCommands::copyWorkFileTo(const QString& loanFile) {
-    const Result<void> copied = window_.programFolder().saveWorkFileTo(toPath(loanFile));
-    if (copied) return CommandOutcome::Done;
+    ProgramFolder& folder = window_.programFolder();
+    const std::filesystem::path file = toPath(loanFile);
+    std::optional<FileStamp> stamp;
+    const Result<void> copied = whileBusy(window_.platform(), [&]() -> Result<void> {
+        // Under the file's lock, which quorvale-cli takes too: the stamp is
+        // of the bytes written, before anybody else may change them.
+        if (const auto refused = fileToReplace(file); !refused) return refused.error();
+        const auto lock = FileLock::acquire(file, kLockPatience, "Quorvale");
+        if (!lock) return lock.error();
+        Result<void> st = folder.saveWorkFileTo(file);
+        if (st) {
+            const auto written = folder.fs().readAll(file);
+            if (written) stamp = stampOf(file, *written);
+        }
+        return st;
+    });
+    if (copied) {
+        window_.setLoanFileStamp(stamp);
+        return CommandOutcome::Done;
+    }
     window_.platform().message(
         &window_,
         QStringLiteral("The loan could not be saved to '%1': %2").arg(loanFile, fromUtf8(copied.error().message)),
@@ -90,16 +143,33 @@ CommandOutcome DocumentCommands::offerToSave(const QString& loanFile, bool named
         // failed copy stops it, so that the loan is not lost.
         return saveAs() == CommandOutcome::Failed ? CommandOutcome::Failed : CommandOutcome::Done;
     }
-    if (copyWorkFileTo(loanFile) != CommandOutcome::Done) return CommandOutcome::Failed;
-    markSaved();
-    return CommandOutcome::Done;
+    return saveNamed(loanFile);
+}
+
+CommandOutcome DocumentCommands::saveNamed(const QString& loanFile) {
+    if (changedByAnotherProgram(loanFile)) {
+        const MessageAnswer answer = window_.platform().message(&window_, kChangedElsewhere.arg(loanFile),
+                                                                MessageButtons::OverwriteSaveAsCancel, kPromptTitle);
+        if (answer == MessageAnswer::No) return saveAs();
+        if (answer != MessageAnswer::Yes) return CommandOutcome::Cancelled;
+    }
+    return saveTo(loanFile);
 }
 
 CommandOutcome DocumentCommands::saveTo(const QString& loanFile) {
-    if (copyWorkFileTo(loanFile) != CommandOutcome::Done) return CommandOutcome::Failed;
+    const bool elsewhere = loanFile != window_.panel()->loanFileName()->text();
+    // Save As: the list file names no loan file until the new one is written,
+    // so that an end in between does not leave the loan under the old name.
+    if (elsewhere) rememberInListFile(listEntry({}, std::nullopt, std::nullopt, std::nullopt));
+    if (copyWorkFileTo(loanFile) != CommandOutcome::Done) {
+        if (elsewhere) rememberOnExit();  // the old name again, as before
+        return CommandOutcome::Failed;
+    }
     window_.panel()->loanFileName()->setText(loanFile);
     rememberRecent(loanFile);
     markSaved();
+    const ListFileContent kept = window_.programFolder().readList();
+    rememberInListFile(listEntry(loanFile, window_.loanFileStamp(), kept.left, kept.top));
     return CommandOutcome::Done;
 }
 
@@ -108,8 +178,9 @@ CommandOutcome DocumentCommands::save() {
     if (loanFile.isEmpty()) {
         loanFile = window_.platform().saveFileName(&window_, dialogRequest(QStringLiteral("Save"), loanFile));
         if (loanFile.isEmpty()) return CommandOutcome::Cancelled;
+        return saveTo(loanFile);
     }
-    return saveTo(loanFile);
+    return saveNamed(loanFile);
 }
 
 CommandOutcome DocumentCommands::saveAs() {
@@ -182,6 +253,7 @@ void DocumentCommands::newDocument() {
 
 void DocumentCommands::clearLoan() {
     InputPanel& panel = *window_.panel();
+    window_.setLoanFileStamp(std::nullopt);
     window_.setNewLoanAllowed(true);
     panel.selectLoanType(LoanKind::Fixed);
     panel.term()->clear();
@@ -238,6 +310,42 @@ bool DocumentCommands::copyIntoWorkFile(const QString& loanFile) {
             QStringLiteral("The file '%1' could not be opened: %2").arg(loanFile, fromUtf8(copied.error().message)),
             MessageButtons::Ok);
     return copied.ok();
+}
+
+bool DocumentCommands::takeOver(const QString& loanFile) {
+    if (!checkLoanFile(loanFile)) return false;
+    const std::filesystem::path file = toPath(loanFile);
+    // The identity before the copy: a change after it is told by the bytes.
+    const auto before = identityOf(file);
+    ProgramFolder& folder = window_.programFolder();
+    const ListFileContent kept = folder.readList();
+    if (const Result<void> cleared = folder.writeList(listEntry({}, std::nullopt, kept.left, kept.top)); !cleared) {
+        window_.platform().message(
+            &window_,
+            QStringLiteral("The file '%1' could not be opened: the list file cannot be written: %2")
+                .arg(loanFile, fromUtf8(cleared.error().message)),
+            MessageButtons::Ok);
+        return false;
+    }
+    if (!copyIntoWorkFile(loanFile)) {
+        (void)folder.writeList(kept);  // the loan and its name stay as they were
+        return false;
+    }
+    endUndoHistory();
+    const auto copied = folder.readWorkFile();
+    window_.setLoanFileStamp(before && copied ? std::optional(FileStamp{*before, textHash(*copied)}) : std::nullopt);
+    return true;
+}
+
+bool DocumentCommands::workFileDisowns(const ListFileContent& list) {
+    if (list.loanFilePath.empty() || !list.loanFileStamp) return false;
+    ProgramFolder& folder = window_.programFolder();
+    const auto work = identityOf(folder.workFile());
+    if (!work || work->modifiedNs != list.loanFileStamp->identity.modifiedNs) return false;
+    const auto bytes = folder.readWorkFile();
+    if (!bytes || textHash(*bytes) == list.loanFileStamp->hash) return false;
+    window_.platform().message(&window_, kNotThisFilesLoan.arg(fromUtf8(list.loanFilePath)), MessageButtons::Ok);
+    return true;
 }
 
 void DocumentCommands::refuseInvalidWorkFile() {
@@ -343,9 +451,8 @@ void DocumentCommands::openChosen(const QString& chosen) {
     InputPanel& panel = *window_.panel();
     // The chosen file is checked before it replaces the work file, so that
     // an invalid one leaves the current loan whole.
-    if (!checkLoanFile(chosen) || !copyIntoWorkFile(chosen)) return;
     // The opened loan starts a history of its own: the undo copy belonged to the loan it replaced.
-    endUndoHistory();
+    if (!takeOver(chosen)) return;
     panel.loanFileName()->setText(chosen);
     callHook(window_.hooks().closeYearViews);
     callHook(window_.hooks().closeCharts);
@@ -356,7 +463,7 @@ void DocumentCommands::openChosen(const QString& chosen) {
         return;
     }
     window_.enableYearButtons();
-    rememberInListFile({toUtf8(chosen), std::nullopt, std::nullopt});
+    rememberInListFile(listEntry(chosen, window_.loanFileStamp(), std::nullopt, std::nullopt));
     rememberRecent(chosen);
 }
 
@@ -375,16 +482,27 @@ void DocumentCommands::rememberInListFile(const ListFileContent& content) {
 
 bool DocumentCommands::exit() {
     const QString loanFile = window_.panel()->loanFileName()->text();
-    if (timesDiffer(loanFile)) {
+    if (workFileChanged(loanFile)) {
         const MessageAnswer answer =
             window_.platform().message(&window_, savePrompt(loanFile), MessageButtons::YesNoCancel, kPromptTitle);
         if (answer == MessageAnswer::Cancel || answer == MessageAnswer::Ok) return false;
-        // A copy that fails keeps the program running, so that the loan is not lost.
-        if (answer == MessageAnswer::Yes && copyWorkFileTo(loanFile) != CommandOutcome::Done) return false;
+        // A save that fails or is cancelled keeps the program running, so that the loan is not lost.
+        if (answer == MessageAnswer::Yes && saveNamed(loanFile) != CommandOutcome::Done) return false;
     }
-    const QPoint position = positionTwips(window_);
-    rememberInListFile({toUtf8(loanFile), position.x(), position.y()});
+    rememberOnExit();
     return true;
+}
+
+void DocumentCommands::rememberOnExit(bool inABox) {
+    const QPoint position = positionTwips(window_);
+    const ListFileContent entry =
+        listEntry(window_.panel()->loanFileName()->text(), window_.loanFileStamp(), position.x(), position.y());
+    if (inABox) {
+        rememberInListFile(entry);
+        return;
+    }
+    if (const Result<void> written = window_.programFolder().writeList(entry); !written)
+        std::cerr << "quorvale: the list file could not be written: " << written.error().message << "\n";
 }
 
 }  // namespace quorvale

@@ -49,11 +49,24 @@ public:
     // The close request: true when the program may end (the list file then
     // holds the loan file and the window position).
     bool exit();
+    // Exit's last step alone: the list file names the loan file with its
+    // stamp and holds the window position. With `inABox` a failure is shown
+    // in a message box, else (the program is ending on a signal, maybe with
+    // the session) on standard error.
+    void rememberOnExit(bool inABox = true);
 
     // Both files have a modification time and the two differ.
     bool timesDiffer(const QString& loanFile) const;
-    // The change test of New and Open: Undo available, or the times differ.
+    // The work file changed since it was copied from or to `loanFile`: its
+    // time is no longer the loan file's stamped one (or, with no stamp, the
+    // loan file's time). A change made to the loan file by another program
+    // is no change of the window's loan.
+    bool workFileChanged(const QString& loanFile) const;
+    // The change test of New and Open: Undo available, or the work file changed.
     bool loanChanged() const;
+    // The loan file the window names holds what neither the window read nor
+    // wrote there: another program changed it since.
+    bool changedByAnotherProgram(const QString& loanFile) const;
     // The save-changes prompt of New and Open, for the loan file the main
     // window shows. Cancelled and Failed end the command.
     CommandOutcome offerToSaveChanges();
@@ -61,9 +74,13 @@ public:
     // `loanFile` and Yes copies the work file there; without, Yes runs Save As
     // and the command goes on whether or not a file was chosen.
     CommandOutcome offerToSave(const QString& loanFile, bool named);
-    // Copies the work file over `loanFile`, keeping its time; a failure is
-    // shown with the file and the reason.
+    // Copies the work file over `loanFile`, keeping its time, under the
+    // file's lock, and stamps it; a failure is shown with the file and the reason.
     CommandOutcome copyWorkFileTo(const QString& loanFile);
+    // A save to the loan file the window names: when another program changed
+    // it since, the user chooses to overwrite it, save under another name
+    // (Save As) or cancel.
+    CommandOutcome saveNamed(const QString& loanFile);
     // Save, Save As and a saving prompt: Undo is no longer available.
     void markSaved();
 
@@ -79,6 +96,18 @@ public:
     // Copies a checked loan file over the work file, keeping its time; a
     // failure is shown with the file and the reason, and the answer is false.
     bool copyIntoWorkFile(const QString& loanFile);
+    // Open and a start-up argument: a checked loan file becomes the work
+    // file, stamped, with its undo history ended. The list file names no loan
+    // file while the work file changes hands, so that an end in between (a
+    // kill, a crash) leaves the loan unnamed, never under the file it came
+    // from. False, with the message shown, when the file is refused.
+    bool takeOver(const QString& loanFile);
+    // Start-up: the list file's stamp says the work file was copied from or
+    // to the loan file and has not changed since, yet its text is another:
+    // the loan does not belong to that file. The message says so; true when so.
+    bool workFileDisowns(const ListFileContent& list);
+    // Writes the list file; a failure is shown once, with the file and the reason.
+    void rememberInListFile(const ListFileContent& content);
     // The work file's header does not read: the message is shown and the list
     // file removed, so that the next start does not name the file again.
     void refuseInvalidWorkFile();
@@ -107,8 +136,6 @@ private:
     void keepDamagedWorkFileAside(const QString& problem);
     // Open's steps after the file is chosen.
     void openChosen(const QString& chosen);
-    // Writes the list file; a failure is shown once, with the file and the reason.
-    void rememberInListFile(const ListFileContent& content);
 
     MDIForm1& window_;
 };

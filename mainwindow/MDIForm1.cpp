@@ -275,6 +275,11 @@ void MDIForm1::openRecentFile(std::size_t index) {
     refreshRecentFiles();
 }
 
+void MDIForm1::endWithoutPrompt() { documents_->rememberOnExit(false); }
+
+const std::optional<FileStamp>& MDIForm1::loanFileStamp() const { return loanFileStamp_; }
+void MDIForm1::setLoanFileStamp(const std::optional<FileStamp>& stamp) { loanFileStamp_ = stamp; }
+
 HeaderState MDIForm1::fillInputsFromHeader() {
     return fillInputsFromHeader(readHeaderInputs(folder_.readWorkFile(), locale_));
 }

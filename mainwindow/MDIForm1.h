@@ -73,6 +73,16 @@ public:
     // them (also whenever the menu opens); `index` 0 is the newest.
     void refreshRecentFiles();
     void openRecentFile(std::size_t index);
+    // A signal (SIGTERM, SIGHUP, SIGINT) asked the program to end: the list
+    // file is written as Exit writes it, but nothing is asked and nothing is
+    // saved to a loan file. The caller then ends the event loop.
+    void endWithoutPrompt();
+
+    // The loan file as the work file was last copied from or to it (Open,
+    // Save, Save As, a start-up argument, or the list file at start): what
+    // tells a change that another program made to the file since.
+    const std::optional<FileStamp>& loanFileStamp() const;
+    void setLoanFileStamp(const std::optional<FileStamp>& stamp);
 
     // FillInputsFromHeader: loads the inputs from the work file's header and
     // converts a work file of the older layout. Empty or invalid change nothing.
@@ -152,6 +162,7 @@ private:
     CommandActions actions_;
     CommandState state_;
     LenderRules lenderRules_;  // for the next New Loan Calculation; exact until chosen
+    std::optional<FileStamp> loanFileStamp_;
     QToolBar* toolbar_ = nullptr;
     StatusPanels* status_ = nullptr;
     InputPanel* panel_ = nullptr;

@@ -39,7 +39,7 @@ void NewLoanCommand::run() {
 
 CommandOutcome NewLoanCommand::offerToSaveBeforeCalculation() {
     const QString listed = fromUtf8(window_.programFolder().readList().loanFilePath);
-    if (!window_.undoAvailable() && !documents_.timesDiffer(listed)) return CommandOutcome::Done;
+    if (!window_.undoAvailable() && !documents_.workFileChanged(listed)) return CommandOutcome::Done;
     return documents_.offerToSave(listed, !window_.panel()->loanFileName()->text().isEmpty());
 }
 
@@ -47,7 +47,8 @@ void NewLoanCommand::writeAndShow(const NewLoan& loan) {
     Platform& platform = window_.platform();
     ProgramFolder& folder = window_.programFolder();
     std::optional<BusyPointer> busy(std::in_place, platform);
-    const Result<void> written = writeNewLoan(folder, loan, toUtf8(window_.panel()->loanFileName()->text()));
+    const Result<void> written =
+        writeNewLoan(folder, loan, toUtf8(window_.panel()->loanFileName()->text()), window_.loanFileStamp());
     // The work file may be new although the list file could not be written.
     if (written || folder.readWorkFile() == writeLoanFile(loan.file)) showNewSchedule(loan);
     busy.reset();  // the normal pointer over the message

@@ -26,7 +26,13 @@ void StartUp::run(const QString& loanFileArgument) {
     window_.setUpdatePending(false);
 
     DocumentCommands documents(window_);
-    const QString loanFile = takeOverArgument(documents, loanFileArgument, fromUtf8(list.loanFilePath));
+    const bool tookOver = !loanFileArgument.isEmpty() && documents.takeOver(loanFileArgument);
+    QString loanFile = tookOver ? loanFileArgument : fromUtf8(list.loanFilePath);
+    if (!tookOver) window_.setLoanFileStamp(list.loanFileStamp);
+    if (!tookOver && documents.workFileDisowns(list)) {
+        loanFile.clear();
+        window_.setLoanFileStamp(std::nullopt);
+    }
     // The work file's header fills the inputs. A damaged work file is kept
     // aside and the program starts without a loan. The first picture needs
     // only the year This Year shows and the summary: when those read from the
@@ -51,6 +57,8 @@ void StartUp::run(const QString& loanFileArgument) {
     }
     window_.panel()->loanFileName()->setText(loanFile);
     documents.rememberRecent(loanFile);
+    // Named in the list file as Open names it, with the position kept.
+    if (tookOver) documents.rememberInListFile({toUtf8(loanFile), list.left, list.top, window_.loanFileStamp()});
     window_.enableYearButtons();
     const WindowHooks& hooks = window_.hooks();
     if (opening && hooks.showThisYearFrom) hooks.showThisYearFrom(opening);
@@ -72,18 +80,6 @@ void StartUp::placeWindow(const ListFileContent& list) {
     const QSize screen = window_.platform().screenSizeTwips();
     window_.move(twips(placeAxis(list.left, screen.width(), kMainWindowWidthTwips)),
                  twips(placeAxis(list.top, screen.height(), kMainWindowHeightTwips)));
-}
-
-// A loan file on the command line replaces the work file once it has been
-// read to its end; otherwise the current loan stays. Taking it over ends the
-// undo history of the loan it replaced.
-QString StartUp::takeOverArgument(DocumentCommands& documents, const QString& loanFileArgument,
-                                  const QString& listed) {
-    if (loanFileArgument.isEmpty() || !documents.checkLoanFile(loanFileArgument) ||
-        !documents.copyIntoWorkFile(loanFileArgument))
-        return listed;
-    documents.endUndoHistory();
-    return loanFileArgument;
 }
 
 }  // namespace quorvale

@@ -36,9 +36,6 @@ public:
 
 private:
     void placeWindow(const ListFileContent& list);
-    // The loan file the window names from now on: the argument once it has
-    // been taken over, else the one of the list file.
-    QString takeOverArgument(DocumentCommands& documents, const QString& loanFileArgument, const QString& listed);
     // What This Year shows of the work file, from its two ends; null when that does not read.
     std::shared_ptr<const LoanFile> readOpening(const FileSystem::Ends& ends) const;
 

@@ -15,7 +15,10 @@ class QPrinter;
 namespace quorvale {
 
 // YesNoCancel and YesNo carry the question icon; YesNo answers No when closed.
-enum class MessageButtons { Ok, YesNoCancel, YesNo };
+// OverwriteSaveAsCancel, the warning of a file changed by another program,
+// answers Yes for "Overwrite", No for "Save As..." and Cancel (the default,
+// also when closed).
+enum class MessageButtons { Ok, YesNoCancel, YesNo, OverwriteSaveAsCancel };
 enum class MessageAnswer { Ok, Yes, No, Cancel };  // closing the box counts as Cancel
 
 inline const QString kApplicationTitle = QStringLiteral("Quorvale 98 32 - bit");

@@ -14,6 +14,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 #include <QSpacerItem>
 #include <QWidget>
@@ -70,8 +71,26 @@ QtPlatform::~QtPlatform() {
     if (busy_) QApplication::restoreOverrideCursor();
 }
 
+namespace {
+// Overwrite, Save As or Cancel: a warning whose safe answer is the default.
+MessageAnswer askOverwrite(QWidget* parent, const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Warning, title.isEmpty() ? kApplicationTitle : title, text, QMessageBox::NoButton,
+                    parent);
+    QPushButton* overwrite = box.addButton(QStringLiteral("&Overwrite"), QMessageBox::DestructiveRole);
+    QPushButton* saveAs = box.addButton(QStringLiteral("Save &As..."), QMessageBox::AcceptRole);
+    QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == overwrite) return MessageAnswer::Yes;
+    if (box.clickedButton() == saveAs) return MessageAnswer::No;
+    return MessageAnswer::Cancel;
+}
+}  // namespace
+
 MessageAnswer QtPlatform::message(QWidget* parent, const QString& text, MessageButtons buttons,
                                   const QString& title) {
+    if (buttons == MessageButtons::OverwriteSaveAsCancel) return askOverwrite(parent, text, title);
     const bool question = buttons != MessageButtons::Ok;
     const bool withCancel = buttons == MessageButtons::YesNoCancel;
     QMessageBox::StandardButtons shown = QMessageBox::Ok;

@@ -15,6 +15,9 @@
 
 #include <QCryptographicHash>
 
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <csignal>
 #include <cstddef>
 #include <cstring>
 #include <filesystem>
@@ -67,9 +70,12 @@ private slots:
     void secondStartHandsItsFileToTheFirstAndEnds();
     void clientsThatSendHalfARequestNeitherHoldNorStopAHandOver();
     void aClientThatSendsHalfARequestIsDroppedAtTheDeadline();
+    void aSignalEndsTheProgramAsExitDoesWithoutSaving_data();
+    void aSignalEndsTheProgramAsExitDoesWithoutSaving();
 
 private:
     QProcess& start(const QStringList& arguments, int descriptors = 0, int deadlineMs = 0);
+    pid_t startReaped(const QString& loanFile);
     // Waits until the work file holds `bytes` (the program took the file over).
     bool workFileBecomes(const QByteArray& bytes) const;
     // Waits until the list file names `loanFile` (Open's last step).
@@ -78,6 +84,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::vector<std::unique_ptr<QProcess>> programs_;
+    std::vector<pid_t> reaped_;
 };
 
 void TwoCopiesTest::init() {
@@ -93,6 +100,13 @@ void TwoCopiesTest::cleanup() {
         }
     }
     programs_.clear();
+    for (const pid_t pid : reaped_) {
+        if (::waitpid(pid, nullptr, WNOHANG) == 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    reaped_.clear();
     dir_.reset();
 }
 
@@ -113,6 +127,25 @@ QProcess& TwoCopiesTest::start(const QStringList& arguments, int descriptors, in
     program->start(QStringLiteral(QUORVALE_PROGRAM), arguments);
     programs_.push_back(std::move(program));
     return *programs_.back();
+}
+
+// The program on the test's folder with `loanFile`, offscreen, its output
+// thrown away; the caller reaps it.
+pid_t TwoCopiesTest::startReaped(const QString& loanFile) {
+    const std::string program = QUORVALE_PROGRAM;
+    const std::string argument = loanFile.toStdString();
+    const std::string home = dir_->path().toStdString();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::setenv("QUORVALE_HOME", home.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::execl(program.c_str(), program.c_str(), argument.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    reaped_.push_back(pid);
+    return pid;
 }
 
 // Polls a file the other program writes, up to the patience.
@@ -243,6 +276,44 @@ void TwoCopiesTest::aClientThatSendsHalfARequestIsDroppedAtTheDeadline() {
              }),
              "the held client was never dropped");
     QCOMPARE(running.state(), QProcess::Running);
+}
+
+void TwoCopiesTest::aSignalEndsTheProgramAsExitDoesWithoutSaving_data() {
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+// A logout, a shutdown or a closed terminal: the program ends through its
+// event loop, the list file names the loan file and holds the window's
+// place as after Exit, and nothing is saved to the loan file: the unsaved
+// change stays in the work file for the next start.
+void TwoCopiesTest::aSignalEndsTheProgramAsExitDoesWithoutSaving() {
+    QFETCH(int, signalNumber);
+    const std::string loan = loanFileBytes("100000");
+    const std::string changed = loanFileBytes("250000");
+    const QString loanFile = path(QStringLiteral("B.qvr"));
+    QVERIFY(write(loanFile, loan));
+
+    // Started and reaped directly, so that its end is seen by waitpid(2) itself.
+    const pid_t running = startReaped(loanFile);
+    QVERIFY(running > 0);
+    // Named at start-up, after the handlers are in place.
+    QVERIFY2(listFileNames(loanFile), "a start with a file does not name it in the list file");
+    QVERIFY(!readListFile(slurp(path(QStringLiteral("quorva.lst"))).toStdString()).left.has_value());
+    QVERIFY(write(path(QStringLiteral("workfile.dat")), changed));  // an unsaved change
+
+    QVERIFY(::kill(running, signalNumber) == 0);
+    int status = 0;
+    QVERIFY2(waitFor([&] { return ::waitpid(running, &status, WNOHANG) == running; }), "the program did not end");
+    QVERIFY2(WIFEXITED(status), "the program was ended by the signal itself");
+    QCOMPARE(WEXITSTATUS(status), 128 + signalNumber);
+    const ListFileContent list = readListFile(slurp(path(QStringLiteral("quorva.lst"))).toStdString());
+    QCOMPARE(QString::fromStdString(list.loanFilePath), loanFile);
+    QVERIFY(list.left.has_value() && list.loanFileStamp.has_value());
+    QCOMPARE(slurp(loanFile), QByteArray::fromStdString(loan));
+    QCOMPARE(slurp(path(QStringLiteral("workfile.dat"))), QByteArray::fromStdString(changed));
 }
 
 QTEST_GUILESS_MAIN(TwoCopiesTest)

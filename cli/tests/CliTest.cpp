@@ -282,7 +282,7 @@ TEST_F(CliTest, HelpSaysTheProgramFolderIsNeverTouched) {
     const CliRun r = run("--help");
     EXPECT_EQ(r.code, 0);
     EXPECT_NE(r.out.find("never reads or writes the desktop program's folder"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("needs no lock"), std::string::npos);
+    EXPECT_NE(r.out.find("holds a lock on it"), std::string::npos) << r.out;
 }
 
 TEST_F(CliTest, UpdateOfYearOneTakesThePaymentAsShown) {

@@ -1,3 +1,4 @@
+#include "engine/FileLock.h"
 #include "engine/FileSet.h"
 #include "engine/FolderLock.h"
 #include "engine/LoanFile.h"
@@ -392,25 +393,113 @@ TEST(FileSet, ListFileGivesBackEveryPath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const bool withPosition : {false, true}) {
+        for (const int form : {0, 1, 2, 3}) {
+            const bool withPosition = (form & 1) != 0;
             ListFileContent content{c.path, std::nullopt, std::nullopt};
             if (withPosition) {
                 content.left = 2040;
                 content.top = 2250;
             }
+            // The stamp: the largest size and hash, and a time before 1970.
+            if ((form & 2) != 0)
+                content.loanFileStamp = FileStamp{{
+                                                      0,
+                                                      0,
+                                                      7340032,
+                                                      -1234567890123,
+                                                  },
+                                                  0xFFFFFFFFFFFFFFFFULL};
             const std::string bytes = writeListFile(content);
             ASSERT_GE(bytes.size(), 2u);
             EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
             EXPECT_EQ(bytes.find_first_of("\r\n"), bytes.size() - 2) << "one line";
             if (*c.written != '\0') {
-                EXPECT_EQ(bytes.substr(0, bytes.find(withPosition ? ",2040" : "\r\n")), c.written);
+                const char* after = withPosition ? ",2040" : (form & 2) != 0 ? ",,," : "\r\n";
+                EXPECT_EQ(bytes.substr(0, bytes.find(after)), c.written);
             }
             const ListFileContent back = readListFile(bytes);
             EXPECT_EQ(back.loanFilePath, c.path);
             EXPECT_EQ(back.left, content.left);
             EXPECT_EQ(back.top, content.top);
+            EXPECT_EQ(back.loanFileStamp, content.loanFileStamp);
         }
     }
+}
+
+// The stamp after the position: what an older program wrote reads as before,
+// and what it reads of a line with a stamp is the path and the position.
+TEST(FileSet, ListFileStampFollowsThePosition) {
+    const FileStamp stamp{{
+                              0,
+                              0,
+                              6000,
+                              1700000000123456789,
+                          },
+                          0xABCDEF0123456789ULL};
+    EXPECT_EQ(writeListFile({"/l/a.qvr", 15, 30, stamp}),
+              "\"/l/a.qvr\",15,30,6000,1700000000123456789,abcdef0123456789\r\n");
+    EXPECT_EQ(writeListFile({"/l/a.qvr", std::nullopt, std::nullopt, stamp}),
+              "\"/l/a.qvr\",,,6000,1700000000123456789,abcdef0123456789\r\n");
+    const struct {
+        const char* what;
+        std::string bytes;
+        bool stamped;
+    } cases[] = {
+        {"whole", "\"a\",1,2,6000,1700000000123456789,abcdef0123456789\r\n", true},
+        {"without a position", "\"a\",,,6000,1700000000123456789,abcdef0123456789", true},
+        {"a hash that is not hex", "\"a\",1,2,6000,17,xyz\r\n", false},
+        {"two items only", "\"a\",1,2,6000,17\r\n", false},
+        {"no position, no stamp", "\"a\"\r\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ListFileContent read = readListFile(c.bytes);
+        EXPECT_EQ(read.loanFilePath, "a");
+        EXPECT_EQ(read.loanFileStamp.has_value(), c.stamped);
+        if (c.stamped) {
+            EXPECT_EQ(*read.loanFileStamp, stamp);
+        }
+    }
+}
+
+// A read-modify-write under the file's lock: a second writer waits and is
+// then refused naming the first; a writer that ignores the lock and changes
+// the file between the read and the rename is not overwritten.
+TEST(FileSet, LockedChangeKeepsOutOtherWritersAndNeverOverwritesAChange) {
+    TempFolder dir;
+    const auto file = dir.path() / "Home.qvr";
+    ASSERT_TRUE(replaceAtomically(realFileSystem(), file, "one"));
+    {
+        auto change = LockedChange::begin(realFileSystem(), file, std::chrono::milliseconds(0), "first writer");
+        ASSERT_TRUE(change.ok()) << change.error().message;
+        EXPECT_EQ(change->bytes(), "one");
+        const auto second = LockedChange::begin(realFileSystem(), file, std::chrono::milliseconds(60), "second");
+        ASSERT_FALSE(second.ok());
+        EXPECT_NE(second.error().message.find("first writer (process " + std::to_string(::getpid()) + ")"),
+                  std::string::npos)
+            << second.error().message;
+        ASSERT_TRUE(change->commit("two"));
+    }
+    EXPECT_EQ(slurp(file), "two");
+    EXPECT_FALSE(std::filesystem::exists(FileLock::lockFileFor(file)));
+
+    for (const bool inPlace : {false, true}) {
+        SCOPED_TRACE(inPlace ? "written in place" : "replaced");
+        auto change = LockedChange::begin(realFileSystem(), file, std::chrono::milliseconds(0), "writer");
+        ASSERT_TRUE(change.ok()) << change.error().message;
+        if (inPlace) {
+            std::ofstream(file, std::ios::binary | std::ios::app) << "!";
+        } else {
+            ASSERT_TRUE(replaceAtomically(realFileSystem(), file, "other"));
+        }
+        const std::string theirs = slurp(file);
+        const Result<void> committed = change->commit("mine");
+        ASSERT_FALSE(committed.ok());
+        EXPECT_NE(committed.error().message.find("was changed by another program"), std::string::npos);
+        EXPECT_EQ(slurp(file), theirs);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename(), "Home.qvr") << "no scratch file left";
 }
 
 // List files as earlier versions wrote them.

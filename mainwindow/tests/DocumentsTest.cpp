@@ -52,8 +52,8 @@ private slots:
     void exportScheduleFailuresAreReported();
     void exportScheduleSuggestsTheLoansName_data();
     void exportScheduleSuggestsTheLoansName();
-    void exitPromptsOnlyWhenTimesDiffer_data();
-    void exitPromptsOnlyWhenTimesDiffer();
+    void exitPromptsOnlyWhenTheWorkFileChanged_data();
+    void exitPromptsOnlyWhenTheWorkFileChanged();
     void nameBoxComesBackWholeAfterARestart_data();
     void nameBoxComesBackWholeAfterARestart();
     void listFileThatCannotBeWrittenIsSaid();
@@ -104,7 +104,8 @@ void DocumentsTest::saveWithoutANameAsksForOne() {
     QCOMPARE(f.panel().loanFileName()->text(), chosen);
     QCOMPARE(readBytes(chosen), goldenLoanFile());
     QVERIFY(!f.window->undoAvailable());
-    QVERIFY(!f.folder().fs().exists(f.folder().listFile()) || f.folder().readList().loanFilePath.empty());
+    // Named in the list file at once, so that an end before Exit keeps the name.
+    QCOMPARE(f.folder().readList().loanFilePath, chosen.toStdString());
 }
 
 void DocumentsTest::saveAsCancelledCopiesNothing() {
@@ -408,7 +409,7 @@ void DocumentsTest::exportScheduleSuggestsTheLoansName() {
     QCOMPARE(DocumentCommands::suggestedExportFile(loanName, loanFile), suggested);
 }
 
-void DocumentsTest::exitPromptsOnlyWhenTimesDiffer_data() {
+void DocumentsTest::exitPromptsOnlyWhenTheWorkFileChanged_data() {
     QTest::addColumn<bool>("differ");
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("ends");
@@ -418,7 +419,7 @@ void DocumentsTest::exitPromptsOnlyWhenTimesDiffer_data() {
     QTest::newRow("Cancel") << true << int(MessageAnswer::Cancel) << false;
 }
 
-void DocumentsTest::exitPromptsOnlyWhenTimesDiffer() {
+void DocumentsTest::exitPromptsOnlyWhenTheWorkFileChanged() {
     QFETCH(bool, differ);
     QFETCH(int, answer);
     QFETCH(bool, ends);
@@ -428,7 +429,7 @@ void DocumentsTest::exitPromptsOnlyWhenTimesDiffer() {
     QVERIFY(calculateHomeLoan(f, loanFile));
     f.child<QAction>("MSave")->trigger();   // Undo off, same times
     if (differ) {
-        QFile file(loanFile);
+        QFile file(f.workFile());
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(file.setFileTime(QDateTime(QDate(2000, 1, 1), QTime(12, 0)), QFileDevice::FileModificationTime));
     }
@@ -479,8 +480,9 @@ void DocumentsTest::nameBoxComesBackWholeAfterARestart() {
     QVERIFY(platform.messages().isEmpty());
 }
 
-// A list file that cannot be replaced is said at once: the next start would
-// otherwise name an older loan file, which a Save would then overwrite.
+// A list file that cannot be replaced is said at once, and Open goes no
+// further: the next start would otherwise name an older loan file, which a
+// Save would then overwrite with this loan.
 void DocumentsTest::listFileThatCannotBeWrittenIsSaid() {
     MainWindowFixture f;
     QVERIFY(QDir().mkdir(f.listFile()));   // a folder in the list file's place
@@ -488,7 +490,8 @@ void DocumentsTest::listFileThatCannotBeWrittenIsSaid() {
     QVERIFY(writeBytes(loanFile, goldenLoanFile()));
     f.platform.queueOpenFile(loanFile);
     f.child<QAction>("MOpen")->trigger();
-    QCOMPARE(f.panel().loanFileName()->text(), loanFile);
+    QCOMPARE(f.panel().loanFileName()->text(), QString());
+    QVERIFY(!QFile::exists(f.workFile()));
     QCOMPARE(f.platform.messages().size(), 1);
     QVERIFY2(f.platform.messages().first().text.contains(QStringLiteral("list file")),
              qPrintable(f.platform.messages().first().text));
