@@ -348,6 +348,11 @@ bool DocumentCommands::workFileDisowns(const ListFileContent& list) {
     return true;
 }
 
+void DocumentCommands::forgetLoanFile() {
+    window_.panel()->loanFileName()->clear();
+    window_.setLoanFileStamp(std::nullopt);
+}
+
 void DocumentCommands::refuseInvalidWorkFile() {
     window_.platform().message(&window_, kNotALoanFile, MessageButtons::Ok);
     ProgramFolder& folder = window_.programFolder();

@@ -106,6 +106,8 @@ public:
     // to the loan file and has not changed since, yet its text is another:
     // the loan does not belong to that file. The message says so; true when so.
     bool workFileDisowns(const ListFileContent& list);
+    // The loan no longer belongs to the file it names: no name, no stamp, so Save asks where.
+    void forgetLoanFile();
     // Writes the list file; a failure is shown once, with the file and the reason.
     void rememberInListFile(const ListFileContent& content);
     // The work file's header does not read: the message is shown and the list

@@ -29,10 +29,6 @@ void StartUp::run(const QString& loanFileArgument) {
     const bool tookOver = !loanFileArgument.isEmpty() && documents.takeOver(loanFileArgument);
     QString loanFile = tookOver ? loanFileArgument : fromUtf8(list.loanFilePath);
     if (!tookOver) window_.setLoanFileStamp(list.loanFileStamp);
-    if (!tookOver && documents.workFileDisowns(list)) {
-        loanFile.clear();
-        window_.setLoanFileStamp(std::nullopt);
-    }
     // The work file's header fills the inputs. A damaged work file is kept
     // aside and the program starts without a loan. The first picture needs
     // only the year This Year shows and the summary: when those read from the
@@ -45,6 +41,14 @@ void StartUp::run(const QString& loanFileArgument) {
     const HeaderInputs header = readHeaderInputs(workFile, window_.locale());
     const bool checkedWhole = opening == nullptr;
     if (checkedWhole && documents.setDamagedWorkFileAside(workFile, header.state)) return;
+    // Whether the loan is still the listed file's takes a hash of the whole
+    // work file: with This Year read from its ends, that waits for the first
+    // paint as well.
+    const bool checkOwnerLater = !tookOver && !checkedWhole;
+    if (!tookOver && checkedWhole && documents.workFileDisowns(list)) {
+        loanFile.clear();
+        window_.setLoanFileStamp(std::nullopt);
+    }
 
     switch (window_.fillInputsFromHeader(header)) {
     case HeaderState::Empty:
@@ -65,8 +69,10 @@ void StartUp::run(const QString& loanFileArgument) {
     else callHook(hooks.showThisYear);
     if (checkedWhole) return;
     MDIForm1& window = window_;
-    runAfterFirstPaint(&window_, [&window, shown = std::move(opening)] {
-        DocumentCommands(window).checkWorkFileShownAtStart(*shown);
+    runAfterFirstPaint(&window_, [&window, shown = std::move(opening), list, checkOwnerLater] {
+        DocumentCommands documents(window);
+        if (checkOwnerLater && documents.workFileDisowns(list)) documents.forgetLoanFile();
+        documents.checkWorkFileShownAtStart(*shown);
     });
 }
 

@@ -12,4 +12,8 @@ namespace quorvale {
 // nothing runs once it is gone.
 void runAfterFirstPaint(QWidget* window, std::function<void()> action);
 
+// Runs at once what waits for the window's first paint: for a window that is
+// started without being shown (tests).
+void runFirstPaintWorkNow(QWidget* window);
+
 }  // namespace quorvale

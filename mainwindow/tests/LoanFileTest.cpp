@@ -7,6 +7,7 @@
 
 #include "engine/FileLock.h"
 #include "engine/tests/FailingFileSystem.h"
+#include "ui/FirstPaint.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -37,6 +38,7 @@ QByteArray otherLoanFile() {
 struct Restart {
     explicit Restart(ProgramFolder& folder, const QString& argument = {}) : window(platform, folder) {
         window.runStartUp(argument);
+        runFirstPaintWorkNow(&window);  // as once the window is on the screen
     }
     QString name() const { return window.panel()->loanFileName()->text(); }
     TestPlatform platform;
