@@ -20,6 +20,7 @@ namespace quorvale {
 namespace compare_test {
 
 using namespace examples;
+using test_values::ymd;
 
 Comparison comparisonOf(Result<Comparison> r) {
     if (!r) ADD_FAILURE() << r.error().field << ": " << r.error().message;
