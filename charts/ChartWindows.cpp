@@ -71,7 +71,8 @@ void closeChartWindows(MainWindowAccess& main) {
 void installChartWindows(MainWindowAccess& main, WindowHooks& hooks) {
     hooks.showMortgageChart = [&main](bool rebuild) { showMortgageChart(main, rebuild); };
     hooks.showSummaryChart = [&main](bool rebuild) { showSummaryChart(main, rebuild); };
-    hooks.closeCharts = [&main] { closeChartWindows(main); };
+    QObject::connect(&main.session(), &LoanSession::aboutToChange, &main.session(),
+                     [&main] { closeChartWindows(main); });
     hooks.makeBalanceChart = [](QWidget* parent) { return makeBalanceChart(parent); };
     hooks.showBalanceLines = [](QWidget* chart, const std::vector<BalanceLine>& lines) { showBalanceLines(chart, lines); };
 }

@@ -6,8 +6,8 @@ namespace quorvale {
 class MainWindowAccess;
 struct WindowHooks;
 
-// Sets showMortgageChart, showSummaryChart, closeCharts and the balance chart of the
-// compare window. Showing brings an
+// Sets showMortgageChart, showSummaryChart and the balance chart of the compare window, and
+// closes the charts before every change of the work file. Showing brings an
 // open chart to the front unchanged; rebuilding closes it and opens it afresh.
 void installChartWindows(MainWindowAccess& main, WindowHooks& hooks);
 

@@ -9,6 +9,7 @@
 #include "mainwindow/MDIForm1.h"
 #include "ui/BusyPointer.h"
 #include "ui/Conversions.h"
+#include "ui/MessageTexts.h"
 #include "ui/Twips.h"
 
 #include <QDir>
@@ -24,7 +25,6 @@ namespace quorvale {
 namespace {
 
 const QString kPromptTitle = QStringLiteral("Quorvale");
-const QString kNotALoanFile = QStringLiteral("The file is not a valid Loan File.");
 const QString kNothingToExport =
     QStringLiteral("There is no loan schedule to export. Compute a new loan or open a loan file first.");
 
@@ -79,7 +79,7 @@ bool DocumentCommands::workFileChanged(const QString& loanFile) const {
 }
 
 bool DocumentCommands::loanChanged() const {
-    return window_.undoAvailable() || workFileChanged(window_.panel()->loanFileName()->text());
+    return window_.session().undoAvailable() || workFileChanged(window_.panel()->loanFileName()->text());
 }
 
 bool DocumentCommands::changedByAnotherProgram(const QString& loanFile) const {
@@ -94,11 +94,7 @@ bool DocumentCommands::changedByAnotherProgram(const QString& loanFile) const {
     return !now || *now != folder.readWorkFile();
 }
 
-void DocumentCommands::markSaved() {
-    window_.setUndoAvailable(false);
-    // A yearly details window is open while New Loan is not allowed.
-    if (!window_.newLoanAllowed()) callHook(window_.hooks().disableYearViewUndo);
-}
+void DocumentCommands::markSaved() { window_.session().markSaved(); }
 
 CommandOutcome DocumentCommands::copyWorkFileTo(const QString& loanFile) {
     ProgramFolder& folder = window_.programFolder();
@@ -236,16 +232,17 @@ CommandOutcome DocumentCommands::exportSchedule() {
 }
 
 void DocumentCommands::newDocument() {
-    callHook(window_.hooks().closeCharts);
     if (loanChanged() && offerToSaveChanges() != CommandOutcome::Done) return;
-    callHook(window_.hooks().closeYearViews);
     // The work file goes first: one left behind would bring the loan back at
     // the next start, so the inputs stay as they are when it cannot go.
-    if (const Result<void> deleted = window_.programFolder().deleteWorkFile(); !deleted) {
-        window_.platform().message(&window_,
-                                   QStringLiteral("The work file could not be deleted, so the current loan stays: %1")
-                                       .arg(fromUtf8(deleted.error().message)),
-                                   MessageButtons::Ok);
+    const Result<void> deleted = window_.session().change(
+        WorkFileChange::New, [](ProgramFolder& folder) { return folder.deleteWorkFile(); });
+    if (!deleted) {
+        window_.platform().message(
+            &window_,
+            QStringLiteral("The work file could not be deleted, so the current loan stays: %1")
+                .arg(fromUtf8(deleted.error().message)),
+            MessageButtons::Ok);
         return;
     }
     clearLoan();
@@ -254,7 +251,6 @@ void DocumentCommands::newDocument() {
 void DocumentCommands::clearLoan() {
     InputPanel& panel = *window_.panel();
     window_.setLoanFileStamp(std::nullopt);
-    window_.setNewLoanAllowed(true);
     panel.selectLoanType(LoanKind::Fixed);
     panel.term()->clear();
     window_.disableYearButtons();
@@ -263,13 +259,6 @@ void DocumentCommands::clearLoan() {
     panel.amount()->clear();
     panel.rate()->clear();
     panel.putTodayInStartDate();
-}
-
-QString DocumentCommands::notALoanFileText(const std::string& readerMessage) {
-    // The reader's message starts with the same sentence; the reason goes on a line of its own.
-    QString reason = fromUtf8(readerMessage).trimmed();
-    if (reason.startsWith(kNotALoanFile)) reason = reason.mid(kNotALoanFile.size()).trimmed();
-    return reason.isEmpty() ? kNotALoanFile : kNotALoanFile + QLatin1Char('\n') + reason;
 }
 
 std::optional<QString> DocumentCommands::loanFileProblem(const std::optional<std::string>& bytes) {
@@ -303,7 +292,12 @@ bool DocumentCommands::checkLoanFile(const QString& loanFile) {
 }
 
 bool DocumentCommands::copyIntoWorkFile(const QString& loanFile) {
-    const Result<void> copied = window_.programFolder().openLoanFile(toPath(loanFile));
+    const Result<void> copied = window_.session().change(WorkFileChange::Open, [&](ProgramFolder& folder) {
+        Result<void> opened = folder.openLoanFile(toPath(loanFile));
+        // The opened loan starts a history of its own: the undo copy belonged to the loan it replaced.
+        if (opened && folder.fs().exists(folder.undoFile())) (void)folder.fs().remove(folder.undoFile());
+        return opened;
+    });
     if (!copied)
         window_.platform().message(
             &window_,
@@ -331,7 +325,6 @@ bool DocumentCommands::takeOver(const QString& loanFile) {
         (void)folder.writeList(kept);  // the loan and its name stay as they were
         return false;
     }
-    endUndoHistory();
     const auto copied = folder.readWorkFile();
     window_.setLoanFileStamp(before && copied ? std::optional(FileStamp{*before, textHash(*copied)}) : std::nullopt);
     return true;
@@ -354,7 +347,7 @@ void DocumentCommands::forgetLoanFile() {
 }
 
 void DocumentCommands::refuseInvalidWorkFile() {
-    window_.platform().message(&window_, kNotALoanFile, MessageButtons::Ok);
+    window_.platform().message(&window_, kNotALoanFileText, MessageButtons::Ok);
     ProgramFolder& folder = window_.programFolder();
     (void)folder.fs().remove(folder.listFile());
 }
@@ -395,16 +388,11 @@ void DocumentCommands::checkWorkFileShownAtStart(const LoanFile& shown) {
         return;
     }
     // As after a start that found it damaged at once: no loan, and then the message.
-    callHook(window_.hooks().closeYearViews);
-    window_.setUpdatePending(false);
-    clearLoan();
-    keepDamagedWorkFileAside(*problem);
-}
-
-void DocumentCommands::endUndoHistory() {
-    ProgramFolder& folder = window_.programFolder();
-    if (folder.fs().exists(folder.undoFile())) (void)folder.fs().remove(folder.undoFile());
-    window_.setUndoAvailable(false);
+    (void)window_.session().change(WorkFileChange::SetAside, [&](ProgramFolder&) {
+        clearLoan();
+        keepDamagedWorkFileAside(*problem);
+        return Result<void>{};
+    });
 }
 
 std::filesystem::path damagedWorkFile(const ProgramFolder& folder) {
@@ -459,9 +447,6 @@ void DocumentCommands::openChosen(const QString& chosen) {
     // The opened loan starts a history of its own: the undo copy belonged to the loan it replaced.
     if (!takeOver(chosen)) return;
     panel.loanFileName()->setText(chosen);
-    callHook(window_.hooks().closeYearViews);
-    callHook(window_.hooks().closeCharts);
-    window_.setNewLoanAllowed(true);
     window_.disableYearButtons();
     if (window_.fillInputsFromHeader() != HeaderState::Valid) {
         refuseInvalidWorkFile();

@@ -84,8 +84,6 @@ public:
     // Save, Save As and a saving prompt: Undo is no longer available.
     void markSaved();
 
-    // "The file is not a valid Loan File." with the reader's reason on a second line.
-    static QString notALoanFileText(const std::string& readerMessage);
     // What keeps the bytes from being taken over as the current loan (the
     // whole file is read, and an older layout must convert), or nothing.
     std::optional<QString> loanFileProblem(const std::optional<std::string>& bytes);
@@ -93,8 +91,9 @@ public:
     // reads to its end, and, in the older layout, one that converts. Otherwise
     // the message is shown and the answer is false.
     bool checkLoanFile(const QString& loanFile);
-    // Copies a checked loan file over the work file, keeping its time; a
-    // failure is shown with the file and the reason, and the answer is false.
+    // Copies a checked loan file over the work file, keeping its time, and
+    // ends the undo history of the loan it replaced; a failure is shown with
+    // the file and the reason, and the answer is false.
     bool copyIntoWorkFile(const QString& loanFile);
     // Open and a start-up argument: a checked loan file becomes the work
     // file, stamped, with its undo history ended. The list file names no loan
@@ -121,8 +120,6 @@ public:
     // the work file (`shown`): the whole file is checked, and a damaged one set
     // aside as above, the window then holding no loan.
     void checkWorkFileShownAtStart(const LoanFile& shown);
-    // Open and a start-up argument: the undo copy is removed and Undo goes off.
-    void endUndoHistory();
 
     static FileDialogRequest dialogRequest(const QString& title, const QString& selectedFile);
     static QString savePrompt(const QString& loanFile);

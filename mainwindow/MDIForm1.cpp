@@ -77,7 +77,11 @@ private:
 }  // namespace
 
 MDIForm1::MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale, QWidget* parent)
-    : QMainWindow(parent), platform_(platform), folder_(folder), locale_(std::move(locale)) {
+    : QMainWindow(parent),
+      platform_(platform),
+      session_(new LoanSession(folder, this)),
+      folder_(folder),
+      locale_(std::move(locale)) {
     installFontSubstitutes();
     useVisibleFocusFrames();
     setObjectName(QStringLiteral("MDIForm1"));
@@ -86,6 +90,7 @@ MDIForm1::MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale
     documents_ = std::make_unique<DocumentCommands>(*this);
     buildWindow();
     connectCommands();
+    connect(session_, &LoanSession::changed, this, &MDIForm1::updateActions);
     updateActions();
     keepFixedSize();
     // The first control of the focus order, with the frame that a focus given by the keyboard shows.
@@ -293,7 +298,8 @@ HeaderState MDIForm1::fillInputsFromHeader(const HeaderInputs& header) {
     // The older layout: the work file is converted now and, when a loan file
     // is named, written back over it.
     const QString loanFile = panel_->loanFileName()->text();
-    const auto run = runConversion(folder_, toUtf8(loanFile));
+    const auto run = session_->change(WorkFileChange::Convert,
+                                      [&](ProgramFolder& folder) { return runConversion(folder, toUtf8(loanFile)); });
     if (!run) {
         platform_.message(this, fromUtf8(run.error().message), MessageButtons::Ok);
         return HeaderState::Valid;
@@ -344,43 +350,30 @@ void MDIForm1::reloadInputsFromWorkFile() {
     if (fillInputsFromHeader() == HeaderState::Valid) enableYearButtons();
 }
 
-void MDIForm1::enableYearButtons() { setLoanLoaded(panel_->enableYearButtons() > 0); }
+void MDIForm1::enableYearButtons() {
+    panel_->enableYearButtons();
+    updateActions();
+}
 void MDIForm1::disableYearButtons() {
     panel_->disableYearButtons();
-    setLoanLoaded(false);
-}
-
-// Each setter changes the state and then lets updateActions() move the controls.
-bool MDIForm1::undoAvailable() const { return state_.undoAvailable; }
-void MDIForm1::setUndoAvailable(bool on) {
-    state_.undoAvailable = on;
-    updateActions();
-}
-bool MDIForm1::updatePending() const { return state_.updatePending; }
-void MDIForm1::setUpdatePending(bool on) {
-    state_.updatePending = on;
-    updateActions();
-}
-bool MDIForm1::newLoanAllowed() const { return state_.newLoanAllowed; }
-void MDIForm1::setNewLoanAllowed(bool on) {
-    state_.newLoanAllowed = on;
     updateActions();
 }
 
-void MDIForm1::setLoanLoaded(bool on) {
-    state_.loanLoaded = on;
-    updateActions();
-}
+// Year button 1 is enabled exactly while a loan is loaded.
+bool MDIForm1::loanLoaded() const { return panel_->yearButton(1)->isEnabled(); }
+
+CommandState MDIForm1::commandState() const { return commandStateOf(*session_, childArea_, loanLoaded()); }
 
 void MDIForm1::updateActions() {
-    actions_.mUndo->setEnabled(state_.undoAvailable);
-    actions_.mUpdate->setEnabled(state_.updatePending);
-    actions_.mNewLoan->setEnabled(state_.newLoanAllowed);
-    panel_->loanType()->setEnabled(state_.newLoanAllowed);
-    actions_.mExtraPlan->setEnabled(state_.loanLoaded);
-    actions_.mCheckStatement->setEnabled(state_.loanLoaded);
-    actions_.mYearlyTotals->setEnabled(state_.loanLoaded);
-    actions_.mCompare->setEnabled(state_.loanLoaded);
+    const CommandState state = commandState();
+    actions_.mUndo->setEnabled(state.undoAvailable);
+    actions_.mUpdate->setEnabled(state.updatePending);
+    actions_.mNewLoan->setEnabled(state.newLoanAllowed);
+    panel_->loanType()->setEnabled(state.newLoanAllowed);
+    actions_.mExtraPlan->setEnabled(state.loanLoaded);
+    actions_.mCheckStatement->setEnabled(state.loanLoaded);
+    actions_.mYearlyTotals->setEnabled(state.loanLoaded);
+    actions_.mCompare->setEnabled(state.loanLoaded);
 }
 
 // ---- window events -------------------------------------------------------------

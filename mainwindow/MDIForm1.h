@@ -5,6 +5,8 @@
 #include "engine/FileSet.h"
 #include "engine/HeaderInputs.h"
 #include "engine/LocaleRules.h"
+#include "ui/CommandState.h"
+#include "ui/LoanSession.h"
 #include "mainwindow/CommandActions.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Platform.h"
@@ -27,14 +29,6 @@ class StatusPanels;
 inline constexpr int kMainWindowWidthTwips = 9600;
 inline constexpr int kMainWindowHeightTwips = 7200;
 
-// The three command states. Every control of a state is set from here by
-// updateActions(); nothing reads a state back from a control.
-struct CommandState {
-    bool undoAvailable = false;    // there is an undo copy
-    bool updatePending = false;    // a yearly window holds edits not yet applied
-    bool newLoanAllowed = true;    // no yearly window is open
-    bool loanLoaded = false;       // the year buttons show a loan: its plan and totals can be opened
-};
 
 class MDIForm1 : public QMainWindow, public MainWindowAccess {
     Q_OBJECT
@@ -96,15 +90,18 @@ public:
     // The action behind a toolbar key ("NewLoan"), or null.
     QAction* toolbarAction(const QString& key) const;
 
-    // Sets the enabled state of every command's controls from the command state.
-    void updateActions();
+    // The command states as the facts stand now.
+    CommandState commandState() const;
+    bool undoAvailable() const { return commandState().undoAvailable; }
+    bool updatePending() const { return commandState().updatePending; }
+    bool newLoanAllowed() const { return commandState().newLoanAllowed; }
 
     // The message of a command that failed with `failure`.
     static QString commandFailedText(const std::exception& failure);
 
     // --- MainWindowAccess ---
     Platform& platform() override { return platform_; }
-    ProgramFolder& programFolder() override { return folder_; }
+    LoanSession& session() override { return *session_; }
     const LocaleRules& locale() const override { return locale_; }
     void showStatusMessage(const QString& text) override;
     QWidget* mainWidget() override { return this; }
@@ -116,16 +113,10 @@ public:
     void selectLoanType(LoanKind kind) override;
     void reloadInputsFromWorkFile() override;
     void enableYearButtons() override;
-    bool undoAvailable() const override;
-    void setUndoAvailable(bool on) override;
-    bool updatePending() const override;
-    void setUpdatePending(bool on) override;
-    bool newLoanAllowed() const override;
-    void setNewLoanAllowed(bool on) override;
-    bool loanLoaded() const override { return state_.loanLoaded; }
+    // Sets the enabled state of every command's controls from the facts.
+    void updateActions() override;
+    bool loanLoaded() const override;
     void disableYearButtons() override;
-    // The year buttons of a new schedule were set: whether any shows a loan.
-    void setLoanLoaded(bool on);
     void setInputsFromHeader(const HeaderInputs& header) override;
     QAction* undoAction() override { return actions_.mUndo; }
     QAction* updateAction() override { return actions_.mUpdate; }
@@ -156,11 +147,11 @@ private:
     void keepFixedSize();
 
     Platform& platform_;
+    LoanSession* session_;
     ProgramFolder& folder_;
     LocaleRules locale_;
     WindowHooks hooks_;
     CommandActions actions_;
-    CommandState state_;
     LenderRules lenderRules_;  // for the next New Loan Calculation; exact until chosen
     std::optional<FileStamp> loanFileStamp_;
     QToolBar* toolbar_ = nullptr;

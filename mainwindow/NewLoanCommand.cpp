@@ -24,8 +24,6 @@ void NewLoanCommand::run() {
         window_.panel()->loanType()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    callHook(window_.hooks().closeCharts);
-
     // Inputs that cannot be used are refused before anything changes.
     const auto computed =
         newLoanCalculation(window_.inputs(), window_.locale(), toEngineDate(window_.platform().today()));
@@ -39,7 +37,7 @@ void NewLoanCommand::run() {
 
 CommandOutcome NewLoanCommand::offerToSaveBeforeCalculation() {
     const QString listed = fromUtf8(window_.programFolder().readList().loanFilePath);
-    if (!window_.undoAvailable() && !documents_.workFileChanged(listed)) return CommandOutcome::Done;
+    if (!window_.session().undoAvailable() && !documents_.workFileChanged(listed)) return CommandOutcome::Done;
     return documents_.offerToSave(listed, !window_.panel()->loanFileName()->text().isEmpty());
 }
 
@@ -47,10 +45,17 @@ void NewLoanCommand::writeAndShow(const NewLoan& loan) {
     Platform& platform = window_.platform();
     ProgramFolder& folder = window_.programFolder();
     std::optional<BusyPointer> busy(std::in_place, platform);
-    const Result<void> written =
-        writeNewLoan(folder, loan, toUtf8(window_.panel()->loanFileName()->text()), window_.loanFileStamp());
-    // The work file may be new although the list file could not be written.
-    if (written || folder.readWorkFile() == writeLoanFile(loan.file)) showNewSchedule(loan);
+    const std::string loanFile = toUtf8(window_.panel()->loanFileName()->text());
+    bool workFileWritten = false;
+    const Result<void> written = window_.session().change(
+        WorkFileChange::NewLoan,
+        [&](ProgramFolder& target) { return writeNewLoan(target, loan, loanFile, window_.loanFileStamp()); },
+        [&](const Result<void>& result) {
+            // The work file may be new although the list file could not be written.
+            workFileWritten = result || folder.readWorkFile() == writeLoanFile(loan.file);
+            return workFileWritten;
+        });
+    if (workFileWritten) showNewSchedule(loan);
     busy.reset();  // the normal pointer over the message
     if (!written) platform.message(&window_, fromUtf8(written.error().message), MessageButtons::Ok);
 }
@@ -63,8 +68,7 @@ void NewLoanCommand::showNewSchedule(const NewLoan& loan) {
     const int buttons =
         loan.years >= 1 && loan.years <= InputPanel::kYearButtons ? loan.years : InputPanel::kYearButtons;
     for (int year = 1; year <= buttons; ++year) panel.yearButton(year)->setEnabled(true);
-    window_.setLoanLoaded(buttons > 0);
-    window_.setUndoAvailable(true);
+    window_.updateActions();
 }
 
 }  // namespace quorvale

@@ -22,8 +22,6 @@ int placeAxis(std::optional<double> stored, int screenTwips, int windowTwips) {
 void StartUp::run(const QString& loanFileArgument) {
     const ListFileContent list = window_.programFolder().readList();
     placeWindow(list);
-    window_.setUndoAvailable(false);
-    window_.setUpdatePending(false);
 
     DocumentCommands documents(window_);
     const bool tookOver = !loanFileArgument.isEmpty() && documents.takeOver(loanFileArgument);

@@ -82,10 +82,10 @@ void installChartWindowsOnDemand(MainWindowAccess& main, WindowHooks& hooks, QSt
     hooks.showBalanceLines = [&main, module](QWidget* chart, const std::vector<BalanceLine>& lines) {
         if (chart && module->loaded()) module->functions(main)->showBalanceLines(chart, lines);
     };
-    // No module yet means no chart window is open.
-    hooks.closeCharts = [&main, module] {
+    // The charts show the schedule about to be replaced; no module yet means no chart window is open.
+    QObject::connect(&main.session(), &LoanSession::aboutToChange, &main.session(), [&main, module] {
         if (module->loaded()) module->functions(main)->closeChartWindows(main);
-    };
+    });
 }
 
 }  // namespace quorvale

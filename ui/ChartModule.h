@@ -34,7 +34,8 @@ inline constexpr int kChartModuleVersion = 2;
 inline constexpr char kChartModuleEntry[] = "quorvale_chart_module";
 using ChartModuleEntry = const ChartModuleFunctions* (*)();
 
-// Sets showMortgageChart, showSummaryChart, closeCharts, makeBalanceChart and showBalanceLines. The first chart
+// Sets showMortgageChart, showSummaryChart, makeBalanceChart and showBalanceLines, and closes the charts
+// before every change of the work file (LoanSession::aboutToChange). The first chart
 // shown loads the module from the first of `moduleFiles` that exists; closing
 // the charts before then loads nothing, as there is nothing to close. A module
 // that cannot be loaded is reported on the platform's message box, and that

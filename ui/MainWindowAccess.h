@@ -7,6 +7,7 @@
 #include "engine/HeaderInputs.h"
 #include "engine/Inputs.h"
 #include "engine/LocaleRules.h"
+#include "ui/LoanSession.h"
 #include "ui/Platform.h"
 
 #include <QString>
@@ -26,7 +27,9 @@ public:
     virtual ~MainWindowAccess() = default;
 
     virtual Platform& platform() = 0;
-    virtual ProgramFolder& programFolder() = 0;
+    // The current loan: every change of the work file goes through it.
+    virtual LoanSession& session() = 0;
+    ProgramFolder& programFolder() { return session().folder(); }
     virtual const LocaleRules& locale() const = 0;
     virtual QWidget* mainWidget() = 0;       // parent of separate windows
     virtual QMdiArea* childArea() = 0;        // where child windows open
@@ -41,29 +44,30 @@ public:
     virtual void reloadInputsFromWorkFile() = 0;
     virtual void enableYearButtons() = 0;
 
-    // The command states; each setter moves every control of its state.
-    virtual bool undoAvailable() const = 0;
-    virtual void setUndoAvailable(bool on) = 0;
-    virtual bool updatePending() const = 0;
-    virtual void setUpdatePending(bool on) = 0;
-    virtual bool newLoanAllowed() const = 0;
-    virtual void setNewLoanAllowed(bool on) = 0;
+    // The facts behind the command states changed (a yearly window opened,
+    // closed or was edited): every action works its state out again.
+    virtual void updateActions() = 0;
 
-    // With defaults, so that small fakes need not implement them.
-    // Whether the year buttons show a loan (CommandState::loanLoaded).
-    virtual bool loanLoaded() const { return false; }
-    virtual void disableYearButtons() {}
+    // Whether the year buttons show a loan.
+    virtual bool loanLoaded() const = 0;
+    virtual void disableYearButtons() = 0;
     // Loads the panel from texts read by readHeaderInputs (Undo reads the
     // amount in its plain form): each text that was read, the unit options,
     // the term count and the loan kind (which runs the kind rule).
-    virtual void setInputsFromHeader(const HeaderInputs& /*header*/) {}
+    virtual void setInputsFromHeader(const HeaderInputs& header) = 0;
     // The action behind the menu entry and toolbar button of each state; a
     // window binds its own Undo or Update button to it (QAction::enabledChanged).
-    virtual QAction* undoAction() { return nullptr; }
-    virtual QAction* updateAction() { return nullptr; }
+    virtual QAction* undoAction() = 0;
+    virtual QAction* updateAction() = 0;
     // A short note in the status bar, such as how a refused number is written.
-    virtual void showStatusMessage(const QString& /*text*/) {}
+    virtual void showStatusMessage(const QString& text) = 0;
 };
+
+// The dynamic properties by which a child window tells the main window the
+// facts of the command states: it shows a loan year (New Loan is then not
+// allowed), and it holds edits not yet applied (Update).
+inline constexpr char kShowsLoanYearProperty[] = "showsLoanYear";
+inline constexpr char kEditedProperty[] = "edited";
 
 // The windows that live above the main window register how they are opened;
 // app/main.cpp fills this in. Every entry may be empty (the command does nothing).
@@ -71,7 +75,6 @@ struct WindowHooks {
     // Charts: show (bring an open one to the front) or rebuild (close and reopen).
     std::function<void(bool rebuild)> showMortgageChart;
     std::function<void(bool rebuild)> showSummaryChart;
-    std::function<void()> closeCharts;   // before any command rewrites the work file
     // The compare window's balance chart (charts module): made as a child of
     // the window (null when the module cannot be loaded), then fed its lines.
     std::function<QWidget*(QWidget* parent)> makeBalanceChart;
@@ -94,8 +97,6 @@ struct WindowHooks {
     std::function<void(std::shared_ptr<const LoanFile>)> showThisYearFrom;
     std::function<void()> update;                    // Update of the open yearly window
     std::function<void()> undo;                      // Undo
-    std::function<void()> closeYearViews;            // New, Open: close YearItem/Biweekly/PaidOff
-    std::function<void()> disableYearViewUndo;       // Save, Save As, save prompts: the window's Undo button
     // Extra payment plans and yearly totals.
     std::function<void()> showExtraPaymentPlan;
     std::function<void()> showYearlyTotals;

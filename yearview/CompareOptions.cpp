@@ -416,16 +416,16 @@ void CompareOptions::useOption(int column) {
 
 // A shorter loan or an extra: the work file replaced in one step, which one Undo takes back.
 void CompareOptions::applyToLoan(const CompareOutcome& outcome) {
-    callHook(hooks_.closeCharts);
     Platform& platform = access_.platform();
     const std::string bytes = writeLoanFile(outcome.file);
-    const Result<void> written =
-        whileBusy(platform, [&] { return access_.programFolder().replaceWorkFileKeepingUndo(bytes); });
+    const Result<void> written = whileBusy(platform, [&] {
+        return access_.session().change(WorkFileChange::CompareUse,
+                                        [&](ProgramFolder& folder) { return folder.replaceWorkFileKeepingUndo(bytes); });
+    });
     if (!written) {
         platform.message(this, fromUtf8(written.error().message), MessageButtons::Ok);
         return;
     }
-    access_.setUndoAvailable(true);
     const int year = comparison_->at / paymentsPerYear(loan_.header.kind) + 1;  // the year of payment N+1
     WindowHooks& hooks = hooks_;
     accept();

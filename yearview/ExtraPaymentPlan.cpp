@@ -365,14 +365,14 @@ void ExtraPaymentPlan::apply() {
         return;
     callHook(hooks_.closeCharts);
     const auto result = whileBusy(platform, [&] {
-        return runPlan(access_.programFolder(), planInputs(), access_.inputs(), access_.locale(),
-                       toEngineDate(platform.today()));
+        return access_.session().change(WorkFileChange::PlanApply, [&](ProgramFolder& folder) {
+            return runPlan(folder, planInputs(), access_.inputs(), access_.locale(), toEngineDate(platform.today()));
+        });
     });
     if (!result) {
         platform.message(this, fromUtf8(result.error().message), MessageButtons::Ok);
         return;
     }
-    access_.setUndoAvailable(true);
     const int firstYear = result->firstYear;
     WindowHooks& hooks = hooks_;
     accept();
@@ -426,14 +426,10 @@ void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks) {
         }
         auto* window = new YearlyTotals(access, std::move(*loan), access.mainWidget());
         window->setAttribute(Qt::WA_DeleteOnClose);
+        // The totals show the schedule that is about to be replaced.
+        QObject::connect(&access.session(), &LoanSession::aboutToChange, window, &QWidget::close);
         *totals = window;
         bringToFront(window);
-    };
-
-    // The totals show the schedule that is about to be replaced: they go with the charts.
-    hooks.closeCharts = [previous = hooks.closeCharts, totals] {
-        callHook(previous);
-        if (*totals) (*totals)->close();
     };
 }
 

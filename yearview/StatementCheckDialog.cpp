@@ -141,13 +141,13 @@ void StatementCheckDialog::useStatementBalance() {
     const LenderRules rules = checked_->matched.value_or(loan_.rules);
     auto used = quorvale::useStatementBalance(loan_, *checked_, rules);
     if (!used) return refuse(used.error());
-    callHook(hooks_.closeCharts);
-    const Result<void> written = access_.programFolder().replaceWorkFileKeepingUndo(writeLoanFile(*used));
+    const std::string bytes = writeLoanFile(*used);
+    const Result<void> written = access_.session().change(
+        WorkFileChange::StatementUse, [&](ProgramFolder& folder) { return folder.replaceWorkFileKeepingUndo(bytes); });
     if (!written) {
         access_.platform().message(this, fromUtf8(written.error().message), MessageButtons::Ok);
         return;
     }
-    access_.setUndoAvailable(true);
     const int year = (checked_->payment - 1) / paymentsPerYear(loan_.header.kind) + 1;
     WindowHooks& hooks = hooks_;
     accept();

@@ -47,7 +47,7 @@ YearView::YearView(MainWindowAccess& access, YearViewHost& host, const YearViewL
     installEventFilter(this);
 }
 
-YearView::~YearView() { retire(); }
+YearView::~YearView() { stopReacting(); }
 
 QSize YearView::designSize() const { return {twips(layout_.width), twips(layout_.height)}; }
 QSize YearView::visibleSize() const { return {twips(layout_.visibleWidth), twips(layout_.visibleHeight)}; }
@@ -249,9 +249,12 @@ void YearView::connectButtons() {
     connect(close_, &QPushButton::clicked, this, [this] { host_.closeYearView(); });
     connect(default_, &QPushButton::clicked, this, [this] { sendTabKey(access_.platform()); });
     // The buttons move with the menu entries and toolbar buttons of their states.
-    if (QAction* undo = access_.undoAction()) connect(undo, &QAction::enabledChanged, undo_, &QPushButton::setEnabled);
-    if (QAction* upd = access_.updateAction())
-        connect(upd, &QAction::enabledChanged, update_, &QPushButton::setEnabled);
+    const auto bind = [](QAction* action, QPushButton* button) {
+        button->setEnabled(action->isEnabled());
+        connect(action, &QAction::enabledChanged, button, &QPushButton::setEnabled);
+    };
+    bind(access_.undoAction(), undo_);
+    bind(access_.updateAction(), update_);
 }
 
 // The edit aids of the boxes: the input filters, the whole text selected on
@@ -292,7 +295,6 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
     paymentsBefore_ = model.paymentsBefore;
 
     rate_->setEnabled(rateEditable());
-    access_.setNewLoanAllowed(false);
 
     for (int i = 0; i < layout_.rows; ++i) {
         const bool filled = i < static_cast<int>(model.rows.size());
@@ -318,8 +320,7 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
     entirePayment1_->setText(fromUtf8(model.entirePayment));
     entireSaved_->setText(fromUtf8(model.interestSaved));
 
-    setUpdateEnabled(false);
-    setUndoEnabled(access_.undoAvailable());
+    setEdited(false);
     loading_ = false;
 }
 
@@ -380,18 +381,23 @@ void YearView::setExtraTexts(const std::vector<std::string>& texts) {
 
 // ---- command states ----------------------------------------------------------
 
-void YearView::setUndoEnabled(bool on) { undo_->setEnabled(on); }
-
-void YearView::setUpdateEnabled(bool on) {
-    update_->setEnabled(on);
-    access_.setUpdatePending(on);
+void YearView::setEdited(bool on) {
+    if (isEdited() == on) return;
+    setProperty(kEditedProperty, on);
+    access_.updateActions();
 }
 
-void YearView::markEdited() { setUpdateEnabled(true); }
+void YearView::markEdited() { setEdited(true); }
 
-void YearView::retire() {
+void YearView::stopReacting() {
     retired_ = true;
     removeEventFilter(this);
+}
+
+void YearView::retire() {
+    stopReacting();
+    // Its edits go with it: there is nothing left to update.
+    setEdited(false);
 }
 
 void YearView::revive() {

@@ -6,6 +6,7 @@
 
 #include "engine/LoanFile.h"
 #include "engine/YearPage.h"
+#include "ui/MainWindowAccess.h"
 
 #include <QColor>
 #include <QFont>
@@ -100,8 +101,8 @@ public:
     QSize designSize() const;
     QSize visibleSize() const;
 
-    void setUndoEnabled(bool on);
-    void setUpdateEnabled(bool on);
+    // Edits not yet applied (kEditedProperty, read by the main window's command states).
+    bool isEdited() const { return property(kEditedProperty).toBool(); }
     // No more reactions: the window is about to go, or to be filled anew.
     void retire();
     // The retired window takes the place of a fresh one of its kind: it reacts
@@ -156,6 +157,8 @@ protected:
     void setExtraTexts(const std::vector<std::string>& texts);
     std::vector<std::string> extraTexts() const;
     void markEdited();
+    void setEdited(bool on);
+    void stopReacting();
 
 private:
     // The steps of buildControls.

@@ -3,12 +3,12 @@
 #include "engine/HeaderInputs.h"
 #include "engine/Rounding.h"
 #include "engine/Update.h"
-#include "mainwindow/DocumentCommands.h"
 #include "ui/BusyPointer.h"
 #include "ui/ChildWindows.h"
 #include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
+#include "ui/MessageTexts.h"
 #include "yearview/Biweekly.h"
 #include "yearview/PaidOff.h"
 #include "yearview/YearItem.h"
@@ -41,7 +41,13 @@ bool sameLoan(const LoanHeader& a, const LoanHeader& b) {
 }  // namespace
 
 YearViews::YearViews(MainWindowAccess& access, WindowHooks& hooks, QObject* parent)
-    : QObject(parent), access_(access), hooks_(hooks) {}
+    : QObject(parent), access_(access), hooks_(hooks) {
+    // A loan replaced (New, Open, New Loan) takes its yearly window along; the
+    // other changes show their year again themselves.
+    connect(&access.session(), &LoanSession::aboutToChange, this, [this](WorkFileChange change) {
+        if (!showsItsOwnYear(change)) closeAll();
+    });
+}
 
 YearViews::~YearViews() = default;
 
@@ -77,7 +83,7 @@ std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
     access_.platform().setBusyPointer(false);
     access_.platform().message(access_.mainWidget(),
                                QStringLiteral("The year cannot be shown: the current loan cannot be read.\n") +
-                                   DocumentCommands::notALoanFileText(problem),
+                                   notALoanFileText(problem),
                                MessageButtons::Ok);
     return nullptr;
 }
@@ -88,18 +94,16 @@ QMdiSubWindow* YearViews::addChild(QWidget* window) {
     QMdiSubWindow* sub = addFramelessChild(*access_.childArea(), window, QStringLiteral("Frame"));
     sub->setSystemMenu(nullptr);  // closed by its own buttons only
     sub->adjustSize();
+    window->setProperty(kShowsLoanYearProperty, true);
     child_ = sub;
+    access_.updateActions();
     return sub;
 }
 
 QMdiSubWindow* YearViews::detach(QPointer<QMdiSubWindow>& slot) {
     QMdiSubWindow* sub = slot;
     slot = nullptr;
-    if (auto* view = sub ? qobject_cast<YearView*>(sub->widget()) : nullptr) {
-        view->retire();
-        // Its edits go with it: there is nothing left to update.
-        access_.setUpdatePending(false);
-    }
+    if (auto* view = sub ? qobject_cast<YearView*>(sub->widget()) : nullptr) view->retire();
     return sub;
 }
 
@@ -107,6 +111,7 @@ void YearViews::closeWindow(QMdiSubWindow* sub) {
     if (sub == nullptr) return;
     sub->hide();
     if (QMdiArea* area = access_.childArea()) area->removeSubWindow(sub);
+    access_.updateActions();
     // Deleted once the event that closed it has been handled: a key or click
     // of the window itself may be what replaces it.
     sub->deleteLater();
@@ -242,17 +247,7 @@ void YearViews::closeAndRunThisYear() {
     showThisYear();
 }
 
-void YearViews::closeYearView() {
-    closeAll();
-    access_.setNewLoanAllowed(true);
-    access_.setUpdatePending(false);
-}
-
-void YearViews::closeYearViews() { closeAll(); }
-
-void YearViews::disableYearViewUndo() {
-    if (YearView* view = yearView()) view->setUndoEnabled(false);
-}
+void YearViews::closeYearView() { closeAll(); }
 
 // ---- Update and Undo ---------------------------------------------------------
 
@@ -275,21 +270,27 @@ void YearViews::update() {
     YearView* view = yearView();
     if (view == nullptr) return;
     const YearWindowInputs window = view->windowInputs();
-    if (window.remainingPrincipal.empty()) return;  // a year after the payoff
-    callHook(hooks_.closeCharts);
+    if (window.remainingPrincipal.empty()) return;   // a year after the payoff
 
+    const auto write = [this](const YearWindowInputs& typed) {
+        return access_.session().change(
+            WorkFileChange::Update,
+            [&](ProgramFolder& folder) {
+                return quorvale::runUpdate(folder, access_.inputs(), typed, access_.locale(),
+                                           toEngineDate(access_.platform().today()));
+            },
+            [](const Result<UpdateOutcome>& outcome) { return updatedFile(outcome) != nullptr; });
+    };
     // On the heap: g++ 12 wrongly warns that an optional one may be used uninitialized.
     auto busy = std::make_unique<BusyPointer>(access_.platform());
-    auto result = quorvale::runUpdate(access_.programFolder(), access_.inputs(), window, access_.locale(),
-                                      toEngineDate(access_.platform().today()));
+    auto result = write(window);
     if (const auto* shortfall = outcomeIf<PaymentShortfall>(result)) {
         busy.reset();
         if (!agreesToGrowingBalance(*shortfall)) return;  // the window keeps what was typed
         YearWindowInputs agreed = window;
         agreed.allowGrowingBalance = true;
         busy = std::make_unique<BusyPointer>(access_.platform());
-        result = quorvale::runUpdate(access_.programFolder(), access_.inputs(), agreed, access_.locale(),
-                                     toEngineDate(access_.platform().today()));
+        result = write(agreed);
     }
     if (!result) {
         busy.reset();
@@ -301,28 +302,22 @@ void YearViews::update() {
     const int before = view->paymentsBefore();
     setAside();
     openYearView(std::make_shared<const LoanFile>(std::move(*updated)), before, 0);
-    access_.setUndoAvailable(true);
-    if (YearView* reopened = yearView()) reopened->setUndoEnabled(true);
+}
+
+Result<void> YearViews::restoreUndoCopy() {
+    return access_.session().change(WorkFileChange::Undo, [](ProgramFolder& folder) { return folder.restoreUndoCopy(); });
 }
 
 void YearViews::undo() {
-    callHook(hooks_.closeCharts);
     ProgramFolder& folder = access_.programFolder();
     if (!folder.hasUndoCopy()) return;
 
-    access_.setUndoAvailable(false);
-    const bool windowOpen = !access_.newLoanAllowed();
-    if (windowOpen) disableYearViewUndo();
-
-    if (!windowOpen) {
+    if (!child_) {
         // No yearly window: the inputs and the year buttons come from the restored file.
         access_.disableYearButtons();
-        const Result<void> restored = folder.restoreUndoCopy();
+        const Result<void> restored = restoreUndoCopy();
         loadInputsFromWorkFile();
-        if (!restored) {
-            access_.setUndoAvailable(folder.hasUndoCopy());
-            failed(restored.error().message);
-        }
+        if (!restored) failed(restored.error().message);
         return;
     }
 
@@ -332,7 +327,7 @@ void YearViews::undo() {
     int before = paymentsBeforeShown(shown, access_.locale());
     const int shownPerYear = shown ? shown->rowCount() : kMonthlyRows;
     const auto replaced = readWorkFile();
-    const Result<void> restored = folder.restoreUndoCopy();
+    const Result<void> restored = restoreUndoCopy();
     setAside();
     const auto closeUnused = qScopeGuard([this] { discardSetAside(); });
     auto file = readWorkFile();
@@ -345,10 +340,7 @@ void YearViews::undo() {
         before = paymentsBeforeYear(before / shownPerYear + 1, paymentsPerYear(access_.inputs().kind));
     }
     openYearView(std::move(file), before, 0);
-    if (!restored) {
-        access_.setUndoAvailable(folder.hasUndoCopy());
-        failed(restored.error().message);
-    }
+    if (!restored) failed(restored.error().message);
 }
 
 void YearViews::loadInputsFromWorkFile() {
@@ -368,8 +360,6 @@ void installYearViews(MainWindowAccess& access, WindowHooks& hooks) {
     hooks.showThisYearFrom = [views](std::shared_ptr<const LoanFile> file) { views->showThisYearFrom(std::move(file)); };
     hooks.update = [views] { views->update(); };
     hooks.undo = [views] { views->undo(); };
-    hooks.closeYearViews = [views] { views->closeYearViews(); };
-    hooks.disableYearViewUndo = [views] { views->disableYearViewUndo(); };
 }
 
 }  // namespace quorvale

@@ -39,10 +39,6 @@ public:
     // Undo: back to the undo copy, shown in the open yearly window or loaded
     // into the inputs when none is open.
     void undo();
-    // New and Open: the yearly window or the notice goes.
-    void closeYearViews();
-    // Save, Save As and the save prompts: the window's Undo button goes off.
-    void disableYearViewUndo();
 
     // The open window, if any.
     YearView* yearView() const;
@@ -83,6 +79,8 @@ private:
     void failed(const std::string& message);
     // Yes/No: an update whose payment leaves the balance growing goes ahead.
     bool agreesToGrowingBalance(const PaymentShortfall& shortfall);
+    // Undo's change of the work file, through the session.
+    Result<void> restoreUndoCopy();
     // Undo: the inputs (the amount as plain text) and the year buttons from the restored work file.
     void loadInputsFromWorkFile();
 
@@ -93,7 +91,7 @@ private:
 };
 
 // Creates the YearViews of the main window and fills the hooks showYear,
-// showThisYear, showThisYearFrom, update, undo, closeYearViews and disableYearViewUndo.
+// showThisYear, showThisYearFrom, update and undo.
 void installYearViews(MainWindowAccess& access, WindowHooks& hooks);
 
 }  // namespace quorvale

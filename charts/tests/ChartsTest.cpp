@@ -485,7 +485,7 @@ void ChartsTest::pngPictureIsPrintSizedAndNamesTheLoan() {
 void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
     ChartsMainWindow main;
     installChartWindows(main, main.hooks);
-    QVERIFY(main.hooks.showMortgageChart && main.hooks.showSummaryChart && main.hooks.closeCharts);
+    QVERIFY(main.hooks.showMortgageChart && main.hooks.showSummaryChart);
     openExampleLoan(main);
 
     main.hooks.showMortgageChart(false);
@@ -548,9 +548,9 @@ void ChartsTest::closeButtonsAndCloseChartsCloseTheWindows() {
 
     main.hooks.showMortgageChart(false);
     main.hooks.showSummaryChart(true);
-    main.hooks.closeCharts();
+    emit main.session().aboutToChange(WorkFileChange::Update);
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
-    main.hooks.closeCharts();   // nothing open: nothing happens
+    emit main.session().aboutToChange(WorkFileChange::Update);   // nothing open: nothing happens
 }
 
 void ChartsTest::chartsFitTheMainWindowsChildArea() {
@@ -711,7 +711,7 @@ void ChartsTest::chartModuleLoadsWithTheFirstChart() {
                                 {QStringLiteral("/nonexistent/libquorvale-charts.so"),
                                  QStringLiteral(QUORVALE_CHART_MODULE_PATH)});
     openExampleLoan(main);
-    main.hooks.closeCharts();   // nothing open, nothing loaded
+    emit main.session().aboutToChange(WorkFileChange::Update);   // nothing open, nothing loaded
     QVERIFY(main.testPlatform.messages().isEmpty());
 
     main.hooks.showMortgageChart(false);
@@ -731,7 +731,7 @@ void ChartsTest::chartModuleLoadsWithTheFirstChart() {
 
     main.hooks.showMortgageChart(true);   // rebuilt: still one
     QCOMPARE(openModuleWindows(main, "quorvale::Chart").size(), 1);
-    main.hooks.closeCharts();
+    emit main.session().aboutToChange(WorkFileChange::Update);
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
     QVERIFY(main.testPlatform.messages().isEmpty());
 }
@@ -759,7 +759,7 @@ void ChartsTest::chartModuleThatDoesNotLoadIsReported() {
 
     main.hooks.showMortgageChart(false);
     main.hooks.showSummaryChart(true);
-    main.hooks.closeCharts();
+    emit main.session().aboutToChange(WorkFileChange::Update);
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
     const QStringList texts = main.testPlatform.messageTexts();
     QCOMPARE(texts.size(), 2);   // each try says why

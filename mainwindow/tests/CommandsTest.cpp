@@ -244,7 +244,7 @@ void CommandsTest::hooksOfTheOtherLayers() {
     QTest::mouseClick(bare, Qt::LeftButton, {}, QPoint(50, 50));
     QTest::mouseClick(bare, Qt::RightButton, {}, QPoint(50, 50));
     QTest::mouseClick(bare, Qt::MiddleButton, {}, QPoint(50, 50));  // does nothing
-    f.window->setUpdatePending(true);
+    f.markEdited(f.openYearWindow(), true);
     f.child<QToolButton>("UpdateTable")->click();
     QCOMPARE(calls, (QStringList{"year 3", "chart rebuilt", "chart shown", "sum rebuilt", "sum shown", "this year",
                                  "chart shown", "update"}));
@@ -259,16 +259,19 @@ void CommandsTest::hooksOfTheOtherLayers() {
 void CommandsTest::aFailedCommandIsReportedOnceAndTheNextOneRuns() {
     MainWindowFixture f;
     QVERIFY(f.showActive());
-    // A hook that a command calls on its way (New Loan Calculation first
-    // closes the charts) ends that command: nothing is written.
-    f.window->hooks().closeCharts = [] { throw std::runtime_error("charts stuck"); };
+    // A view that fails to close on the way (New Loan Calculation first
+    // closes the views of the old schedule) ends that command: nothing is written.
+    bool stuck = true;
+    QObject::connect(&f.window->session(), &LoanSession::aboutToChange, f.window.get(), [&stuck] {
+        if (stuck) throw std::runtime_error("charts stuck");
+    });
     f.enterHomeLoan();
     f.child<QAction>("MNewLoan")->trigger();
     QCOMPARE(f.platform.messageTexts(), QStringList{"The command could not be completed: charts stuck"});
     QVERIFY(!QFile::exists(f.workFile()));
     QVERIFY(!f.child<QAction>("MUndo")->isEnabled());
     // The next command runs as usual.
-    f.window->hooks().closeCharts = nullptr;
+    stuck = false;
     f.child<QAction>("MNewLoan")->trigger();
     QVERIFY(QFile::exists(f.workFile()));
     QVERIFY(f.child<QAction>("MUndo")->isEnabled());
@@ -296,7 +299,7 @@ void CommandsTest::shortcutsWinOverTheTextBoxes() {
     // Undo by the program's key and by the standard one, never the text box's own undo.
     int undos = 0;
     f.window->hooks().undo = [&undos] { ++undos; };
-    f.window->setUndoAvailable(true);
+    QVERIFY(f.makeUndoCopy());
     QTest::keyClick(f.panel().loanName(), Qt::Key_U, Qt::ControlModifier);
     QTest::keyClick(f.panel().loanName(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(undos, 2);
@@ -424,7 +427,7 @@ void CommandsTest::invalidInputChangesNothing() {
     f.enterHomeLoan();
     f.child<QAction>("MNewLoan")->trigger();
     const QByteArray before = readBytes(f.workFile());
-    f.window->setUndoAvailable(false);
+    f.window->session().markSaved();
     f.platform.clearRecords();
     f.panel().amount()->clear();
     f.child<QAction>("MNewLoan")->trigger();
@@ -542,18 +545,18 @@ void CommandsTest::commandStatesMoveAllTheirControls() {
     QVERIFY(enabled("MNewLoan", "NewLoan"));
     QVERIFY(f.panel().loanType()->isEnabled());
 
-    f.window->setNewLoanAllowed(false);  // a yearly details window opens
+    QWidget* view = f.openYearWindow();  // a yearly details window opens
     QVERIFY(!enabled("MNewLoan", "NewLoan") && !f.child<QToolButton>("NewLoan")->isEnabled());
     QVERIFY(!f.panel().loanType()->isEnabled());
-    f.window->setUpdatePending(true);
+    f.markEdited(view, true);
     QVERIFY(enabled("MUpdate", "UpdateTable"));
 
     // A window binds its own button to the state's action.
     QPushButton yearViewUndo;
     connect(f.window->undoAction(), &QAction::enabledChanged, &yearViewUndo, &QPushButton::setEnabled);
-    f.window->setUndoAvailable(true);
+    QVERIFY(f.makeUndoCopy());
     QVERIFY(enabled("MUndo", "Undo1") && yearViewUndo.isEnabled());
-    f.window->setUndoAvailable(false);
+    f.window->session().markSaved();
     QVERIFY(!yearViewUndo.isEnabled());
 
     // Every other command stays enabled.

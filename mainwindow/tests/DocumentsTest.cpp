@@ -75,7 +75,7 @@ void DocumentsTest::saveAndOpenKeepTheModificationTime() {
 
     // Open it again into a fresh window: the same bytes and the same time.
     MainWindowFixture g;
-    g.window->setNewLoanAllowed(false);
+    g.openYearWindow();
     g.platform.queueOpenFile(loanFile);
     g.child<QAction>("MOpen")->trigger();
     QCOMPARE(g.platform.fileDialogs().size(), 1);
@@ -121,16 +121,13 @@ void DocumentsTest::saveAsCancelledCopiesNothing() {
 void DocumentsTest::failedCopyIsReportedAndTheLoanStaysUnsaved() {
     MainWindowFixture f;
     QVERIFY(calculateHomeLoan(f));
-    int yearViewUndoDisabled = 0;
-    f.window->hooks().disableYearViewUndo = [&yearViewUndoDisabled] { ++yearViewUndoDisabled; };
     const QString unreachable = f.path("no-such-folder/home.qvr");
     f.platform.queueSaveFile(unreachable);
     f.child<QAction>("MSaveAS")->trigger();
     QCOMPARE(f.platform.messages().size(), 1);
     QVERIFY(f.platform.messages().first().text.contains(unreachable));
     QCOMPARE(f.panel().loanFileName()->text(), QString());
-    QVERIFY(f.window->undoAvailable());
-    QCOMPARE(yearViewUndoDisabled, 0);
+    QVERIFY(f.window->undoAvailable() && f.window->undoAction()->isEnabled());
 
     // New with the same failure at its prompt stops, and the loan stays.
     f.panel().loanFileName()->setText(unreachable);
@@ -209,17 +206,14 @@ void DocumentsTest::promptOfNew() {
     f.platform.setToday(QDate(2024, 2, 29));
     const QString loanFile = f.path("home.qvr");
     QVERIFY(calculateHomeLoan(f, loanFile));
-    int chartsClosed = 0, viewsClosed = 0, yearViewUndoDisabled = 0;
-    f.window->hooks().closeCharts = [&chartsClosed] { ++chartsClosed; };
-    f.window->hooks().closeYearViews = [&viewsClosed] { ++viewsClosed; };
-    f.window->hooks().disableYearViewUndo = [&yearViewUndoDisabled] { ++yearViewUndoDisabled; };
-    f.window->setNewLoanAllowed(false);   // as with a yearly details window open
+    int viewsClosed = 0;
+    QObject::connect(&f.window->session(), &LoanSession::aboutToChange, f.window.get(), [&viewsClosed] { ++viewsClosed; });
+    f.openYearWindow();
 
     f.platform.queueAnswer(MessageAnswer(answer));
     f.child<QAction>("MNew")->trigger();
     QCOMPARE(f.platform.messageTexts(), QStringList{"Save Changes to '" + loanFile + "'"});
     QCOMPARE(f.platform.messages().first().title, QStringLiteral("Quorvale"));
-    QCOMPARE(chartsClosed, 1);
     if (MessageAnswer(answer) == MessageAnswer::Cancel) {
         QCOMPARE(viewsClosed, 0);
         QVERIFY(QFile::exists(f.workFile()));
@@ -231,7 +225,7 @@ void DocumentsTest::promptOfNew() {
     const bool yes = MessageAnswer(answer) == MessageAnswer::Yes;
     QCOMPARE(QFile::exists(loanFile), yes);
     QCOMPARE(f.window->undoAvailable(), !yes);   // New leaves the undo state as it is
-    QCOMPARE(yearViewUndoDisabled, yes ? 1 : 0);
+    QCOMPARE(f.window->undoAction()->isEnabled(), !yes);
     QCOMPARE(viewsClosed, 1);
     QVERIFY(!QFile::exists(f.workFile()));
     for (const char* name : {"LoanFileName", "LoanName", "p", "r", "YM"}) QCOMPARE(f.edit(name)->text(), QString());

@@ -12,6 +12,8 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -102,6 +104,36 @@ public:
         panel().term()->setText(QStringLiteral("30"));
         panel().startDate()->setText(QStringLiteral("11/10/1997"));
         panel().setUnitYears(true);
+    }
+
+    // A stand-in for a yearly window in the child area, as the command states see one.
+    // It closes when the loan is replaced, as the yearly windows do.
+    QWidget* openYearWindow() {
+        auto* view = new QWidget;
+        view->setProperty(kShowsLoanYearProperty, true);
+        QMdiSubWindow* sub = window->childArea()->addSubWindow(view);
+        sub->show();
+        QObject::connect(&window->session(), &LoanSession::aboutToChange, sub, [this, sub](WorkFileChange change) {
+            if (showsItsOwnYear(change)) return;
+            window->childArea()->removeSubWindow(sub);
+            sub->deleteLater();
+            window->updateActions();
+        });
+        window->updateActions();
+        return view;
+    }
+    void markEdited(QWidget* view, bool edited) {
+        view->setProperty(kEditedProperty, edited);
+        window->updateActions();
+    }
+    // An update through the session: the loan before it is the undo copy.
+    [[nodiscard]] bool makeUndoCopy() {
+        QUORVALE_CHECK(folder_.replaceWorkFile(goldenLoanFile().toStdString()));
+        const auto written = window->session().change(WorkFileChange::Update, [](ProgramFolder& folder) {
+            return folder.replaceWorkFileKeepingUndo(goldenLoanFile().toStdString());
+        });
+        QUORVALE_CHECK(written && window->session().undoAvailable());
+        return true;
     }
 
     TestPlatform platform;

@@ -6,9 +6,21 @@
 
 namespace quorvale {
 
-FakeMainWindow::FakeMainWindow() : dir_(std::in_place), folderPath_(dir_->path()), folder_(toPath(folderPath_)) {}
+FakeMainWindow::FakeMainWindow() : dir_(std::in_place), folderPath_(dir_->path()), folder_(toPath(folderPath_)) {
+    QObject::connect(&session_, &LoanSession::changed, [this] { updateActions(); });
+    updateActions();
+}
 
-FakeMainWindow::FakeMainWindow(const QString& folder) : folderPath_(folder), folder_(toPath(folder)) {}
+FakeMainWindow::FakeMainWindow(const QString& folder) : folderPath_(folder), folder_(toPath(folder)) {
+    QObject::connect(&session_, &LoanSession::changed, [this] { updateActions(); });
+    updateActions();
+}
+
+void FakeMainWindow::updateActions() {
+    const CommandState state = commandState();
+    undo_.setEnabled(state.undoAvailable);
+    update_.setEnabled(state.updatePending);
+}
 
 FakeMainWindow::~FakeMainWindow() = default;
 

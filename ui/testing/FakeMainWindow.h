@@ -4,9 +4,11 @@
 // child area, a plain widget as the parent of separate windows, and input
 // texts set by the test.
 
+#include "ui/CommandState.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/testing/TestPlatform.h"
 
+#include <QAction>
 #include <QMdiArea>
 #include <QString>
 #include <QTemporaryDir>
@@ -39,7 +41,7 @@ public:
     void deleteWorkFile();
 
     Platform& platform() override { return testPlatform; }
-    ProgramFolder& programFolder() override { return folder_; }
+    LoanSession& session() override { return session_; }
     const LocaleRules& locale() const override { return locale_; }
     QWidget* mainWidget() override { return &window; }
     QMdiArea* childArea() override { return &area_; }
@@ -50,17 +52,23 @@ public:
     void selectLoanType(LoanKind kind) override { in.kind = kind; }
     void reloadInputsFromWorkFile() override {}
     void enableYearButtons() override {}
-    bool undoAvailable() const override { return false; }
-    void setUndoAvailable(bool) override {}
-    bool updatePending() const override { return false; }
-    void setUpdatePending(bool) override {}
-    bool newLoanAllowed() const override { return true; }
-    void setNewLoanAllowed(bool) override {}
+    // The actions follow the same rule as the main window's.
+    void updateActions() override;
+    CommandState commandState() const { return commandStateOf(session_, &area_, loanLoaded()); }
+    bool loanLoaded() const override { return false; }
+    void disableYearButtons() override {}
+    void setInputsFromHeader(const HeaderInputs&) override {}
+    QAction* undoAction() override { return &undo_; }
+    QAction* updateAction() override { return &update_; }
+    void showStatusMessage(const QString&) override {}
 
 private:
     std::optional<QTemporaryDir> dir_;
     QString folderPath_;
     ProgramFolder folder_;
+    LoanSession session_{folder_};
+    QAction undo_;
+    QAction update_;
     LocaleRules locale_;
     QMdiArea area_;
     std::unique_ptr<QPrinter> printer_;

@@ -39,7 +39,7 @@ public:
     ComparingProgram() : folder_(toPath(dir_.path())) {
         window_ = std::make_unique<MDIForm1>(platform_, folder_);
         installYearViews(*window_, window_->hooks());
-        window_->hooks().closeCharts = [this] { ++chartsClosed; };
+        QObject::connect(&window_->session(), &LoanSession::aboutToChange, window_.get(), [this] { ++chartsClosed; });
         installPlanWindows(*window_, window_->hooks());
         installCompareWindow(*window_, window_->hooks());
         MainInputs in;

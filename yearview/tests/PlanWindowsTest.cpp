@@ -41,7 +41,7 @@ public:
     explicit Program(const char* years = "30") : folder_(toPath(dir_.path())) {
         window_ = std::make_unique<MDIForm1>(platform_, folder_);
         installYearViews(*window_, window_->hooks());
-        window_->hooks().closeCharts = [this] { ++chartsClosed; };
+        QObject::connect(&window_->session(), &LoanSession::aboutToChange, window_.get(), [this] { ++chartsClosed; });
         installPlanWindows(*window_, window_->hooks());
         MainInputs in;
         in.loanName = "Home";
@@ -275,7 +275,7 @@ private slots:
                                           "1,12,7468.7397,921.8343,0,8390.574,99078.1657\r\n"));
 
         // A command that rewrites the work file closes the totals with the charts.
-        p.window().hooks().closeCharts();
+        emit p.window().session().aboutToChange(WorkFileChange::Update);
         Program::settle();
         QVERIFY(p.totals() == nullptr);
     }

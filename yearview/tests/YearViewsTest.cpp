@@ -563,7 +563,7 @@ private slots:
         const QString interestBefore = p.text("t1(5)");
         // No extra payments: the summary is recomputed exactly.
         int chartsClosed = 0;
-        p.window().hooks().closeCharts = [&chartsClosed] { ++chartsClosed; };
+        QObject::connect(&p.window().session(), &LoanSession::aboutToChange, &p.window(), [&chartsClosed] { ++chartsClosed; });
         p.box("e1(0)")->setText(QStringLiteral("0"));
         QVERIFY(p.toolbar("UpdateTable")->isEnabled());
         p.toolbar("UpdateTable")->trigger();
@@ -948,7 +948,7 @@ private slots:
         const QStringList reused = shownState(p);
 
         // The same year in a window built afresh.
-        p.window().hooks().closeYearViews();
+        emit p.window().session().aboutToChange(WorkFileChange::New);
         Program::settle();
         QCOMPARE(p.view(), nullptr);
         if (step == QLatin1String("year button over a chart")) openOtherChild(p);
