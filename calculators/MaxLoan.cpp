@@ -1,6 +1,7 @@
 #include "calculators/MaxLoan.h"
 
 #include "calculators/WindowPlacement.h"
+#include "ui/CommandRunner.h"
 #include "ui/Fonts.h"
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
@@ -176,7 +177,7 @@ void MaxLoan::addButtons() {
     Clear = new QPushButton(QStringLiteral("C&lear"), this);
     Clear->setObjectName(QStringLiteral("Clear"));
     Clear->setAutoDefault(false);
-    connect(Clear, &QPushButton::clicked, this, &MaxLoan::clearAll);
+    connectCommand(Clear, access_.platform(), [this] { clearAll(); });
 
     // The default button: Enter in any box moves on as Tab does. It lies
     // outside the visible area and takes no focus.

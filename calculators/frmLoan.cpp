@@ -2,6 +2,7 @@
 
 #include "calculators/WindowPlacement.h"
 #include "engine/LoanCalculator.h"
+#include "ui/CommandRunner.h"
 #include "ui/Fonts.h"
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
@@ -123,8 +124,8 @@ void frmLoan::addButtons() {
     Command1->setObjectName(QStringLiteral("Command1"));
     Command3 = new QPushButton(QStringLiteral("Clos&e"), this);
     Command3->setObjectName(QStringLiteral("Command3"));
-    connect(Command2, &QPushButton::clicked, this, &frmLoan::calculate);
-    connect(Command1, &QPushButton::clicked, this, &frmLoan::clearBoxes);
+    connectCommand(Command2, access_.platform(), [this] { calculate(); });
+    connectCommand(Command1, access_.platform(), [this] { clearBoxes(); });
     connect(Command3, &QPushButton::clicked, this, &frmLoan::close);
     // Enter in the multi-line term box presses Calculate, as in the other boxes.
     installEnterClicks(Y, Command2);

@@ -1,6 +1,7 @@
 #include "help/frmInfo.h"
 
 #include "help/HelpCommands.h"
+#include "ui/CommandRunner.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
@@ -64,9 +65,9 @@ frmInfo::frmInfo(MainWindowAccess& access, QWidget* parent) : QWidget(parent), a
     Command1 = button(QStringLiteral("&OK"), "Command1", this);
     Command1->setDefault(true);
 
-    connect(Command3, &QPushButton::clicked, this, [this] { openWebSite(access_); });
-    connect(Command5, &QPushButton::clicked, this, [this] { openReadme(access_); });
-    connect(Command2, &QPushButton::clicked, this, [this] { showDisclaimer(access_); });
+    connectCommand(Command3, access_.platform(), [this] { openWebSite(access_); });
+    connectCommand(Command5, access_.platform(), [this] { openReadme(access_); });
+    connectCommand(Command2, access_.platform(), [this] { showDisclaimer(access_); });
     connect(Command1, &QPushButton::clicked, this, &frmInfo::closeWindow);
 
     auto* row = new QHBoxLayout;

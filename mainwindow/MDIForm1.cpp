@@ -12,6 +12,7 @@
 #include "mainwindow/StatusPanels.h"
 #include "report/renderer/PageSize.h"
 #include "ui/Colours.h"
+#include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/ToolbarIcons.h"
@@ -208,19 +209,7 @@ QAction* MDIForm1::toolbarAction(const QString& key) const {
 
 // ---- commands ----------------------------------------------------------------
 
-void MDIForm1::runCommand(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const std::exception& failure) {
-        // The program goes on; the user learns that the command did not run
-        // to its end (an exception must not pass through Qt's event loop).
-        platform_.message(this, commandFailedText(failure), MessageButtons::Ok);
-    }
-}
-
-QString MDIForm1::commandFailedText(const std::exception& failure) {
-    return QStringLiteral("The command could not be completed: %1").arg(QString::fromUtf8(failure.what()));
-}
+void MDIForm1::runCommand(const std::function<void()>& command) { quorvale::runCommand(platform_, this, command); }
 
 void MDIForm1::runStartUp(const QString& loanFileArgument) {
     StartUp(*this).run(loanFileArgument);

@@ -96,9 +96,6 @@ public:
     bool updatePending() const { return commandState().updatePending; }
     bool newLoanAllowed() const { return commandState().newLoanAllowed; }
 
-    // The message of a command that failed with `failure`.
-    static QString commandFailedText(const std::exception& failure);
-
     // --- MainWindowAccess ---
     Platform& platform() override { return platform_; }
     LoanSession& session() override { return *session_; }

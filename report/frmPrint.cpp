@@ -1,6 +1,7 @@
 #include "report/frmPrint.h"
 
 #include "report/renderer/ReportPrinter.h"
+#include "ui/CommandRunner.h"
 #include "ui/BusyPointer.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
@@ -147,11 +148,11 @@ void frmPrint::addYearBoxes() {
 }
 
 void frmPrint::connectButtons() {
-    connect(Command2_, &QPushButton::clicked, this, [this] { printReport(ReportKind::EntireLoanByAnniversaryYear); });
-    connect(Command3_, &QPushButton::clicked, this, [this] { printReport(ReportKind::EntireLoanByCalendarYear); });
-    connect(Command5_, &QPushButton::clicked, this, [this] { printReport(ReportKind::AnniversaryYear); });
-    connect(Command4_, &QPushButton::clicked, this, [this] { printReport(ReportKind::CalendarYear); });
-    connect(Command6_, &QPushButton::clicked, this, &frmPrint::printerSetup);
+    connectCommand(Command2_, main_.platform(), [this] { printReport(ReportKind::EntireLoanByAnniversaryYear); });
+    connectCommand(Command3_, main_.platform(), [this] { printReport(ReportKind::EntireLoanByCalendarYear); });
+    connectCommand(Command5_, main_.platform(), [this] { printReport(ReportKind::AnniversaryYear); });
+    connectCommand(Command4_, main_.platform(), [this] { printReport(ReportKind::CalendarYear); });
+    connectCommand(Command6_, main_.platform(), [this] { printerSetup(); });
     connect(Command1_, &QPushButton::clicked, this, &frmPrint::close);
 }
 
@@ -167,7 +168,8 @@ void frmPrint::addPreviewMenu() {
     };
     for (const auto& [caption, kind] : reports) {
         QAction* action = menu->addAction(caption);
-        connect(action, &QAction::triggered, this, [this, kind = kind] { previewReport(kind); });
+        connect(action, &QAction::triggered, this,
+                [this, kind = kind] { runCommand(main_.platform(), this, [this, kind] { previewReport(kind); }); });
     }
     preview_->setMenu(menu);
 }

@@ -1,6 +1,7 @@
 #include "yearview/CompareOptions.h"
 
 #include "engine/YearPage.h"
+#include "ui/CommandRunner.h"
 #include "ui/BusyPointer.h"
 #include "ui/Conversions.h"
 #include "ui/InputAids.h"
@@ -205,7 +206,7 @@ void CompareOptions::buildColumn(QGridLayout* grid, int column) {
     c.use = new QPushButton(QStringLiteral("Use this option (&%1)").arg(column + 1), area);
     c.use->setObjectName(columnName("CompareUse", column));
     c.use->setAutoDefault(false);
-    connect(c.use, &QPushButton::clicked, this, [this, column] { useOption(column); });
+    connectCommand(c.use, access_.platform(), [this, column] { useOption(column); });
     grid->addWidget(c.use, 14, at);
     c.kind->setCurrentIndex(column + 1);  // refinance, a shorter loan, a lower payment
     nameColumn(column);
@@ -245,8 +246,8 @@ QWidget* CompareOptions::buildButtons() {
     auto* close = buttons->addButton(QStringLiteral("Clo&se"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CompareClose"));
     for (QPushButton* b : {copy, csv, close}) b->setAutoDefault(false);
-    connect(copy, &QPushButton::clicked, this, &CompareOptions::copyTable);
-    connect(csv, &QPushButton::clicked, this, &CompareOptions::exportCsv);
+    connectCommand(copy, access_.platform(), [this] { copyTable(); });
+    connectCommand(csv, access_.platform(), [this] { exportCsv(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     return buttons;
 }

@@ -1,5 +1,6 @@
 #include "yearview/ExtraPaymentPlan.h"
 
+#include "ui/CommandRunner.h"
 #include "ui/BusyPointer.h"
 #include "ui/ChildWindows.h"
 #include "ui/Conversions.h"
@@ -208,7 +209,7 @@ QDialogButtonBox* ExtraPaymentPlan::buildButtons() {
     apply_->setDefault(true);
     cancel_ = buttons->addButton(QStringLiteral("Ca&ncel"), QDialogButtonBox::RejectRole);
     cancel_->setObjectName(QStringLiteral("PlanCancel"));
-    connect(apply_, &QPushButton::clicked, this, &ExtraPaymentPlan::apply);
+    connectCommand(apply_, access_.platform(), [this] { apply(); });
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     return buttons;
 }

@@ -1,5 +1,6 @@
 #include "yearview/YearView.h"
 
+#include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/InputAids.h"
@@ -244,9 +245,9 @@ void YearView::buildButtons(QWidget* sideParent, QWidget* rowsParent) {
 }
 
 void YearView::connectButtons() {
-    connect(update_, &QPushButton::clicked, this, [this] { host_.runUpdate(); });
-    connect(undo_, &QPushButton::clicked, this, [this] { host_.runUndo(); });
-    connect(close_, &QPushButton::clicked, this, [this] { host_.closeYearView(); });
+    connectCommand(update_, access_.platform(), [this] { host_.runUpdate(); });
+    connectCommand(undo_, access_.platform(), [this] { host_.runUndo(); });
+    connectCommand(close_, access_.platform(), [this] { host_.closeYearView(); });
     connect(default_, &QPushButton::clicked, this, [this] { sendTabKey(access_.platform()); });
     // The buttons move with the menu entries and toolbar buttons of their states.
     const auto bind = [](QAction* action, QPushButton* button) {
@@ -416,7 +417,12 @@ void YearView::revive() {
 bool YearView::eventFilter(QObject* watched, QEvent* event) {
     if (retired_) return false;
     switch (event->type()) {
-    case QEvent::KeyPress: return handleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::KeyPress:
+        return handleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonDblClick:
+        return handleDoubleClick(watched);
+    case QEvent::MouseButtonRelease:
+        return handleRelease(watched, *static_cast<QMouseEvent*>(event));
     case QEvent::FocusIn:
         for (int i = 0; i < e1_.size(); ++i)
             if (watched == e1_[i]) extraBoxFocused(i);
@@ -425,26 +431,30 @@ bool YearView::eventFilter(QObject* watched, QEvent* event) {
         if (!leftForAnotherControl(event)) return false;
         if (auto* e = qobject_cast<QLineEdit*>(watched); e != nullptr && e != rate_) leaveBox(e);
         return false;
-    case QEvent::MouseButtonDblClick:
-        if (watched == payment_) {
-            spreadPayment();
-            return true;
-        }
-        for (int i = 0; i < e1_.size(); ++i)
-            if (watched == e1_[i]) {
-                carryForward(i);
-                return true;
-            }
-        return false;
-    case QEvent::MouseButtonRelease:
-        if (watched == yearBar_ && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton &&
-            yearBar_->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
-            host_.runThisYear();
-            return true;
-        }
-        return false;
     default: return false;
     }
+}
+
+// Double-clicks, clicks and keys run their commands as buttons do.
+bool YearView::handleDoubleClick(QObject* watched) {
+    if (watched == payment_) {
+        runCommand(access_.platform(), window(), [this] { spreadPayment(); });
+        return true;
+    }
+    for (int i = 0; i < e1_.size(); ++i)
+        if (watched == e1_[i]) {
+            runCommand(access_.platform(), window(), [this, i] { carryForward(i); });
+            return true;
+        }
+    return false;
+}
+
+bool YearView::handleRelease(QObject* watched, const QMouseEvent& release) {
+    if (watched != yearBar_ || release.button() != Qt::LeftButton ||
+        !yearBar_->rect().contains(release.position().toPoint()))
+        return false;
+    runCommand(access_.platform(), window(), [this] { host_.runThisYear(); });
+    return true;
 }
 
 void YearView::mousePressEvent(QMouseEvent* event) { event->accept(); }
@@ -471,6 +481,10 @@ bool YearView::handleKey(QKeyEvent* key) {
 }
 
 void YearView::runPaging(PagingKey key) {
+    runCommand(access_.platform(), window(), [this, key] { page(key); });
+}
+
+void YearView::page(PagingKey key) {
     const PagingAction action = pagingAction(key);
     switch (action.kind) {
     case PagingAction::Kind::Nothing: return;

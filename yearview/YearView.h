@@ -159,6 +159,9 @@ protected:
     void markEdited();
     void setEdited(bool on);
     void stopReacting();
+    bool handleDoubleClick(QObject* watched);
+    bool handleRelease(QObject* watched, const QMouseEvent& release);
+    void page(PagingKey key);
 
 private:
     // The steps of buildControls.

@@ -5,6 +5,7 @@
 #include "engine/Update.h"
 #include "ui/BusyPointer.h"
 #include "ui/ChildWindows.h"
+#include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
@@ -189,7 +190,8 @@ void YearViews::showPaidOff(const YearNavigation& navigation) {
     if (area != nullptr)
         room = area->isVisible() ? area->viewport()->width() : access_.mainWidget()->width() - twips(120);
     auto* notice = new PaidOff(
-        QString::fromStdString(paidOffNoticeText(navigation)), [this] { showThisYear(); }, room);
+        QString::fromStdString(paidOffNoticeText(navigation)),
+        [this] { runCommand(access_.platform(), access_.mainWidget(), [this] { showThisYear(); }); }, room);
     addChild(notice)->show();
 }
 

@@ -1,6 +1,7 @@
 #include "yearview/YearlyTotals.h"
 
 #include "engine/FileSet.h"
+#include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
 
@@ -50,8 +51,8 @@ YearlyTotals::YearlyTotals(MainWindowAccess& access, LoanFile loan, QWidget* par
     exportCsvButton->setObjectName(QStringLiteral("ExportCsv"));
     auto* close = buttons->addButton(QStringLiteral("Clo&se"), QDialogButtonBox::RejectRole);
     close->setObjectName(QStringLiteral("CloseTotals"));
-    connect(copy, &QPushButton::clicked, this, &YearlyTotals::copyToClipboard);
-    connect(exportCsvButton, &QPushButton::clicked, this, &YearlyTotals::exportCsv);
+    connectCommand(copy, access_.platform(), [this] { copyToClipboard(); });
+    connectCommand(exportCsvButton, access_.platform(), [this] { exportCsv(); });
     connect(close, &QPushButton::clicked, this, &QDialog::close);
 
     auto* layout = new QVBoxLayout(this);
