@@ -194,7 +194,7 @@ int main(int argc, char* argv[]) {
     quorvale::installHelpWindows(mainWindow, hooks);
     quorvale::installReportWindows(mainWindow, hooks);
     quorvale::installChartWindowsOnDemand(mainWindow, hooks, chartModuleFiles());
-    quorvale::installPlanWindows(mainWindow, hooks);   // after the charts: it extends closeCharts
+    quorvale::installPlanWindows(mainWindow, hooks);
     quorvale::installCompareWindow(mainWindow, hooks);
 
     QObject::connect(&mainWindow, &quorvale::MDIForm1::exitAccepted, &app, &QCoreApplication::quit,

@@ -235,14 +235,13 @@ void DocumentCommands::newDocument() {
     if (loanChanged() && offerToSaveChanges() != CommandOutcome::Done) return;
     // The work file goes first: one left behind would bring the loan back at
     // the next start, so the inputs stay as they are when it cannot go.
-    const Result<void> deleted = window_.session().change(
-        WorkFileChange::New, [](ProgramFolder& folder) { return folder.deleteWorkFile(); });
+    const Result<void> deleted =
+        window_.session().change(WorkFileChange::New, [](ProgramFolder& folder) { return folder.deleteWorkFile(); });
     if (!deleted) {
-        window_.platform().message(
-            &window_,
-            QStringLiteral("The work file could not be deleted, so the current loan stays: %1")
-                .arg(fromUtf8(deleted.error().message)),
-            MessageButtons::Ok);
+        window_.platform().message(&window_,
+                                   QStringLiteral("The work file could not be deleted, so the current loan stays: %1")
+                                       .arg(fromUtf8(deleted.error().message)),
+                                   MessageButtons::Ok);
         return;
     }
     clearLoan();

@@ -5,9 +5,9 @@
 #include "engine/FileSet.h"
 #include "engine/HeaderInputs.h"
 #include "engine/LocaleRules.h"
+#include "mainwindow/CommandActions.h"
 #include "ui/CommandState.h"
 #include "ui/LoanSession.h"
-#include "mainwindow/CommandActions.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Platform.h"
 
@@ -28,7 +28,6 @@ class StatusPanels;
 // The fixed outer size of the main window, in twips.
 inline constexpr int kMainWindowWidthTwips = 9600;
 inline constexpr int kMainWindowHeightTwips = 7200;
-
 
 class MDIForm1 : public QMainWindow, public MainWindowAccess {
     Q_OBJECT
@@ -91,7 +90,7 @@ public:
     QAction* toolbarAction(const QString& key) const;
 
     // The command states as the facts stand now.
-    CommandState commandState() const;
+    CommandState commandState() const override;
     bool undoAvailable() const { return commandState().undoAvailable; }
     bool updatePending() const { return commandState().updatePending; }
     bool newLoanAllowed() const { return commandState().newLoanAllowed; }

@@ -1,8 +1,8 @@
 #include "report/frmPrint.h"
 
 #include "report/renderer/ReportPrinter.h"
-#include "ui/CommandRunner.h"
 #include "ui/BusyPointer.h"
+#include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
 #include "ui/MainWindowAccess.h"

@@ -7,6 +7,7 @@
 #include "engine/HeaderInputs.h"
 #include "engine/Inputs.h"
 #include "engine/LocaleRules.h"
+#include "ui/CommandState.h"
 #include "ui/LoanSession.h"
 #include "ui/Platform.h"
 
@@ -47,6 +48,8 @@ public:
     // The facts behind the command states changed (a yearly window opened,
     // closed or was edited): every action works its state out again.
     virtual void updateActions() = 0;
+    // The command states as the facts stand now.
+    virtual CommandState commandState() const = 0;
 
     // Whether the year buttons show a loan.
     virtual bool loanLoaded() const = 0;

@@ -1,8 +1,8 @@
 #include "yearview/CompareOptions.h"
 
 #include "engine/YearPage.h"
-#include "ui/CommandRunner.h"
 #include "ui/BusyPointer.h"
+#include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
@@ -420,8 +420,9 @@ void CompareOptions::applyToLoan(const CompareOutcome& outcome) {
     Platform& platform = access_.platform();
     const std::string bytes = writeLoanFile(outcome.file);
     const Result<void> written = whileBusy(platform, [&] {
-        return access_.session().change(WorkFileChange::CompareUse,
-                                        [&](ProgramFolder& folder) { return folder.replaceWorkFileKeepingUndo(bytes); });
+        return access_.session().change(WorkFileChange::CompareUse, [&](ProgramFolder& folder) {
+            return folder.replaceWorkFileKeepingUndo(bytes);
+        });
     });
     if (!written) {
         platform.message(this, fromUtf8(written.error().message), MessageButtons::Ok);

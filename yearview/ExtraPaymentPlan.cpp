@@ -1,8 +1,8 @@
 #include "yearview/ExtraPaymentPlan.h"
 
-#include "ui/CommandRunner.h"
 #include "ui/BusyPointer.h"
 #include "ui/ChildWindows.h"
+#include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
@@ -361,10 +361,9 @@ void ExtraPaymentPlan::apply() {
     Platform& platform = access_.platform();
     // The plan replaces the schedule the yearly window shows: what was typed
     // there and never updated would go without a word.
-    if (access_.updatePending() &&
+    if (access_.commandState().updatePending &&
         platform.message(this, kUnappliedEditsQuestion, MessageButtons::YesNo) != MessageAnswer::Yes)
         return;
-    callHook(hooks_.closeCharts);
     const auto result = whileBusy(platform, [&] {
         return access_.session().change(WorkFileChange::PlanApply, [&](ProgramFolder& folder) {
             return runPlan(folder, planInputs(), access_.inputs(), access_.locale(), toEngineDate(platform.today()));

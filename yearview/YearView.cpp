@@ -417,12 +417,9 @@ void YearView::revive() {
 bool YearView::eventFilter(QObject* watched, QEvent* event) {
     if (retired_) return false;
     switch (event->type()) {
-    case QEvent::KeyPress:
-        return handleKey(static_cast<QKeyEvent*>(event));
-    case QEvent::MouseButtonDblClick:
-        return handleDoubleClick(watched);
-    case QEvent::MouseButtonRelease:
-        return handleRelease(watched, *static_cast<QMouseEvent*>(event));
+    case QEvent::KeyPress: return handleKey(static_cast<QKeyEvent*>(event));
+    case QEvent::MouseButtonDblClick: return handleDoubleClick(watched);
+    case QEvent::MouseButtonRelease: return handleRelease(watched, *static_cast<QMouseEvent*>(event));
     case QEvent::FocusIn:
         for (int i = 0; i < e1_.size(); ++i)
             if (watched == e1_[i]) extraBoxFocused(i);

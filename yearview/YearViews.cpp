@@ -8,8 +8,8 @@
 #include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
-#include "ui/Twips.h"
 #include "ui/MessageTexts.h"
+#include "ui/Twips.h"
 #include "yearview/Biweekly.h"
 #include "yearview/PaidOff.h"
 #include "yearview/YearItem.h"
@@ -82,10 +82,10 @@ std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
     // A year button or This Year that shows nothing says why.
     discardSetAside();
     access_.platform().setBusyPointer(false);
-    access_.platform().message(access_.mainWidget(),
-                               QStringLiteral("The year cannot be shown: the current loan cannot be read.\n") +
-                                   notALoanFileText(problem),
-                               MessageButtons::Ok);
+    access_.platform().message(
+        access_.mainWidget(),
+        QStringLiteral("The year cannot be shown: the current loan cannot be read.\n") + notALoanFileText(problem),
+        MessageButtons::Ok);
     return nullptr;
 }
 
@@ -272,7 +272,7 @@ void YearViews::update() {
     YearView* view = yearView();
     if (view == nullptr) return;
     const YearWindowInputs window = view->windowInputs();
-    if (window.remainingPrincipal.empty()) return;   // a year after the payoff
+    if (window.remainingPrincipal.empty()) return;  // a year after the payoff
 
     const auto write = [this](const YearWindowInputs& typed) {
         return access_.session().change(
@@ -307,7 +307,8 @@ void YearViews::update() {
 }
 
 Result<void> YearViews::restoreUndoCopy() {
-    return access_.session().change(WorkFileChange::Undo, [](ProgramFolder& folder) { return folder.restoreUndoCopy(); });
+    return access_.session().change(WorkFileChange::Undo,
+                                    [](ProgramFolder& folder) { return folder.restoreUndoCopy(); });
 }
 
 void YearViews::undo() {

@@ -550,7 +550,7 @@ void ChartsTest::closeButtonsAndCloseChartsCloseTheWindows() {
     main.hooks.showSummaryChart(true);
     emit main.session().aboutToChange(WorkFileChange::Update);
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
-    emit main.session().aboutToChange(WorkFileChange::Update);   // nothing open: nothing happens
+    emit main.session().aboutToChange(WorkFileChange::Update);  // nothing open: nothing happens
 }
 
 void ChartsTest::chartsFitTheMainWindowsChildArea() {
@@ -711,7 +711,7 @@ void ChartsTest::chartModuleLoadsWithTheFirstChart() {
                                 {QStringLiteral("/nonexistent/libquorvale-charts.so"),
                                  QStringLiteral(QUORVALE_CHART_MODULE_PATH)});
     openExampleLoan(main);
-    emit main.session().aboutToChange(WorkFileChange::Update);   // nothing open, nothing loaded
+    emit main.session().aboutToChange(WorkFileChange::Update);  // nothing open, nothing loaded
     QVERIFY(main.testPlatform.messages().isEmpty());
 
     main.hooks.showMortgageChart(false);

@@ -207,7 +207,8 @@ void DocumentsTest::promptOfNew() {
     const QString loanFile = f.path("home.qvr");
     QVERIFY(calculateHomeLoan(f, loanFile));
     int viewsClosed = 0;
-    QObject::connect(&f.window->session(), &LoanSession::aboutToChange, f.window.get(), [&viewsClosed] { ++viewsClosed; });
+    QObject::connect(&f.window->session(), &LoanSession::aboutToChange, f.window.get(),
+                     [&viewsClosed] { ++viewsClosed; });
     f.openYearWindow();
 
     f.platform.queueAnswer(MessageAnswer(answer));

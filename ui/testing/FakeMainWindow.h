@@ -54,7 +54,7 @@ public:
     void enableYearButtons() override {}
     // The actions follow the same rule as the main window's.
     void updateActions() override;
-    CommandState commandState() const { return commandStateOf(session_, &area_, loanLoaded()); }
+    CommandState commandState() const override { return commandStateOf(session_, &area_, loanLoaded()); }
     bool loanLoaded() const override { return false; }
     void disableYearButtons() override {}
     void setInputsFromHeader(const HeaderInputs&) override {}

@@ -563,7 +563,8 @@ private slots:
         const QString interestBefore = p.text("t1(5)");
         // No extra payments: the summary is recomputed exactly.
         int chartsClosed = 0;
-        QObject::connect(&p.window().session(), &LoanSession::aboutToChange, &p.window(), [&chartsClosed] { ++chartsClosed; });
+        QObject::connect(&p.window().session(), &LoanSession::aboutToChange, &p.window(),
+                         [&chartsClosed] { ++chartsClosed; });
         p.box("e1(0)")->setText(QStringLiteral("0"));
         QVERIFY(p.toolbar("UpdateTable")->isEnabled());
         p.toolbar("UpdateTable")->trigger();
