@@ -98,12 +98,12 @@ std::string withoutTrailingLineEnds(std::string text) {
 
 }  // namespace
 
-std::string printPdf(const ReportStream& stream, const fs::path& file, Paper paper) {
+Result<void> printPdf(const ReportStream& stream, const fs::path& file, Paper paper) {
     const std::optional<fs::path> program = pdfPrinterProgram();
     if (!program)
-        return std::string("--pdf needs the PDF printer ") + kProgram + ", which is not installed with this quorvale-cli.";
+        return failure(std::string("--pdf needs the PDF printer ") + kProgram + ", which is not installed with this quorvale-cli.");
     Pipe input, errors;
-    if (!input.ok() || !errors.ok()) return std::string("Cannot start ") + kProgram + ": " + std::strerror(errno) + ".";
+    if (!input.ok() || !errors.ok()) return failure(std::string("Cannot start ") + kProgram + ": " + std::strerror(errno) + ".");
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -116,7 +116,7 @@ std::string printPdf(const ReportStream& stream, const fs::path& file, Paper pap
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, programPath.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) return std::string("Cannot start ") + kProgram + ": " + std::strerror(spawned) + ".";
+    if (spawned != 0) return failure(std::string("Cannot start ") + kProgram + ": " + std::strerror(spawned) + ".");
 
     input.closeRead();
     errors.closeWrite();
@@ -127,8 +127,8 @@ std::string printPdf(const ReportStream& stream, const fs::path& file, Paper pap
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && sent) return {};
-    if (!message.empty()) return message;
-    return std::string("The PDF printer ") + kProgram + " ended without printing \"" + output + "\".";
+    if (!message.empty()) return failure(message);
+    return failure(std::string("The PDF printer ") + kProgram + " ended without printing \"" + output + "\".");
 }
 
 }  // namespace quorvale::cli

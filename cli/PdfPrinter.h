@@ -5,13 +5,14 @@
 
 #include "engine/Paper.h"
 #include "engine/Report.h"
+#include "engine/Result.h"
 
 #include <filesystem>
 #include <string>
 
 namespace quorvale::cli {
 
-// Prints the report to `file`; an empty string, or a message saying what failed.
-std::string printPdf(const ReportStream& stream, const std::filesystem::path& file, Paper paper);
+// Prints the report to `file`, or says what failed.
+Result<void> printPdf(const ReportStream& stream, const std::filesystem::path& file, Paper paper);
 
 }  // namespace quorvale::cli

@@ -39,7 +39,7 @@ ReportStream withVisibleText(ReportStream stream) {
 }
 
 void writePdf(const ReportStream& stream, const std::string& file, Paper paper) {
-    if (const std::string error = printPdf(stream, file, paper); !error.empty()) badInput(error);
+    if (const Result<void> printed = printPdf(stream, file, paper); !printed) badInput(printed.error().message);
 }
 
 void runReport(const ReportOptions& o) {

@@ -52,8 +52,9 @@ Result<ConvertedLoan> convertOldLayout(const LoanFile& old) {
         return workFileError("The old loan file holds amounts too large to be summed exactly; it has not been "
                              "converted.");
     }
-    if (const auto limit = loanLimitError(file))
-        return workFileError("The converted loan file would not be valid (" + *limit + "); it has not been converted.");
+    if (const Result<void> limit = checkLoanLimits(file); !limit)
+        return workFileError("The converted loan file would not be valid (" + limit.error().message +
+                             "); it has not been converted.");
     return converted;
 }
 

@@ -1070,7 +1070,8 @@ Result<LoanFile> readWithinLimits(std::string_view bytes, RecordLines lines,
                                   AfterSummary after = AfterSummary::LenderRules) {
     auto parsed = parseLoanFile(bytes, lines, after);
     if (parsed)
-        if (const auto limit = loanLimitError(*parsed)) return failure("The file is not a valid Loan File. " + *limit);
+        if (const auto limit = checkLoanLimits(*parsed); !limit)
+            return failure("The file is not a valid Loan File. " + limit.error().message);
     return parsed;
 }
 

@@ -51,9 +51,7 @@ bool isRecordWithinLimits(const PaymentRecord& r) {
 
 std::string beyondLimit() { return "beyond " + Money::fromUnits(kMaxFileUnits).fileText(); }
 
-}  // namespace
-
-std::optional<std::string> headerLimitError(const LoanHeader& h) {
+std::optional<std::string> headerLimitProblem(const LoanHeader& h) {
     if (h.amount < kSmallestAmount)
         return "The amount of the loan " + h.amount.fileText() + " is below " + kSmallestAmount.fileText() +
                ", the smallest a loan can have.";
@@ -67,8 +65,8 @@ std::optional<std::string> headerLimitError(const LoanHeader& h) {
     return std::nullopt;
 }
 
-std::optional<std::string> loanLimitError(const LoanFile& file) {
-    if (auto e = headerLimitError(file.header)) return e;
+std::optional<std::string> loanLimitProblem(const LoanFile& file) {
+    if (auto e = headerLimitProblem(file.header)) return e;
     if (file.records.size() > static_cast<std::size_t>(kMaxPayments))
         return "The file holds more than " + std::to_string(kMaxPayments) + " payments, the most a loan can have.";
     __int128 magnitudes = 0;
@@ -87,6 +85,13 @@ std::optional<std::string> loanLimitError(const LoanFile& file) {
             if (!withinFileUnits(m)) return "The loan summary's amount " + m.fileText() + " is " + beyondLimit() + ".";
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+Result<void> checkLoanLimits(const LoanFile& file) {
+    if (auto problem = loanLimitProblem(file)) return failure(std::move(*problem));
+    return {};
 }
 
 }  // namespace quorvale

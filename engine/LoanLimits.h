@@ -7,6 +7,7 @@
 
 #include "engine/Date.h"
 #include "engine/LoanFile.h"
+#include "engine/Result.h"
 
 #include <cstdint>
 #include <optional>
@@ -34,15 +35,11 @@ inline constexpr std::int64_t kMaxFileUnits = 4'000'000'000'000'000'000LL;
 // What New Loan Calculation accepts: an amount from kSmallestAmount up to
 // Money::kMaxAbsUnits, a rate of zero or more that fits single precision, a
 // term label with a term of one payment up to kMaxPayments, and a starting
-// date in the years 1 to 9999. Empty when the header keeps them; otherwise
-// what is wrong.
-std::optional<std::string> headerLimitError(const LoanHeader& header);
-
-// The header's limits; at most kMaxPayments records, each with a rate held as
+// date in the years 1 to 9999; at most kMaxPayments records, each with a rate held as
 // the header's, a date up to kLastPaymentDate and amounts within
 // kMaxFileUnits (also all together); and a summary within kMaxFileUnits. The
 // tags are text: a number in them beyond kMaxPayments numbers nothing
-// (PaymentRecord::year() and number()).
-std::optional<std::string> loanLimitError(const LoanFile& file);
+// (PaymentRecord::year() and number()). A failure says what is beyond them.
+Result<void> checkLoanLimits(const LoanFile& file);
 
 }  // namespace quorvale

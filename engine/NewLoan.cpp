@@ -210,7 +210,7 @@ Result<NewLoan> computeQuotingRate(const LoanTerms& terms, std::string_view rate
                                   "or a shorter term is needed.");
         NewLoan loan = buildSchedule(terms);
         // A schedule the loan file reader would refuse is not written.
-        if (loanLimitError(loan.file)) throwAmountOverflow("the loan's limits");
+        if (!checkLoanLimits(loan.file)) throwAmountOverflow("the loan's limits");
         return loan;
     } catch (const AmountOverflow&) {
         return fieldError(fields::kRate, "At the " + std::string(fields::kRate) + " " + quotedText(rateText) +

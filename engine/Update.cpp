@@ -411,9 +411,9 @@ std::optional<PaymentShortfall> shortfallOf(const UpdatePlan& plan, const YearWi
 
 // A schedule the loan file reader would refuse is not written.
 std::optional<Error> beyondFileLimits(const LoanFile& file) {
-    const auto limit = loanLimitError(file);
-    if (!limit) return std::nullopt;
-    return fieldError(fields::kWindowPayment, "The updated schedule cannot be kept: " + *limit);
+    const Result<void> limit = checkLoanLimits(file);
+    if (limit) return std::nullopt;
+    return fieldError(fields::kWindowPayment, "The updated schedule cannot be kept: " + limit.error().message);
 }
 
 LoanFile assemble(const LoanTerms& terms, std::vector<PaymentRecord> records, LoanSummary summary) {

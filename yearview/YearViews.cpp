@@ -57,25 +57,24 @@ PaidOff* YearViews::paidOff() const { return child_ ? qobject_cast<PaidOff*>(chi
 
 // ---- the work file -----------------------------------------------------------
 
-std::shared_ptr<const LoanFile> YearViews::readWorkFile(std::string* problem) {
+Result<std::shared_ptr<const LoanFile>> YearViews::readWorkFile() {
     ProgramFolder& folder = access_.programFolder();
     auto bytes = folder.readWorkFile();
-    if (!bytes) {
-        if (problem) *problem = "There is no work file.";
-        return nullptr;
-    }
+    if (!bytes) return failure("There is no work file.");
     // Read from the disk every time; parsed again only when its bytes changed.
-    auto read = folder.parsedFiles().read(std::move(*bytes));
-    if (read) return std::move(read).value();
-    if (problem) *problem = read.error().message;
-    return nullptr;
+    return folder.parsedFiles().read(std::move(*bytes));
+}
+
+std::shared_ptr<const LoanFile> YearViews::readWorkFileIfAny() {
+    auto read = readWorkFile();
+    return read ? std::move(read).value() : nullptr;
 }
 
 std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
     setAside();
-    std::string problem;
-    auto file = readWorkFile(&problem);
-    if (file) {
+    auto read = readWorkFile();
+    if (read) {
+        std::shared_ptr<const LoanFile> file = std::move(read).value();
         if (const auto kind = file->header.kind.known()) access_.selectLoanType(*kind);
         return file;
     }
@@ -84,7 +83,7 @@ std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
     access_.platform().setBusyPointer(false);
     access_.platform().message(
         access_.mainWidget(),
-        QStringLiteral("The year cannot be shown: the current loan cannot be read.\n") + notALoanFileText(problem),
+        QStringLiteral("The year cannot be shown: the current loan cannot be read.\n") + notALoanFileText(read.error().message),
         MessageButtons::Ok);
     return nullptr;
 }
@@ -241,7 +240,7 @@ void YearViews::openThisYear(std::shared_ptr<const LoanFile> file) {
 void YearViews::reopenYearView(int paymentsBefore, int scroll) {
     BusyPointer busy(access_.platform());
     setAside();
-    openYearView(readWorkFile(), paymentsBefore, scroll);
+    openYearView(readWorkFileIfAny(), paymentsBefore, scroll);
 }
 
 void YearViews::closeAndRunThisYear() {
@@ -329,11 +328,11 @@ void YearViews::undo() {
     const YearView* shown = yearView();
     int before = paymentsBeforeShown(shown, access_.locale());
     const int shownPerYear = shown ? shown->rowCount() : kMonthlyRows;
-    const auto replaced = readWorkFile();
+    const auto replaced = readWorkFileIfAny();
     const Result<void> restored = restoreUndoCopy();
     setAside();
     const auto closeUnused = qScopeGuard([this] { discardSetAside(); });
-    auto file = readWorkFile();
+    auto file = readWorkFileIfAny();
     if (file && !(replaced && sameLoan(replaced->header, file->header))) {
         // The copy holds the loan before a New Loan Calculation: the inputs and
         // the year buttons follow it, and its own kind of window shows the same

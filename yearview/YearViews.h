@@ -53,8 +53,10 @@ public:
     void closeYearView() override;
 
 private:
-    // The work file, read to its end; null (with the reader's message in `problem`) when it does not read.
-    std::shared_ptr<const LoanFile> readWorkFile(std::string* problem = nullptr);
+    // The work file, read to its end, or the reader's message.
+    Result<std::shared_ptr<const LoanFile>> readWorkFile();
+    // The same, null when it does not read.
+    std::shared_ptr<const LoanFile> readWorkFileIfAny();
     // Opens the window of the kind LoanType shows, after payment `paymentsBefore`.
     void openYearView(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll);
     void showPaidOff(const YearNavigation& navigation);
