@@ -507,7 +507,7 @@ Result<void> ProgramFolder::keepUndoCopy() {
     return copyKeepingTime(*fs_, workFile(), undoFile(), FolderFlush::Later);
 }
 
-Result<void> ProgramFolder::replaceKeepingUndo(std::string_view newBytes, const ListFileContent* list) {
+Result<void> ProgramFolder::replaceKeepingUndoUnflushed(std::string_view newBytes) {
     // A work file that cannot be replaced is refused before the undo copy
     // changes, so that a refusal changes nothing.
     if (const auto refused = fileToReplace(workFile()); !refused) return refused.error();
@@ -515,17 +515,29 @@ Result<void> ProgramFolder::replaceKeepingUndo(std::string_view newBytes, const 
     // is only ever replaced by one rename, so it is whole at every moment.
     Result<void> st = keepUndoCopy();
     if (st) st = replaceAtomically(*fs_, workFile(), newBytes, std::nullopt, FolderFlush::Later);
-    if (st && list) st = writeList(*list, FolderFlush::Later);
-    fs_->flushFolder(folder_);  // every new name in the folder at once
     return st;
 }
 
 Result<void> ProgramFolder::replaceWorkFileKeepingUndo(std::string_view newBytes) {
-    return replaceKeepingUndo(newBytes, nullptr);
+    Result<void> st = replaceKeepingUndoUnflushed(newBytes);
+    fs_->flushFolder(folder_);
+    return st;
 }
 
 Result<void> ProgramFolder::replaceWorkFileKeepingUndo(std::string_view newBytes, const ListFileContent& list) {
-    return replaceKeepingUndo(newBytes, &list);
+    Result<WorkFileReplaced> replaced = replaceWorkFileKeepingUndoThenList(newBytes, list);
+    if (!replaced) return replaced.error();
+    return replaced->listFile;
+}
+
+Result<WorkFileReplaced> ProgramFolder::replaceWorkFileKeepingUndoThenList(std::string_view newBytes,
+                                                                           const ListFileContent& list) {
+    Result<void> work = replaceKeepingUndoUnflushed(newBytes);
+    WorkFileReplaced replaced;
+    if (work) replaced.listFile = writeList(list, FolderFlush::Later);
+    fs_->flushFolder(folder_);  // every new name in the folder at once
+    if (!work) return work.error();
+    return replaced;
 }
 
 Result<void> ProgramFolder::replaceWorkFile(std::string_view newBytes) {

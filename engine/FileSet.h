@@ -140,6 +140,12 @@ struct ListFileContent {
 std::string writeListFile(const ListFileContent& content);
 ListFileContent readListFile(std::string_view bytes);
 
+// A replacement of the work file that went through, and what became of the
+// list file written after it.
+struct WorkFileReplaced {
+    Result<void> listFile;
+};
+
 // The program folder with its work file, undo copy and list file.
 class ProgramFolder {
 public:
@@ -177,6 +183,10 @@ public:
     // New Loan Calculation: as the update, then the list file is replaced
     // (unless it already holds this content), with one folder flush for all.
     Result<void> replaceWorkFileKeepingUndo(std::string_view newBytes, const ListFileContent& list);
+    // The same, telling the two halves apart: a failure is the work file's
+    // (nothing was replaced); a success holds the list file's own result.
+    Result<WorkFileReplaced> replaceWorkFileKeepingUndoThenList(std::string_view newBytes,
+                                                               const ListFileContent& list);
     // The conversion of an older layout: replaced without an undo copy.
     Result<void> replaceWorkFile(std::string_view newBytes);
     // Undo: the undo copy takes the work file's place in one rename.
@@ -203,7 +213,8 @@ public:
 
 private:
     Result<void> keepUndoCopy();
-    Result<void> replaceKeepingUndo(std::string_view newBytes, const ListFileContent* list);
+    // The work file replaced, the old one kept as the undo copy; the folder not yet flushed.
+    Result<void> replaceKeepingUndoUnflushed(std::string_view newBytes);
     std::filesystem::path folder_;
     FileSystem* fs_;
     LoanFileCache parsed_;

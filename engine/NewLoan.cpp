@@ -299,4 +299,11 @@ Result<void> writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::strin
         ListFileContent{std::string(loanFileName), std::nullopt, std::nullopt, loanFileStamp});
 }
 
+Result<WorkFileReplaced> writeNewLoanFiles(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName,
+                                           const std::optional<FileStamp>& loanFileStamp) {
+    return folder.replaceWorkFileKeepingUndoThenList(
+        writeLoanFile(loan.file),
+        ListFileContent{std::string(loanFileName), std::nullopt, std::nullopt, loanFileStamp});
+}
+
 }  // namespace quorvale

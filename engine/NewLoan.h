@@ -112,5 +112,9 @@ Result<NewLoan> newLoanCalculation(const MainInputs& inputs, const LocaleRules& 
 // says what failed.
 Result<void> writeNewLoan(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName,
                           const std::optional<FileStamp>& loanFileStamp = std::nullopt);
+// The same, telling the two halves apart: a failure means the work file was
+// not replaced; a success holds what became of the list file.
+Result<WorkFileReplaced> writeNewLoanFiles(ProgramFolder& folder, const NewLoan& loan, std::string_view loanFileName,
+                                           const std::optional<FileStamp>& loanFileStamp = std::nullopt);
 
 }  // namespace quorvale

@@ -43,21 +43,17 @@ CommandOutcome NewLoanCommand::offerToSaveBeforeCalculation() {
 
 void NewLoanCommand::writeAndShow(const NewLoan& loan) {
     Platform& platform = window_.platform();
-    ProgramFolder& folder = window_.programFolder();
     std::optional<BusyPointer> busy(std::in_place, platform);
     const std::string loanFile = toUtf8(window_.panel()->loanFileName()->text());
-    bool workFileWritten = false;
-    const Result<void> written = window_.session().change(
-        WorkFileChange::NewLoan,
-        [&](ProgramFolder& target) { return writeNewLoan(target, loan, loanFile, window_.loanFileStamp()); },
-        [&](const Result<void>& result) {
-            // The work file may be new although the list file could not be written.
-            workFileWritten = result || folder.readWorkFile() == writeLoanFile(loan.file);
-            return workFileWritten;
+    const Result<WorkFileReplaced> written =
+        window_.session().change(WorkFileChange::NewLoan, [&](ProgramFolder& folder) {
+            return writeNewLoanFiles(folder, loan, loanFile, window_.loanFileStamp());
         });
-    if (workFileWritten) showNewSchedule(loan);
+    // The work file may be new although the list file could not be written.
+    if (written) showNewSchedule(loan);
     busy.reset();  // the normal pointer over the message
-    if (!written) platform.message(&window_, fromUtf8(written.error().message), MessageButtons::Ok);
+    const Result<void>& problem = written ? written->listFile : Result<void>(written.error());
+    if (!problem) platform.message(&window_, fromUtf8(problem.error().message), MessageButtons::Ok);
 }
 
 // The new schedule is shown by the year buttons of its years.

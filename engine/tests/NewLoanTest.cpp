@@ -409,5 +409,32 @@ TEST_F(NewLoanFiles, FailedWriteKeepsTheWorkFileAndTheListFile) {
     EXPECT_EQ(faults::slurp(folder.listFile()), "\"old.qvr\"\r\n");
 }
 
+// Each half's failure is told apart: the work file's (nothing replaced) is
+// the outer failure, the list file's comes with the new work file in place.
+TEST_F(NewLoanFiles, TheResultTellsWhichHalfFailed) {
+    {
+        ProgramFolder folder(temp.path());
+        ASSERT_TRUE(writeNewLoan(folder, newLoan(homeLoan()), "old.qvr"));
+    }
+    const std::string before = faults::slurp(temp.path() / "workfile.dat");
+    {
+        faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Write, 1);
+        ProgramFolder folder(temp.path(), fs);
+        const Result<WorkFileReplaced> st = writeNewLoanFiles(folder, newLoan(homeLoan(LoanKind::Biweekly)), "new.qvr");
+        EXPECT_FALSE(st);
+        EXPECT_EQ(faults::slurp(folder.workFile()), before);
+    }
+    // The second write is the list file's: the work file is new, the list file as it was.
+    faults::FailingFileSystem fs(faults::FailingFileSystem::Op::Write, 2);
+    ProgramFolder folder(temp.path(), fs);
+    const NewLoan biweekly = newLoan(homeLoan(LoanKind::Biweekly));
+    const Result<WorkFileReplaced> st = writeNewLoanFiles(folder, biweekly, "new.qvr");
+    ASSERT_TRUE(st);
+    EXPECT_FALSE(st->listFile);
+    EXPECT_EQ(faults::slurp(folder.workFile()), writeLoanFile(biweekly.file));
+    EXPECT_EQ(faults::slurp(folder.listFile()), "\"old.qvr\"\r\n");
+    EXPECT_EQ(faults::slurp(folder.undoFile()), before);
+}
+
 }  // namespace
 }  // namespace quorvale
