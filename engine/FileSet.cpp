@@ -78,7 +78,9 @@ void stopIfAskedAt(const char* step) {
 }  // namespace
 
 // A scratch name beside the target, unique to this process and call: a number
-// drawn once for the process, counted on at every call.
+// drawn once for the process, counted on at every call (not a generator per
+// thread: the charts module links the engine, and thread-local storage in a
+// module opened later may not load; charts/CMakeLists.txt).
 fs::path scratchNameFor(const fs::path& target) {
     static const std::uint64_t drawn = std::random_device{}();
     static std::atomic<std::uint64_t> calls{0};
