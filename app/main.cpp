@@ -6,7 +6,7 @@
 #include "app/SingleInstance.h"
 #include "calculators/CalculatorWindows.h"
 #include "engine/DisplaySettings.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/FolderLock.h"
 #include "help/HelpCommands.h"
 #include "mainwindow/MDIForm1.h"

@@ -1,7 +1,7 @@
 // Timings of the engine's commands: new loan calculation with its file write,
 // an update with extra payments, and reading a whole work file.
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/NewLoan.h"
 #include "engine/Update.h"
 

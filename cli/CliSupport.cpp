@@ -1,6 +1,6 @@
 #include "cli/CliSupport.h"
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/NamedLocales.h"
 
 #include <iostream>

@@ -1,7 +1,7 @@
 #include "cli/LoanFileIo.h"
 
 #include "cli/CliSupport.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 
 #include <iostream>
 

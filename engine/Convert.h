@@ -1,7 +1,7 @@
 #pragma once
 // Conversion of a loan file of the older layout (no loan kind, no summary).
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"

@@ -3,7 +3,7 @@
 // program folder ("display.ini"): one "key=value" line a setting. Lines it
 // does not know are left out; a file that does not read gives the defaults.
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Result.h"
 
 #include <filesystem>

@@ -7,7 +7,7 @@
 // loan file format does not change.
 
 #include "engine/Date.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"
 #include "engine/LocaleRules.h"

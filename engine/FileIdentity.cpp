@@ -1,6 +1,6 @@
 #include "engine/FileIdentity.h"
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 
 #include <sys/stat.h>
 

@@ -1,6 +1,6 @@
 #include "engine/FileLock.h"
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

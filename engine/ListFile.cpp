@@ -1,6 +1,6 @@
 // The list file's one line: the loan file's path and the window's position.
 
-#include "engine/FileSet.h"
+#include "engine/ListFile.h"
 
 #include "engine/LoanFile.h"
 #include "engine/LocaleRules.h"

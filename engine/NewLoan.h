@@ -3,7 +3,7 @@
 // schedule computed, and the work file and list file written.
 
 #include "engine/Date.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"
 #include "engine/LoanLimits.h"

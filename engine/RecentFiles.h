@@ -5,7 +5,7 @@
 // list file writes its path (ListFileContent), so that every path comes back
 // exactly and the list file itself keeps its one line.
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 
 #include <cstddef>
 #include <filesystem>

@@ -3,7 +3,7 @@
 // with that window's rate, payment and extra payments.
 
 #include "engine/Date.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"
 #include "engine/LocaleRules.h"

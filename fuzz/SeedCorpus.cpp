@@ -6,7 +6,7 @@
 // Usage: quorvale_fuzz_seeds FOLDER  (creates FOLDER/LoanFileFuzz, FOLDER/LocaleFuzz and
 // FOLDER/ReportStreamFuzz)
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/NewLoan.h"
 #include "engine/Report.h"
 #include "engine/ReportStreamText.h"

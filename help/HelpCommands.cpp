@@ -1,6 +1,6 @@
 #include "help/HelpCommands.h"
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "help/Instruction.h"
 #include "help/frmInfo.h"
 #include "ui/ChildWindows.h"

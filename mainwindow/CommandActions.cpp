@@ -106,10 +106,10 @@ CommandActions createCommandActions(QObject* owner) {
         makeAction(owner, "MUndo", QStringLiteral("Un&do"), QKeySequence(Qt::CTRL | Qt::Key_U), QStringLiteral("Undo"));
     a.mLoanCal = makeAction(owner, "MLoanCal", QStringLiteral("Loan &Calculator"), QKeySequence(Qt::CTRL | Qt::Key_L),
                             QStringLiteral("Loan Calculator"));
-    a.cml = makeAction(owner, "CML", QStringLiteral("Loan Pre&qualifier"), QKeySequence(Qt::CTRL | Qt::Key_M),
+    a.mPrequalifier = makeAction(owner, "CML", QStringLiteral("Loan Pre&qualifier"), QKeySequence(Qt::CTRL | Qt::Key_M),
                        QStringLiteral("Loan Prequalifier - Estimate Loan You May Qualify"));
-    a.loanChart = makeAction(owner, "Loanchart", QStringLiteral("Loan C&hart"));
-    a.sumChart1 = makeAction(owner, "SumChart1", QStringLiteral("&Summary Chart"));
+    a.mMortgageChart = makeAction(owner, "Loanchart", QStringLiteral("Loan C&hart"));
+    a.mSummaryChart = makeAction(owner, "SumChart1", QStringLiteral("&Summary Chart"));
     a.mLenderRules = makeAction(owner, "MLenderRules", QStringLiteral("Lender &Rules\u2026"));
     a.mCheckStatement = makeAction(owner, "MCheckStatement", QStringLiteral("Check &Against a Statement\u2026"));
     a.mExtraPlan = makeAction(owner, "MExtraPlan", QStringLiteral("&Extra Payment Plan\u2026"));
@@ -123,19 +123,19 @@ CommandActions createCommandActions(QObject* owner) {
                                 QStringLiteral("Instruction"));
     a.mDisclaimer = makeAction(owner, "MDisclaimer", QStringLiteral("&Disclaimer"), {}, QStringLiteral("Disclaimer"));
     // The address is shown as it stands; its first "w" is the access key.
-    a.vwww = makeAction(owner, "VWWW", withAccessKey(site, QLatin1Char('w')));
-    a.readme = makeAction(owner, "Readme", QStringLiteral("&More Info (Readme.txt)"));
+    a.mWebSite = makeAction(owner, "VWWW", withAccessKey(site, QLatin1Char('w')));
+    a.mReadme = makeAction(owner, "Readme", QStringLiteral("&More Info (Readme.txt)"));
     a.mAbout = makeAction(owner, "MAbout", QStringLiteral("&About"), {}, QStringLiteral("About Quorvale"));
 
     a.mSystemColours = makeAction(owner, "MSystemColours", QStringLiteral("Use &System Colours"), {},
                                   QStringLiteral("Draw the windows in the desktop's colours (high contrast)"));
     a.mSystemColours->setCheckable(true);
 
-    a.chart = makeAction(owner, "Chart", QStringLiteral("Mortgage Chart"), {}, QStringLiteral("Mortgage Chart"));
-    a.sumChart = makeAction(owner, "SumChart", QStringLiteral("Summary Chart"), {}, QStringLiteral("Summary Chart"));
-    a.thisYear = makeAction(owner, "ThisYear", QStringLiteral("This Year"), {},
+    a.rebuildMortgageChart = makeAction(owner, "Chart", QStringLiteral("Mortgage Chart"), {}, QStringLiteral("Mortgage Chart"));
+    a.rebuildSummaryChart = makeAction(owner, "SumChart", QStringLiteral("Summary Chart"), {}, QStringLiteral("Summary Chart"));
+    a.thisYearButton = makeAction(owner, "ThisYear", QStringLiteral("This Year"), {},
                             QStringLiteral("This Year's Amortization Table"));
-    a.upgrade =
+    a.webSiteButton =
         makeAction(owner, "Upgrade", QStringLiteral("Upgrade"), {}, QStringLiteral("Visit Our Web Site: ") + site);
 
     addStandardShortcut(a.mSaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
@@ -175,16 +175,16 @@ void buildMenus(QMenuBar* bar, const CommandActions& a) {
     calculate->addActions(
         {a.mNewLoan, a.mLenderRules, a.mUpdate, a.mUndo, a.mExtraPlan, a.mCompare, a.mCheckStatement});
     calculate->addSeparator();
-    calculate->addActions({a.mLoanCal, a.cml});
+    calculate->addActions({a.mLoanCal, a.mPrequalifier});
     calculate->addSeparator();
-    calculate->addActions({a.loanChart, a.sumChart1, a.mYearlyTotals});
+    calculate->addActions({a.mMortgageChart, a.mSummaryChart, a.mYearlyTotals});
 
     bar->addAction(a.mThisYear);  // runs at once; no menu opens
 
     QMenu* help = menu("MHelp", QStringLiteral("&Help"));
     help->addAction(a.mInstruction);
     help->addSeparator();
-    help->addActions({a.mDisclaimer, a.vwww, a.readme, a.mAbout});
+    help->addActions({a.mDisclaimer, a.mWebSite, a.mReadme, a.mAbout});
     help->addSeparator();
     help->addAction(a.mSystemColours);
     // Menus show captions only; the pictures are for the toolbar.
@@ -204,11 +204,11 @@ QList<ToolbarButton> toolbarButtons(const CommandActions& a) {
         {QStringLiteral("UpdateTable"), a.mUpdate, QStringLiteral("Update Table")},
         {QStringLiteral("Undo1"), a.mUndo, QStringLiteral("Undo")},
         {QStringLiteral("Calculator"), a.mLoanCal, QStringLiteral("Loan Calculator")},
-        {QStringLiteral("MaxLoan"), a.cml, QStringLiteral("Calculate Maximum Loan")},
-        {QStringLiteral("ThisYear"), a.thisYear, QStringLiteral("This Year's Amortization")},
-        {QStringLiteral("Chart"), a.chart, QStringLiteral("Mortgage Chart")},
-        {QStringLiteral("SumChart"), a.sumChart, QStringLiteral("Summary Chart")},
-        {QStringLiteral("Upgrade"), a.upgrade, QStringLiteral("Upgrade Software")},
+        {QStringLiteral("MaxLoan"), a.mPrequalifier, QStringLiteral("Calculate Maximum Loan")},
+        {QStringLiteral("ThisYear"), a.thisYearButton, QStringLiteral("This Year's Amortization")},
+        {QStringLiteral("Chart"), a.rebuildMortgageChart, QStringLiteral("Mortgage Chart")},
+        {QStringLiteral("SumChart"), a.rebuildSummaryChart, QStringLiteral("Summary Chart")},
+        {QStringLiteral("Upgrade"), a.webSiteButton, QStringLiteral("Upgrade Software")},
         {QStringLiteral("About"), a.mAbout, QStringLiteral("About")},
         {QStringLiteral("Disclaimer"), a.mDisclaimer, QStringLiteral("Disclaimer")},
         {QStringLiteral("Help"), a.mInstruction, QStringLiteral("Help")},

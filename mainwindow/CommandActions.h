@@ -36,9 +36,9 @@ struct CommandActions {
     QAction* mUpdate = nullptr;    // state: Update pending
     QAction* mUndo = nullptr;      // state: Undo available
     QAction* mLoanCal = nullptr;
-    QAction* cml = nullptr;
-    QAction* loanChart = nullptr;   // shows the mortgage chart
-    QAction* sumChart1 = nullptr;   // shows the summary chart
+    QAction* mPrequalifier = nullptr;   // object name "CML"
+    QAction* mMortgageChart = nullptr;   // "Loanchart": shows the mortgage chart
+    QAction* mSummaryChart = nullptr;    // "SumChart1": shows the summary chart
     QAction* mLenderRules = nullptr;     // "Lender Rules…": the rules of the next New Loan Calculation
     QAction* mCheckStatement = nullptr;  // "Check Against a Statement…": enabled while a loan is loaded
     QAction* mExtraPlan = nullptr;     // "Extra Payment Plan…": enabled while a loan is loaded
@@ -49,16 +49,16 @@ struct CommandActions {
     // Help
     QAction* mInstruction = nullptr;
     QAction* mDisclaimer = nullptr;
-    QAction* vwww = nullptr;
-    QAction* readme = nullptr;
+    QAction* mWebSite = nullptr;   // object name "VWWW"
+    QAction* mReadme = nullptr;
     QAction* mAbout = nullptr;
     QAction* mSystemColours = nullptr;   // checked: the desktop's colours instead of the fixed ones
     // Toolbar only: the charts rebuilt, the captioned web site button and
     // This Year with its picture (a menu-bar entry shows text only).
-    QAction* chart = nullptr;
-    QAction* sumChart = nullptr;
-    QAction* upgrade = nullptr;
-    QAction* thisYear = nullptr;   // the toolbar's picture of This-Year
+    QAction* rebuildMortgageChart = nullptr;   // "Chart"
+    QAction* rebuildSummaryChart = nullptr;    // "SumChart"
+    QAction* webSiteButton = nullptr;          // "Upgrade"
+    QAction* thisYearButton = nullptr;         // "ThisYear", the toolbar's picture of This-Year
 };
 
 // One toolbar button: its key, the action it triggers and its short description.

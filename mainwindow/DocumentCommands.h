@@ -2,7 +2,7 @@
 // New, Open, Save, Save As and Exit: the work file copied to and from loan
 // files, with the change test and the save-changes prompts.
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/HeaderInputs.h"
 #include "engine/LoanFile.h"
 

@@ -2,8 +2,8 @@
 // Start-up: where the main window is placed, and the steps that load the
 // current loan into it.
 
-#include "engine/FileSet.h"
 #include "engine/LoanFile.h"
+#include "engine/ProgramFolder.h"
 
 #include <QString>
 #include <memory>

@@ -4,7 +4,7 @@
 // writer has to remember which windows show what it replaces, and the undo
 // state is known here alone.
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Result.h"
 
 #include <QObject>

@@ -3,7 +3,7 @@
 // implements it; tests can implement it with a small fake.
 
 #include "engine/Compare.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/HeaderInputs.h"
 #include "engine/Inputs.h"
 #include "engine/LocaleRules.h"

@@ -245,7 +245,7 @@ void YearView::buildButtons(QWidget* sideParent, QWidget* rowsParent) {
 }
 
 void YearView::connectButtons() {
-    connectCommand(update_, access_.platform(), [this] { host_.runUpdate(); });
+    connectCommand(update_, access_.platform(), [this] { host_.updateFromWindow(); });
     connectCommand(undo_, access_.platform(), [this] { host_.runUndo(); });
     connectCommand(close_, access_.platform(), [this] { host_.closeYearView(); });
     connect(default_, &QPushButton::clicked, this, [this] { sendTabKey(access_.platform()); });

@@ -33,7 +33,7 @@ public:
     virtual void reopenYearView(int paymentsBefore, int scroll) = 0;   // paging keys
     virtual void runThisYear() = 0;                                     // the year bar
     virtual void closeAndRunThisYear() = 0;                             // F12
-    virtual void runUpdate() = 0;                                       // Command2
+    virtual void updateFromWindow() = 0;                                      // Command2
     virtual void runUndo() = 0;                                         // Command4
     virtual void closeYearView() = 0;                                   // Command3
 };

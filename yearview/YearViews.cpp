@@ -157,11 +157,11 @@ YearView* YearViews::reuseSetAside(bool biweekly) {
     return view;
 }
 
-void YearViews::openYearView(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll) {
+void YearViews::showYearWindow(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll) {
     const bool biweekly = isBiweeklyKind(access_.inputs().kind);
     const int rows = biweekly ? kBiweeklyRows : kMonthlyRows;
     const YearViewModel model =
-        file ? quorvale::openYearView(*file, paymentsBefore, rows, access_.locale()) : emptyYearView(rows);
+        file ? openYearView(*file, paymentsBefore, rows, access_.locale()) : emptyYearView(rows);
     YearView* view = reuseSetAside(biweekly);
     const bool reused = view != nullptr;
     if (!reused)
@@ -207,7 +207,7 @@ void YearViews::showYear(int year) {
         showPaidOff(nav);
         return;
     }
-    openYearView(std::move(file), nav.paymentsBefore, 0);
+    showYearWindow(std::move(file), nav.paymentsBefore, 0);
 }
 
 void YearViews::showThisYear() {
@@ -234,13 +234,13 @@ void YearViews::openThisYear(std::shared_ptr<const LoanFile> file) {
         showPaidOff(nav);
         return;
     }
-    openYearView(std::move(file), nav.paymentsBefore, 0);
+    showYearWindow(std::move(file), nav.paymentsBefore, 0);
 }
 
 void YearViews::reopenYearView(int paymentsBefore, int scroll) {
     BusyPointer busy(access_.platform());
     setAside();
-    openYearView(readWorkFileIfAny(), paymentsBefore, scroll);
+    showYearWindow(readWorkFileIfAny(), paymentsBefore, scroll);
 }
 
 void YearViews::closeAndRunThisYear() {
@@ -277,7 +277,7 @@ void YearViews::update() {
         return access_.session().change(
             WorkFileChange::Update,
             [&](ProgramFolder& folder) {
-                return quorvale::runUpdate(folder, access_.inputs(), typed, access_.locale(),
+                return runUpdate(folder, access_.inputs(), typed, access_.locale(),
                                            toEngineDate(access_.platform().today()));
             },
             [](const Result<UpdateOutcome>& outcome) { return updatedFile(outcome) != nullptr; });
@@ -302,7 +302,7 @@ void YearViews::update() {
     if (!updated) return;
     const int before = view->paymentsBefore();
     setAside();
-    openYearView(std::make_shared<const LoanFile>(std::move(*updated)), before, 0);
+    showYearWindow(std::make_shared<const LoanFile>(std::move(*updated)), before, 0);
 }
 
 Result<void> YearViews::restoreUndoCopy() {
@@ -341,7 +341,7 @@ void YearViews::undo() {
         loadInputsFromWorkFile();
         before = paymentsBeforeYear(before / shownPerYear + 1, paymentsPerYear(access_.inputs().kind));
     }
-    openYearView(std::move(file), before, 0);
+    showYearWindow(std::move(file), before, 0);
     if (!restored) failed(restored.error().message);
 }
 

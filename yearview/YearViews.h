@@ -48,7 +48,7 @@ public:
     void reopenYearView(int paymentsBefore, int scroll) override;
     void runThisYear() override { showThisYear(); }
     void closeAndRunThisYear() override;
-    void runUpdate() override { update(); }
+    void updateFromWindow() override { update(); }
     void runUndo() override { undo(); }
     void closeYearView() override;
 
@@ -58,7 +58,7 @@ private:
     // The same, null when it does not read.
     std::shared_ptr<const LoanFile> readWorkFileIfAny();
     // Opens the window of the kind LoanType shows, after payment `paymentsBefore`.
-    void openYearView(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll);
+    void showYearWindow(std::shared_ptr<const LoanFile> file, int paymentsBefore, int scroll);
     void showPaidOff(const YearNavigation& navigation);
     void openThisYear(std::shared_ptr<const LoanFile> file);
     // Selects the header's kind in LoanType; null, after a message that says
@@ -67,7 +67,7 @@ private:
     QMdiSubWindow* addChild(QWidget* window);
     void closeAll();
     // A year change: the open yearly window is retired, as closing it would,
-    // but kept for openYearView to fill in place when the next window is of
+    // but kept for showYearWindow to fill in place when the next window is of
     // its kind. Whatever was not reused goes with discardSetAside().
     void setAside();
     void discardSetAside();

@@ -1,6 +1,6 @@
 #include "yearview/YearlyTotals.h"
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"

@@ -1,7 +1,7 @@
 // Two real programs on one program folder: the second hands its loan file to
 // the first, which opens it, and ends; the lock goes with a killed program.
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"
 

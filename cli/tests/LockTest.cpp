@@ -3,7 +3,7 @@
 // writers it starts meanwhile wait for it, or give up when told not to wait.
 
 #include "engine/FileLock.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/LoanFile.h"
 
 #include "CliRunner.h"

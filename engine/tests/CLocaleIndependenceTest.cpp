@@ -6,7 +6,7 @@
 
 #include "engine/ChartSeries.h"
 #include "engine/Convert.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/HeaderInputs.h"
 #include "engine/LoanCalculator.h"
 #include "engine/Report.h"

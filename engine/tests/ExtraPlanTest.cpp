@@ -3,7 +3,7 @@
 // time, for every kind of loan and every frequency of plan.
 
 #include "engine/ExtraPlan.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/NamedLocales.h"
 #include "engine/Update.h"
 #include "engine/YearPage.h"

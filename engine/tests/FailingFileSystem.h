@@ -3,7 +3,7 @@
 // as the system would report it, or the process "dies" (an exception) in the
 // middle of it. The tests replay an operation once per call it makes.
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 
 #include <cerrno>
 #include <cstring>

@@ -3,7 +3,7 @@
 // new content, whole, and a failure says what failed.
 
 #include "engine/Convert.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/NewLoan.h"
 #include "engine/Update.h"
 #include "engine/YearPage.h"

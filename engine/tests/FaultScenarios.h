@@ -4,7 +4,7 @@
 // in it, plus once with the target folder read-only, and checks what is left
 // on disk and what the operation said.
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/tests/FailingFileSystem.h"
 #include "engine/tests/TempFolder.h"
 

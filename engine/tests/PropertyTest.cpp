@@ -5,7 +5,7 @@
 // After every step the work file keeps every rule of the format, writes back
 // to the same bytes, and the undo copy is the file before the step.
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/HeaderInputs.h"
 #include "engine/NewLoan.h"
 #include "engine/Rounding.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A fresh main window on the scripted platform in a temporary program folder.
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"

@@ -3,7 +3,7 @@
 #include "report/renderer/PageSize.h"
 #include "report/renderer/ReportPrinter.h"
 
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 
 #include "engine/LoanFile.h"
 #include "engine/Rounding.h"

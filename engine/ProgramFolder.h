@@ -1,7 +1,7 @@
 #pragma once
 // The files of the program folder and the safe ways to replace them.
 
-#include "engine/FileIdentity.h"
+#include "engine/ListFile.h"
 #include "engine/LoanFileCache.h"
 #include "engine/Result.h"
 
@@ -122,23 +122,6 @@ Result<std::filesystem::path> fileToReplace(const std::filesystem::path& target)
 // source's modification time, so that "unsaved changes" can be told by times.
 Result<void> copyKeepingTime(FileSystem& fs, const std::filesystem::path& from, const std::filesystem::path& to,
                              FolderFlush flush = FolderFlush::Now);
-
-// The list file: the current loan file's path, and the main window's position.
-// A path that Windows-1252 holds is written as a quoted item ("C:\Loans\Home.qvr",
-// a double quote inside it included: the path runs to the line's last quote);
-// any other path (other scripts, line breaks) as the bare item "utf8:" and its
-// UTF-8 bytes percent-encoded, so that every path comes back exactly. The
-// loan file's stamp (size, time in nanoseconds, hash) follows the position as
-// three more items (after ",," where no position is kept), which an older
-// program reads past.
-struct ListFileContent {
-    std::string loanFilePath;         // UTF-8
-    std::optional<double> left, top;  // twips
-    // The loan file as the work file was last copied from or to it.
-    std::optional<FileStamp> loanFileStamp = std::nullopt;
-};
-std::string writeListFile(const ListFileContent& content);
-ListFileContent readListFile(std::string_view bytes);
 
 // A replacement of the work file that went through, and what became of the
 // list file written after it.

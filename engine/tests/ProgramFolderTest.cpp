@@ -1,5 +1,5 @@
 #include "engine/FileLock.h"
-#include "engine/FileSet.h"
+#include "engine/ProgramFolder.h"
 #include "engine/FolderLock.h"
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"
@@ -44,7 +44,7 @@ int partFilesIn(const fs::path& dir) {
 fs::file_type typeOf(const fs::path& p) { return fs::symlink_status(p).type(); }
 
 // Both ends of a longer file without the bytes between; a shorter one whole.
-TEST(FileSet, ReadsBothEndsOfAFile) {
+TEST(ProgramFolder, ReadsBothEndsOfAFile) {
     TempFolder dir;
     FileSystem fs;
     const fs::path file = dir.path() / "ends.dat";
@@ -64,7 +64,8 @@ TEST(FileSet, ReadsBothEndsOfAFile) {
     EXPECT_FALSE(fs.readEnds(dir.path(), 200, 100));  // a folder is refused as readFile refuses it
 }
 
-TEST(FileSet, ReplacingKeepsAnUndoCopyWithItsTime) {
+TEST(ProgramFolder, ReplacingKeepsAnUndoCopyWithItsTime) {
+TEST(ProgramFolder, ReplacingKeepsAnUndoCopyWithItsTime) {
     TempFolder dir;
     ProgramFolder folder(dir.path());
     ASSERT_TRUE(folder.replaceWorkFileKeepingUndo("first"));
@@ -95,7 +96,7 @@ ino_t inodeOf(const fs::path& p) {
 // What the user waits for: a new loan or an update flushes the new work file
 // (and a changed list file) and the folder once; the undo copy is the old
 // work file under a second name, with its bytes and its time.
-TEST(FileSet, ANewScheduleFlushesOnlyTheNewBytesAndTheFolderOnce) {
+TEST(ProgramFolder, ANewScheduleFlushesOnlyTheNewBytesAndTheFolderOnce) {
     const ListFileContent list{"/loans/Home.qvr", std::nullopt, std::nullopt};
     const struct {
         const char* name;
@@ -136,7 +137,7 @@ TEST(FileSet, ANewScheduleFlushesOnlyTheNewBytesAndTheFolderOnce) {
 // Every replacement, of the user's loan file as of the program folder's files,
 // ends with a flush of the folder after the rename, so that the new name
 // survives a crash.
-TEST(FileSet, EveryReplacementFlushesItsFolderAfterTheRename) {
+TEST(ProgramFolder, EveryReplacementFlushesItsFolderAfterTheRename) {
     TempFolder dir;
     const fs::path loans = dir.path() / "loans";
     fs::create_directories(loans);
@@ -186,7 +187,7 @@ TEST(FileSet, EveryReplacementFlushesItsFolderAfterTheRename) {
 
 // Where the file system has no hard links, the undo copy is a copy that keeps
 // the old work file's time.
-TEST(FileSet, WithoutHardLinksTheUndoCopyIsACopyKeepingItsTime) {
+TEST(ProgramFolder, WithoutHardLinksTheUndoCopyIsACopyKeepingItsTime) {
     TempFolder dir;
     ProgramFolder plain(dir.path());
     ASSERT_TRUE(plain.replaceWorkFile("old work"));
@@ -203,7 +204,7 @@ TEST(FileSet, WithoutHardLinksTheUndoCopyIsACopyKeepingItsTime) {
     EXPECT_EQ(partFilesIn(dir.path()), 0);
 }
 
-TEST(FileSet, AFailureAtAnyStepLeavesTheOldOrTheNewContentWhole) {
+TEST(ProgramFolder, AFailureAtAnyStepLeavesTheOldOrTheNewContentWhole) {
     for (auto op : {FailingFileSystem::Op::Write, FailingFileSystem::Op::Rename, FailingFileSystem::Op::SetTime}) {
         for (int failAt = 1; failAt <= 2; ++failAt) {
             TempFolder dir;
@@ -229,7 +230,7 @@ TEST(FileSet, AFailureAtAnyStepLeavesTheOldOrTheNewContentWhole) {
     }
 }
 
-TEST(FileSet, CopyKeepsTimeAndFailsCleanlyOnAReadOnlyFolder) {
+TEST(ProgramFolder, CopyKeepsTimeAndFailsCleanlyOnAReadOnlyFolder) {
     TempFolder dir;
     ProgramFolder folder(dir.path());
     ASSERT_TRUE(folder.replaceWorkFile("loan bytes"));
@@ -251,7 +252,7 @@ TEST(FileSet, CopyKeepsTimeAndFailsCleanlyOnAReadOnlyFolder) {
     EXPECT_FALSE(copyKeepingTime(realFileSystem(), dir.path() / "missing", dir.path() / "y"));
 }
 
-TEST(FileSet, StaleScratchFilesOfAKilledWriteAreRemoved) {
+TEST(ProgramFolder, StaleScratchFilesOfAKilledWriteAreRemoved) {
     TempFolder dir;
     ProgramFolder folder(dir.path());
     ASSERT_TRUE(folder.replaceWorkFile("loan"));
@@ -279,7 +280,7 @@ TEST(FileSet, StaleScratchFilesOfAKilledWriteAreRemoved) {
 }
 
 // The administrator replacing another user's file leaves it that user's.
-TEST(FileSet, ReplacingAsRootKeepsTheOwnerAndGroup) {
+TEST(ProgramFolder, ReplacingAsRootKeepsTheOwnerAndGroup) {
     if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
     TempFolder dir;
     const fs::path file = dir.path() / "Home.qvr";
@@ -297,7 +298,7 @@ TEST(FileSet, ReplacingAsRootKeepsTheOwnerAndGroup) {
 
 // The scratch files of a loan file that the next command on it removes: a
 // dead writer's of that file only, never another file's or a live writer's.
-TEST(FileSet, TheNextWriterOfAFileRemovesOnlyItsDeadScratchFiles) {
+TEST(ProgramFolder, TheNextWriterOfAFileRemovesOnlyItsDeadScratchFiles) {
     TempFolder dir;
     const pid_t child = ::fork();
     if (child == 0) ::_exit(0);
@@ -316,7 +317,7 @@ TEST(FileSet, TheNextWriterOfAFileRemovesOnlyItsDeadScratchFiles) {
 
 // SIGTERM (or Ctrl+C) while a file is replaced waits for the rename: the
 // process ends with the new file in place and no scratch file beside it.
-TEST(FileSet, ATerminationDuringAReplacementLeavesNoScratchFile) {
+TEST(ProgramFolder, ATerminationDuringAReplacementLeavesNoScratchFile) {
     TempFolder dir;
     const fs::path target = dir.path() / "home.qvr";
     { std::ofstream(target) << "old"; }
@@ -346,7 +347,7 @@ TEST(FileSet, ATerminationDuringAReplacementLeavesNoScratchFile) {
 
 // The scratch name fits wherever the file's own name does: a name of 250
 // bytes (the folder takes 255) was refused with "File name too long".
-TEST(FileSet, AFileWithTheLongestNameIsReplaced) {
+TEST(ProgramFolder, AFileWithTheLongestNameIsReplaced) {
     TempFolder dir;
     const std::size_t longest = static_cast<std::size_t>(::pathconf(dir.path().c_str(), _PC_NAME_MAX));
     for (const std::size_t length : {longest - 20, longest - 4}) {
@@ -376,7 +377,7 @@ TEST(FileSet, AFileWithTheLongestNameIsReplaced) {
 
 // Every path comes back exactly; one that Windows-1252 holds keeps the
 // quoted form that list files have always had.
-TEST(FileSet, ListFileGivesBackEveryPath) {
+TEST(ProgramFolder, ListFileGivesBackEveryPath) {
     const struct {
         const char* what;
         std::string path;
@@ -428,7 +429,7 @@ TEST(FileSet, ListFileGivesBackEveryPath) {
 
 // The stamp after the position: what an older program wrote reads as before,
 // and what it reads of a line with a stamp is the path and the position.
-TEST(FileSet, ListFileStampFollowsThePosition) {
+TEST(ProgramFolder, ListFileStampFollowsThePosition) {
     const FileStamp stamp{{
                               0,
                               0,
@@ -465,7 +466,7 @@ TEST(FileSet, ListFileStampFollowsThePosition) {
 // A read-modify-write under the file's lock: a second writer waits and is
 // then refused naming the first; a writer that ignores the lock and changes
 // the file between the read and the rename is not overwritten.
-TEST(FileSet, LockedChangeKeepsOutOtherWritersAndNeverOverwritesAChange) {
+TEST(ProgramFolder, LockedChangeKeepsOutOtherWritersAndNeverOverwritesAChange) {
     TempFolder dir;
     const auto file = dir.path() / "Home.qvr";
     ASSERT_TRUE(replaceAtomically(realFileSystem(), file, "one"));
@@ -503,7 +504,7 @@ TEST(FileSet, LockedChangeKeepsOutOtherWritersAndNeverOverwritesAChange) {
 }
 
 // List files as earlier versions wrote them.
-TEST(FileSet, ListFileReadsTodaysForm) {
+TEST(ProgramFolder, ListFileReadsTodaysForm) {
     const struct {
         const char* what;
         std::string bytes;
@@ -534,7 +535,7 @@ TEST(FileSet, ListFileReadsTodaysForm) {
 
 // One program per folder: the lock is exclusive and goes with its holder,
 // even one that is killed.
-TEST(FileSet, FolderLockIsExclusiveAndGoesWithItsHolder) {
+TEST(ProgramFolder, FolderLockIsExclusiveAndGoesWithItsHolder) {
     TempFolder dir;
     const ProgramFolder folder(dir.path());
     {
@@ -572,7 +573,7 @@ TEST(FileSet, FolderLockIsExclusiveAndGoesWithItsHolder) {
 
 // Things that are not a regular file, in place of a loan file: each is refused
 // with a message naming it, and is left as it was.
-TEST(FileSet, ReplacingRefusesAnythingButARegularFile) {
+TEST(ProgramFolder, ReplacingRefusesAnythingButARegularFile) {
     TempFolder dir;
     const fs::path& d = dir.path();
     const struct {
@@ -608,7 +609,7 @@ TEST(FileSet, ReplacingRefusesAnythingButARegularFile) {
     EXPECT_EQ(partFilesIn(d), 0);
 }
 
-TEST(FileSet, ReplacingALinkReplacesTheFileItNames) {
+TEST(ProgramFolder, ReplacingALinkReplacesTheFileItNames) {
     TempFolder dir;
     const fs::path real = dir.path() / "real" / "home.qvr";
     fs::create_directories(real.parent_path());
@@ -621,7 +622,7 @@ TEST(FileSet, ReplacingALinkReplacesTheFileItNames) {
     EXPECT_EQ(partFilesIn(dir.path()) + partFilesIn(real.parent_path()), 0);
 }
 
-TEST(FileSet, ReplacingKeepsPermissionsAndRefusesAReadOnlyFile) {
+TEST(ProgramFolder, ReplacingKeepsPermissionsAndRefusesAReadOnlyFile) {
     TempFolder dir;
     for (const fs::perms mode : {fs::perms(0600), fs::perms(0640), fs::perms(0664)}) {
         const fs::path file = dir.path() / "home.qvr";
@@ -662,7 +663,7 @@ TEST(FileSet, ReplacingKeepsPermissionsAndRefusesAReadOnlyFile) {
 
 // A full disk, a failed flush or rename, a read-only folder: the message names
 // the user's file, never the hidden scratch file beside it.
-TEST(FileSet, FailuresNameTheUsersFileNotTheScratchFile) {
+TEST(ProgramFolder, FailuresNameTheUsersFileNotTheScratchFile) {
     using Op = FailingFileSystem::Op;
     TempFolder dir;
     const fs::path file = dir.path() / "home.qvr";
@@ -684,7 +685,7 @@ TEST(FileSet, FailuresNameTheUsersFileNotTheScratchFile) {
 
 // Reading takes regular files only, up to a size no loan file reaches, and
 // never waits on a pipe.
-TEST(FileSet, ReadingRefusesDevicesPipesFoldersAndHugeFiles) {
+TEST(ProgramFolder, ReadingRefusesDevicesPipesFoldersAndHugeFiles) {
     TempFolder dir;
     const fs::path fifo = dir.path() / "fifo.qvr";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
@@ -714,7 +715,7 @@ TEST(FileSet, ReadingRefusesDevicesPipesFoldersAndHugeFiles) {
 
 // The widest record, header and summary the writer can produce, 32,767 times:
 // the read limit leaves room to spare.
-TEST(FileSet, TheLargestLoanFileFitsUnderTheReadLimit) {
+TEST(ProgramFolder, TheLargestLoanFileFitsUnderTheReadLimit) {
     const Money widest = Money::fromUnits(std::numeric_limits<std::int64_t>::min() + 1);
     PaymentRecord r;
     r.yearTag = yearTagText(kMaxPayments);
@@ -735,7 +736,7 @@ TEST(FileSet, TheLargestLoanFileFitsUnderTheReadLimit) {
     EXPECT_LT(largest * 2, kMaxReadableFileBytes) << largest;
 }
 
-TEST(FileSet, LocatesTheProgramFolder) {
+TEST(ProgramFolder, LocatesTheProgramFolder) {
     TempFolder dir;
     ::setenv("QUORVALE_HOME", dir.path().c_str(), 1);
     EXPECT_EQ(*ProgramFolder::locate("/nonexistent"), dir.path());
@@ -771,7 +772,7 @@ private:
 }
 
 // The loan lives in the program folder: never a shared one, always private.
-TEST(FileSet, TheProgramFolderIsTheUsersOwnOrTheProgramRefusesToStart) {
+TEST(ProgramFolder, TheProgramFolderIsTheUsersOwnOrTheProgramRefusesToStart) {
     TempFolder dir;
     const fs::path bin = dir.path() / "usr" / "bin";  // an installed program: files in the user's folder
     fs::create_directories(bin);
@@ -811,7 +812,7 @@ TEST(FileSet, TheProgramFolderIsTheUsersOwnOrTheProgramRefusesToStart) {
 
 // An installed program (in /usr/bin or ~/.local/bin) keeps its files in the
 // user's data folder even where it may write to its own folder.
-TEST(FileSet, AnInstalledProgramKeepsItsFilesInTheUsersDataFolder) {
+TEST(ProgramFolder, AnInstalledProgramKeepsItsFilesInTheUsersDataFolder) {
     TempFolder dir;
     const fs::path bin = dir.path() / "usr" / "bin";
     fs::create_directories(bin);
