@@ -15,15 +15,16 @@ namespace quorvale {
 
 // Which command changes the work file.
 enum class WorkFileChange {
-    NewLoan,     // New Loan Calculation: a new schedule, the old one kept as the undo copy
-    Update,      // Update of a yearly window
-    PlanApply,   // the extra payment plan applied
-    CompareUse,  // Compare Options' Use this option
-    Undo,        // the undo copy takes the work file's place
-    Open,        // a loan file (Open, a recent file, a handed-over file, the start-up argument)
-    New,         // the work file deleted
-    Convert,     // an older layout converted in place
-    SetAside,  // a damaged work file kept aside after the start: no loan
+    NewLoan,       // New Loan Calculation: a new schedule, the old one kept as the undo copy
+    Update,        // Update of a yearly window
+    PlanApply,     // the extra payment plan applied
+    CompareUse,    // Compare Options' Use this option
+    StatementUse,  // Check Against a Statement's Use the statement's balance
+    Undo,          // the undo copy takes the work file's place
+    Open,          // a loan file (Open, a recent file, a handed-over file, the start-up argument)
+    New,           // the work file deleted
+    Convert,       // an older layout converted in place
+    SetAside,      // a damaged work file kept aside after the start: no loan
 };
 
 // The windows that show the loan's year themselves after the change (Update,
