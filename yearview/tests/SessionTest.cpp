@@ -9,6 +9,7 @@
 #include "yearview/ExtraPaymentPlan.h"
 #include "yearview/YearlyTotals.h"
 
+#include <QSpinBox>
 #include <QToolButton>
 
 #include <functional>
@@ -36,7 +37,7 @@ public:
     }
     // Save As to a file of the test folder: the loan as it stands, as a loan file.
     QString saveLoanFile(const QString& name) {
-        const QString file = path(name);
+        QString file = path(name);
         platform().queueSaveFile(file);
         menu("MSaveAS")->trigger();
         settle();
