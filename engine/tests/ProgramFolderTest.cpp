@@ -3,6 +3,7 @@
 #include "engine/FolderLock.h"
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"
+#include "engine/ProgramFolder.h"
 #include "engine/tests/FailingFileSystem.h"
 #include "engine/tests/TempFolder.h"
 
@@ -64,7 +65,6 @@ TEST(ProgramFolder, ReadsBothEndsOfAFile) {
     EXPECT_FALSE(fs.readEnds(dir.path(), 200, 100));  // a folder is refused as readFile refuses it
 }
 
-TEST(ProgramFolder, ReplacingKeepsAnUndoCopyWithItsTime) {
 TEST(ProgramFolder, ReplacingKeepsAnUndoCopyWithItsTime) {
     TempFolder dir;
     ProgramFolder folder(dir.path());
@@ -285,7 +285,7 @@ TEST(ProgramFolder, ReplacingAsRootKeepsTheOwnerAndGroup) {
     TempFolder dir;
     const fs::path file = dir.path() / "Home.qvr";
     std::ofstream(file) << "old";
-    const uid_t owner = 65534;   // nobody
+    const uid_t owner = 65534;  // nobody
     const gid_t group = 65534;
     ASSERT_EQ(::chown(file.c_str(), owner, group), 0);
     ASSERT_TRUE(replaceAtomically(realFileSystem(), file, "new"));

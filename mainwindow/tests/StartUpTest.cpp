@@ -290,8 +290,8 @@ QByteArray longLoanFile() {
     in.unitYears = false;
     in.start = "11/10/1997";
     in.kind = LoanKind::Fixed;
-    const auto loan = newLoanCalculation(in, LocaleRules(), Date{std::chrono::year(1997), std::chrono::November,
-                                                                 std::chrono::day(10)});
+    const auto loan = newLoanCalculation(in, LocaleRules(),
+                                         Date{std::chrono::year(1997), std::chrono::November, std::chrono::day(10)});
     return loan.ok() ? QByteArray::fromStdString(writeLoanFile(loan.value().file)) : QByteArray();
 }
 
@@ -310,7 +310,10 @@ void StartUpTest::damageBetweenTheEndsIsFoundOnceTheWindowIsPainted() {
     int thisYear = 0;
     int closed = 0;
     f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
-    f.window->hooks().closeYearViews = [&closed] { ++closed; };
+    QObject::connect(&f.window->session(), &LoanSession::aboutToChange, f.window.get(),
+                     [&closed](WorkFileChange change) {
+                         if (!showsItsOwnYear(change)) ++closed;
+                     });
     f.window->runStartUp();
     QCOMPARE(f.platform.messages().size(), 0);
     QCOMPARE(thisYear, 1);
