@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Quorvale: make run (build and start), make test (build and run every test).
 SHELL := /bin/bash
 BUILD ?= build

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // SIGTERM, SIGHUP and SIGINT (a logout, a shutdown, a closed terminal,
 // Ctrl+C) end the program through its event loop rather than on the spot:

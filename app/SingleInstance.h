@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running program per program folder. The first start holds the folder's
 // lock and listens on a local socket named after the folder; a later start on

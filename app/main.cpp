@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale: the desktop program. Builds the main window on the real platform,
 // lets every layer register its windows, and runs the start-up sequence.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of quorvale-cli's start: a C++ program that parses the same kind
 // of command line with the same parser (two subcommands and their options)
 // and does nothing else. bench/cli.py times it beside quorvale-cli.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor for the PDF report: bare Qt printing PAGES pages of report-like
 // text (LINES lines of ITEMS figures each, Arial 10 pt) with a QPainter on a
 // high-resolution PDF QPrinter, the way quorvale-pdf prints, but with no

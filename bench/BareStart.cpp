@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The floor of the desktop program's start: a bare Qt Widgets main window
 // (menu bar, toolbar, child area, status bar), linked with the Qt libraries
 // that `quorvale` loads at start (Widgets and PrintSupport; Charts comes with

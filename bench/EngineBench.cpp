@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timings of the engine's commands: new loan calculation with its file write,
 // an update with extra payments, and reading a whole work file.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One new loan, one update or one read of a loan with a given number of
 // payments, for counting instructions under callgrind (bench/instructions.sh):
 // only the function measuredWork() is counted, so setting up the inputs and

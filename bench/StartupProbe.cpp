@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Loaded into the real `quorvale` with LD_PRELOAD by bench/startup.py: notes
 // the moment the main window is first painted, then optionally clicks year
 // buttons and the yearly window's Update as a user would, timing each until

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start, new loan and update times of quorvale-cli beside its floors.
 
     bench/cli.py BUILD_DIR [--baseline OTHER_BUILD_DIR] [--runs N]

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Instructions per payment row of a new loan with its file text, an update
 # with its file text, a plan that types into every year after it and a read, counted by callgrind over a 360-row and a
 # 32,767-row loan. Counts do not depend on the machine's load, unlike times.

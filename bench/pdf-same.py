@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks that a changed PDF printer prints what an older one printed: the
 reports of a 30-year monthly and biweekly loan on Letter and A4, compared
 byte for byte but for the creation date and the file ID, stream by stream

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The PDF report beside its floor: quorvale-pdf printing a 30-year monthly
 (360 rows) and biweekly (780 rows) loan's report, and bare Qt printing as many
 pages of as many figures (quorvale_bare_pdf), run by run in turn. Reports

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # One session of the real program built with the sanitizers: start-up with a
 # 30-year loan, This Year, 60 year changes, 10 updates, exit. Any report of
 # AddressSanitizer, LeakSanitizer or UBSan fails it.

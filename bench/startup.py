@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Start-up, memory, year change and update times of the real `quorvale`.
 
 Runs the program offscreen with the probe (libquorvale_startup_probe.so)

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A year change in the yearly window beside its bare-Qt floors.
 
 Runs the QBENCHMARK slots of the year view tests (offscreen, QUORVALE_BENCH=1)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two side calculators, opened from the Calculate menu and the toolbar.
 

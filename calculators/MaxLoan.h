@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Loan Prequalifier": the largest home loan a household may carry, with the
 // least down payment and the price of house it affords. The window shows the

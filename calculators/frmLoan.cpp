@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "calculators/frmLoan.h"
 
 #include "calculators/WindowPlacement.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Loan Calculator": solves a plain monthly loan for its one missing quantity.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The compare window's chart: every option's balance over time, one line
 // each, the option with the largest saving drawn thicker.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `Chart`, "Mortgage Chart": the remaining principal after each payment, as
 // scheduled (with the early payments) and without any early payment.

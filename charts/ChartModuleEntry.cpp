@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The entry of the charts module that the program loads the first time a chart
 // is shown (ui/ChartModule.h).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The pieces both chart windows are made of: colours, the white canvas, the chart and its view, the "X" button and the
 // label that shows the figures under the pointer.

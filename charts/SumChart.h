@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `SumChart`, "Mortgage Summary": the five totals of the loan, one bar each,
 // with a legend naming each total and a box stating the interest saved.

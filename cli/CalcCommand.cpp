@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli calc: the loan calculator. Given the rate and two of amount,
 // term and payment, prints the text the calculator puts into the third box.
 

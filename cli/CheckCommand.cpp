@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli check FILE --date DATE --balance B [--interest-this-year I] [--use [-o OUT]]
 // A lender's statement beside the schedule, and the rule set that gives it.
 

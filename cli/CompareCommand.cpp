@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli compare FILE [--at N] [--refinance RATE:TERM[:COSTS[:added]]]... [--shorten AMOUNT]
 //   [--recast AMOUNT[:FEE]] [--extra AMOUNT] [--json|--csv] [--save K -o OUT]
 // Keep, refinance, a lump sum (shorter loan or lower payment) and an extra

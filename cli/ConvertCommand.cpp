@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli convert FILE [-o OUT]: a loan file of the older layout in the current one.
 
 #include "cli/CliSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // JSON written straight to its stream, numbers from their exact decimal text:
 // a reader with exact decimals gets the loan file's value to the last digit,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli new: the loan file New Loan Calculation writes for these inputs.
 
 #include "cli/CliSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's inputs as a loan file loads them, for the subcommands
 // that run the window's commands.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // `report --pdf` through the separate PDF printer program quorvale-pdf, found
 // beside quorvale-cli (the build tree) or in its installed program folder, never

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli plan FILE --amount A --every payment|year|once [--from N|DATE] [--to N|DATE]
 //   [--payment-of-year N | --month M] [--replace] [--dry-run] [--json] [-o OUT]
 // An extra payment plan applied as the yearly window's Update applies typed

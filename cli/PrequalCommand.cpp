@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli prequal: the loan prequalifier. Prints each result as the
 // window shows it, one "Name=value" line per result control.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli report FILE --by anniversary|calendar [--year N] [--pdf OUT [--paper letter|a4|legal]]
 
 #include "cli/CliSupport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli show FILE [--year N] [--json | --csv]
 
 #include "cli/CliSupport.h"

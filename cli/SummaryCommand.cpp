@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli summary FILE --by calendar|anniversary [--csv | --json]
 // One row a year: interest, principal, extra and total paid, and the balance
 // at the year's end. By calendar year it is what a tax return asks for.

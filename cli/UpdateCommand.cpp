@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli update: what a user does in the yearly window, from the command line.
 // The year is shown as the window shows it, the rate is typed first (for an
 // adjustable loan that recomputes the payment), then the payment, then each

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli: the schedule engine from the command line.
 
 #include "cli/CliSupport.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers' include rule, checked on the sources: no folder includes a
 # folder above it (ARCHITECTURE.md, Layers). Run by CTest as
 #   cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The amount axis of a chart: where its ticks lie and how many decimals their
 // labels need.

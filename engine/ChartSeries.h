@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The values the two chart windows draw, computed from the work file and the
 // main window's inputs.

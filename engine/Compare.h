@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Comparing what a user may do with the loan from a payment on: keep it as it
 // is, refinance, pay a lump sum (a shorter loan or a lower payment) or pay an

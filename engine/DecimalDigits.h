@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Decimal digits written by hand, two at a time, for the file writer: a loan
 // of 32,767 payments writes some 200,000 numbers, and std::to_chars first

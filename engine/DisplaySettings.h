@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // How the desktop program draws its windows, kept beside the list file in the
 // program folder ("display.ini"): one "key=value" line a setting. Lines it

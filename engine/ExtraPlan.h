@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Extra payment plans: a recurring (or one-time) extra principal payment
 // entered once and applied to the schedule as if the user had typed it into

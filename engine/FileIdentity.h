@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What tells one version of a file from another: the identity the kernel
 // gives it (device, inode, size, modification time) and a hash of its bytes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One writer at a time on a user's file: an exclusive flock(2) on a lock file
 // beside it (".<name>.lock"), held from the read to the rename. The lock is

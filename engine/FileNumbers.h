@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one reader of the numbers stored in a loan file: the numbers in the
 // tags, the term, the rates, the amounts and the dates. Each refuses a text

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One running program per program folder: an exclusive flock(2) on a lock
 // file in the folder. The kernel drops the lock when the holder ends, even

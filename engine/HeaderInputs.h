@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window's inputs as loaded from the work file's header (Open,
 // start-up and Undo).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A lender's rules for a loan: how its payment and each period's interest are
 // rounded, how the days of a period are counted and how the rate compounds.

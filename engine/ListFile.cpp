@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The list file's one line: the loan file's path and the window's position.
 
 #include "engine/ListFile.h"

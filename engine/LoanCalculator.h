@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loan calculator: a plain fixed-rate loan with monthly payments. Given the
 // rate and two of amount, term and payment, it solves the third.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loan kind, read from its text where it comes in (the loan file, the
 // kind box, the command line) and written as text only where it goes out.

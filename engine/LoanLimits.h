@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The bounds every loan of the program keeps. New Loan Calculation refuses
 // inputs beyond them, the loan file reader refuses files beyond them, and an

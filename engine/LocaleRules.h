@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one set of rules for reading numbers and dates typed by the user and
 // for the display formats. United States settings by default.

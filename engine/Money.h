@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Exact dollar amounts: a signed count of ten-thousandths of a dollar.
 

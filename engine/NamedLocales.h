@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The regional settings of a few countries by name, for the command line,
 // which reads no toolkit's locale data. The desktop program takes the same

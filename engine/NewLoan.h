@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // New Loan Calculation: the main window's inputs read and checked, the whole
 // schedule computed, and the work file and list file written.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loan prequalifier: the largest home loan a household's income and debts
 // carry, the least down payment for it and the price of house it affords.

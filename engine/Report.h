@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The printed amortization reports as a stream of printer operations: fonts,
 // text at character columns, line ends, new pages and the page number. The

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A report's printer operations as text, one operation a line, so that the
 // command line can hand a report to the separate PDF printer program without

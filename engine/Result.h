@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The outcome of work that can fail for a reason the user is told about (an
 // input that does not read, a file that cannot be read or replaced): a value,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The schedule as CSV for spreadsheets: one row per payment under a header
 // row, dates as yyyy-mm-dd and amounts in their exact decimal form.

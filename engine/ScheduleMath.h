@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The arithmetic shared by the schedule computations (new loan, updates,
 // conversion): exact Money steps (Money's operators throw AmountOverflow

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A lender's statement beside the schedule: the balance after the last
 // payment on or before the statement's date, and the rule set under which the

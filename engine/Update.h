@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Update: the schedule recomputed from the year a yearly details window shows,
 // with that window's rate, payment and extra payments.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One loan year as the yearly details windows show it, and the decisions
 // behind their commands, computed from the loan file alone. The windows

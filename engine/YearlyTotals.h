@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Yearly totals of a schedule: what was paid in each calendar year (what a
 // tax return asks for) or in each loan year, and what is owed at its end.

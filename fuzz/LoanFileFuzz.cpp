@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan file reader on arbitrary bytes, with everything the windows do
 // with a work file (engine/tests/FuzzChecks.h). Nothing may crash, and
 // whatever is accepted or produced writes back to bytes that read as the same file.

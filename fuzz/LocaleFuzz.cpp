@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The number and date readers of the locale rules on arbitrary text, under
 // several settings (engine/tests/FuzzChecks.h).
 #include "engine/tests/FuzzChecks.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PDF printer's input on arbitrary bytes: the stream reader, then the
 // layout of whatever it accepts on a letter page at the printer's resolution.
 // Nothing may crash, and the layout stays within a bound of the stream's size.

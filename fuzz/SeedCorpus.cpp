@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the fuzzers' seed inputs, made by the engine itself: loan files of
 // every kind and term unit, paid off early, with a changed rate, in the older
 // layout; files at and just past every limit of the reader (amount, rate,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "help/HelpCommands.h"
 
 #include "engine/ProgramFolder.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Help and information: the instructions, the disclaimer, the readme file,
 // the maker's web site and the About window.

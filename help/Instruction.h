@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Quorvale Instruction": how to do the three kinds of loan calculation.
 // Shown modally; OK or a click anywhere on the window closes it.

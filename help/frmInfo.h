@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "About": the program's name and version and four buttons, shown as a
 // borderless child window at the top left of the main window's child area.

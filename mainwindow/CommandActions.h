@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu bar and the toolbar of the main window. Menu entries and toolbar
 // buttons of one command share one QAction, so that one setEnabled() moves

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // New, Open, Save, Save As and Exit: the work file copied to and from loan
 // files, with the change test and the save-changes prompts.

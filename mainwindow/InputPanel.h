@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The input panel of the main window: the loan's parameters, the unit
 // options, the loan kind and the thirty year buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Lender Rules": how the lender rounds and counts, chosen for the next New
 // Loan Calculation. Exact keeps the program's ten-thousandths; cents makes

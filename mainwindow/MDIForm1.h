@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The main window "Quorvale 98": toolbar and status bar, the input panel with
 // the year buttons, and the area in which the child windows open.

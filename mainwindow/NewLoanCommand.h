@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // New Loan Calculation behind the menu entry, Ctrl+N and the toolbar.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The keyboard's way between the main window's panel and its child windows:
 // F6 and Shift+F6 (and Ctrl+Tab, Ctrl+Shift+Tab) move between the panel and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Start-up: where the main window is placed, and the steps that load the
 // current loan into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The locale rules of the user's regional settings, as the toolkit knows them.
 

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package from an already built tree, unpacks it into a
 # scratch root with dpkg -x and checks that every file is where the desktop
 # looks for it, that the desktop entry and the metainfo validate, that the

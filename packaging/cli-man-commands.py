@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the COMMANDS section of quorvale-cli(1) for help2man from the
 program's own help: one subsection per subcommand with its arguments.
 

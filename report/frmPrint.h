@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Print Loan Amortization Table": the four reports of the current loan, a
 // preview of each, and Printer Setup. Modeless; closes itself after printing.

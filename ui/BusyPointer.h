@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The busy (hourglass) pointer for the length of a piece of work, put back to
 // the normal one on every way out.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two chart windows live in a module of their own, loaded the first time a
 // chart is shown: Qt Charts and the libraries it needs are then not loaded at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Opening the windows that live in or over the main window: one of each kind
 // at a time, brought to the front when asked for again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows' colours: the program's own fixed colours (the default), or the
 // desktop's palette (`--system-colours`, Help > Use System Colours), under

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The one way a control runs its command: a menu entry, a toolbar button, a
 // window's own button, a double-click or a key. A failure the command throws

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The command states, worked out from the facts each time they are asked for:
 // nothing keeps a state of its own, so no state can be forgotten.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Between the engine's values (UTF-8 strings, calendar dates, paths) and Qt's.
 

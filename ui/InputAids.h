@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Editing aids of the numeric input boxes, shared by every window that has them:
 // the numeric filter, whole-text selection on focus and Enter acting as Tab.

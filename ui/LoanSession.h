@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The current loan: the program folder with its work file, and the one way
 // the work file changes. Every view of the schedule listens to it, so that no

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the child windows and commands may use of the main window. MDIForm1
 // implements it; tests can implement it with a small fake.

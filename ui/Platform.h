@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The services of the windowing platform that the windows rely on, behind an
 // interface: QtPlatform is the real one, TestPlatform a scripted double.

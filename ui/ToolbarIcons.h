@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The toolbar's pictures, drawn by the program itself (no icon theme, no
 // image files): each shows what its command does, at 16 and 32 pixels.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The windows' geometry is given in twips, as their layouts were drawn: 1440
 // a logical inch, 15 to a device-independent pixel at 96 dpi. Every

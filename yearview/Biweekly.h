@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Biweekly Yearly Details": one loan year of a biweekly schedule, 26 rows
 // that scroll between a fixed header strip and a fixed totals strip.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Compare Options": Keep and up to three options (refinance, a lump sum for a
 // shorter loan or a lower payment, an extra with every payment) side by side

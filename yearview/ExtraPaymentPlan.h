@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Extra Payment Plan": a recurring or one-time extra payment entered once,
 // with the schedule now and with the plan side by side while the user types.

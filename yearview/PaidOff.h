@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The paid-off notice: shown in place of a year that lies beyond the last
 // payment. A click anywhere on it runs This Year.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Check Against a Statement": the lender's balance on a date beside the
 // schedule's, and what each rule set would give; "Use the statement's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The part the two yearly details windows share: the payment table, the
 // totals, the year bar, the "Current Year" and "Entire Loan" boxes and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Year navigation and the yearly windows: the year buttons, This Year, the
 // paging of the windows, Update and Undo. One YearViews object per main

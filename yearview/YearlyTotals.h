@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // "Yearly Totals": one row a year with the interest, principal, extra and
 // total paid and the balance at the year's end, by calendar year (what a tax

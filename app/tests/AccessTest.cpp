@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every window as a screen reader and the keyboard meet it: each control that
 // takes the focus has a name, the Tab key never lands on a control nobody
 // sees, the focus comes back to the panel, and every menu entry and button

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The hand-over socket of the running program: a later start of the same
 // user hands its loan file over; a connection from another user (any user may
 // reach an abstract socket's name) is closed unanswered and opens nothing.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program under the regional settings of several countries: the rule set
 // the toolkit's locale gives shows amounts and dates that read back, and a
 // New Loan Calculation and an Update typed into the real windows write the

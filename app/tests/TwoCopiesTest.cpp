@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two real programs on one program folder: the second hands its loan file to
 // the first, which opens it, and ends; the lock goes with a killed program.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan calculator and the prequalifier used as a user uses them: typing
 // into the boxes, pressing the buttons, reading what the window shows.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mortgage chart and the summary chart as the user opens and sees them.
 #include "charts/Chart.h"
 #include "charts/ChartImage.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli calc and prequal: the texts the calculator windows show.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli run as a user runs it: exit codes, messages, files.
 
 #include "engine/LoanFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli compare, run as a user runs it: each option saved is the file
 // the command it stands for writes, and a refusal writes nothing.
 

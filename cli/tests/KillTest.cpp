@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `quorvale-cli new`, `update` and `plan` killed with SIGKILL at each step of
 // replacing the loan file: afterwards the loan file is always a complete,
 // valid loan file, the one before the command (or none, for a new file)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli new with lender rules, and quorvale-cli check.
 
 #include "engine/LoanFile.h"

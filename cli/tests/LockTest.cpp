@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Two programs changing one loan file at once: a change is never lost. The
 // moment is made certain by the test holding the file's lock itself: the
 // writers it starts meanwhile wait for it, or give up when told not to wait.

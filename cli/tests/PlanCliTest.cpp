@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-cli plan and summary, run as a user runs them.
 
 #include "engine/LoanFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one real `quorvale-cli update` asks of the system, seen under strace:
 // the scratch file is created private (it gets the loan file's permissions),
 // the new bytes are flushed to the disk before the rename puts them in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loans and panel inputs every test layer starts from: work files written
 // with the program's own schedule arithmetic (ScheduleMath), so that a test of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The amount axes of the charts: every label exact to the cents it shows,
 // and the top of the mortgage chart (the amount of the loan) labelled.
 

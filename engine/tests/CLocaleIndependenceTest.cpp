@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine never reads the C library's locale: the desktop program runs
 // under the user's locale (Qt sets it at start), where printf and strtod use a
 // decimal comma. Everything the engine computes and writes is run under "C"

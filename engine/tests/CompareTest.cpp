@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Comparing options: each option's schedule must be the file the command it
 // stands for writes, and its figures must add up from that file's records.
 

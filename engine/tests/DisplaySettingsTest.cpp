@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The display settings beside the list file: written, read back, and a file
 // that does not hold them gives the defaults.
 #include "engine/DisplaySettings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extra payment plans: the result must be the file a user gets by typing the
 // same extras into the yearly window year by year and pressing Update each
 // time, for every kind of loan and every frequency of plan.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A real file system in which one chosen primitive call goes wrong: it fails
 // as the system would report it, or the process "dies" (an exception) in the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every replacement of a program file, replayed with a failure or a crash at
 // each primitive call it makes: afterwards each file holds its previous or its
 // new content, whole, and a failure says what failed.

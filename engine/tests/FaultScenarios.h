@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Replays one file operation of the program folder once per primitive call it
 // makes, with that call failing (each way it can fail) or the process dying

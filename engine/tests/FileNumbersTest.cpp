@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The checked reader of the numbers in a loan file: what fits its type is
 // read, everything else (overflow, other forms) is refused.
 #include "engine/FileNumbers.h"

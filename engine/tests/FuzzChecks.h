@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the fuzz targets do with one input, shared with the regression test
 // that replays the inputs they once failed on. A broken property calls

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs that once broke a fuzz target, replayed through the same checks the
 // targets run (FuzzChecks.h), so that they stay fixed.
 #include "engine/LoanFile.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lender rules: schedules in cents, the rules block of the loan file, updates
 // that keep the rules, and the statement check.
 //

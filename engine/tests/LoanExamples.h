@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The loans the schedule tests start from: 100,000 at 7.5 percent for 30
 // years from November 10, 1997, as the panel holds it, and its schedules.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The rules every loan file the program writes must keep: the bytes, the
 // header, the numbering of the payments and their years, the arithmetic of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Money::fromDouble against an exact reference: the double's full decimal
 // expansion (std::to_chars in fixed form with as many decimals as the value
 // has binary fraction digits, which is exact), rounded to four decimals half

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Generated loans of every kind and term unit, from the smallest to the
 // largest accepted amount and term, put through generated sequences of the
 // window's edits (updates of random years with random extra payments, rate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The report handed to the PDF printer program reads back as the very same
 // printer operations.
 

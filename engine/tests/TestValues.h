@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Short forms for the literal amounts, dates and rules the engine tests write.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yearly window's texts and decisions, checked on schedules written with
 // the program's own schedule arithmetic (engine/testing), so that every
 // figure is known exactly.

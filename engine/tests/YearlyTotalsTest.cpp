@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Yearly totals of the example loan by calendar year and by loan year.
 
 #include "engine/YearlyTotals.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The adjustable-rate figures that UpdateTest pins, computed on their own
 (run by ctest as adjustable_figures).
 

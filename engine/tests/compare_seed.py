@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The compare figures of the example loan, worked in exact decimals.
 
 100,000 at 7.5 % for 30 years of monthly payments from 11/10/1997, compared

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Help and information: the instructions window, the disclaimer, the readme,
 // the web site and the About window, with the shell and message boxes scripted.
 

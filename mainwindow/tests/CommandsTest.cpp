@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Menus, toolbar, the three command states, the hooks of the other layers
 // and New Loan Calculation.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The input panel: filters, selection, Enter, currency, today's date, the
 // kind rule, the unit mirror, FillInputsFromHeader and the layout.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loan in the work file and the loan file the window names: the list
 // file always names the file the work file's loan belongs to (or none), an
 // end at any stage of a command leaves them so, and a loan file that another

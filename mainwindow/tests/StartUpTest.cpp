@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up: placement, the list file, a loan file on the command line, the
 // inputs, the year buttons and This Year; the fixed size.
 

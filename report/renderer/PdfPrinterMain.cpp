@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // quorvale-pdf: prints a report, given as the text of its printer operations on
 // standard input, to a PDF file, as the program prints it. quorvale-cli runs it
 // for `report --pdf`, so that the command line itself never loads Qt.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A report written as a PDF file, the way the program prints it, for the
 // command line. Works without a display and without any printer.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Puts a report's operations on paged paper (a printer, its preview or a PDF
 // file): each item at (n - 1) column widths

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printed reports: placement on the printer, the PDF a user gets, the
 // print dialog frmPrint and the command line's report.
 

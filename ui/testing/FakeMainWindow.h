@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A main window for the tests of the windows above it: the scripted platform,
 // a temporary program folder (or a given one), United States locale rules, a

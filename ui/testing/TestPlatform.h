@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A scripted platform for tests: answers are queued in advance, every call is
 // recorded, today and the time are fixed, and no window of the system opens.

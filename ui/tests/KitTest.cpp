@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the windows share: the busy pointer, the twips geometry and the way
 // a window is opened once and brought to the front.
 #include "ui/BusyPointer.h"

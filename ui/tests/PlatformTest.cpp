@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scripted platform behaves as the windows expect of the real one.
 #include "ui/QtPlatform.h"
 #include "ui/Twips.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One executable for the tests of what the windows share; each class runs in turn.
 #include "ui/Fonts.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The floor a year change is measured against: plain Qt widgets in the same
 // numbers and kinds as a yearly window (framed labels, line edits, buttons,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Compare Options window inside the real main window, on the scripted
 // platform, with the example loan: the figures follow the boxes, a refusal
 // names the option and its box, Use this option applies a shorter loan as one

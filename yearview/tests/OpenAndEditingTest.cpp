@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a new user met in the yearly windows and the document commands: a
 // damaged loan file, Undo after Open, the command states after Open, a click
 // into a box, the focus after paging and the paid-off notice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Extra Payment Plan dialog and the Yearly Totals window inside the real
 // main window, on the scripted platform, with the example loan.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One real main window with the yearly windows, on the scripted platform, with
 // a loan written by the engine into a temporary program folder.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The current loan's session: every writer of the work file closes the views
 // of the old schedule first and leaves Undo as the change calls for; every
 // command state follows from the facts; a control's command that throws is

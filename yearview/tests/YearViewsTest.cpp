@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yearly windows inside the real main window, on the scripted platform,
 // with a loan written by the engine into a temporary program folder.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """A lender's schedule in cents, worked out with Python's decimal module,
 independently of the program: the figures pinned in LenderRulesTest.cpp and
 the command-line tests come from here.
