@@ -14,7 +14,7 @@ public:
     FontconfigWarmUp();
     FontconfigWarmUp(const FontconfigWarmUp&) = delete;
     FontconfigWarmUp& operator=(const FontconfigWarmUp&) = delete;
-    ~FontconfigWarmUp() = default;   // the thread joins
+    ~FontconfigWarmUp() = default;  // the thread joins
 
     // Call before anything uses fonts: Qt would otherwise load the same
     // configuration a second time beside the thread.

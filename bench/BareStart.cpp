@@ -10,9 +10,9 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMenuBar>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QPrinter>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);

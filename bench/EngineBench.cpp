@@ -2,15 +2,15 @@
 // Timings of the engine's commands: new loan calculation with its file write,
 // an update with extra payments, and reading a whole work file.
 
-#include "engine/ProgramFolder.h"
 #include "engine/NewLoan.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Update.h"
 
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 namespace {
 

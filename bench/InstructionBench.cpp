@@ -59,8 +59,8 @@ YearWindowInputs thirdYearWindow(const LoanFile& loan) {
     window.remainingPrincipal = "$" + std::to_string(last.balance.centsHalfAwayFromZero() / 100);
     window.rate = "7.5";
     const auto cents = last.payment.centsHalfAwayFromZero();
-    window.payment = "$" + std::to_string(cents / 100) + "." + std::to_string(cents % 100 / 10) +
-                     std::to_string(cents % 10);
+    window.payment =
+        "$" + std::to_string(cents / 100) + "." + std::to_string(cents % 100 / 10) + std::to_string(cents % 10);
     window.extras.assign(12, "$0.00");
     return window;
 }

@@ -27,8 +27,8 @@ void setUpCalculatorWindow(QDialog* window, const char* name, const QString& cap
 void fixSizeAtLeast(QWidget* window, int width, int height) {
     const int w = std::max(width, window->minimumSizeHint().width());
     const QLayout* layout = window->layout();
-    const int needed = layout != nullptr && layout->hasHeightForWidth() ? layout->totalHeightForWidth(w)
-                                                                        : window->sizeHint().height();
+    const int needed =
+        layout != nullptr && layout->hasHeightForWidth() ? layout->totalHeightForWidth(w) : window->sizeHint().height();
     window->setFixedSize(w, std::max(height, needed));
 }
 

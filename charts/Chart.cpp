@@ -56,7 +56,7 @@ QWidget* legendLine(QWidget* parent, const char* name, const QColor& colour, int
     QPalette palette = line->palette();
     palette.setColor(QPalette::Window, colour);
     line->setPalette(palette);
-    keepColourUnderSystemColours(line);   // the series' colour
+    keepColourUnderSystemColours(line);  // the series' colour
     // From 90 to 480 twips, 3 pixels wide, centred on y.
     line->setGeometry(twips(90), twips(y) - 1, twips(480) - twips(90), 3);
     return line;
@@ -170,7 +170,8 @@ QString Chart::hoverText(int paymentNumber) const {
     QStringList lines;
     lines << (paymentNumber == 0 ? QStringLiteral("Before the first payment")
                                  : QStringLiteral("Payment %1").arg(paymentNumber));
-    if (!values_.actual.empty()) lines << kActualName + QStringLiteral(": ") + principalText(values_.actual, paymentNumber);
+    if (!values_.actual.empty())
+        lines << kActualName + QStringLiteral(": ") + principalText(values_.actual, paymentNumber);
     if (!values_.withoutEarly.empty())
         lines << kWithoutName + QStringLiteral(": ") + principalText(values_.withoutEarly, paymentNumber);
     return lines.join(QLatin1Char('\n'));

@@ -9,16 +9,10 @@
 namespace {
 
 constexpr quorvale::ChartModuleFunctions kFunctions{
-    quorvale::kChartModuleVersion,
-    &quorvale::showMortgageChart,
-    &quorvale::showSummaryChart,
-    &quorvale::closeChartWindows,
-    &quorvale::makeBalanceChart,
-    &quorvale::showBalanceLines,
+    quorvale::kChartModuleVersion, &quorvale::showMortgageChart, &quorvale::showSummaryChart,
+    &quorvale::closeChartWindows,  &quorvale::makeBalanceChart,  &quorvale::showBalanceLines,
 };
 
 }  // namespace
 
-extern "C" Q_DECL_EXPORT const quorvale::ChartModuleFunctions* quorvale_chart_module() {
-    return &kFunctions;
-}
+extern "C" Q_DECL_EXPORT const quorvale::ChartModuleFunctions* quorvale_chart_module() { return &kFunctions; }

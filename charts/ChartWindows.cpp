@@ -75,7 +75,9 @@ void installChartWindows(MainWindowAccess& main, WindowHooks& hooks) {
     QObject::connect(&main.session(), &LoanSession::aboutToChange, &main.session(),
                      [&main] { closeChartWindows(main); });
     hooks.makeBalanceChart = [](QWidget* parent) { return makeBalanceChart(parent); };
-    hooks.showBalanceLines = [](QWidget* chart, const std::vector<BalanceLine>& lines) { showBalanceLines(chart, lines); };
+    hooks.showBalanceLines = [](QWidget* chart, const std::vector<BalanceLine>& lines) {
+        showBalanceLines(chart, lines);
+    };
 }
 
 }  // namespace quorvale

@@ -13,10 +13,10 @@
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
+#include <QCursor>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
-#include <QCursor>
 #include <QValueAxis>
 
 #include <cmath>
@@ -32,7 +32,7 @@ struct LegendBox {
     const char* caption;
     QColor background;
     QColor text;
-    int left, top, width, height;   // twips
+    int left, top, width, height;  // twips
 };
 
 // The five values in drawing order; the first four have a legend box.
@@ -52,8 +52,8 @@ const QColor kSavedColour = Qt::green;
 const QMargins kBesideLegend(292, 52, 672 - kVisibleRight, 182);
 const QMargins kWithoutLegend(18, 52, 672 - kVisibleRight, 182);
 
-QLabel* textBox(QWidget* parent, const char* name, const QString& text, const QColor& background,
-                const QColor& colour, const QFont& font) {
+QLabel* textBox(QWidget* parent, const char* name, const QString& text, const QColor& background, const QColor& colour,
+                const QFont& font) {
     auto* box = new QLabel(text, parent);
     box->setObjectName(QString::fromLatin1(name));
     box->setFont(font);
@@ -64,7 +64,7 @@ QLabel* textBox(QWidget* parent, const char* name, const QString& text, const QC
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::WindowText, colour);
     box->setPalette(palette);
-    keepColourUnderSystemColours(box);   // the bars' colour
+    keepColourUnderSystemColours(box);  // the bars' colour
     return box;
 }
 
@@ -120,7 +120,8 @@ void SumChart::buildChart() {
     connect(bars_, &QBarSeries::hovered, this, [this](bool over, int index, QBarSet* set) {
         if (over && index >= 0 && index < set->count()) {
             const auto amount = Money::fromDouble(set->at(index)).value_or(Money{});
-            tip_->showNear(canvas_->mapFromGlobal(QCursor::pos()), set->label() + QStringLiteral(": ") + currency(amount));
+            tip_->showNear(canvas_->mapFromGlobal(QCursor::pos()),
+                           set->label() + QStringLiteral(": ") + currency(amount));
         } else {
             tip_->hide();
         }

@@ -47,7 +47,7 @@ private:
     QChartView* view_ = nullptr;
     QChart* chart_ = nullptr;
     QBarSeries* bars_ = nullptr;
-    QList<QLabel*> legend_;   // Text6 to Text9
+    QList<QLabel*> legend_;    // Text6 to Text9
     QLabel* saved_ = nullptr;  // Text1
     QPushButton* toggle_ = nullptr;
     QPushButton* close_ = nullptr;

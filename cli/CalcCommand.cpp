@@ -38,8 +38,7 @@ void runCalc(const CalcOptions& given) {
     requireFigure(inMonths ? "--months" : "--years", term);
     requireFigure("--payment", o.payment);
 
-    const LoanCalculation calculation =
-        calculateLoan({o.amount, o.rate, term, o.payment, !inMonths}, cliLocale());
+    const LoanCalculation calculation = calculateLoan({o.amount, o.rate, term, o.payment, !inMonths}, cliLocale());
     if (!calculation.ok())
         badInput("The missing figure cannot be computed from these (a term or payment of 0, or figures too large).");
     writeOutput({}, calculation.result->text + '\n');
@@ -50,7 +49,8 @@ void runCalc(const CalcOptions& given) {
 
 void addCalcCommand(CLI::App& app) {
     auto o = std::make_shared<quorvale::cli::CalcOptions>();
-    auto* sub = app.add_subcommand("calc", "Loan calculator: solve the payment, the amount or the term of a plain loan");
+    auto* sub =
+        app.add_subcommand("calc", "Loan calculator: solve the payment, the amount or the term of a plain loan");
     sub->add_option("--rate", o->rate, "Annual interest rate in percent")->required();
     sub->add_option("--amount", o->amount, "Amount of the loan ($100,000.00 or 100000)");
     auto* years = sub->add_option("--years", o->years, "Term in years");

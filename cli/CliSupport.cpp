@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliSupport.h"
 
-#include "engine/ProgramFolder.h"
 #include "engine/NamedLocales.h"
+#include "engine/ProgramFolder.h"
 
 #include <iostream>
 

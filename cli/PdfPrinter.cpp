@@ -3,14 +3,14 @@
 
 #include "engine/ReportStreamText.h"
 
-#include <cerrno>
-#include <csignal>
-#include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <optional>
 #include <vector>
 
 extern char** environ;
@@ -26,8 +26,8 @@ std::optional<fs::path> pdfPrinterProgram() {
     std::error_code ec;
     const fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (ec) return std::nullopt;
-    for (const fs::path& candidate : {self.parent_path() / kProgram,
-                                      self.parent_path() / QUORVALE_PDF_PRINTER_DIR_FROM_BIN / kProgram})
+    for (const fs::path& candidate :
+         {self.parent_path() / kProgram, self.parent_path() / QUORVALE_PDF_PRINTER_DIR_FROM_BIN / kProgram})
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     return std::nullopt;
 }
@@ -75,7 +75,7 @@ bool writeAll(int fd, const std::string& bytes) {
     }
     if (!ok && errno == EPIPE) {
         const timespec none{0, 0};
-        sigtimedwait(&pipeSignal, nullptr, &none);   // the pending SIGPIPE, taken
+        sigtimedwait(&pipeSignal, nullptr, &none);  // the pending SIGPIPE, taken
     }
     pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     return ok;
@@ -102,9 +102,11 @@ std::string withoutTrailingLineEnds(std::string text) {
 Result<void> printPdf(const ReportStream& stream, const fs::path& file, Paper paper) {
     const std::optional<fs::path> program = pdfPrinterProgram();
     if (!program)
-        return failure(std::string("--pdf needs the PDF printer ") + kProgram + ", which is not installed with this quorvale-cli.");
+        return failure(std::string("--pdf needs the PDF printer ") + kProgram +
+                       ", which is not installed with this quorvale-cli.");
     Pipe input, errors;
-    if (!input.ok() || !errors.ok()) return failure(std::string("Cannot start ") + kProgram + ": " + std::strerror(errno) + ".");
+    if (!input.ok() || !errors.ok())
+        return failure(std::string("Cannot start ") + kProgram + ": " + std::strerror(errno) + ".");
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

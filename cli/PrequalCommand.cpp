@@ -65,9 +65,12 @@ void runPrequal(const PrequalOptions& given) {
     const PrequalOptions o = typedIntoBoxes(given);
     using In = PrequalInput;
     const std::vector<std::pair<In, std::pair<const char*, const std::string*>>> amounts = {
-        {In::GrossSalary, {"--gross", &o.gross}},          {In::OtherSalary, {"--other", &o.other}},
-        {In::AdditionalIncome, {"--additional", &o.additional}}, {In::AutomobilePayment, {"--auto", &o.automobile}},
-        {In::CreditCardPayment, {"--card", &o.card}},       {In::OtherLoanPayment, {"--other-loans", &o.otherLoans}},
+        {In::GrossSalary, {"--gross", &o.gross}},
+        {In::OtherSalary, {"--other", &o.other}},
+        {In::AdditionalIncome, {"--additional", &o.additional}},
+        {In::AutomobilePayment, {"--auto", &o.automobile}},
+        {In::CreditCardPayment, {"--card", &o.card}},
+        {In::OtherLoanPayment, {"--other-loans", &o.otherLoans}},
     };
     for (const auto& [input, option] : amounts) requireAmount(option.first, *option.second);
     requireYears(o.years);

@@ -16,7 +16,7 @@ struct ReportOptions {
     int year = 0;
     bool hasYear = false;
     std::string pdf;
-    std::string paper;   // empty: the paper of the user's locale
+    std::string paper;  // empty: the paper of the user's locale
 };
 
 ReportRequest requestFor(const ReportOptions& o, const LoanFile& loan) {
@@ -64,7 +64,8 @@ void addReportCommand(CLI::App& app) {
     sub->add_option("--by", o->by, "Group the payments by loan (anniversary) year or by calendar year")
         ->required()
         ->check(CLI::IsMember({"anniversary", "calendar"}));
-    auto* year = sub->add_option("--year", o->year, "Only this year: a loan year, or a calendar year with --by calendar");
+    auto* year =
+        sub->add_option("--year", o->year, "Only this year: a loan year, or a calendar year with --by calendar");
     auto* pdf = sub->add_option("--pdf", o->pdf, "Write the PDF the program prints to this file instead of text");
     sub->add_option("--paper", o->paper,
                     "Paper of the PDF: letter, a4 or legal (default: the paper of the locale, LC_PAPER; Letter in "

@@ -6,9 +6,9 @@
 namespace quorvale {
 
 struct AxisScale {
-    double top = 1;       // the upper end; the lower end is 0
-    int intervals = 1;    // ticks at top / intervals apart, the top one included
-    int decimals = 0;     // decimals a label needs to show its tick exactly (at most 2)
+    double top = 1;     // the upper end; the lower end is 0
+    int intervals = 1;  // ticks at top / intervals apart, the top one included
+    int decimals = 0;   // decimals a label needs to show its tick exactly (at most 2)
 
     double step() const { return top / intervals; }
 };

@@ -44,13 +44,9 @@ std::vector<Money> levelPaymentBalances(Money amount, Money payment, float rate,
     return points;
 }
 
-bool usableTerm(const std::optional<std::int64_t>& term) {
-    return term && *term > 0 && *term <= kMaxChartTerm;
-}
+bool usableTerm(const std::optional<std::int64_t>& term) { return term && *term > 0 && *term <= kMaxChartTerm; }
 
-bool usableAmount(const std::optional<Money>& amount) {
-    return amount && withinProductRange(*amount);
-}
+bool usableAmount(const std::optional<Money>& amount) { return amount && withinProductRange(*amount); }
 
 // One month of the adjustable series: the balance without prepayments,
 // rounded to Money at every point (the summary totals keep it unrounded).
@@ -104,9 +100,9 @@ std::vector<Money> adjustableRateSeries(const LoanFile& file, const ChartLoanInp
     points.reserve(maxPoints);
     Money balance = *in.amount;
     double yearsLeft = static_cast<double>(n) / 12;
-    double payment = 0;   // the payment of the current year
-    float rate = 0;       // the rate of the current year
-    std::size_t next = 0;   // the next record to read
+    double payment = 0;    // the payment of the current year
+    float rate = 0;        // the rate of the current year
+    std::size_t next = 0;  // the next record to read
     const auto& records = file.records;
     // Writes the next point; false when it cannot be computed or the chart is full.
     auto step = [&]() {
@@ -151,7 +147,8 @@ std::vector<Money> biweeklySeries(const ChartLoanInputs& in, int* pointCount) {
     // months times 26 / 12, 780 for 30 years, 403 for 15.5), else the biweeks.
     // The payment spreads the amount over exactly these payments, as the new
     // schedule does, so that both lines coincide when there are no extras.
-    const std::int64_t payments = in.unitYears ? roundHalfEven(static_cast<double>(n) * kBiweeksPerYear / 12).value_or(0) : n;
+    const std::int64_t payments =
+        in.unitYears ? roundHalfEven(static_cast<double>(n) * kBiweeksPerYear / 12).value_or(0) : n;
     if (payments < 1 || payments > kMaxChartTerm) return {};
     if (pointCount) *pointCount = static_cast<int>(payments + 1);
     const auto payment = schedule::levelPayment(*in.amount, *in.amountDouble, *in.rate, kBiweeklyDivisor, payments);
@@ -169,7 +166,7 @@ MortgageChartSeries mortgageChartSeries(const std::optional<std::string>& workFi
 
     chart.actual = actualPrincipalSeries(*file);
     const ChartLoanInputs in = chartLoanInputs(inputs, locale);
-    std::optional<int> points;   // N as series 2 sets it
+    std::optional<int> points;  // N as series 2 sets it
     if (in.kind == LoanKind::Fixed) {
         chart.withoutEarly = fixedRateSeries(in);
         if (usableTerm(in.term)) points = static_cast<int>(*in.term + 1);

@@ -21,12 +21,12 @@ namespace quorvale {
 // The main window's inputs as series 2 takes them; empty where the text does
 // not convert.
 struct ChartLoanInputs {
-    std::optional<Money> amount;          // p
-    std::optional<double> amountDouble;   // p, for the payment formulas
-    std::optional<double> rate;           // r
-    std::optional<std::int64_t> term;     // n: months, or biweeks for a biweekly loan counted in biweeks
-    StatedKind kind;                      // LoanType
-    bool unitYears = true;                // OptionYear
+    std::optional<Money> amount;         // p
+    std::optional<double> amountDouble;  // p, for the payment formulas
+    std::optional<double> rate;          // r
+    std::optional<std::int64_t> term;    // n: months, or biweeks for a biweekly loan counted in biweeks
+    StatedKind kind;                     // LoanType
+    bool unitYears = true;               // OptionYear
 };
 ChartLoanInputs chartLoanInputs(const MainInputs& inputs, const LocaleRules& locale);
 
@@ -35,12 +35,12 @@ inline constexpr std::int64_t kMaxChartTerm = 32767;
 
 // Point 1 is the principal before the first payment, point k + 1 the principal after payment k.
 struct MortgageChartSeries {
-    std::vector<Money> actual;         // series 1: the schedule in the work file
-    std::vector<Money> withoutEarly;   // series 2: the same loan without early payments
-    int pointCount = 0;                // N: the points of the horizontal axis
-    Money axisTop;                     // upper end of the vertical axis (its lower end is 0)
-    int tickSpacing = 0;               // integer part of N / 30
-    int labelSpacing = 0;              // integer part of N / 15
+    std::vector<Money> actual;        // series 1: the schedule in the work file
+    std::vector<Money> withoutEarly;  // series 2: the same loan without early payments
+    int pointCount = 0;               // N: the points of the horizontal axis
+    Money axisTop;                    // upper end of the vertical axis (its lower end is 0)
+    int tickSpacing = 0;              // integer part of N / 30
+    int labelSpacing = 0;             // integer part of N / 15
 
     bool empty() const { return actual.empty() && withoutEarly.empty(); }
 };
@@ -79,8 +79,8 @@ inline int chartLabelSpacing(int pointCount) { return pointCount / 15; }
 // The five values, in the order they are drawn. A file without a summary
 // gives the amount alone.
 struct SummaryChartValues {
-    Money amount;                          // fourth header item
-    std::optional<LoanSummary> summary;    // items 4, 6, 8 and 10 of the summary
+    Money amount;                        // fourth header item
+    std::optional<LoanSummary> summary;  // items 4, 6, 8 and 10 of the summary
 
     // amount, without early payment, with early payment, interest, interest saved
     std::vector<Money> values() const;

@@ -121,9 +121,9 @@ std::string compareCsv(const Comparison& comparison);
 
 // A line of the balance chart: an option's balance from after payment N on.
 struct BalanceLine {
-    std::string caption;   // "Keep", "1: Refinance", …
+    std::string caption;  // "Keep", "1: Refinance", …
     std::vector<BalancePoint> points;
-    bool best = false;     // the option with the largest saving
+    bool best = false;  // the option with the largest saving
 };
 std::vector<BalanceLine> balanceLines(const Comparison& comparison);
 

@@ -33,8 +33,9 @@ Money fixedRateWithoutPrepayments(const std::vector<PaymentRecord>& records, dou
 
 Result<ConvertedLoan> convertOldLayout(const LoanFile& old) {
     if (old.records.empty())
-        return workFileError("The old loan file holds no payments, so neither its loan type nor its summary "
-                             "can be worked out; it has not been converted.");
+        return workFileError(
+            "The old loan file holds no payments, so neither its loan type nor its summary "
+            "can be worked out; it has not been converted.");
     ConvertedLoan converted;
     converted.kind = kindOf(old);
     LoanFile& file = converted.file;
@@ -50,8 +51,9 @@ Result<ConvertedLoan> convertOldLayout(const LoanFile& old) {
         if (converted.kind == LoanKind::Fixed) without = fixedRateWithoutPrepayments(old.records, counts.payments);
         file.summary = schedule::summaryOf(totals.totalInterest, old.header.amount, without);
     } catch (const AmountOverflow&) {
-        return workFileError("The old loan file holds amounts too large to be summed exactly; it has not been "
-                             "converted.");
+        return workFileError(
+            "The old loan file holds amounts too large to be summed exactly; it has not been "
+            "converted.");
     }
     if (const Result<void> limit = checkLoanLimits(file); !limit)
         return workFileError("The converted loan file would not be valid (" + limit.error().message +
@@ -72,7 +74,8 @@ Result<ConversionRun> runConversion(ProgramFolder& folder, std::string_view loan
     ConversionRun run{std::move(*converted), {}};
     if (Result<void> st = folder.replaceWorkFile(writeLoanFile(run.converted.file)); !st)
         return workFileError(st.error().message);
-    if (!loanFileName.empty()) run.loanFileCopy = folder.saveWorkFileTo(std::filesystem::path(std::string(loanFileName)));
+    if (!loanFileName.empty())
+        run.loanFileCopy = folder.saveWorkFileTo(std::filesystem::path(std::string(loanFileName)));
     return run;
 }
 

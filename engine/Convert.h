@@ -2,10 +2,10 @@
 #pragma once
 // Conversion of a loan file of the older layout (no loan kind, no summary).
 
-#include "engine/ProgramFolder.h"
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Result.h"
 
 #include <string>
@@ -14,8 +14,8 @@
 namespace quorvale {
 
 struct ConvertedLoan {
-    LoanFile file;      // the current layout: header with "Loan Type: ", the records, the summary
-    LoanKind kind = LoanKind::Fixed;   // Adjustable when any record's rate differs from the header's, else Fixed
+    LoanFile file;                    // the current layout: header with "Loan Type: ", the records, the summary
+    LoanKind kind = LoanKind::Fixed;  // Adjustable when any record's rate differs from the header's, else Fixed
 };
 
 // The same header values and records with the loan kind and a summary

@@ -14,13 +14,12 @@ Date addMonths(Date date, int months) {
     return Date(ym.year(), ym.month(), d);
 }
 
-Date addDays(Date date, int days) {
-    return Date(sys_days(date) + std::chrono::days(days));
-}
+Date addDays(Date date, int days) { return Date(sys_days(date) + std::chrono::days(days)); }
 
 int monthsBetween(Date from, Date to) {
     return (static_cast<int>(to.year()) - static_cast<int>(from.year())) * 12 +
-           (static_cast<int>(static_cast<unsigned>(to.month())) - static_cast<int>(static_cast<unsigned>(from.month())));
+           (static_cast<int>(static_cast<unsigned>(to.month())) -
+            static_cast<int>(static_cast<unsigned>(from.month())));
 }
 
 Date localDateAt(std::time_t when) {

@@ -33,7 +33,7 @@ inline constexpr std::array<std::uint64_t, 20> kPowers = [] {
     std::uint64_t power = 1;
     for (auto& p : powers) {
         p = power;
-        power *= 10;   // wraps only after the last
+        power *= 10;  // wraps only after the last
     }
     return powers;
 }();

@@ -55,7 +55,8 @@ Result<Money> readPlanAmount(std::string_view text, const LocaleRules& rules) {
     if (!amount)
         return fieldError(fields::kPlanAmount, "The Amount \"" + typed + "\" is not an amount." +
                                                    (rules.isMisgrouped(typed) ? " " + rules.numberHint() + "." : ""));
-    if (*amount < Money()) return fieldError(fields::kPlanAmount, "The Amount cannot be negative; \"" + typed + "\" was entered.");
+    if (*amount < Money())
+        return fieldError(fields::kPlanAmount, "The Amount cannot be negative; \"" + typed + "\" was entered.");
     if (amount->units() % (Money::kScale / 100) != 0)
         return fieldError(fields::kPlanAmount, "The Amount \"" + typed + "\" has more than two decimals.");
     if (amount->units() > Money::kMaxAbsUnits)

@@ -8,11 +8,11 @@
 // loan file format does not change.
 
 #include "engine/Date.h"
-#include "engine/ProgramFolder.h"
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"
 #include "engine/LocaleRules.h"
 #include "engine/Money.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Result.h"
 
 #include <optional>

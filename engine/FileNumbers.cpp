@@ -11,7 +11,7 @@ std::optional<std::int64_t> parseWholeNumber(std::string_view text, std::int64_t
     if (text.empty() || text.front() == '+') return std::nullopt;
     std::int64_t value = 0;
     const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);   // refuses what overflows int64
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);  // refuses what overflows int64
     if (ec != std::errc() || ptr != end || value < lowest || value > highest) return std::nullopt;
     return value;
 }
@@ -37,7 +37,7 @@ std::optional<float> parseFileSingle(std::string_view text) {
     constexpr double kLargest = std::numeric_limits<float>::max();
     if (!value || std::fabs(*value) > kLargest) return std::nullopt;
     const auto single = static_cast<float>(*value);
-    if (!std::isfinite(single)) return std::nullopt;   // rounds up past the largest float
+    if (!std::isfinite(single)) return std::nullopt;  // rounds up past the largest float
     return single;
 }
 

@@ -1,19 +1,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/FolderLock.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace quorvale {
 
 FolderLock FolderLock::acquire(const std::filesystem::path& lockFile) {
     const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
-        return FolderLock(State::Unavailable, -1,
-                          "Cannot open \"" + lockFile.string() + "\": " + std::strerror(errno));
+        return FolderLock(State::Unavailable, -1, "Cannot open \"" + lockFile.string() + "\": " + std::strerror(errno));
     int result = 0;
     do {
         result = ::flock(fd, LOCK_EX | LOCK_NB);
@@ -46,7 +45,7 @@ FolderLock& FolderLock::operator=(FolderLock&& other) noexcept {
 FolderLock::~FolderLock() { release(); }
 
 void FolderLock::release() {
-    if (fd_ >= 0) ::close(fd_);   // closing the last descriptor drops the lock
+    if (fd_ >= 0) ::close(fd_);  // closing the last descriptor drops the lock
     fd_ = -1;
 }
 

@@ -12,9 +12,9 @@ namespace quorvale {
 class FolderLock {
 public:
     enum class State {
-        Held,            // this process holds the lock until the object goes
-        HeldByAnother,   // another running program holds it
-        Unavailable,     // the lock file cannot be opened (see error())
+        Held,           // this process holds the lock until the object goes
+        HeldByAnother,  // another running program holds it
+        Unavailable,    // the lock file cannot be opened (see error())
     };
 
     // Tries once, without waiting.

@@ -56,7 +56,7 @@ HeaderInputs readHeaderInputs(const std::optional<std::string>& workFileBytes, c
     std::optional<Item> it[12];
     for (auto& item : it) item = items.next();
 
-    if (!it[0] || it[0]->text.empty()) return out;   // Empty
+    if (!it[0] || it[0]->text.empty()) return out;  // Empty
     if (it[0]->text != labels::kLoanName || !it[2] || it[2]->text != labels::kAmount) {
         out.state = HeaderState::Invalid;
         return out;

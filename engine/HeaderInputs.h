@@ -13,8 +13,8 @@
 namespace quorvale {
 
 enum class HeaderState {
-    Empty,     // no work file, or its first item is empty: nothing changes
-    Invalid,   // the first labels are not "Loan Name: " and "Amount of Loan ($): ": nothing changes
+    Empty,    // no work file, or its first item is empty: nothing changes
+    Invalid,  // the first labels are not "Loan Name: " and "Amount of Loan ($): ": nothing changes
     Valid,
 };
 
@@ -26,11 +26,11 @@ enum class AmountForm { Currency, Plain };
 // (nullopt): that box keeps what it holds.
 struct HeaderInputs {
     HeaderState state = HeaderState::Empty;
-    std::optional<std::string> loanName;   // LoanName
-    std::optional<std::string> amount;     // p
-    std::optional<std::string> rate;       // r, plain (7.5)
-    std::optional<std::string> term;       // YM, the term as stored (30, 15.5, 360)
-    std::optional<std::string> start;      // d, the short date form
+    std::optional<std::string> loanName;  // LoanName
+    std::optional<std::string> amount;    // p
+    std::optional<std::string> rate;      // r, plain (7.5)
+    std::optional<std::string> term;      // YM, the term as stored (30, 15.5, 360)
+    std::optional<std::string> start;     // d, the short date form
     // LoanType: only one of the three kinds; any other text leaves the
     // selection unchanged.
     std::optional<LoanKind> kind;

@@ -12,15 +12,15 @@ namespace quorvale {
 
 // The main window's input panel.
 struct MainInputs {
-    std::string loanFileName;   // LoanFileName
-    std::string loanName;       // LoanName
-    std::string amount;         // p
-    std::string rate;           // r
-    std::string term;           // YM
-    std::string start;          // d
-    StatedKind kind;            // LoanType (an empty text when nothing is selected)
-    bool unitYears = true;      // OptionYear selected
-    LenderRules rules;          // the Lender Rules dialog's choice for a new loan
+    std::string loanFileName;  // LoanFileName
+    std::string loanName;      // LoanName
+    std::string amount;        // p
+    std::string rate;          // r
+    std::string term;          // YM
+    std::string start;         // d
+    StatedKind kind;           // LoanType (an empty text when nothing is selected)
+    bool unitYears = true;     // OptionYear selected
+    LenderRules rules;         // the Lender Rules dialog's choice for a new loan
 };
 
 // A yearly details window (monthly or biweekly) at the moment Update is pressed.

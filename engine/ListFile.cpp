@@ -133,12 +133,12 @@ std::string hexText(std::uint64_t value) {
 }  // namespace
 
 std::string writeListFile(const ListFileContent& c) {
-    std::string line = storableAsQuoted(c.loanFilePath)
-                           ? "\"" + utf8ToWindows1252(c.loanFilePath) + "\""
-                           : std::string(kEncodedPrefix) + percentEncoded(c.loanFilePath);
+    std::string line = storableAsQuoted(c.loanFilePath) ? "\"" + utf8ToWindows1252(c.loanFilePath) + "\""
+                                                        : std::string(kEncodedPrefix) + percentEncoded(c.loanFilePath);
     const bool position = c.left && c.top;
     if (position) {
-        line += "," + plainNumberText(*c.left, 7, LeadingZero::Keep) + "," + plainNumberText(*c.top, 7, LeadingZero::Keep);
+        line +=
+            "," + plainNumberText(*c.left, 7, LeadingZero::Keep) + "," + plainNumberText(*c.top, 7, LeadingZero::Keep);
     }
     if (c.loanFileStamp) {
         const FileStamp& stamp = *c.loanFileStamp;

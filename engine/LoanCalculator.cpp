@@ -75,7 +75,8 @@ std::string currencyWithoutSign(double value, const LocaleRules& locale) {
     // Only the sign and its spacing go: a bracketed negative keeps both brackets.
     const std::string sign = s.currencyPlacement == CurrencyPlacement::Before ? s.currencySymbol + s.currencySpacing
                                                                               : s.currencySpacing + s.currencySymbol;
-    if (const auto at = text.find(sign); !s.currencySymbol.empty() && at != std::string::npos) text.erase(at, sign.size());
+    if (const auto at = text.find(sign); !s.currencySymbol.empty() && at != std::string::npos)
+        text.erase(at, sign.size());
     return text;
 }
 

@@ -26,33 +26,33 @@ double minimumPayment(double amount, double annualRate);
 
 // The texts of the calculator's boxes as they stand when Calculate is pressed.
 struct LoanCalculatorInput {
-    std::string amount;    // P
-    std::string rate;      // R
-    std::string term;      // Y
-    std::string payment;   // M
-    bool termInYears = true;   // OptionYear set; otherwise Y counts months
+    std::string amount;       // P
+    std::string rate;         // R
+    std::string term;         // Y
+    std::string payment;      // M
+    bool termInYears = true;  // OptionYear set; otherwise Y counts months
 };
 
 enum class LoanCalculatorBox { Payment, Amount, Term };
 
 enum class LoanCalculatorFailure {
-    NothingToSolve,   // all of M, P and Y hold text
-    NotANumber,       // a box the solution needs is empty or does not read as a number
-    NotComputable,    // the figures give no finite result (a zero term or payment, an overflow)
+    NothingToSolve,  // all of M, P and Y hold text
+    NotANumber,      // a box the solution needs is empty or does not read as a number
+    NotComputable,   // the figures give no finite result (a zero term or payment, an overflow)
 };
 
 // What Calculate puts into the window.
 struct LoanCalculatorResult {
-    LoanCalculatorBox box = LoanCalculatorBox::Payment;   // the box that receives `text`
+    LoanCalculatorBox box = LoanCalculatorBox::Payment;  // the box that receives `text`
     std::string text;
     // Term results clear both option buttons and set the term frame's caption.
     bool clearsTermOptions = false;
-    std::string termCaption;   // "Time In Loan" or "Unpayable Loan !!!"; empty otherwise
+    std::string termCaption;  // "Time In Loan" or "Unpayable Loan !!!"; empty otherwise
 };
 
 struct LoanCalculation {
     std::optional<LoanCalculatorResult> result;
-    LoanCalculatorFailure failure = LoanCalculatorFailure::NothingToSolve;   // when no result
+    LoanCalculatorFailure failure = LoanCalculatorFailure::NothingToSolve;  // when no result
     bool ok() const { return result.has_value(); }
 };
 

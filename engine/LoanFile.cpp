@@ -22,10 +22,10 @@ namespace {
 // the control characters of the same number (U+0081 ...) and write back as
 // those bytes, so that every text read writes back unchanged (a tag's number
 // is taken at a fixed byte position).
-constexpr std::array<char32_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+constexpr std::array<char32_t, 32> kCp1252High = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                                  0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                                  0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                                  0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 bool isUnassignedByte(char32_t c) { return c >= 0x80 && c < 0xA0 && kCp1252High[c - 0x80] == 0; }
 
@@ -97,7 +97,7 @@ std::string termText(const LoanHeader& h) {
 std::string storableName(std::string_view name) {
     std::string out;
     for (char c : name) {
-        if (c == '"') out += "\xE2\x80\x9D";   // U+201D, the typographic closing quote
+        if (c == '"') out += "\xE2\x80\x9D";  // U+201D, the typographic closing quote
         else if (c == '\r' || c == '\n') out += ' ';
         else out += c;
     }
@@ -167,7 +167,7 @@ std::string windows1252ToUtf8(std::string_view bytes) {
 std::size_t characterCount(std::string_view utf8) {
     std::size_t count = 0;
     for (char c : utf8)
-        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;   // not a continuation byte
+        if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++count;  // not a continuation byte
     return count;
 }
 
@@ -293,9 +293,9 @@ private:
 
     std::string text_;
     // Below the size from which the C library copies byte by byte with one instruction.
-    std::array<char, 1024> block_;   // written before it is read: no need to clear it
+    std::array<char, 1024> block_;  // written before it is read: no need to clear it
     std::size_t used_ = 0;
-    std::string longPiece_;   // for a piece longer than the block: a long description
+    std::string longPiece_;  // for a piece longer than the block: a long description
     bool inLongPiece_ = false;
 };
 
@@ -383,7 +383,7 @@ char* writeDateItem(char* out, Date d) {
         *out++ = '-';
         out = digits::writeTwo(out, day);
     } else {
-        const std::string text = isoDateText(d);   // at most 14 characters
+        const std::string text = isoDateText(d);  // at most 14 characters
         out = std::copy(text.begin(), text.end(), out);
     }
     *out++ = '#';
@@ -422,7 +422,7 @@ void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RateTexts& rates) 
     *p++ = ',';
     p = writeDateItem(p, r.date);
     *p++ = ',';
-    for (const char c : rate) *p++ = c;   // a few characters: no call to memmove
+    for (const char c : rate) *p++ = c;  // a few characters: no call to memmove
     for (const Money* m : {&r.payment, &r.interest, &r.principal, &r.extra, &r.balance}) {
         *p++ = ',';
         p = m->writeFileText(p);
@@ -432,7 +432,9 @@ void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RateTexts& rates) 
     out.wrote(p);
 }
 
-void writeQuotedItem(TextBuffer& out, std::string_view utf8) { out.wrote(writeQuoted(out.room(utf8.size() + 2), utf8)); }
+void writeQuotedItem(TextBuffer& out, std::string_view utf8) {
+    out.wrote(writeQuoted(out.room(utf8.size() + 2), utf8));
+}
 
 void writeLabelled(TextBuffer& out, std::string_view label, std::string_view bareItem) {
     writeQuotedItem(out, label);
@@ -539,8 +541,8 @@ std::string writeLoanFile(const LoanFile& file) {
 // ---- reading ---------------------------------------------------------------
 
 bool ItemReader::atEnd() {
-    while (pos_ < bytes_.size() && (bytes_[pos_] == ' ' || bytes_[pos_] == '\t' || bytes_[pos_] == '\r' ||
-                                    bytes_[pos_] == '\n'))
+    while (pos_ < bytes_.size() &&
+           (bytes_[pos_] == ' ' || bytes_[pos_] == '\t' || bytes_[pos_] == '\r' || bytes_[pos_] == '\n'))
         ++pos_;
     return pos_ >= bytes_.size();
 }
@@ -612,7 +614,7 @@ public:
     bool expectLabel(std::string_view label) {
         auto item = take(std::string("the label \"" + std::string(label) + "\"").c_str());
         if (!item) return false;
-        if (item->raw != label) {   // the labels are ASCII: the bytes are the text
+        if (item->raw != label) {  // the labels are ASCII: the bytes are the text
             error = "Expected \"" + std::string(label) + "\" but found \"" + item->text().substr(0, 60) + "\".";
             return false;
         }
@@ -693,8 +695,8 @@ bool takeAsciiTag(LineCursor& line, std::string_view& tag) {
 bool takeDate(LineCursor& line, Date& date) {
     constexpr std::size_t kLength = 13;
     const char* p = line.at;
-    if (static_cast<std::size_t>(line.end - p) < kLength || p[0] != '#' || p[5] != '-' || p[8] != '-' ||
-        p[11] != '#' || p[12] != ',')
+    if (static_cast<std::size_t>(line.end - p) < kLength || p[0] != '#' || p[5] != '-' || p[8] != '-' || p[11] != '#' ||
+        p[12] != ',')
         return false;
     int fields[3] = {0, 0, 0};
     constexpr int kFieldStart[3] = {1, 6, 9};
@@ -791,7 +793,7 @@ public:
 
 private:
     bool valid_ = false;
-    std::string_view text_;   // in the bytes being read
+    std::string_view text_;  // in the bytes being read
     float rate_ = 0;
 };
 
@@ -924,13 +926,14 @@ bool readRecords(Parser& p, LoanFile& file, std::optional<ItemView> pending, Rec
         std::optional<ItemView> first = pending ? pending : p.items().nextView();
         pending.reset();
         if (!first) {
-            if (file.header.isOldLayout()) return true;   // the older layout ends with its records
+            if (file.header.isOldLayout()) return true;  // the older layout ends with its records
             p.error = "The end marker and the loan summary are missing.";
             return false;
         }
         if (first->raw == labels::kEndMarker) break;
         if (!below) {
-            p.error = "The file holds more than " + std::to_string(kMaxPayments) + " payments, the most a loan can have.";
+            p.error =
+                "The file holds more than " + std::to_string(kMaxPayments) + " payments, the most a loan can have.";
             return false;
         }
         if (!readRecordItems(p, *first, file.records)) return false;
@@ -1078,9 +1081,7 @@ Result<LoanFile> readWithinLimits(std::string_view bytes, RecordLines lines,
 
 }  // namespace
 
-Result<LoanFile> readLoanFile(std::string_view bytes) {
-    return readWithinLimits(bytes, RecordLines::WriterFormAtOnce);
-}
+Result<LoanFile> readLoanFile(std::string_view bytes) { return readWithinLimits(bytes, RecordLines::WriterFormAtOnce); }
 
 Result<LoanFile> readLoanFileItemByItem(std::string_view bytes) {
     return readWithinLimits(bytes, RecordLines::ItemByItem);

@@ -43,7 +43,7 @@ constexpr std::optional<LoanKind> loanKindFromText(std::string_view text) {
 class StatedKind {
 public:
     StatedKind() = default;
-    StatedKind(LoanKind kind) : kind_(kind) {}   // implicit: each of the three kinds is a stated kind
+    StatedKind(LoanKind kind) : kind_(kind) {}  // implicit: each of the three kinds is a stated kind
     static StatedKind fromText(std::string_view text) {
         StatedKind stated;
         stated.kind_ = loanKindFromText(text);
@@ -58,7 +58,7 @@ public:
 
 private:
     std::optional<LoanKind> kind_;
-    std::string otherText_;   // only when kind_ is empty
+    std::string otherText_;  // only when kind_ is empty
 };
 
 inline bool isBiweeklyKind(const StatedKind& kind) { return kind.biweekly(); }

@@ -19,7 +19,7 @@ namespace {
 // divideHalfEven in 64 bits, where 128-bit division costs a library call.
 std::int64_t divideHalfEven64(std::int64_t n, std::int64_t d) {
     std::int64_t q = n / d;
-    const std::int64_t r = n % d;   // same sign as n
+    const std::int64_t r = n % d;  // same sign as n
     const std::uint64_t twice = 2 * static_cast<std::uint64_t>(r < 0 ? -r : r);
     const auto divisor = static_cast<std::uint64_t>(d);
     const bool roundAway = twice > divisor || (twice == divisor && (q % 2 != 0));
@@ -34,9 +34,12 @@ std::int64_t divideHalfEven(__int128 n, std::int64_t d) {
     if (d == 0) throwAmountOverflow("a division by zero");
     // Negated in 128 bits: -INT64_MIN does not fit in 64.
     __int128 divisor = d;
-    if (divisor < 0) { n = -n; divisor = -divisor; }
+    if (divisor < 0) {
+        n = -n;
+        divisor = -divisor;
+    }
     __int128 q = n / divisor;
-    __int128 r = n % divisor;   // same sign as n
+    __int128 r = n % divisor;  // same sign as n
     const __int128 twice = 2 * (r < 0 ? -r : r);
     const bool roundAway = twice > divisor || (twice == divisor && (q % 2 != 0));
     if (roundAway) q += (n < 0) ? -1 : 1;
@@ -55,15 +58,15 @@ std::optional<Money> Money::fromDouble(double value) {
     const bool negative = (bits >> 63) != 0;
     const int biasedExponent = static_cast<int>((bits >> 52) & 0x7FF);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    int exponent = -1074;   // subnormal
+    int exponent = -1074;  // subnormal
     if (biasedExponent != 0) {
         mantissa |= std::uint64_t{1} << 52;
         exponent = biasedExponent - 1075;
     }
-    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kScale;   // below 2^67
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * kScale;  // below 2^67
     unsigned __int128 units = 0;
     if (exponent >= 0) {
-        units = scaled << exponent;   // the range check keeps this far below 2^63
+        units = scaled << exponent;  // the range check keeps this far below 2^63
     } else if (const int shift = -exponent; shift <= 68) {
         // Beyond 68 bits the whole of `scaled` is less than half a unit: zero.
         const unsigned __int128 one = 1;
@@ -110,21 +113,26 @@ std::optional<Money> Money::fromDecimalText(std::string_view text) {
     if (std::int64_t units = 0; readShortDecimal(text, units)) return Money(units);
     std::size_t i = 0;
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) { negative = text[i] == '-'; ++i; }
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
     __int128 whole = 0;
     std::size_t digits = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
         whole = whole * 10 + (text[i] - '0');
         if (whole > static_cast<__int128>(std::numeric_limits<std::int64_t>::max())) return std::nullopt;
     }
-    __int128 fraction = 0;   // in units of 10^-fracDigits, capped at 19 digits
+    __int128 fraction = 0;  // in units of 10^-fracDigits, capped at 19 digits
     int fracDigits = 0;
     bool extraNonZero = false;
     if (i < text.size() && text[i] == '.') {
         ++i;
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i, ++digits) {
-            if (fracDigits < 19) { fraction = fraction * 10 + (text[i] - '0'); ++fracDigits; }
-            else if (text[i] != '0') extraNonZero = true;
+            if (fracDigits < 19) {
+                fraction = fraction * 10 + (text[i] - '0');
+                ++fracDigits;
+            } else if (text[i] != '0') extraNonZero = true;
         }
     }
     if (digits == 0 || i != text.size()) return std::nullopt;
@@ -168,9 +176,7 @@ Money Money::times(Money other) const {
     return Money(divideHalfEven(product, kScale));
 }
 
-Money Money::dividedBy(std::int64_t divisor) const {
-    return Money(divideHalfEven(units_, divisor));
-}
+Money Money::dividedBy(std::int64_t divisor) const { return Money(divideHalfEven(units_, divisor)); }
 
 std::string Money::fileText() const {
     char buf[kMaxFileTextLength];
@@ -188,7 +194,7 @@ char* Money::writeFileText(char* out) const {
         return out;
     }
     if (negative) *out++ = '-';
-    if (whole != 0) out = digits::writeWhole(out, whole);   // at most 15 digits
+    if (whole != 0) out = digits::writeWhole(out, whole);  // at most 15 digits
     if (frac != 0) {
         // The four decimals, then the end moved back over trailing zeros.
         *out++ = '.';

@@ -13,7 +13,7 @@ constexpr std::string_view kNamedNarrowNoBreakSpace = "\xE2\x80\xAF";
 LocaleSettings britain() {
     LocaleSettings s;
     s.name = "en_GB";
-    s.currencySymbol = "\xC2\xA3";   // £
+    s.currencySymbol = "\xC2\xA3";  // £
     s.dateOrder = DateOrder::DayMonthYear;
     s.shortDateLeadingZeros = true;
     s.monthAbbreviations[8] = "Sept";
@@ -40,13 +40,13 @@ LocaleSettings germany() {
     LocaleSettings s = germanLanguage("de_DE");
     s.decimalSeparator = ",";
     s.thousandsSeparator = ".";
-    s.currencySymbol = "\xE2\x82\xAC";   // €
+    s.currencySymbol = "\xE2\x82\xAC";  // €
     return s;
 }
 
 LocaleSettings switzerland() {
     LocaleSettings s = germanLanguage("de_CH");
-    s.thousandsSeparator = "\xE2\x80\x99";   // ’
+    s.thousandsSeparator = "\xE2\x80\x99";  // ’
     s.currencySymbol = "CHF";
     return s;
 }
@@ -71,11 +71,11 @@ LocaleSettings france() {
 LocaleSettings japan() {
     LocaleSettings s;
     s.name = "ja_JP";
-    s.currencySymbol = "\xEF\xBF\xA5";   // ￥
+    s.currencySymbol = "\xEF\xBF\xA5";  // ￥
     s.dateOrder = DateOrder::YearMonthDay;
     s.shortDateLeadingZeros = true;
     for (std::size_t m = 0; m < 12; ++m) {
-        s.monthNames[m] = std::to_string(m + 1) + "\xE6\x9C\x88";   // 月
+        s.monthNames[m] = std::to_string(m + 1) + "\xE6\x9C\x88";  // 月
         s.monthAbbreviations[m] = s.monthNames[m];
     }
     return s;
@@ -98,7 +98,7 @@ constexpr std::array<Named, 6> kTable = {{
 }  // namespace
 
 std::optional<LocaleSettings> namedLocaleSettings(std::string_view name) {
-    name = name.substr(0, name.find_first_of(".@"));   // "de_DE.UTF-8", "de_DE@euro"
+    name = name.substr(0, name.find_first_of(".@"));  // "de_DE.UTF-8", "de_DE@euro"
     if (name == "C" || name == "POSIX") return LocaleSettings();
     for (const Named& n : kTable)
         if (n.name == name) return n.settings();

@@ -4,11 +4,11 @@
 // schedule computed, and the work file and list file written.
 
 #include "engine/Date.h"
-#include "engine/ProgramFolder.h"
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"
 #include "engine/LoanLimits.h"
 #include "engine/LocaleRules.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Result.h"
 
 #include <cstdint>
@@ -42,15 +42,15 @@ std::optional<TermCounts> termCounts(TermUnit unit, double term, bool biweekly);
 
 // The main window's inputs, read and checked. Also the header of an update.
 struct LoanTerms {
-    std::string name;               // LoanName
-    Money amount;                   // the amount, exact
-    double amountAsDouble = 0;      // the amount as a double (the payment formula works on doubles)
-    float rate = 0;                 // the rate in single precision, as written and charged
-    double rateAsDouble = 0;        // the rate text read as a double, for the payment formula
-    Date start{};                   // the starting date
-    StatedKind kind;                // LoanType (an empty text when nothing is selected)
-    TermUnit unit = TermUnit::Years;   // Years when OptionYear is selected; else Months, or Biweeks for "Biweekly"
-    double termAsEntered = 0;       // the term box as a number (15.5)
+    std::string name;                 // LoanName
+    Money amount;                     // the amount, exact
+    double amountAsDouble = 0;        // the amount as a double (the payment formula works on doubles)
+    float rate = 0;                   // the rate in single precision, as written and charged
+    double rateAsDouble = 0;          // the rate text read as a double, for the payment formula
+    Date start{};                     // the starting date
+    StatedKind kind;                  // LoanType (an empty text when nothing is selected)
+    TermUnit unit = TermUnit::Years;  // Years when OptionYear is selected; else Months, or Biweeks for "Biweekly"
+    double termAsEntered = 0;         // the term box as a number (15.5)
     // The main window's term count: months (12 x years, halves to even, when
     // the unit is years), or the number of biweeks for a loan counted in biweeks.
     int termCount = 0;
@@ -86,10 +86,10 @@ Result<LoanTerms> readLoanTerms(const MainInputs& inputs, const LocaleRules& rul
 LoanHeader loanHeaderFor(const LoanTerms& terms);
 
 struct NewLoan {
-    LoanFile file;       // header, `payments` records without extra payments, summary
-    int termCount = 0;   // becomes the main window's term count
-    int years = 0;       // loan years: the year buttons 1..min(years, 30) are enabled
-    int payments = 0;    // the number of records
+    LoanFile file;      // header, `payments` records without extra payments, summary
+    int termCount = 0;  // becomes the main window's term count
+    int years = 0;      // loan years: the year buttons 1..min(years, 30) are enabled
+    int payments = 0;   // the number of records
 };
 
 // The schedule of the terms: the level payment (schedule::levelPayment: the

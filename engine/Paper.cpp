@@ -26,7 +26,8 @@ std::string_view territoryOf(std::string_view name) {
 
 std::string lowered(std::string_view text) {
     std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -34,7 +35,8 @@ std::string lowered(std::string_view text) {
 
 Paper paperOfLocale(std::string_view localeName) {
     const std::string_view territory = territoryOf(localeName);
-    const bool letter = std::find(kLetterCountries.begin(), kLetterCountries.end(), territory) != kLetterCountries.end();
+    const bool letter =
+        std::find(kLetterCountries.begin(), kLetterCountries.end(), territory) != kLetterCountries.end();
     return letter ? Paper::Letter : Paper::A4;
 }
 

@@ -42,7 +42,7 @@ std::optional<std::int64_t> maximumLoan(Money payment, std::int64_t months, floa
 
 Money minimumDownPayment(std::int64_t loan) {
     const Money housePrice = Money::fromWhole(loan).times(100).dividedBy(95);
-    return housePrice.times(Money::fromUnits(500));   // 0.05
+    return housePrice.times(Money::fromUnits(500));  // 0.05
 }
 
 Prequalifier::Prequalifier(LocaleRules locale, std::function<void()> beep)
@@ -133,7 +133,7 @@ void Prequalifier::recompute() {
 
     const Money mortgage = share - debts;
     results_.monthlyMortgage = locale_.currency(mortgage);
-    const Money principalAndInterest = mortgage.times(Money::fromUnits(8000));   // 0.8
+    const Money principalAndInterest = mortgage.times(Money::fromUnits(8000));  // 0.8
     results_.monthlyPrincipleInterest = locale_.currency(principalAndInterest);
 
     const std::string& yearsText = text(PrequalInput::Years);

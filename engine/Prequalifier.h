@@ -34,14 +34,14 @@ bool isIncomeOrDebt(PrequalInput input);
 
 // The texts of the result labels, as the window shows them.
 struct PrequalResults {
-    std::string totalIncome;                // TotalIncome
-    std::string totalDebts;                 // TotalDebts
-    std::string monthlyMortgage;            // MonthlyMortgage
-    std::string monthlyPrincipleInterest;   // MonthlyPrincipleInterest
-    std::string maxHomeLoan;                // MaxHomeLoan
-    std::string minimumDownPayment;         // MDP
-    std::string affordHouseCost;            // AffordHouseCost
-    std::string downPayEx;                  // DownPayEx (its text while shown)
+    std::string totalIncome;               // TotalIncome
+    std::string totalDebts;                // TotalDebts
+    std::string monthlyMortgage;           // MonthlyMortgage
+    std::string monthlyPrincipleInterest;  // MonthlyPrincipleInterest
+    std::string maxHomeLoan;               // MaxHomeLoan
+    std::string minimumDownPayment;        // MDP
+    std::string affordHouseCost;           // AffordHouseCost
+    std::string downPayEx;                 // DownPayEx (its text while shown)
     bool downPayExShown = false;
 };
 
@@ -89,7 +89,7 @@ private:
     std::array<std::string, kPrequalInputCount> texts_;
     PrequalResults results_;
     std::optional<Money> houseCost_;
-    bool minimumCurrent_ = false;   // MDP shows the minimum of the present inputs
+    bool minimumCurrent_ = false;  // MDP shows the minimum of the present inputs
 };
 
 }  // namespace quorvale

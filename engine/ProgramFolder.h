@@ -49,7 +49,7 @@ public:
     // it is no longer than both together.
     struct Ends {
         std::string head;
-        std::optional<std::string> tail;   // empty when the head is the whole file
+        std::optional<std::string> tail;  // empty when the head is the whole file
     };
     virtual Result<Ends> readEnds(const path& file, std::size_t headBytes, std::size_t tailBytes) const;
     // Creates or truncates the file with the given access (else the usual
@@ -169,8 +169,7 @@ public:
     Result<void> replaceWorkFileKeepingUndo(std::string_view newBytes, const ListFileContent& list);
     // The same, telling the two halves apart: a failure is the work file's
     // (nothing was replaced); a success holds the list file's own result.
-    Result<WorkFileReplaced> replaceWorkFileKeepingUndoThenList(std::string_view newBytes,
-                                                               const ListFileContent& list);
+    Result<WorkFileReplaced> replaceWorkFileKeepingUndoThenList(std::string_view newBytes, const ListFileContent& list);
     // The conversion of an older layout: replaced without an undo copy.
     Result<void> replaceWorkFile(std::string_view newBytes);
     // Undo: the undo copy takes the work file's place in one rename.

@@ -16,10 +16,10 @@
 namespace quorvale {
 
 enum class ReportKind {
-    EntireLoanByAnniversaryYear,   // Command2
-    EntireLoanByCalendarYear,      // Command3
-    AnniversaryYear,               // Command5, the year typed into CAYear
-    CalendarYear,                  // Command4, the year typed into CYear
+    EntireLoanByAnniversaryYear,  // Command2
+    EntireLoanByCalendarYear,     // Command3
+    AnniversaryYear,              // Command5, the year typed into CAYear
+    CalendarYear,                 // Command4, the year typed into CYear
 };
 
 struct ReportFont {
@@ -31,11 +31,11 @@ struct ReportFont {
 
 struct ReportOp {
     enum class Kind {
-        Font,         // the font in force from here on
-        Text,         // `text` at `column` (1-based; 0 = straight after the previous item)
-        PageNumber,   // the current page number as a plain number, at `column` as Text
-        EndLine,      // to column 1 of the next line
-        BlankLine,    // an empty line in the size in force
+        Font,        // the font in force from here on
+        Text,        // `text` at `column` (1-based; 0 = straight after the previous item)
+        PageNumber,  // the current page number as a plain number, at `column` as Text
+        EndLine,     // to column 1 of the next line
+        BlankLine,   // an empty line in the size in force
         NewPage,
         // The operations up to RunningHeadEnd are not printed here: they are
         // the head of every page that a printer starts by itself because the
@@ -49,7 +49,7 @@ struct ReportOp {
     };
     Kind kind = Kind::EndLine;
     int column = 0;
-    std::string text;   // UTF-8
+    std::string text;  // UTF-8
     ReportFont font;
     // The table column of a heading, payment row or group total item
     // (TableCell); kNoCell for every other item.
@@ -65,8 +65,18 @@ using ReportStream = std::vector<ReportOp>;
 // The columns of the table, left to right. The items of one column (its
 // heading, the rows' values, the group totals) move together when a wide
 // figure needs room.
-enum TableCell : int { kYearCell, kPayNumberCell, kDateCell, kRateCell, kPaymentCell, kInterestCell,
-                       kPrincipalCell, kExtraCell, kBalanceCell, kTableCells };
+enum TableCell : int {
+    kYearCell,
+    kPayNumberCell,
+    kDateCell,
+    kRateCell,
+    kPaymentCell,
+    kInterestCell,
+    kPrincipalCell,
+    kExtraCell,
+    kBalanceCell,
+    kTableCells
+};
 
 // An item of the table as placed at its column, before any move: on which
 // line, in which column, where it starts and how wide it is drawn.
@@ -95,9 +105,9 @@ struct ReportRequest {
 
 // The layout constants of a loan kind.
 struct ReportLayout {
-    int paymentsPerGroup;       // 12 or 26
-    int groupsPerPage;          // 4 or 2 (whole-loan reports)
-    int paymentHeadingColumn;   // 50 or 48
+    int paymentsPerGroup;      // 12 or 26
+    int groupsPerPage;         // 4 or 2 (whole-loan reports)
+    int paymentHeadingColumn;  // 50 or 48
     std::string_view paymentHeading;
     static ReportLayout forShownKind(const StatedKind& shownKind);
 };
@@ -135,9 +145,9 @@ std::string renderReportText(const ReportStream& stream);
 // ---- the lists of frmPrint --------------------------------------------------
 
 struct ReportYearLists {
-    std::vector<std::string> anniversaryYears;   // CAYear: "1", "2", ...
-    std::vector<std::string> calendarYears;      // CYear: "1997", "1998", ...
-    std::string calendarYearText;                // CYear's text: the current year, or the loan's year nearest to it
+    std::vector<std::string> anniversaryYears;  // CAYear: "1", "2", ...
+    std::vector<std::string> calendarYears;     // CYear: "1997", "1998", ...
+    std::string calendarYearText;               // CYear's text: the current year, or the loan's year nearest to it
 };
 
 // Longest list offered: the years a 16-bit payment count can reach.

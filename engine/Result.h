@@ -16,8 +16,8 @@ namespace quorvale {
 
 // What went wrong, and in which box of a form where one is at fault.
 struct Error {
-    std::string field;     // the box's caption ("Amount of Loan"); empty when no box is at fault
-    std::string message;   // the whole sentence shown to the user
+    std::string field;    // the box's caption ("Amount of Loan"); empty when no box is at fault
+    std::string message;  // the whole sentence shown to the user
 };
 
 inline Error fieldError(std::string_view field, std::string message) {

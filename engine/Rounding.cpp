@@ -64,10 +64,11 @@ std::string plainNumberText(double value, int significantDigits, LeadingZero zer
 std::string zeroPadded(std::int64_t value, int width) {
     char buf[24];
     const bool negative = value < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value);
     const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, magnitude);
     std::string digits(buf, ec == std::errc() ? end : buf);
-    const int digitWidth = negative ? width - 1 : width;   // the sign counts in the width
+    const int digitWidth = negative ? width - 1 : width;  // the sign counts in the width
     if (static_cast<int>(digits.size()) < digitWidth)
         digits.insert(0, static_cast<std::size_t>(digitWidth) - digits.size(), '0');
     return negative ? "-" + digits : digits;

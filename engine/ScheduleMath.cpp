@@ -18,9 +18,7 @@ Money periodInterest(Money balance, float rate, std::int64_t divisor) {
     return periodInterest(balance, rateToMoney(rate), divisor);
 }
 
-Money periodInterest(Money balance, Money rate, std::int64_t divisor) {
-    return balance.times(rate).dividedBy(divisor);
-}
+Money periodInterest(Money balance, Money rate, std::int64_t divisor) { return balance.times(rate).dividedBy(divisor); }
 
 PaymentStep applyPayment(Money balance, Money scheduled, Money interest, Money extra) {
     PaymentStep s;
@@ -146,16 +144,16 @@ HeaderTerm headerTerm(const LoanHeader& header) {
 GroupedTotals groupedTotals(const std::vector<PaymentRecord>& records, Money amount, double paymentsInTerm,
                             double yearsInTerm, GroupRate groupRate) {
     GroupedTotals totals;
-    double balance = amount.toDouble();   // the balance without prepayments
-    double payment = 0;                   // the level payment of the current year
-    double years = yearsInTerm;           // the years still to come
+    double balance = amount.toDouble();  // the balance without prepayments
+    double payment = 0;                  // the level payment of the current year
+    double years = yearsInTerm;          // the years still to come
     for (std::size_t first = 0; first < records.size(); first += 12) {
         const double yearRate = records[first].rate;
         const double periods = 12 * years;
         // Where no payment can be computed (no period left) the previous year's stays.
         payment = withoutPrepaymentsPayment(balance, yearRate, periods).value_or(payment);
         const std::size_t end = std::min(records.size(), first + 12);
-        const Money paymentOfYear = toMoney(payment);   // the same for each payment of the year
+        const Money paymentOfYear = toMoney(payment);  // the same for each payment of the year
         for (std::size_t i = first; i < end; ++i) {
             const double r = groupRate == GroupRate::EachRecord ? records[i].rate : yearRate;
             totals.totalInterest += records[i].interest;

@@ -37,11 +37,11 @@ Money periodInterest(Money balance, Money rate, std::int64_t divisor);
 
 // One payment applied to the balance.
 struct PaymentStep {
-    Money payment;     // the scheduled payment, or the reduced final one
+    Money payment;  // the scheduled payment, or the reduced final one
     Money interest;
     Money principal;
     Money extra;
-    Money balance;     // never below 0 once the final-payment rule applied
+    Money balance;  // never below 0 once the final-payment rule applied
 };
 
 // Principal = M − I and B = B − Principal − E. When B falls below 0 the
@@ -67,7 +67,7 @@ private:
     void setTags(int year, int number);
 
     std::vector<PaymentRecord>& records_;
-    PaymentRecord next_;   // the record to append, its tags those of the last one
+    PaymentRecord next_;  // the record to append, its tags those of the last one
     int year_ = -1;
     int number_ = -1;
 };
@@ -133,8 +133,8 @@ HeaderTerm headerTerm(const LoanHeader& header);
 enum class GroupRate { FirstOfYear, EachRecord };
 
 struct GroupedTotals {
-    Money totalInterest;        // every record's interest once
-    Money withoutPrepayments;   // the total of the level payments without prepayments
+    Money totalInterest;       // every record's interest once
+    Money withoutPrepayments;  // the total of the level payments without prepayments
 };
 
 // The monthly summary totals: the records in loan years of twelve; at each

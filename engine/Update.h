@@ -4,11 +4,11 @@
 // with that window's rate, payment and extra payments.
 
 #include "engine/Date.h"
-#include "engine/ProgramFolder.h"
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"
 #include "engine/LocaleRules.h"
 #include "engine/NewLoan.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Result.h"
 
 #include <functional>

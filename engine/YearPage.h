@@ -46,8 +46,8 @@ Result<LoanFile> readThisYearOpening(std::string_view head, std::optional<std::s
 
 // Where a navigation to a year lands.
 struct YearNavigation {
-    bool paidOff = false;      // the year lies beyond the last record: the paid-off notice
-    int paymentsBefore = 0;    // otherwise the window opens after this record
+    bool paidOff = false;    // the year lies beyond the last record: the paid-off notice
+    int paymentsBefore = 0;  // otherwise the window opens after this record
     // The paid-off texts from the last record read: its YearTag from the fifth
     // character on (" 12") and its PayDate as "mmmm d, yyyy".
     std::string yearText;
@@ -77,25 +77,25 @@ struct YearRowTexts {
 
 // Every text a yearly window shows when it opens.
 struct YearViewModel {
-    int rowCount = kMonthlyRows;          // rows of the window (12 or 26)
-    std::vector<YearRowTexts> rows;       // the year's payments; fewer than rowCount in the last year
-    int paymentsBefore = 0;               // where the window was opened
+    int rowCount = kMonthlyRows;     // rows of the window (12 or 26)
+    std::vector<YearRowTexts> rows;  // the year's payments; fewer than rowCount in the last year
+    int paymentsBefore = 0;          // where the window was opened
     // No payment in this year: the window shows "Your Loan Has Been Paid in Year"
     // with blank rate, payment and totals and an empty RPrinciple.
     bool paidOffPresentation = false;
 
-    std::string caption;                  // the window caption: "Year  3"
-    std::string yearBar;                  // "Year  3 --- Your Loan Will Be Paid Off In Year 30 (Nov. 2027)"
-    std::string rate;                     // IRate: the rate of the year's first record (7.5)
-    std::string payment;                  // MPay: that record's payment ("currency")
-    std::string totalInterest;            // TotalInterestPaid
-    std::string totalPrincipal;           // TotalPrinciplePaid
-    std::string totalExtra;               // TotalExtraPaid
-    std::string totalPaid;                // TPay: the three sums together
-    std::string remainingPrincipal;       // RPrinciple: r1 of the last row, "$0.00" when that row is empty
-    std::string entireInterest;           // EntireInterest
-    std::string entirePayment;            // EntirePayment1
-    std::string interestSaved;            // EntirePayment: "$ 0.00" when not above 0.5
+    std::string caption;             // the window caption: "Year  3"
+    std::string yearBar;             // "Year  3 --- Your Loan Will Be Paid Off In Year 30 (Nov. 2027)"
+    std::string rate;                // IRate: the rate of the year's first record (7.5)
+    std::string payment;             // MPay: that record's payment ("currency")
+    std::string totalInterest;       // TotalInterestPaid
+    std::string totalPrincipal;      // TotalPrinciplePaid
+    std::string totalExtra;          // TotalExtraPaid
+    std::string totalPaid;           // TPay: the three sums together
+    std::string remainingPrincipal;  // RPrinciple: r1 of the last row, "$0.00" when that row is empty
+    std::string entireInterest;      // EntireInterest
+    std::string entirePayment;       // EntirePayment1
+    std::string interestSaved;       // EntirePayment: "$ 0.00" when not above 0.5
 
     // The year's first payment number, -1 in the paid-off presentation and
     // when the row's number is none up to kMaxPayments.
@@ -137,8 +137,7 @@ std::string currencyOnLeaving(std::string_view text, const LocaleRules& locale);
 // Double-click on e1 row `row`: its amount is added to every later row that
 // holds a number. Returns the new texts of all rows (unchanged where nothing
 // is added; all unchanged when row `row` is not a number).
-std::vector<std::string> carryExtraForward(const std::vector<std::string>& extras, int row,
-                                           const LocaleRules& locale);
+std::vector<std::string> carryExtraForward(const std::vector<std::string>& extras, int row, const LocaleRules& locale);
 
 struct PaymentSpread {
     std::vector<std::string> extras;     // the new e1 texts
@@ -162,17 +161,17 @@ PaymentSpread spreadPaymentAboveYearPayment(std::optional<Money> yearPaymentValu
 enum class PagingKey {
     PageDown,
     PageUp,
-    FirstYear,   // Ctrl+Home
-    LastYear,    // Ctrl+End
-    ThisYear,    // F12
+    FirstYear,  // Ctrl+Home
+    LastYear,   // Ctrl+End
+    ThisYear,   // F12
 };
 
 struct PagingAction {
     enum class Kind {
         Nothing,
-        Scroll,     // biweekly: set VScroll1 to `scroll`, the year stays
-        Reopen,     // open the window again after payment `paymentsBefore`, scrolled to `scroll`
-        ThisYear,   // close the window and run This Year
+        Scroll,    // biweekly: set VScroll1 to `scroll`, the year stays
+        Reopen,    // open the window again after payment `paymentsBefore`, scrolled to `scroll`
+        ThisYear,  // close the window and run This Year
     };
     Kind kind = Kind::Nothing;
     int paymentsBefore = 0;

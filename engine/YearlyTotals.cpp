@@ -20,7 +20,7 @@ std::string exactText(Money m) { return plainNumberText(m.toDouble(), 15, Leadin
 template <typename Cell>
 std::string table(const std::vector<YearTotals>& rows, TotalsBy by, char separator, const char* lineEnd, Cell cell) {
     std::ostringstream out;
-    out.imbue(std::locale::classic());   // years and counts without grouping, whatever the program's locale
+    out.imbue(std::locale::classic());  // years and counts without grouping, whatever the program's locale
     const auto headings = yearlyTotalsHeadings(by);
     for (std::size_t i = 0; i < headings.size(); ++i) out << (i ? std::string(1, separator) : "") << headings[i];
     out << lineEnd;
@@ -54,8 +54,13 @@ std::vector<YearTotals> yearlyTotals(const LoanFile& file, TotalsBy by) {
 }
 
 std::vector<std::string> yearlyTotalsHeadings(TotalsBy by) {
-    return {by == TotalsBy::CalendarYear ? "Year" : "Loan Year", "Payments", "Interest", "Principal", "Extra",
-            "Total Paid", "Balance"};
+    return {by == TotalsBy::CalendarYear ? "Year" : "Loan Year",
+            "Payments",
+            "Interest",
+            "Principal",
+            "Extra",
+            "Total Paid",
+            "Balance"};
 }
 
 std::string yearlyTotalsCsv(const std::vector<YearTotals>& rows, TotalsBy by) {

@@ -14,18 +14,18 @@
 namespace quorvale {
 
 enum class TotalsBy {
-    CalendarYear,      // by the year of each payment's date
-    AnniversaryYear,   // by the loan year of each payment (its YearTag)
+    CalendarYear,     // by the year of each payment's date
+    AnniversaryYear,  // by the loan year of each payment (its YearTag)
 };
 
 struct YearTotals {
-    int year = 0;       // the calendar year (1998) or the loan year (1)
-    int payments = 0;   // records in the year
+    int year = 0;      // the calendar year (1998) or the loan year (1)
+    int payments = 0;  // records in the year
     Money interest;
     Money principal;
     Money extra;
-    Money totalPaid;    // interest + principal + extra
-    Money balance;      // the balance after the year's last payment
+    Money totalPaid;  // interest + principal + extra
+    Money balance;    // the balance after the year's last payment
 };
 
 // One row per year that holds a payment, in the schedule's order.

@@ -8,9 +8,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    quorvale::fuzzchecks::loanFile(bytes, [](const char* what) {
-        std::fprintf(stderr, "broken property: %s\n", what);
-        __builtin_trap();
-    }, quorvale::fuzzchecks::Depth::Sampled);
+    quorvale::fuzzchecks::loanFile(
+        bytes,
+        [](const char* what) {
+            std::fprintf(stderr, "broken property: %s\n", what);
+            __builtin_trap();
+        },
+        quorvale::fuzzchecks::Depth::Sampled);
     return 0;
 }

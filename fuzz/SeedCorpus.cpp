@@ -7,8 +7,8 @@
 // Usage: quorvale_fuzz_seeds FOLDER  (creates FOLDER/LoanFileFuzz, FOLDER/LocaleFuzz and
 // FOLDER/ReportStreamFuzz)
 
-#include "engine/ProgramFolder.h"
 #include "engine/NewLoan.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Report.h"
 #include "engine/ReportStreamText.h"
 #include "engine/Update.h"

@@ -80,8 +80,8 @@ void Instruction::addAdjustableRateSteps() {
     addHeading(QStringLiteral("How to Do An Adjustable Rate Loan Calculation"));
     addLine(QStringLiteral("1. Do the same as in a fixed rate loan calculation, but select \"Adjustable Rate\"."));
     addLine(QStringLiteral("2. Go to the amortiztion table of a particular year by clicking a numeric button."));
-    addLine(QStringLiteral(
-        "3. Change the interest rate.  If your monthly is different from what it calculated for you,"));
+    addLine(
+        QStringLiteral("3. Change the interest rate.  If your monthly is different from what it calculated for you,"));
     addLine(QStringLiteral("  you may manually input the  new monthly payment."));
     addLine(QStringLiteral("4. Click the <Update> button to update the loan amortization table."));
 }

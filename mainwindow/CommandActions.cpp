@@ -108,7 +108,7 @@ CommandActions createCommandActions(QObject* owner) {
     a.mLoanCal = makeAction(owner, "MLoanCal", QStringLiteral("Loan &Calculator"), QKeySequence(Qt::CTRL | Qt::Key_L),
                             QStringLiteral("Loan Calculator"));
     a.mPrequalifier = makeAction(owner, "CML", QStringLiteral("Loan Pre&qualifier"), QKeySequence(Qt::CTRL | Qt::Key_M),
-                       QStringLiteral("Loan Prequalifier - Estimate Loan You May Qualify"));
+                                 QStringLiteral("Loan Prequalifier - Estimate Loan You May Qualify"));
     a.mMortgageChart = makeAction(owner, "Loanchart", QStringLiteral("Loan C&hart"));
     a.mSummaryChart = makeAction(owner, "SumChart1", QStringLiteral("&Summary Chart"));
     a.mLenderRules = makeAction(owner, "MLenderRules", QStringLiteral("Lender &Rules\u2026"));
@@ -132,10 +132,12 @@ CommandActions createCommandActions(QObject* owner) {
                                   QStringLiteral("Draw the windows in the desktop's colours (high contrast)"));
     a.mSystemColours->setCheckable(true);
 
-    a.rebuildMortgageChart = makeAction(owner, "Chart", QStringLiteral("Mortgage Chart"), {}, QStringLiteral("Mortgage Chart"));
-    a.rebuildSummaryChart = makeAction(owner, "SumChart", QStringLiteral("Summary Chart"), {}, QStringLiteral("Summary Chart"));
+    a.rebuildMortgageChart =
+        makeAction(owner, "Chart", QStringLiteral("Mortgage Chart"), {}, QStringLiteral("Mortgage Chart"));
+    a.rebuildSummaryChart =
+        makeAction(owner, "SumChart", QStringLiteral("Summary Chart"), {}, QStringLiteral("Summary Chart"));
     a.thisYearButton = makeAction(owner, "ThisYear", QStringLiteral("This Year"), {},
-                            QStringLiteral("This Year's Amortization Table"));
+                                  QStringLiteral("This Year's Amortization Table"));
     a.webSiteButton =
         makeAction(owner, "Upgrade", QStringLiteral("Upgrade"), {}, QStringLiteral("Visit Our Web Site: ") + site);
 

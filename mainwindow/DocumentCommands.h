@@ -3,9 +3,9 @@
 // New, Open, Save, Save As and Exit: the work file copied to and from loan
 // files, with the change test and the save-changes prompts.
 
-#include "engine/ProgramFolder.h"
 #include "engine/HeaderInputs.h"
 #include "engine/LoanFile.h"
+#include "engine/ProgramFolder.h"
 
 #include <QString>
 #include <filesystem>
@@ -18,9 +18,9 @@ class MDIForm1;
 struct FileDialogRequest;
 
 enum class CommandOutcome {
-    Done,        // carried out (or nothing was needed)
-    Cancelled,   // the user cancelled a prompt or a dialog
-    Failed,      // a copy failed; the message has been shown
+    Done,       // carried out (or nothing was needed)
+    Cancelled,  // the user cancelled a prompt or a dialog
+    Failed,     // a copy failed; the message has been shown
 };
 
 class ProgramFolder;

@@ -38,7 +38,7 @@ class InputPanel : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kYearButtons = 30;
-    static const QStringList& loanKinds();   // the texts of kLoanKinds, in their order
+    static const QStringList& loanKinds();  // the texts of kLoanKinds, in their order
 
     InputPanel(Platform& platform, const LocaleRules& locale, QWidget* parent = nullptr);
 
@@ -70,7 +70,7 @@ public:
 
     void disableYearButtons();
     // EnableYearButtons: from the term count and the unit; only enables.
-    int enableYearButtons();   // the number of buttons enabled
+    int enableYearButtons();  // the number of buttons enabled
 
 signals:
     void loanFileCaptionClicked();

@@ -3,9 +3,9 @@
 // The main window "Quorvale 98": toolbar and status bar, the input panel with
 // the year buttons, and the area in which the child windows open.
 
-#include "engine/ProgramFolder.h"
 #include "engine/HeaderInputs.h"
 #include "engine/LocaleRules.h"
+#include "engine/ProgramFolder.h"
 #include "mainwindow/CommandActions.h"
 #include "ui/CommandState.h"
 #include "ui/LoanSession.h"

@@ -46,10 +46,9 @@ void NewLoanCommand::writeAndShow(const NewLoan& loan) {
     Platform& platform = window_.platform();
     std::optional<BusyPointer> busy(std::in_place, platform);
     const std::string loanFile = toUtf8(window_.panel()->loanFileName()->text());
-    const Result<WorkFileReplaced> written =
-        window_.session().change(WorkFileChange::NewLoan, [&](ProgramFolder& folder) {
-            return writeNewLoanFiles(folder, loan, loanFile, window_.loanFileStamp());
-        });
+    const Result<WorkFileReplaced> written = window_.session().change(
+        WorkFileChange::NewLoan,
+        [&](ProgramFolder& folder) { return writeNewLoanFiles(folder, loan, loanFile, window_.loanFileStamp()); });
     // The work file may be new although the list file could not be written.
     if (written) showNewSchedule(loan);
     busy.reset();  // the normal pointer over the message

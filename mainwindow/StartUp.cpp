@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainwindow/StartUp.h"
 
+#include "engine/YearPage.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
-#include "engine/YearPage.h"
 #include "ui/Conversions.h"
 #include "ui/FirstPaint.h"
 #include "ui/Twips.h"
@@ -33,7 +33,8 @@ void StartUp::run(const QString& loanFileArgument) {
     // only the year This Year shows and the summary: when those read from the
     // ends of the file, the whole of it is checked once the window is on the
     // screen; otherwise it is read and checked whole now.
-    std::optional<FileSystem::Ends> ends = window_.programFolder().readWorkFileEnds(kOpeningHeadBytes, kOpeningTailBytes);
+    std::optional<FileSystem::Ends> ends =
+        window_.programFolder().readWorkFileEnds(kOpeningHeadBytes, kOpeningTailBytes);
     std::shared_ptr<const LoanFile> opening = ends ? readOpening(*ends) : nullptr;
     const std::optional<std::string> workFile =
         opening ? std::optional(std::move(ends->head)) : window_.programFolder().readWorkFile();
@@ -50,13 +51,9 @@ void StartUp::run(const QString& loanFileArgument) {
     }
 
     switch (window_.fillInputsFromHeader(header)) {
-    case HeaderState::Empty:
-        return;
-    case HeaderState::Invalid:
-        documents.refuseInvalidWorkFile();
-        return;
-    case HeaderState::Valid:
-        break;
+    case HeaderState::Empty: return;
+    case HeaderState::Invalid: documents.refuseInvalidWorkFile(); return;
+    case HeaderState::Valid: break;
     }
     window_.panel()->loanFileName()->setText(loanFile);
     documents.rememberRecent(loanFile);

@@ -18,7 +18,8 @@ constexpr int kPanelGapPixels = 2;
 
 QString timeText(const QTime& time, const LocaleRules& locale) {
     const std::string& name = locale.settings().name;
-    if (name != LocaleSettings().name) return QLocale(QString::fromStdString(name)).toString(time, QLocale::ShortFormat);
+    if (name != LocaleSettings().name)
+        return QLocale(QString::fromStdString(name)).toString(time, QLocale::ShortFormat);
     return timeText(time);
 }
 
@@ -33,7 +34,7 @@ QString timeText(const QTime& time) {
 StatusPanel::StatusPanel(const QString& key, QWidget* parent) : QLabel(parent) {
     setObjectName(key);
     setAlignment(Qt::AlignCenter);
-    setFrameStyle(QFrame::Panel | QFrame::Raised);   // raised bevel
+    setFrameStyle(QFrame::Panel | QFrame::Raised);  // raised bevel
     setLineWidth(1);
     setMinimumWidth(twips(kMinimumPanelTwips));
 }
@@ -49,8 +50,7 @@ StatusPanels::StatusPanels(Platform& platform, const LocaleRules& locale, QWidge
     setFont(msSansSerif(8.25, false));
     time_ = new StatusPanel(QStringLiteral("Time"), this);
     date_ = new StatusPanel(QStringLiteral("Date"), this);
-    for (StatusPanel* panel : {time_, date_})
-        connect(panel, &StatusPanel::clicked, this, &StatusPanels::panelClicked);
+    for (StatusPanel* panel : {time_, date_}) connect(panel, &StatusPanel::clicked, this, &StatusPanels::panelClicked);
     timer_ = new QTimer(this);
     timer_->setInterval(1000);
     connect(timer_, &QTimer::timeout, this, &StatusPanels::refresh);

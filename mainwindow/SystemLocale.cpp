@@ -31,9 +31,8 @@ void readCurrencyForm(const QLocale& locale, LocaleSettings& s) {
         s.currencyPlacement = CurrencyPlacement::After;
         s.currencySpacing = utf8(form.mid(lastDigit + 1, at - lastDigit - 1));
     }
-    s.negativeCurrency = locale.toCurrencyString(-1234.5).startsWith(QLatin1Char('('))
-                             ? NegativeCurrency::Brackets
-                             : NegativeCurrency::LeadingMinus;
+    s.negativeCurrency = locale.toCurrencyString(-1234.5).startsWith(QLatin1Char('(')) ? NegativeCurrency::Brackets
+                                                                                       : NegativeCurrency::LeadingMinus;
 }
 
 // The order of day, month and year in the short date format ("dd.MM.yy"),
@@ -83,12 +82,13 @@ LocaleSettings localeSettingsFor(const QLocale& locale) {
 
 std::optional<QLocale> localeNamed(const QString& name) {
     QString bare = name.trimmed();
-    bare = bare.left(bare.indexOf(QLatin1Char('.')) < 0 ? bare.size() : bare.indexOf(QLatin1Char('.')));   // "de_DE.UTF-8"
+    bare =
+        bare.left(bare.indexOf(QLatin1Char('.')) < 0 ? bare.size() : bare.indexOf(QLatin1Char('.')));  // "de_DE.UTF-8"
     bare = bare.left(bare.indexOf(QLatin1Char('@')) < 0 ? bare.size() : bare.indexOf(QLatin1Char('@')));
     if (bare == QLatin1String("C") || bare == QLatin1String("POSIX")) return QLocale::c();
     if (bare.isEmpty()) return std::nullopt;
     const QLocale locale(bare);
-    if (locale.language() == QLocale::C) return std::nullopt;   // the toolkit's answer to an unknown name
+    if (locale.language() == QLocale::C) return std::nullopt;  // the toolkit's answer to an unknown name
     return locale;
 }
 

@@ -30,7 +30,7 @@ public:
     // Fills the year lists from the main window's inputs as they stand now.
     explicit frmPrint(MainWindowAccess& main, QWidget* parent = nullptr);
 
-    QPushButton* command(int index) const;   // Command1 .. Command6
+    QPushButton* command(int index) const;  // Command1 .. Command6
     QPushButton* previewButton() const { return preview_; }
     QComboBox* anniversaryYearBox() const { return CAYear_; }
     QComboBox* calendarYearBox() const { return CYear_; }

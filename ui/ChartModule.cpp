@@ -28,7 +28,8 @@ public:
             QString problem;
             functions_ = load(&problem);
             if (!functions_)
-                main.platform().message(main.mainWidget(), QStringLiteral("The charts cannot be shown: %1").arg(problem),
+                main.platform().message(main.mainWidget(),
+                                        QStringLiteral("The charts cannot be shown: %1").arg(problem),
                                         MessageButtons::Ok);
         }
         return functions_;

@@ -9,7 +9,7 @@ namespace quorvale {
 
 void useWindowsFace() {
     installFontSubstitutes();
-    QApplication::setFont(msSansSerif(8.25, false));   // also in place of the menu bar's and title bars' own faces
+    QApplication::setFont(msSansSerif(8.25, false));  // also in place of the menu bar's and title bars' own faces
 }
 
 void installFontSubstitutes() {

@@ -110,8 +110,7 @@ void installCommittedNumberCheck(QLineEdit* box, Platform& platform, const Local
     box->installEventFilter(new CommittedNumberCheck(box, platform, locale, std::move(say)));
 }
 
-FilterAction numericFilterAction(const QString& text, const NumericFilterOptions& options,
-                                 const LocaleRules& locale) {
+FilterAction numericFilterAction(const QString& text, const NumericFilterOptions& options, const LocaleRules& locale) {
     if (options.acceptLoneDollar && locale.isLoneCurrencySymbol(text.toStdString())) return FilterAction::Accept;
     if (options.acceptLoneMinus && text == QStringLiteral("-")) return FilterAction::Accept;
     if (locale.isPartialNumber(text.toStdString())) return FilterAction::Accept;
@@ -149,9 +148,8 @@ std::optional<QString> replaceTypedPoint(QLineEdit* box, const QString& text, co
 }  // namespace
 
 void installTypedPointAsDecimal(QLineEdit* box, const LocaleRules& locale, bool grouping) {
-    QObject::connect(box, &QLineEdit::textChanged, box, [box, &locale, grouping](const QString& text) {
-        replaceTypedPoint(box, text, locale, grouping);
-    });
+    QObject::connect(box, &QLineEdit::textChanged, box,
+                     [box, &locale, grouping](const QString& text) { replaceTypedPoint(box, text, locale, grouping); });
 }
 
 void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules& locale,
@@ -162,8 +160,7 @@ void installNumericFilter(QLineEdit* box, Platform& platform, const LocaleRules&
         // The separator's own change runs the filter, which refuses it with a beep where it cannot stand.
         if (replaceTypedPoint(box, text, locale, options.grouping)) return;
         switch (numericFilterAction(text, options, locale)) {
-        case FilterAction::Accept:
-            return;
+        case FilterAction::Accept: return;
         case FilterAction::Clear:
             // A character typed into the box is refused with a beep, so that it never goes silently.
             if (box->hasFocus() && !text.isEmpty()) platform.beep();

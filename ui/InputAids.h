@@ -19,18 +19,18 @@ class QWidget;
 namespace quorvale {
 
 struct NumericFilterOptions {
-    bool acceptLoneDollar = false;   // the amount box: the currency symbol alone ("$") begins an amount
-    bool acceptLoneMinus = false;    // the yearly windows: "-" begins a negative value
-    bool grouping = true;            // false for rates and terms, which are never grouped in thousands
+    bool acceptLoneDollar = false;  // the amount box: the currency symbol alone ("$") begins an amount
+    bool acceptLoneMinus = false;   // the yearly windows: "-" begins a negative value
+    bool grouping = true;           // false for rates and terms, which are never grouped in thousands
     // Where a number refused as the box is left says how numbers are written
     // here (the main window's status bar); nothing is said when empty.
     std::function<void(const QString&)> say = nullptr;
 };
 
 enum class FilterAction {
-    Accept,      // the text stays
-    Clear,       // shorter than two characters: the box is emptied
-    Backspace,   // the character before the caret (the one just typed) goes
+    Accept,     // the text stays
+    Clear,      // shorter than two characters: the box is emptied
+    Backspace,  // the character before the caret (the one just typed) goes
 };
 
 // What the filter does with the text a box now holds.

@@ -4,10 +4,10 @@
 // implements it; tests can implement it with a small fake.
 
 #include "engine/Compare.h"
-#include "engine/ProgramFolder.h"
 #include "engine/HeaderInputs.h"
 #include "engine/Inputs.h"
 #include "engine/LocaleRules.h"
+#include "engine/ProgramFolder.h"
 #include "ui/CommandState.h"
 #include "ui/LoanSession.h"
 #include "ui/Platform.h"
@@ -33,15 +33,15 @@ public:
     virtual LoanSession& session() = 0;
     ProgramFolder& programFolder() { return session().folder(); }
     virtual const LocaleRules& locale() const = 0;
-    virtual QWidget* mainWidget() = 0;       // parent of separate windows
-    virtual QMdiArea* childArea() = 0;        // where child windows open
-    virtual QPrinter& printer() = 0;          // the printer chosen by Printer Setup
+    virtual QWidget* mainWidget() = 0;  // parent of separate windows
+    virtual QMdiArea* childArea() = 0;  // where child windows open
+    virtual QPrinter& printer() = 0;    // the printer chosen by Printer Setup
 
     // The input panel, read as the texts it holds.
     virtual MainInputs inputs() const = 0;
-    virtual QString yearOrMonthCaption() const = 0;   // "Years" or "Months"
+    virtual QString yearOrMonthCaption() const = 0;  // "Years" or "Months"
     virtual int termCount() const = 0;
-    virtual void selectLoanType(LoanKind kind) = 0;   // runs the kind rule
+    virtual void selectLoanType(LoanKind kind) = 0;  // runs the kind rule
     // Reloads the inputs from the work file's header and enables the year buttons.
     virtual void reloadInputsFromWorkFile() = 0;
     virtual void enableYearButtons() = 0;
@@ -95,12 +95,12 @@ struct WindowHooks {
     std::function<void()> openWebSite;
     std::function<void()> showAbout;
     // Year navigation and the yearly windows.
-    std::function<void(int year)> showYear;          // a year button
-    std::function<void()> showThisYear;              // This Year
+    std::function<void(int year)> showYear;  // a year button
+    std::function<void()> showThisYear;      // This Year
     // Start-up: This Year from the opening of the work file (readThisYearOpening).
     std::function<void(std::shared_ptr<const LoanFile>)> showThisYearFrom;
-    std::function<void()> update;                    // Update of the open yearly window
-    std::function<void()> undo;                      // Undo
+    std::function<void()> update;  // Update of the open yearly window
+    std::function<void()> undo;    // Undo
     // Extra payment plans and yearly totals.
     std::function<void()> showExtraPaymentPlan;
     std::function<void()> showYearlyTotals;

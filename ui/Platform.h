@@ -26,8 +26,8 @@ inline const QString kApplicationTitle = QStringLiteral("Quorvale 98 32 - bit");
 
 struct FileDialogRequest {
     QString title;
-    QString filter;          // "Loan File (*.qvr);;Old Loan File (*.dat)"
-    QString defaultSuffix;   // "qvr"
+    QString filter;         // "Loan File (*.qvr);;Old Loan File (*.dat)"
+    QString defaultSuffix;  // "qvr"
     QString directory;
     QString selectedFile;
 };
@@ -40,7 +40,8 @@ public:
     virtual MessageAnswer message(QWidget* parent, const QString& text, MessageButtons buttons,
                                   const QString& title = {}) = 0;
     // Empty when the user cancels. `chosenFilter` receives the filter picked.
-    virtual QString openFileName(QWidget* parent, const FileDialogRequest& request, QString* chosenFilter = nullptr) = 0;
+    virtual QString openFileName(QWidget* parent, const FileDialogRequest& request,
+                                 QString* chosenFilter = nullptr) = 0;
     virtual QString saveFileName(QWidget* parent, const FileDialogRequest& request) = 0;
     // The system print dialog and printer setup; false when cancelled.
     virtual bool printDialog(QWidget* parent, QPrinter& printer) = 0;

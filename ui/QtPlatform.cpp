@@ -89,18 +89,19 @@ MessageAnswer askOverwrite(QWidget* parent, const QString& text, const QString& 
 }
 }  // namespace
 
-MessageAnswer QtPlatform::message(QWidget* parent, const QString& text, MessageButtons buttons,
-                                  const QString& title) {
+MessageAnswer QtPlatform::message(QWidget* parent, const QString& text, MessageButtons buttons, const QString& title) {
     if (buttons == MessageButtons::OverwriteSaveAsCancel) return askOverwrite(parent, text, title);
     const bool question = buttons != MessageButtons::Ok;
     const bool withCancel = buttons == MessageButtons::YesNoCancel;
     QMessageBox::StandardButtons shown = QMessageBox::Ok;
-    if (question) shown = withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No;
-    QMessageBox box(question ? QMessageBox::Question : QMessageBox::NoIcon,
-                    title.isEmpty() ? kApplicationTitle : title, text, shown, parent);
+    if (question)
+        shown =
+            withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No;
+    QMessageBox box(question ? QMessageBox::Question : QMessageBox::NoIcon, title.isEmpty() ? kApplicationTitle : title,
+                    text, shown, parent);
     if (withCancel) {
         box.setDefaultButton(QMessageBox::Yes);
-        box.setEscapeButton(QMessageBox::Cancel);   // closing the box counts as Cancel
+        box.setEscapeButton(QMessageBox::Cancel);  // closing the box counts as Cancel
     } else if (question) {
         // A yes-or-no question guards a risky step: Enter and closing the box say No.
         box.setDefaultButton(QMessageBox::No);
@@ -115,7 +116,7 @@ MessageAnswer QtPlatform::message(QWidget* parent, const QString& text, MessageB
 QString QtPlatform::openFileName(QWidget* parent, const FileDialogRequest& request, QString* chosenFilter) {
     QFileDialog dialog(parent, request.title);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);   // the chosen file must exist
+    dialog.setFileMode(QFileDialog::ExistingFile);  // the chosen file must exist
     prepareDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     if (chosenFilter != nullptr) *chosenFilter = dialog.selectedNameFilter();
@@ -124,7 +125,7 @@ QString QtPlatform::openFileName(QWidget* parent, const FileDialogRequest& reque
 
 QString QtPlatform::saveFileName(QWidget* parent, const FileDialogRequest& request) {
     QFileDialog dialog(parent, request.title);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);   // confirms before overwriting
+    dialog.setAcceptMode(QFileDialog::AcceptSave);  // confirms before overwriting
     dialog.setFileMode(QFileDialog::AnyFile);
     prepareDialog(dialog, request);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
@@ -149,10 +150,8 @@ bool QtPlatform::printerSetup(QWidget* parent, QPrinter& printer) {
 void QtPlatform::setBusyPointer(bool busy) {
     if (busy == busy_) return;
     busy_ = busy;
-    if (busy)
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-    else
-        QApplication::restoreOverrideCursor();
+    if (busy) QApplication::setOverrideCursor(Qt::WaitCursor);
+    else QApplication::restoreOverrideCursor();
 }
 
 void QtPlatform::beep() { QApplication::beep(); }

@@ -46,7 +46,8 @@ void page(QPainter& p, const QRectF& r) {
     p.setPen(ink());
     p.setBrush(kPaper);
     p.drawPath(path);
-    p.drawPolyline(QPolygonF{{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}});
+    p.drawPolyline(
+        QPolygonF{{r.right() - fold, r.top()}, {r.right() - fold, r.top() + fold}, {r.right(), r.top() + fold}});
 }
 
 void folder(QPainter& p) {
@@ -130,10 +131,8 @@ void curvedArrow(QPainter& p, bool left, QColor color) {
     p.drawPath(arc);
     p.setPen(ink(1.0, color));
     p.setBrush(color);
-    if (left)
-        p.drawPolygon(QPolygonF{{3, 10}, {12, 9}, {8, 18}});
-    else
-        p.drawPolygon(QPolygonF{{29, 10}, {20, 9}, {24, 18}});
+    if (left) p.drawPolygon(QPolygonF{{3, 10}, {12, 9}, {8, 18}});
+    else p.drawPolygon(QPolygonF{{29, 10}, {20, 9}, {24, 18}});
 }
 
 void house(QPainter& p, QColor roof) {

@@ -16,6 +16,8 @@ void centreOnScreenTwips(QWidget* window, QSize screenTwips) {
     window->move(left / kTwipsPerPixel, top / kTwipsPerPixel);
 }
 
-QPoint positionTwips(const QWidget& window) { return {pixelsToTwips(window.pos().x()), pixelsToTwips(window.pos().y())}; }
+QPoint positionTwips(const QWidget& window) {
+    return {pixelsToTwips(window.pos().x()), pixelsToTwips(window.pos().y())};
+}
 
 }  // namespace quorvale

@@ -44,7 +44,7 @@ const YearViewLayout& Biweekly::layout() {
         L.rows = kBiweeklyRows;
         L.width = 9540;
         L.height = kVisibleHeight;
-        L.visibleWidth = 9415;    // the right edge of VScroll1
+        L.visibleWidth = 9415;  // the right edge of VScroll1
         L.visibleHeight = kVisibleHeight;
         L.title = QStringLiteral("Biweekly Yearly Details");
         const TwipColumn columns[6] = {{45, 600}, {675, 1155}, {1860, 1095}, {2985, 1095}, {4110, 1100}, {5235, 1455}};
@@ -84,7 +84,7 @@ const YearViewLayout& Biweekly::layout() {
         L.undoButton = {7635, 50, 750, 420};
         L.closeButton = {8400, 50, 750, 420};
         L.defaultButton = {1080, 9120, 1095, 255};
-        L.closeText = QStringLiteral("Clos&e");   // Alt+C is the Calculate menu
+        L.closeText = QStringLiteral("Clos&e");  // Alt+C is the Calculate menu
         return L;
     }();
     return places;

@@ -74,7 +74,7 @@ ExtraPaymentPlan::ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks,
     setWindowTitle(QStringLiteral("Extra Payment Plan"));
     previewTimer_ = new QTimer(this);
     previewTimer_->setSingleShot(true);
-    previewTimer_->setInterval(0);   // once the typing that is queued has been handled
+    previewTimer_->setInterval(0);  // once the typing that is queued has been handled
     connect(previewTimer_, &QTimer::timeout, this, &ExtraPaymentPlan::startPreview);
     buildControls();
     connectChanges();
@@ -303,18 +303,19 @@ void ExtraPaymentPlan::startPreview() {
     }
     previewStale_ = false;
     const std::uint64_t job = ++previewJob_;
-    preview_ = std::async(std::launch::async, [this, job, plan = planInputs(), main = access_.inputs(),
-                                               locale = access_.locale(),
-                                               today = toEngineDate(access_.platform().today())] {
-        Result<PlanResult> result = applyPlan(loan_, plan, main, locale, today);
-        // Posted to this dialog, which waits for the thread before it goes.
-        QMetaObject::invokeMethod(this, [this, job] { finishPreview(job); }, Qt::QueuedConnection);
-        return result;
-    });
+    preview_ =
+        std::async(std::launch::async, [this, job, plan = planInputs(), main = access_.inputs(),
+                                        locale = access_.locale(), today = toEngineDate(access_.platform().today())] {
+            Result<PlanResult> result = applyPlan(loan_, plan, main, locale, today);
+            // Posted to this dialog, which waits for the thread before it goes.
+            QMetaObject::invokeMethod(
+                this, [this, job] { finishPreview(job); }, Qt::QueuedConnection);
+            return result;
+        });
 }
 
 void ExtraPaymentPlan::finishPreview(std::uint64_t job) {
-    if (job != previewJob_ || !preview_.valid()) return;   // already taken by waitForPreview or refreshPreview
+    if (job != previewJob_ || !preview_.valid()) return;  // already taken by waitForPreview or refreshPreview
     const Result<PlanResult> result = preview_.get();
     if (previewStale_) startPreview();
     else showPreview(result);
@@ -357,8 +358,8 @@ void ExtraPaymentPlan::showRefusal(const Error& error) {
 }
 
 void ExtraPaymentPlan::apply() {
-    refreshPreview();   // the fields as they stand now
-    if (!apply_->isEnabled()) return;   // the fields hold a plan that is refused
+    refreshPreview();                  // the fields as they stand now
+    if (!apply_->isEnabled()) return;  // the fields hold a plan that is refused
     Platform& platform = access_.platform();
     // The plan replaces the schedule the yearly window shows: what was typed
     // there and never updated would go without a word.

@@ -82,9 +82,9 @@ private:
     WindowHooks& hooks_;
     LoanFile loan_;
     QTimer* previewTimer_ = nullptr;
-    std::future<Result<PlanResult>> preview_;   // the preview being computed, when valid
-    std::uint64_t previewJob_ = 0;               // counts the previews started
-    bool previewStale_ = false;                  // the fields changed while it was computed
+    std::future<Result<PlanResult>> preview_;  // the preview being computed, when valid
+    std::uint64_t previewJob_ = 0;             // counts the previews started
+    bool previewStale_ = false;                // the fields changed while it was computed
 
     QLineEdit* amount_ = nullptr;
     QRadioButton* everyPayment_ = nullptr;

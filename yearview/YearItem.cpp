@@ -18,8 +18,8 @@ const YearViewLayout& YearItem::layout() {
         L.rows = kMonthlyRows;
         L.width = 9615;
         L.height = 6165;
-        L.visibleWidth = 9480;    // the right edge of the two boxes
-        L.visibleHeight = 4750;   // the lower edge of "Entire Loan"
+        L.visibleWidth = 9480;   // the right edge of the two boxes
+        L.visibleHeight = 4750;  // the lower edge of "Entire Loan"
         L.title = QStringLiteral("Yearly Details");
         const TwipColumn columns[6] = {{45, 600}, {680, 1155}, {1865, 1095}, {2985, 1170}, {4185, 1180}, {5400, 1575}};
         std::copy(std::begin(columns), std::end(columns), L.columns);

@@ -331,9 +331,9 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
 void YearView::nameExtraBox(int row) {
     QLineEdit* box = e1_[row];
     const QString number = n1_[row]->text().trimmed();
-    box->setAccessibleName(number.isEmpty()
-                               ? QStringLiteral("Extra payment, no payment")
-                               : QStringLiteral("Extra payment, payment %1, %2").arg(number, d1_[row]->text().trimmed()));
+    box->setAccessibleName(
+        number.isEmpty() ? QStringLiteral("Extra payment, no payment")
+                         : QStringLiteral("Extra payment, payment %1, %2").arg(number, d1_[row]->text().trimmed()));
 }
 
 bool YearView::rateEditable() const {

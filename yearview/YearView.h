@@ -31,12 +31,12 @@ class MainWindowAccess;
 class YearViewHost {
 public:
     virtual ~YearViewHost() = default;
-    virtual void reopenYearView(int paymentsBefore, int scroll) = 0;   // paging keys
-    virtual void runThisYear() = 0;                                     // the year bar
-    virtual void closeAndRunThisYear() = 0;                             // F12
-    virtual void updateFromWindow() = 0;                                      // Command2
-    virtual void runUndo() = 0;                                         // Command4
-    virtual void closeYearView() = 0;                                   // Command3
+    virtual void reopenYearView(int paymentsBefore, int scroll) = 0;  // paging keys
+    virtual void runThisYear() = 0;                                   // the year bar
+    virtual void closeAndRunThisYear() = 0;                           // F12
+    virtual void updateFromWindow() = 0;                              // Command2
+    virtual void runUndo() = 0;                                       // Command4
+    virtual void closeYearView() = 0;                                 // Command3
 };
 
 // A rectangle in twips.
@@ -61,8 +61,8 @@ struct YearViewLayout {
     // designed size is white margin and the default button nobody sees.
     int visibleWidth = 0;
     int visibleHeight = 0;
-    QString title;                      // the window's caption before opening
-    TwipColumn columns[6];              // n1, d1, t1, p1, e1, r1
+    QString title;          // the window's caption before opening
+    TwipColumn columns[6];  // n1, d1, t1, p1, e1, r1
     int firstRowTop = 900;
     int rowHeight = 285;
     TwipRect yearBar;
@@ -74,12 +74,12 @@ struct YearViewLayout {
     int totalsHeight = 0;
     int lastTotalHeight = 0;
     TwipColumn totalCaption;
-    TwipColumn totals[4];               // TotalInterestPaid, TotalPrinciplePaid, TotalExtraPaid, RPrinciple
+    TwipColumn totals[4];  // TotalInterestPaid, TotalPrinciplePaid, TotalExtraPaid, RPrinciple
     TwipRect currentYearBox, rateCaption, rate, paymentCaption, payment, totalPaidCaption, totalPaid;
     TwipRect entireLoanBox, interestCaption, entireInterest, paymentTotalCaption, entirePayment1, savedCaption,
         entireSaved;
-    QFont boxFont;                       // "Current Year" and "Entire Loan"
-    QString paymentCaptionText;          // "Monthly" or "Biweekly"
+    QFont boxFont;               // "Current Year" and "Entire Loan"
+    QString paymentCaptionText;  // "Monthly" or "Biweekly"
     TwipRect updateButton, undoButton, closeButton, defaultButton;
     QString closeText;
 };

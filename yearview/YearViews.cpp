@@ -82,10 +82,10 @@ std::shared_ptr<const LoanFile> YearViews::beginNavigation() {
     // A year button or This Year that shows nothing says why.
     discardSetAside();
     access_.platform().setBusyPointer(false);
-    access_.platform().message(
-        access_.mainWidget(),
-        QStringLiteral("The year cannot be shown: the current loan cannot be read.\n") + notALoanFileText(read.error().message),
-        MessageButtons::Ok);
+    access_.platform().message(access_.mainWidget(),
+                               QStringLiteral("The year cannot be shown: the current loan cannot be read.\n") +
+                                   notALoanFileText(read.error().message),
+                               MessageButtons::Ok);
     return nullptr;
 }
 
@@ -279,7 +279,7 @@ void YearViews::update() {
             WorkFileChange::Update,
             [&](ProgramFolder& folder) {
                 return runUpdate(folder, access_.inputs(), typed, access_.locale(),
-                                           toEngineDate(access_.platform().today()));
+                                 toEngineDate(access_.platform().today()));
             },
             [](const Result<UpdateOutcome>& outcome) { return updatedFile(outcome) != nullptr; });
     };
@@ -360,7 +360,9 @@ void installYearViews(MainWindowAccess& access, WindowHooks& hooks) {
     views->setObjectName(QStringLiteral("YearViews"));
     hooks.showYear = [views](int year) { views->showYear(year); };
     hooks.showThisYear = [views] { views->showThisYear(); };
-    hooks.showThisYearFrom = [views](std::shared_ptr<const LoanFile> file) { views->showThisYearFrom(std::move(file)); };
+    hooks.showThisYearFrom = [views](std::shared_ptr<const LoanFile> file) {
+        views->showThisYearFrom(std::move(file));
+    };
     hooks.update = [views] { views->update(); };
     hooks.undo = [views] { views->undo(); };
 }

@@ -106,10 +106,11 @@ void YearlyTotals::exportCsv() {
     request.title = QStringLiteral("Export CSV");
     request.filter = QStringLiteral("CSV File (*.csv)");
     request.defaultSuffix = QStringLiteral("csv");
-    const QString loanFile = access_.inputs().loanFileName.empty() ? QString() : fromUtf8(access_.inputs().loanFileName);
+    const QString loanFile =
+        access_.inputs().loanFileName.empty() ? QString() : fromUtf8(access_.inputs().loanFileName);
     const QString base = loanFile.isEmpty() ? QStringLiteral("loan") : QFileInfo(loanFile).completeBaseName();
     request.selectedFile = base + (grouping() == TotalsBy::CalendarYear ? QStringLiteral(" by calendar year.csv")
-                                                                       : QStringLiteral(" by loan year.csv"));
+                                                                        : QStringLiteral(" by loan year.csv"));
     Platform& platform = access_.platform();
     const QString file = platform.saveFileName(this, request);
     if (file.isEmpty()) return;

@@ -125,24 +125,53 @@ void LocaleTableTest::showsAndReadsBack_data() {
     // The forms the toolkit's locale data give (Qt 6.4, CLDR); U+00A0 and
     // U+202F are the no-break spaces of German and French amounts.
     const QString nbsp(QChar(0x00A0)), narrow(QChar(0x202F));
-    QTest::newRow("en_US") << "en_US" << "$100,000.00" << "($1,234.50)" << "11/10/1997" << "November 10, 1997"
-                           << "Nov. 1997" << "7.5" << "8:23 PM";
+    QTest::newRow("en_US") << "en_US"
+                           << "$100,000.00"
+                           << "($1,234.50)"
+                           << "11/10/1997"
+                           << "November 10, 1997"
+                           << "Nov. 1997"
+                           << "7.5"
+                           << "8:23 PM";
     QTest::newRow("en_GB") << "en_GB" << QString::fromUtf8("£100,000.00") << QString::fromUtf8("(£1,234.50)")
-                           << "10/11/1997" << "November 10, 1997" << "Nov. 1997" << "7.5" << "20:23";
-    QTest::newRow("de_DE") << "de_DE" << "100.000,00" + nbsp + QString::fromUtf8("€")
-                           << "-1.234,50" + nbsp + QString::fromUtf8("€") << "10.11.1997" << "November 10, 1997"
-                           << "Nov. 1997" << "7,5" << "20:23";
-    QTest::newRow("fr_FR") << "fr_FR" << "100" + narrow + "000,00" + nbsp + QString::fromUtf8("€")
+                           << "10/11/1997"
+                           << "November 10, 1997"
+                           << "Nov. 1997"
+                           << "7.5"
+                           << "20:23";
+    QTest::newRow("de_DE") << "de_DE"
+                           << "100.000,00" + nbsp + QString::fromUtf8("€")
+                           << "-1.234,50" + nbsp + QString::fromUtf8("€") << "10.11.1997"
+                           << "November 10, 1997"
+                           << "Nov. 1997"
+                           << "7,5"
+                           << "20:23";
+    QTest::newRow("fr_FR") << "fr_FR"
+                           << "100" + narrow + "000,00" + nbsp + QString::fromUtf8("€")
                            << "(1" + narrow + "234,50" + nbsp + QString::fromUtf8("€)") << "10/11/1997"
-                           << "novembre 10, 1997" << "nov. 1997" << "7,5" << "20:23";
+                           << "novembre 10, 1997"
+                           << "nov. 1997"
+                           << "7,5"
+                           << "20:23";
     QTest::newRow("de_CH") << "de_CH" << QString::fromUtf8("100’000.00") + nbsp + "CHF"
-                           << QString::fromUtf8("-1’234.50") + nbsp + "CHF" << "10.11.1997" << "November 10, 1997"
-                           << "Nov. 1997" << "7.5" << "20:23";
+                           << QString::fromUtf8("-1’234.50") + nbsp + "CHF"
+                           << "10.11.1997"
+                           << "November 10, 1997"
+                           << "Nov. 1997"
+                           << "7.5"
+                           << "20:23";
     QTest::newRow("ja_JP") << "ja_JP" << QString::fromUtf8("￥100,000.00") << QString::fromUtf8("(￥1,234.50)")
                            << "1997/11/10" << QString::fromUtf8("11月 10, 1997") << QString::fromUtf8("11月. 1997")
-                           << "7.5" << "20:23";
-    QTest::newRow("C") << "C" << "$100,000.00" << "($1,234.50)" << "11/10/1997" << "November 10, 1997" << "Nov. 1997"
-                       << "7.5" << "8:23 PM";
+                           << "7.5"
+                           << "20:23";
+    QTest::newRow("C") << "C"
+                       << "$100,000.00"
+                       << "($1,234.50)"
+                       << "11/10/1997"
+                       << "November 10, 1997"
+                       << "Nov. 1997"
+                       << "7.5"
+                       << "8:23 PM";
 }
 
 void LocaleTableTest::showsAndReadsBack() {
@@ -193,14 +222,14 @@ void LocaleTableTest::newLoanAndUpdateThroughTheWindows() {
     panel.selectLoanType(LoanKind::Fixed);
     type(panel.loanName(), QStringLiteral("Home"));
     type(panel.amount(), QStringLiteral("100000"));
-    type(panel.rate(), QStringLiteral("7.5"));   // "." from habit or the keypad, whatever the locale
+    type(panel.rate(), QStringLiteral("7.5"));  // "." from habit or the keypad, whatever the locale
     type(panel.term(), QStringLiteral("30"));
     panel.startDate()->clear();
     type(panel.startDate(), shortDate);
     panel.setUnitYears(true);
     panel.loanName()->setFocus();
     settle();
-    QCOMPARE(panel.amount()->text(), amount);   // formatted on leaving
+    QCOMPARE(panel.amount()->text(), amount);  // formatted on leaving
     QCOMPARE(panel.rate()->text(), rate);
 
     window.findChild<QAction*>(QStringLiteral("MNewLoan"))->trigger();
@@ -216,7 +245,7 @@ void LocaleTableTest::newLoanAndUpdateThroughTheWindows() {
     QVERIFY(view != nullptr);
     QCOMPARE(view->findChild<QLineEdit*>(QStringLiteral("IRate"))->text(), rate);
     const QString noSaving = view->findChild<QLabel*>(QStringLiteral("EntirePayment"))->text();
-    QCOMPARE(rules.parseMoney(noSaving.toStdString()), Money());   // "$ 0.00", "0,00 €"
+    QCOMPARE(rules.parseMoney(noSaving.toStdString()), Money());  // "$ 0.00", "0,00 €"
     QLineEdit* extra = view->findChild<QLineEdit*>(QStringLiteral("e1(0)"));
     type(extra, QStringLiteral("10000"));
     view->findChild<QLineEdit*>(QStringLiteral("e1(1)"))->setFocus();
@@ -237,18 +266,27 @@ void LocaleTableTest::newLoanAndUpdateThroughTheWindows() {
 
 void LocaleTableTest::typedPoint_data() {
     QTest::addColumn<QString>("locale");
-    QTest::addColumn<QString>("typed");      // the text with the "." just typed at its end
+    QTest::addColumn<QString>("typed");  // the text with the "." just typed at its end
     QTest::addColumn<bool>("grouping");
-    QTest::addColumn<QString>("expected");   // empty: the "." stays
-    QTest::newRow("de rate") << "de_DE" << "7." << false << "7,";
-    QTest::newRow("de amount, could group") << "de_DE" << "7." << true << "";
-    QTest::newRow("de amount, four digits") << "de_DE" << "1000." << true << "1000,";
-    QTest::newRow("de amount, second group") << "de_DE" << "100.000." << true << "";
-    QTest::newRow("de amount, short group") << "de_DE" << "100.00." << true << "100.00,";
-    QTest::newRow("de after the decimals") << "de_DE" << "7,5." << false << "7,5,";
-    QTest::newRow("fr amount") << "fr_FR" << "7." << true << "7,";
-    QTest::newRow("us rate") << "en_US" << "7." << false << "";
-    QTest::newRow("ch amount") << "de_CH" << "7." << true << "";
+    QTest::addColumn<QString>("expected");  // empty: the "." stays
+    QTest::newRow("de rate") << "de_DE"
+                             << "7." << false << "7,";
+    QTest::newRow("de amount, could group") << "de_DE"
+                                            << "7." << true << "";
+    QTest::newRow("de amount, four digits") << "de_DE"
+                                            << "1000." << true << "1000,";
+    QTest::newRow("de amount, second group") << "de_DE"
+                                             << "100.000." << true << "";
+    QTest::newRow("de amount, short group") << "de_DE"
+                                            << "100.00." << true << "100.00,";
+    QTest::newRow("de after the decimals") << "de_DE"
+                                           << "7,5." << false << "7,5,";
+    QTest::newRow("fr amount") << "fr_FR"
+                               << "7." << true << "7,";
+    QTest::newRow("us rate") << "en_US"
+                             << "7." << false << "";
+    QTest::newRow("ch amount") << "de_CH"
+                               << "7." << true << "";
 }
 
 void LocaleTableTest::typedPoint() {
@@ -527,7 +565,7 @@ void LocaleTableTest::programLocaleChoice() {
     QCOMPARE(programLocale(name).name(), QStringLiteral("fr_FR"));
     qputenv("QUORVALE_LOCALE", "en_GB");
     QCOMPARE(programLocale().name(), QStringLiteral("en_GB"));
-    QCOMPARE(programLocale(QStringLiteral("de_CH")).name(), QStringLiteral("de_CH"));   // the option wins
+    QCOMPARE(programLocale(QStringLiteral("de_CH")).name(), QStringLiteral("de_CH"));  // the option wins
     qunsetenv("QUORVALE_LOCALE");
     QVERIFY(!localeNamed(QStringLiteral("xx_nowhere")));
     QCOMPARE(localeNamed(QStringLiteral("POSIX"))->language(), QLocale::C);

@@ -2,9 +2,9 @@
 // Two real programs on one program folder: the second hands its loan file to
 // the first, which opens it, and ends; the lock goes with a killed program.
 
-#include "engine/ProgramFolder.h"
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"
+#include "engine/ProgramFolder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

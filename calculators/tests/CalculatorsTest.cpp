@@ -44,7 +44,7 @@ void typeInto(QWidget* box, const QString& text) {
     box->setFocus(Qt::TabFocusReason);
     if (auto* line = qobject_cast<QLineEdit*>(box)) line->selectAll();
     if (auto* plain = qobject_cast<QPlainTextEdit*>(box)) plain->selectAll();
-    if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);   // deletes the selection
+    if (text.isEmpty()) QTest::keyClick(box, Qt::Key_Backspace);  // deletes the selection
     else QTest::keyClicks(box, text);
 }
 
@@ -62,7 +62,7 @@ template <class Window>
 struct Shown {
     FakeMainWindow main;
     Window window{main};
-    const bool active = showActive(&window);   // every test checks it first
+    const bool active = showActive(&window);  // every test checks it first
 };
 
 // The prequalifier's example: gross salary 5000, nothing else, 30 years at 8 percent.
@@ -74,10 +74,11 @@ void typeExampleHousehold(MaxLoan& window) {
 
 // The seven result labels of the prequalifier.
 const char* const kResultLabels[] = {"TotalIncome", "TotalDebts", "MonthlyMortgage", "MonthlyPrincipleInterest",
-                                     "MaxHomeLoan", "MDP", "AffordHouseCost"};
+                                     "MaxHomeLoan", "MDP",        "AffordHouseCost"};
 
 // Types the four boxes of the loan calculator; an empty text leaves the box empty.
-void typeLoan(frmLoan& window, const QString& amount, const QString& rate, const QString& term, const QString& payment) {
+void typeLoan(frmLoan& window, const QString& amount, const QString& rate, const QString& term,
+              const QString& payment) {
     typeInto(window.amountBox(), amount);
     typeInto(window.rateBox(), rate);
     typeInto(window.termBox(), term);
@@ -89,7 +90,7 @@ void typeLoan(frmLoan& window, const QString& amount, const QString& rate, const
 class CalculatorsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { useWindowsFace(); }   // the faces the program uses
+    void initTestCase() { useWindowsFace(); }  // the faces the program uses
     void loanCalculatorSolvesEachBox_data();
     void loanCalculatorSolvesEachBox();
     void termResultClearsTheOptionsAndIsReadAsMonthsNext();
@@ -120,13 +121,41 @@ void CalculatorsTest::loanCalculatorSolvesEachBox_data() {
     QTest::addColumn<bool>("months");
     QTest::addColumn<QString>("solvedBox");
     QTest::addColumn<QString>("solved");
-    QTest::addRow("payment") << "100000" << "8" << "30" << "" << false << "M" << "733.76";
-    QTest::addRow("amount over 360 months") << "" << "8" << "360" << "733.76" << true << "P" << "99,999.38";
-    QTest::addRow("amount over 30 years") << "" << "8" << "30" << "733.76" << false << "P" << "99,999.38";
-    QTest::addRow("result used again") << "$99,999.38" << "8" << "30" << "" << false << "M" << "733.76";
-    QTest::addRow("negative keeps its brackets") << "-100000" << "8" << "30" << "" << false << "M" << "(733.76)";
-    QTest::addRow("zero rate payment") << "90000" << "0" << "30" << "" << false << "M" << "250.00";
-    QTest::addRow("zero rate amount") << "" << "0" << "120" << "250" << true << "P" << "30,000.00";
+    QTest::addRow("payment") << "100000"
+                             << "8"
+                             << "30"
+                             << "" << false << "M"
+                             << "733.76";
+    QTest::addRow("amount over 360 months") << ""
+                                            << "8"
+                                            << "360"
+                                            << "733.76" << true << "P"
+                                            << "99,999.38";
+    QTest::addRow("amount over 30 years") << ""
+                                          << "8"
+                                          << "30"
+                                          << "733.76" << false << "P"
+                                          << "99,999.38";
+    QTest::addRow("result used again") << "$99,999.38"
+                                       << "8"
+                                       << "30"
+                                       << "" << false << "M"
+                                       << "733.76";
+    QTest::addRow("negative keeps its brackets") << "-100000"
+                                                 << "8"
+                                                 << "30"
+                                                 << "" << false << "M"
+                                                 << "(733.76)";
+    QTest::addRow("zero rate payment") << "90000"
+                                       << "0"
+                                       << "30"
+                                       << "" << false << "M"
+                                       << "250.00";
+    QTest::addRow("zero rate amount") << ""
+                                      << "0"
+                                      << "120"
+                                      << "250" << true << "P"
+                                      << "30,000.00";
 }
 
 void CalculatorsTest::loanCalculatorSolvesEachBox() {
@@ -143,8 +172,7 @@ void CalculatorsTest::loanCalculatorSolvesEachBox() {
     if (months) child<QRadioButton>(&window, "OptionMonth")->click();
     typeLoan(window, amount, rate, term, payment);
     QTest::mouseClick(child<QPushButton>(&window, "Command2"), Qt::LeftButton);
-    const QString got =
-        solvedBox == "M" ? window.paymentBox()->text() : window.amountBox()->text();
+    const QString got = solvedBox == "M" ? window.paymentBox()->text() : window.amountBox()->text();
     QCOMPARE(got, solved);
     // The options stay as they were for an amount or a payment.
     QCOMPARE(child<QRadioButton>(&window, "OptionMonth")->isChecked(), months);
@@ -194,10 +222,14 @@ void CalculatorsTest::unpayableLoanShowsTheMinimumPayment() {
 void CalculatorsTest::unpayableSentenceShowsWholeForEveryAmount_data() {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("rate");
-    QTest::addRow("100,000 at 8") << "100000" << "8";
-    QTest::addRow("2,500,000 at 12") << "2500000" << "12";
-    QTest::addRow("999,999,999 at 25") << "999999999" << "25";
-    QTest::addRow("99,999,999,999 at 99") << "99999999999" << "99";
+    QTest::addRow("100,000 at 8") << "100000"
+                                  << "8";
+    QTest::addRow("2,500,000 at 12") << "2500000"
+                                     << "12";
+    QTest::addRow("999,999,999 at 25") << "999999999"
+                                       << "25";
+    QTest::addRow("99,999,999,999 at 99") << "99999999999"
+                                          << "99";
 }
 
 void CalculatorsTest::unpayableSentenceShowsWholeForEveryAmount() {
@@ -229,10 +261,10 @@ void CalculatorsTest::failuresComputeNothingButTheFocusMoves() {
         const char* term;
         const char* payment;
     } cases[] = {
-        {"100000", "", "30", ""},          // no rate
-        {"100000", "8", "30", "733.76"},   // nothing empty
-        {"100000", "8", "0", ""},          // a term of 0
-        {"100000", "eight", "30", ""},     // not a number
+        {"100000", "", "30", ""},         // no rate
+        {"100000", "8", "30", "733.76"},  // nothing empty
+        {"100000", "8", "0", ""},         // a term of 0
+        {"100000", "eight", "30", ""},    // not a number
     };
     for (const auto& c : cases) {
         Shown<frmLoan> shown;
@@ -303,7 +335,7 @@ void CalculatorsTest::enterPressesCalculateAndTheFocusMovesOn() {
     typeInto(window.termBox(), "30");
     QTest::keyClick(window.termBox(), Qt::Key_Return);
     QCOMPARE(window.paymentBox()->text(), QStringLiteral("733.76"));
-    QCOMPARE(window.termBox()->toPlainText(), QStringLiteral("30"));   // no new line typed
+    QCOMPARE(window.termBox()->toPlainText(), QStringLiteral("30"));  // no new line typed
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), window.paymentBox());
 
@@ -385,7 +417,7 @@ void CalculatorsTest::prequalifierTypingShowsTheResults() {
 
     // A rate of 0: the payments without interest.
     typeInto(window.box(PrequalInput::Rate), "0");
-    QCOMPARE(labelText(&window, "MaxHomeLoan"), QStringLiteral("$194,400.00"));   // 1080 x 180
+    QCOMPARE(labelText(&window, "MaxHomeLoan"), QStringLiteral("$194,400.00"));  // 1080 x 180
     QCOMPARE(shown.main.testPlatform.beeps(), 0);
 }
 
@@ -501,15 +533,14 @@ void CalculatorsTest::clearLeavesEverythingEmpty() {
     typeInto(window.box(PrequalInput::Years), "30");
     typeInto(window.box(PrequalInput::Rate), "8");
     typeInto(window.box(PrequalInput::DownPayment), "1");
-    window.box(PrequalInput::Years)->setFocus(Qt::TabFocusReason);   // the red line shows
+    window.box(PrequalInput::Years)->setFocus(Qt::TabFocusReason);  // the red line shows
     QTest::mouseClick(child<QPushButton>(&window, "Clear"), Qt::LeftButton);
     for (std::size_t k = 0; k < kPrequalInputCount; ++k)
         QCOMPARE(window.box(static_cast<PrequalInput>(k))->text(), QString());
-    for (const char* name : kResultLabels)
-        QCOMPARE(labelText(&window, name), QString());
+    for (const char* name : kResultLabels) QCOMPARE(labelText(&window, name), QString());
     QVERIFY(child<QLabel>(&window, "DownPayEx")->isHidden());
     QCOMPARE(QApplication::focusWidget(), window.box(PrequalInput::GrossSalary));
-    QCOMPARE(child<QPushButton>(&window, "Command1")->text(), QStringLiteral("Hide &Help"));   // hints as they were
+    QCOMPARE(child<QPushButton>(&window, "Command1")->text(), QStringLiteral("Hide &Help"));  // hints as they were
     QCOMPARE(child<QPushButton>(&window, "Clear")->text(), QStringLiteral("C&lear"));
 }
 

@@ -20,16 +20,16 @@
 #include <QChartView>
 #include <QContextMenuEvent>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QImage>
 #include <QLabel>
 #include <QLineSeries>
 #include <QMdiSubWindow>
-#include <QWindow>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QValueAxis>
+#include <QWindow>
 #include <QtTest>
 
 #include <algorithm>
@@ -61,9 +61,7 @@ struct BothCharts {
         chart.show();
         sum.show();
     }
-    [[nodiscard]] bool exposed() {
-        return QTest::qWaitForWindowExposed(&chart) && QTest::qWaitForWindowExposed(&sum);
-    }
+    [[nodiscard]] bool exposed() { return QTest::qWaitForWindowExposed(&chart) && QTest::qWaitForWindowExposed(&sum); }
     ExampleLoanWindow main;
     Chart chart{main};
     SumChart sum{main};
@@ -103,7 +101,9 @@ void settlePainting() {
 QImage onScreen(QWidget* widget) {
     QWidget* top = widget->window();
     const QPoint at = widget->mapTo(top, QPoint(0, 0));
-    return top->windowHandle()->screen()->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
+    return top->windowHandle()
+        ->screen()
+        ->grabWindow(top->winId(), at.x(), at.y(), widget->width(), widget->height())
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
@@ -119,7 +119,7 @@ int formatDecimals(const QString& format) {
 class ChartsTest : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { useWindowsFace(); }   // the faces the program uses
+    void initTestCase() { useWindowsFace(); }  // the faces the program uses
     void mortgageChartDrawsBothLinesWithTheirLegend();
     void mortgageChartAxesFollowThePointCount_data();
     void mortgageChartAxesFollowThePointCount();
@@ -149,7 +149,7 @@ private slots:
 void ChartsTest::mortgageChartDrawsBothLinesWithTheirLegend() {
     ChartsMainWindow main;
     test_loans::TestLoan early;
-    early.extras[133] = Money::fromWhole(80000);   // paid off in year 12
+    early.extras[133] = Money::fromWhole(80000);  // paid off in year 12
     main.writeWorkFile(test_loans::workFileBytes(early));
     main.in = test_loans::panelInputs(LoanKind::Fixed);
     Chart chart(main);
@@ -198,10 +198,14 @@ void ChartsTest::mortgageChartAxesFollowThePointCount_data() {
     QTest::addColumn<int>("labelEvery");
     QTest::addColumn<int>("minorTicks");
     // 30 years monthly: a tick every year, a label every two years.
-    QTest::addRow("30 years monthly") << "Fixed Rate" << "30" << 360 << 24 << 1;
-    QTest::addRow("30 years biweekly") << "Biweekly" << "30" << 780 << 52 << 1;
-    QTest::addRow("15 years monthly") << "Fixed Rate" << "15" << 180 << 12 << 1;
-    QTest::addRow("4 years: ticks every point, labels every third") << "Fixed Rate" << "4" << 48 << 3 << 2;
+    QTest::addRow("30 years monthly") << "Fixed Rate"
+                                      << "30" << 360 << 24 << 1;
+    QTest::addRow("30 years biweekly") << "Biweekly"
+                                       << "30" << 780 << 52 << 1;
+    QTest::addRow("15 years monthly") << "Fixed Rate"
+                                      << "15" << 180 << 12 << 1;
+    QTest::addRow("4 years: ticks every point, labels every third") << "Fixed Rate"
+                                                                    << "4" << 48 << 3 << 2;
 }
 
 void ChartsTest::mortgageChartAxesFollowThePointCount() {
@@ -254,8 +258,9 @@ void ChartsTest::hoverShowsThePaymentAndBothPrincipals() {
                                                 "Without Any Early Payment: $99,925.79"));
     QVERIFY(chart.hoverText(0).startsWith(QStringLiteral("Before the first payment\n")));
     // After the payoff the actual principal is 0.
-    QVERIFY(chart.hoverText(200).startsWith(QStringLiteral("Payment 200\nActural Remaining Principle: $0.00\n"
-                                                           "Without Any Early Payment: $")));
+    QVERIFY(
+        chart.hoverText(200).startsWith(QStringLiteral("Payment 200\nActural Remaining Principle: $0.00\n"
+                                                       "Without Any Early Payment: $")));
     QVERIFY(chart.hoverText(361).isEmpty());
 
     // Moving the pointer over the plot shows the tip of the payment under it.
@@ -283,7 +288,8 @@ void ChartsTest::summaryChartLegendOfTheExampleLoan() {
     QCOMPARE(sum.windowTitle(), QStringLiteral("Mortgage Summary"));
     QCOMPARE(sum.size(), QSize(672, 411));
     QCOMPARE(sum.findChild<QLabel*>("Text6")->text(), QStringLiteral("Principle $100,000.00"));
-    QCOMPARE(sum.findChild<QLabel*>("Text7")->text(), QStringLiteral("Total Payment without Early Payment $251,715.60"));
+    QCOMPARE(sum.findChild<QLabel*>("Text7")->text(),
+             QStringLiteral("Total Payment without Early Payment $251,715.60"));
     QCOMPARE(sum.findChild<QLabel*>("Text8")->text(), QStringLiteral("Total Payment with Early Payment $251,715.60"));
     QCOMPARE(sum.findChild<QLabel*>("Text9")->text(), QStringLiteral("Interest Payment $151,715.60"));
     QCOMPARE(sum.findChild<QLabel*>("Text1")->text(), QStringLiteral("Interest Saved: $0.00"));
@@ -340,10 +346,12 @@ void ChartsTest::legendButtonHidesAndShowsTheLegend() {
     auto* button = sum.findChild<QPushButton*>("Command2");
     const QStringList boxes{"Text6", "Text7", "Text8", "Text9"};
     auto legendShown = [&] {
-        return std::all_of(boxes.begin(), boxes.end(), [&](const QString& b) { return sum.findChild<QLabel*>(b)->isVisible(); });
+        return std::all_of(boxes.begin(), boxes.end(),
+                           [&](const QString& b) { return sum.findChild<QLabel*>(b)->isVisible(); });
     };
     auto legendHidden = [&] {
-        return std::none_of(boxes.begin(), boxes.end(), [&](const QString& b) { return sum.findChild<QLabel*>(b)->isVisible(); });
+        return std::none_of(boxes.begin(), boxes.end(),
+                            [&](const QString& b) { return sum.findChild<QLabel*>(b)->isVisible(); });
     };
     QCOMPARE(button->text(), QStringLiteral("Hide &Legend"));
     QVERIFY(legendShown());
@@ -442,7 +450,7 @@ void ChartsTest::amountAxesLabelTheirStepsAndTheTop() {
     main.in.amount = std::to_string(amount);
     Chart chart(main);
     QValueAxis* y = valueAxis(chart.chart(), Qt::Vertical);
-    QCOMPARE(y->max(), double(amount));   // the top is the amount, and a labelled tick
+    QCOMPARE(y->max(), double(amount));  // the top is the amount, and a labelled tick
     QCOMPARE(y->tickType(), QValueAxis::TicksFixed);
     const double step = y->max() / (y->tickCount() - 1);
     QCOMPARE(formatDecimals(y->labelFormat()), chartDecimals);
@@ -556,7 +564,7 @@ void ChartsTest::closeButtonsAndCloseChartsCloseTheWindows() {
 
 void ChartsTest::chartsFitTheMainWindowsChildArea() {
     ChartsMainWindow main;
-    main.area().resize(QSize(640, 352));   // the child area of the main window's fixed size
+    main.area().resize(QSize(640, 352));  // the child area of the main window's fixed size
     installChartWindows(main, main.hooks);
     openExampleLoan(main);
     main.hooks.showMortgageChart(false);
@@ -583,7 +591,7 @@ void ChartsTest::chartsSaveAsPngAndSvg() {
     FakeMainWindow& main = charts.main;
     Chart& chart = charts.chart;
     SumChart& sum = charts.sum;
-    const QString png = main.folderPath() + "/chart";   // the suffix is added
+    const QString png = main.folderPath() + "/chart";  // the suffix is added
     const QString svg = main.folderPath() + "/summary.svg";
     main.testPlatform.queueSaveFile(png);
     main.testPlatform.queueSaveFile(svg);
@@ -623,8 +631,9 @@ void ChartsTest::failedSaveSaysWhy() {
     chart.canvas()->findChild<QAction*>("SaveAsPng")->trigger();
     const QStringList texts = main.testPlatform.messageTexts();
     QCOMPARE(texts.size(), 1);
-    QVERIFY2(texts[0].startsWith("The chart could not be saved to '" + main.folderPath() + "/no such folder/chart.png'"),
-             qPrintable(texts[0]));
+    QVERIFY2(
+        texts[0].startsWith("The chart could not be saved to '" + main.folderPath() + "/no such folder/chart.png'"),
+        qPrintable(texts[0]));
     // Cancelling the dialog saves nothing and says nothing.
     chart.canvas()->findChild<QAction*>("SaveAsSvg")->trigger();
     QCOMPARE(main.testPlatform.messages().size(), 1);
@@ -650,7 +659,7 @@ void ChartsTest::savedPictureLeavesOutTheHoverTip() {
         canvas->findChild<QAction*>("SaveAsPng")->trigger();
         QVERIFY(main.testPlatform.messages().isEmpty());
         QVERIFY2(QImage(hovered) == QImage(clean), qPrintable(name));
-        QVERIFY(tip->isVisible());   // still there while the pointer is
+        QVERIFY(tip->isVisible());  // still there while the pointer is
     }
 }
 
@@ -691,9 +700,7 @@ void ChartsTest::benchmarkBiweeklyChart() {
     ChartsMainWindow main;
     openBiweeklyLoan(main);
     openAndDraw(main);
-    QBENCHMARK {
-        openAndDraw(main);
-    }
+    QBENCHMARK { openAndDraw(main); }
 }
 
 // The sub-windows whose window is of the module's class of that name (the
@@ -708,9 +715,9 @@ QList<QMdiSubWindow*> openModuleWindows(FakeMainWindow& main, const char* classN
 
 void ChartsTest::chartModuleLoadsWithTheFirstChart() {
     ChartsMainWindow main;
-    installChartWindowsOnDemand(main, main.hooks,
-                                {QStringLiteral("/nonexistent/libquorvale-charts.so"),
-                                 QStringLiteral(QUORVALE_CHART_MODULE_PATH)});
+    installChartWindowsOnDemand(
+        main, main.hooks,
+        {QStringLiteral("/nonexistent/libquorvale-charts.so"), QStringLiteral(QUORVALE_CHART_MODULE_PATH)});
     openExampleLoan(main);
     emit main.session().aboutToChange(WorkFileChange::Update);  // nothing open, nothing loaded
     QVERIFY(main.testPlatform.messages().isEmpty());
@@ -721,7 +728,7 @@ void ChartsTest::chartModuleLoadsWithTheFirstChart() {
     QCOMPARE(charts.size(), 1);
     QCOMPARE(openModuleWindows(main, "quorvale::SumChart").size(), 1);
     QCOMPARE(main.childArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("SumChart"));
-    QCOMPARE(charts.first()->size(), QSize(700, 342));   // as the windows built into the test show it
+    QCOMPARE(charts.first()->size(), QSize(700, 342));  // as the windows built into the test show it
     // The module draws the same loan as the program would.
     auto* view = charts.first()->widget()->findChild<QChartView*>();
     QVERIFY(view);
@@ -730,7 +737,7 @@ void ChartsTest::chartModuleLoadsWithTheFirstChart() {
     for (QAbstractSeries* line : lines) QCOMPARE(qobject_cast<QLineSeries*>(line)->count(), 361);
     QVERIFY(!main.testPlatform.isBusy());
 
-    main.hooks.showMortgageChart(true);   // rebuilt: still one
+    main.hooks.showMortgageChart(true);  // rebuilt: still one
     QCOMPARE(openModuleWindows(main, "quorvale::Chart").size(), 1);
     emit main.session().aboutToChange(WorkFileChange::Update);
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
@@ -738,7 +745,7 @@ void ChartsTest::chartModuleLoadsWithTheFirstChart() {
 }
 
 void ChartsTest::chartModuleThatDoesNotLoadIsReported_data() {
-    QTest::addColumn<QByteArray>("contents");   // empty: no file at all
+    QTest::addColumn<QByteArray>("contents");  // empty: no file at all
     QTest::addColumn<QString>("says");
     QTest::newRow("missing") << QByteArray() << QStringLiteral("the charts module was not found");
     QTest::newRow("not a library") << QByteArray("not a library\n") << QStringLiteral("libquorvale-charts.so");
@@ -763,7 +770,7 @@ void ChartsTest::chartModuleThatDoesNotLoadIsReported() {
     emit main.session().aboutToChange(WorkFileChange::Update);
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
     const QStringList texts = main.testPlatform.messageTexts();
-    QCOMPARE(texts.size(), 2);   // each try says why
+    QCOMPARE(texts.size(), 2);  // each try says why
     QVERIFY2(texts.first().startsWith(QStringLiteral("The charts cannot be shown: ")), qPrintable(texts.first()));
     QVERIFY2(texts.first().contains(says), qPrintable(texts.first()));
     QVERIFY(!main.testPlatform.isBusy());

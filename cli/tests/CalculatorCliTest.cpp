@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
 
 namespace {
 
@@ -106,8 +106,9 @@ TEST(PrequalCommand, PrintsEachResultAsTheWindowShowsIt) {
               std::string::npos)
         << car.out;
 
-    const CalcRun all = cli("prequal --gross 3000 --other 1500 --additional 500.50 --auto 100 --card 50.25 "
-                        "--other-loans 25 --years 15.5 --rate 8");
+    const CalcRun all =
+        cli("prequal --gross 3000 --other 1500 --additional 500.50 --auto 100 --card 50.25 "
+            "--other-loans 25 --years 15.5 --rate 8");
     EXPECT_NE(all.out.find("TotalIncome=$1,650.17\nTotalDebts=$175.25\n"), std::string::npos) << all.out;
 
     const CalcRun free = cli("prequal --gross 5000 --years 30 --rate 0");
@@ -156,7 +157,7 @@ TEST(PrequalCommand, RefusesWhatIsNotANumber) {
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
     EXPECT_EQ(cli("prequal --gross 5000 --years 2730 --rate 8").code, 0);
-    EXPECT_EQ(cli("prequal --gross 5000 --years 30").code, 1);   // the rate is required
+    EXPECT_EQ(cli("prequal --gross 5000 --years 30").code, 1);  // the rate is required
 }
 
 }  // namespace

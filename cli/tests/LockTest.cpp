@@ -4,8 +4,8 @@
 // writers it starts meanwhile wait for it, or give up when told not to wait.
 
 #include "engine/FileLock.h"
-#include "engine/ProgramFolder.h"
 #include "engine/LoanFile.h"
+#include "engine/ProgramFolder.h"
 
 #include "CliRunner.h"
 

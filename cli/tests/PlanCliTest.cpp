@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <sys/wait.h>
+#include <unistd.h>
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // A namespace of its own: the test sources are compiled in combined batches.
 namespace plan_cli_test {
@@ -62,8 +62,8 @@ TEST_F(PlanCli, DryRunComparesAndWritesNothingThenThePlanReplacesTheFile) {
 }
 
 TEST_F(PlanCli, AYearlyPlanByMonthGoesToTheOutputFile) {
-    const CliRun r = run("plan " + home() + " --amount 2000 --every year --month march --from 13 -o " +
-                      path("march.qvr").string());
+    const CliRun r =
+        run("plan " + home() + " --amount 2000 --every year --month march --from 13 -o " + path("march.qvr").string());
     ASSERT_EQ(r.code, 0) << r.err;
     const auto loan = readLoanFile(slurp(path("march.qvr"))).value();
     // Payment 16 is March 10, 1999; every twelfth payment after it carries $2,000.
@@ -98,8 +98,10 @@ TEST_F(PlanCli, BadPlansAreRefusedAndLeaveTheFileAlone) {
 TEST_F(PlanCli, SummaryByCalendarYearAsTextCsvAndJson) {
     CliRun r = run("summary " + home() + " --by calendar");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("1997              1         $625.00          $74.21           $0.00         $699.21      $99,925.79\n"),
-              std::string::npos)
+    EXPECT_NE(
+        r.out.find(
+            "1997              1         $625.00          $74.21           $0.00         $699.21      $99,925.79\n"),
+        std::string::npos)
         << r.out;
     r = run("summary " + home() + " --by anniversary --csv");
     ASSERT_EQ(r.code, 0) << r.err;

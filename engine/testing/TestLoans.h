@@ -23,7 +23,7 @@ struct TestLoan {
     StatedKind kind = LoanKind::Fixed;
     Money amount = Money::fromWhole(100000);
     float rate = 7.5f;
-    int payments = 360;   // monthly, or biweekly for a biweekly kind
+    int payments = 360;  // monthly, or biweekly for a biweekly kind
     Date start = std::chrono::year{1997} / std::chrono::November / 10;
     std::optional<Money> payment{};    // the level payment; by default the new loan calculation's
     std::map<int, Money> extras{};     // payment number -> extra principal

@@ -53,11 +53,11 @@ TEST(AxisScaleTest, roundStepCoversTheLargestValueWithRoundTicks) {
         int decimals;
     };
     const Case cases[] = {
-        {251715.60, 300000, 3, 0},   // the example loan's summary: steps of 100,000
-        {12, 12.5, 5, 1},            // steps of 2.5 need one decimal, not "$3" and "$8"
-        {1, 1, 5, 1},                // steps of 0.2
-        {0.3, 0.3, 3, 1},            // steps of 0.1
-        {0.12, 0.125, 5, 2},         // steps of 0.025 are shown to the cent
+        {251715.60, 300000, 3, 0},  // the example loan's summary: steps of 100,000
+        {12, 12.5, 5, 1},           // steps of 2.5 need one decimal, not "$3" and "$8"
+        {1, 1, 5, 1},               // steps of 0.2
+        {0.3, 0.3, 3, 1},           // steps of 0.1
+        {0.12, 0.125, 5, 2},        // steps of 0.025 are shown to the cent
         {100000, 100000, 5, 0},
     };
     for (const Case& c : cases) {
@@ -81,7 +81,7 @@ TEST(AxisScaleTest, decimalsNeeded) {
     EXPECT_EQ(decimalsNeeded(55000), 0);
     EXPECT_EQ(decimalsNeeded(2.5), 1);
     EXPECT_EQ(decimalsNeeded(0.25), 2);
-    EXPECT_EQ(decimalsNeeded(0.125), 2);   // finer than a cent: shown to the cent
+    EXPECT_EQ(decimalsNeeded(0.125), 2);  // finer than a cent: shown to the cent
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 
 #include "engine/ChartSeries.h"
 #include "engine/Convert.h"
-#include "engine/ProgramFolder.h"
 #include "engine/HeaderInputs.h"
 #include "engine/LoanCalculator.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Report.h"
 #include "engine/Rounding.h"
 #include "engine/Update.h"
@@ -100,8 +100,8 @@ std::string everything() {
     const auto read = readLoanFile(golden);
     add("golden", read.ok() ? writeLoanFile(read.value()) : "failed");
     const HeaderInputs h = readHeaderInputs(golden, us());
-    add("header", h.amount.value_or("?") + " " + h.rate.value_or("?") + " " + h.term.value_or("?") + " " +
-                      h.start.value_or("?"));
+    add("header",
+        h.amount.value_or("?") + " " + h.rate.value_or("?") + " " + h.term.value_or("?") + " " + h.start.value_or("?"));
     add("report",
         reportText(buildReportFromWorkFile(golden, {ReportKind::EntireLoanByCalendarYear, LoanKind::Fixed, ""}, us())));
     const MortgageChartSeries chart = mortgageChartSeries(golden, homeLoan(), us());

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestValues.h"
 #include "engine/ChartSeries.h"
 #include "engine/NewLoan.h"
-#include "TestValues.h"
 #include "engine/testing/TestLoans.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +19,6 @@ using test_loans::TestLoan;
 using test_loans::workFile;
 
 std::optional<std::string> bytes(const LoanFile& file) { return writeLoanFile(file); }
-
 
 const LocaleRules kLocale;
 
@@ -41,7 +40,7 @@ TEST(MortgageChartSeries, FixedLoanWithoutExtrasGivesTwoEqualLines) {
 
 TEST(MortgageChartSeries, NegativeResidueEndsTheActualLineOnePointEarlier) {
     TestLoan loan;
-    loan.rate = 7.0f;   // 100,000 at 7 percent for 30 years leaves -.0056
+    loan.rate = 7.0f;  // 100,000 at 7 percent for 30 years leaves -.0056
     const auto chart =
         mortgageChartSeries(bytes(workFile(loan)), panelInputs(LoanKind::Fixed, "30", true, "100000", "7"), kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 361u);
@@ -53,7 +52,7 @@ TEST(MortgageChartSeries, NegativeResidueEndsTheActualLineOnePointEarlier) {
 
 TEST(MortgageChartSeries, LoanPaidOffInYearTwelveStopsTheActualLineAtZero) {
     TestLoan loan;
-    loan.extras[133] = Money::fromWhole(80000);   // year 12; the regular payments clear the rest
+    loan.extras[133] = Money::fromWhole(80000);  // year 12; the regular payments clear the rest
     const LoanFile file = workFile(loan);
     ASSERT_EQ(file.records.back().yearTag, "Year 12");
     const auto chart = mortgageChartSeries(bytes(file), panelInputs(LoanKind::Fixed), kLocale);
@@ -83,10 +82,10 @@ TEST(MortgageChartSeries, AdjustableLoanFollowsTheRatesOfTheSchedule) {
 TEST(MortgageChartSeries, AdjustableLoanEndingWithAYearGoesOnAtTheLastRateUntilPaidOff) {
     TestLoan loan;
     loan.kind = LoanKind::Adjustable;
-    loan.payments = 120;                          // ten years
+    loan.payments = 120;  // ten years
     loan.yearRates = {{2, 9.0f}, {3, 6.0f}};
     LoanFile file = workFile(loan);
-    file.records.resize(36);                      // the schedule ends with the last payment of year 3
+    file.records.resize(36);  // the schedule ends with the last payment of year 3
     const auto chart = mortgageChartSeries(bytes(file), panelInputs(LoanKind::Adjustable, "10"), kLocale);
     // The records end after point 37; the last year's payment and rate carry the line to zero.
     ASSERT_GT(chart.withoutEarly.size(), 37u);
@@ -234,7 +233,8 @@ TEST(MortgageChartSeries, InputsThatDoNotConvertLeaveSeriesTwoEmpty) {
 // its first point instead of failing the chart.
 TEST(MortgageChartSeries, InterestBeyondAnAmountEndsTheLine) {
     const auto file = bytes(workFile({}));
-    const auto held = mortgageChartSeries(file, panelInputs(LoanKind::Fixed, "30", true, "$100,000,000,000.00", "9000"), kLocale);
+    const auto held =
+        mortgageChartSeries(file, panelInputs(LoanKind::Fixed, "30", true, "$100,000,000,000.00", "9000"), kLocale);
     EXPECT_EQ(held.withoutEarly.size(), 361u);
     const auto beyond =
         mortgageChartSeries(file, panelInputs(LoanKind::Fixed, "30", true, "$100,000,000,000.00", "10000"), kLocale);
@@ -248,7 +248,7 @@ TEST(MortgageChartSeries, TermInputs) {
         bool years;
         std::optional<std::int64_t> n;
     };
-    const Case cases[] = {{"30", true, 360}, {"15.5", true, 186}, {"180", false, 180},
+    const Case cases[] = {{"30", true, 360},   {"15.5", true, 186}, {"180", false, 180},
                           {"14.5", false, 14}, {"15.5", false, 16}, {"", true, std::nullopt}};
     for (const Case& c : cases) {
         MainInputs in = panelInputs(LoanKind::Fixed, c.term, c.years);
@@ -272,8 +272,8 @@ TEST(SummaryChartValues, FiveValuesInDrawingOrder) {
     file.summary = LoanSummary{money("151715.6"), money("251715.6"), money("251715.6"), Money{}};
     const auto values = summaryChartValues(writeLoanFile(file));
     ASSERT_TRUE(values);
-    const std::vector<Money> expected{Money::fromWhole(100000), money("251715.6"), money("251715.6"),
-                                      money("151715.6"), Money{}};
+    const std::vector<Money> expected{Money::fromWhole(100000), money("251715.6"), money("251715.6"), money("151715.6"),
+                                      Money{}};
     EXPECT_EQ(values->values(), expected);
 
     file.summary = LoanSummary{money("100809.1"), money("200809.1"), money("251717.2231"), money("50908.1231")};

@@ -54,7 +54,7 @@ TEST(Convert, SameRateThroughoutIsFixedRate) {
     ASSERT_TRUE(c.file.summary);
     EXPECT_EQ(ft(c.file.summary->totalInterest), "151717.2283");
     EXPECT_EQ(ft(c.file.summary->totalPayment), "251717.2283");
-    EXPECT_EQ(ft(c.file.summary->withoutPrepayments), "251717.22");   // 699.2145 x 360
+    EXPECT_EQ(ft(c.file.summary->withoutPrepayments), "251717.22");  // 699.2145 x 360
     EXPECT_EQ(ft(c.file.summary->interestSaved), "0");
 }
 
@@ -93,7 +93,7 @@ TEST(Convert, ShortenedOldLoanShowsTheInterestSaved) {
 // without prepayments earns every record's own rate.
 struct RateChange {
     const char* name;
-    int from, to;      // payments carrying the other rate
+    int from, to;  // payments carrying the other rate
     float rate;
     const char* withoutPrepayments;
     const char* interestSaved;
@@ -116,16 +116,15 @@ TEST_P(ConvertRateChange, TotalWithoutPrepaymentsFollowsEachRecordsRate) {
 // The totals are pins of today's output (the double-precision balance
 // without prepayments, year by year); the interest of 151717.2283 is the sum
 // of the example schedule's interest column.
-INSTANTIATE_TEST_SUITE_P(
-    Convert, ConvertRateChange,
-    ::testing::Values(
-        // From the seventh payment of year 3 on (year 3 still pays at 7.5).
-        RateChange{"FromMidYear3", 31, 360, 8.25f, "268532.5608", "16815.3325"},
-        // One record within year 9 moves only the balance.
-        RateChange{"OneRecordWithinAYear", 100, 100, 6.1f, "251498.0556", "0"},
-        // The first record of year 11 sets that year's payment alone.
-        RateChange{"FirstRecordOfAYear", 121, 121, 9.0f, "251009.1732", "0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Convert, ConvertRateChange,
+                         ::testing::Values(
+                             // From the seventh payment of year 3 on (year 3 still pays at 7.5).
+                             RateChange{"FromMidYear3", 31, 360, 8.25f, "268532.5608", "16815.3325"},
+                             // One record within year 9 moves only the balance.
+                             RateChange{"OneRecordWithinAYear", 100, 100, 6.1f, "251498.0556", "0"},
+                             // The first record of year 11 sets that year's payment alone.
+                             RateChange{"FirstRecordOfAYear", 121, 121, 9.0f, "251009.1732", "0"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Convert, OldFileWithoutRecordsIsRejected) {
     LoanFile file = oldLayout(newLoan(homeLoan()).file);

@@ -4,8 +4,8 @@
 // time, for every kind of loan and every frequency of plan.
 
 #include "engine/ExtraPlan.h"
-#include "engine/ProgramFolder.h"
 #include "engine/NamedLocales.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Update.h"
 #include "engine/YearPage.h"
 #include "engine/tests/LoanExamples.h"

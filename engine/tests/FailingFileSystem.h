@@ -19,18 +19,18 @@ struct SimulatedCrash {};
 class FailingFileSystem : public FileSystem {
 public:
     enum class Op {
-        None,      // nothing fails: counts the calls
-        Write,     // a full disk: half the bytes reach the file, then ENOSPC
-        Flush,     // every byte written, then fsync fails with EIO
-        Rename,    // the rename fails with EIO, nothing moves
-        Remove,    // the delete fails with EBUSY
-        SetTime,   // setting the modification time fails with EPERM
-        Read,      // reading fails (EIO)
-        Link,      // a second name cannot be made (EPERM: a file system without hard links)
+        None,     // nothing fails: counts the calls
+        Write,    // a full disk: half the bytes reach the file, then ENOSPC
+        Flush,    // every byte written, then fsync fails with EIO
+        Rename,   // the rename fails with EIO, nothing moves
+        Remove,   // the delete fails with EBUSY
+        SetTime,  // setting the modification time fails with EPERM
+        Read,     // reading fails (EIO)
+        Link,     // a second name cannot be made (EPERM: a file system without hard links)
     };
     enum class Mode {
-        Fail,    // the call returns the failure; the caller carries on
-        Crash,   // the process dies: a write leaves half its bytes, other calls do nothing
+        Fail,   // the call returns the failure; the caller carries on
+        Crash,  // the process dies: a write leaves half its bytes, other calls do nothing
     };
 
     FailingFileSystem() = default;
@@ -163,9 +163,7 @@ private:
         injected_ = true;
         return true;
     }
-    bool inReadOnlyFolder(const path& file) const {
-        return !readOnly_.empty() && file.parent_path() == readOnly_;
-    }
+    bool inReadOnlyFolder(const path& file) const { return !readOnly_.empty() && file.parent_path() == readOnly_; }
     static Error failure(const std::string& what, const path& file, const std::string& why) {
         return quorvale::failure(what + " \"" + file.string() + "\": " + why);
     }

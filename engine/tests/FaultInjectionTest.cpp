@@ -3,15 +3,15 @@
 // each primitive call it makes: afterwards each file holds its previous or its
 // new content, whole, and a failure says what failed.
 
+#include "TestValues.h"
 #include "engine/Convert.h"
-#include "engine/ProgramFolder.h"
 #include "engine/NewLoan.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Update.h"
 #include "engine/YearPage.h"
 #include "engine/tests/FailingFileSystem.h"
 #include "engine/tests/FaultScenarios.h"
 #include "engine/tests/TempFolder.h"
-#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -40,19 +40,20 @@ std::vector<Scenario> fileSetScenarios() {
     all.push_back({"undo",
                    {{"workfile.dat", "after update", "before update"}, {"workfile.bak", "before update", std::nullopt}},
                    [](ProgramFolder& f) { return Outcome::of(f.restoreUndoCopy()); }});
-    all.push_back({"list file",
-                   {{"quorva.lst", "\"/old.qvr\",10,20\r\n", "\"/new.qvr\"\r\n"}},
-                   [](ProgramFolder& f) { return Outcome::of(f.writeList({"/new.qvr", std::nullopt, std::nullopt})); }});
-    all.push_back({"save to a loan file",
-                   {{"loans/Home.qvr", "saved earlier", "current work"}, {"workfile.dat", "current work", "current work"}},
-                   [](ProgramFolder& f) {
-                       return Outcome::of(f.saveWorkFileTo(f.folder() / "loans" / "Home.qvr"));
-                   },
-                   /*primary=*/0, /*timeFrom=*/"workfile.dat"});
+    all.push_back({"list file", {{"quorva.lst", "\"/old.qvr\",10,20\r\n", "\"/new.qvr\"\r\n"}}, [](ProgramFolder& f) {
+                       return Outcome::of(f.writeList({"/new.qvr", std::nullopt, std::nullopt}));
+                   }});
+    all.push_back(
+        {"save to a loan file",
+         {{"loans/Home.qvr", "saved earlier", "current work"}, {"workfile.dat", "current work", "current work"}},
+         [](ProgramFolder& f) { return Outcome::of(f.saveWorkFileTo(f.folder() / "loans" / "Home.qvr")); },
+         /*primary=*/0,
+         /*timeFrom=*/"workfile.dat"});
     all.push_back({"open a loan file",
                    {{"workfile.dat", "current work", "opened loan"}, {"loans/Home.qvr", "opened loan", "opened loan"}},
                    [](ProgramFolder& f) { return Outcome::of(f.openLoanFile(f.folder() / "loans" / "Home.qvr")); },
-                   /*primary=*/0, /*timeFrom=*/"loans/Home.qvr"});
+                   /*primary=*/0,
+                   /*timeFrom=*/"loans/Home.qvr"});
     return all;
 }
 
@@ -123,7 +124,9 @@ std::vector<Scenario> commandScenarios() {
                    [loan, panel](ProgramFolder& f) { return Outcome::of(writeNewLoan(f, loan, panel.loanFileName)); },
                    // After a crash between the work file and the list file, computing
                    // again keeps the new loan as the undo copy: rightly so.
-                   /*primary=*/2, /*timeFrom=*/std::nullopt, /*repeatable=*/false});
+                   /*primary=*/2,
+                   /*timeFrom=*/std::nullopt,
+                   /*repeatable=*/false});
     all.push_back({"Update",
                    {{"workfile.dat", current, updated}, {"workfile.bak", older, current}},
                    [panel, window](ProgramFolder& f) { return outcomeOf(runUpdate(f, panel, window, kUs, kToday)); }});
@@ -136,7 +139,9 @@ std::vector<Scenario> commandScenarios() {
                        if (!run) return Outcome::failure(run.error().message);
                        return Outcome::of(run.value().loanFileCopy);
                    },
-                   /*primary=*/1, /*timeFrom=*/"workfile.dat", /*repeatable=*/false});
+                   /*primary=*/1,
+                   /*timeFrom=*/"workfile.dat",
+                   /*repeatable=*/false});
     return all;
 }
 

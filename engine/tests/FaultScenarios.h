@@ -51,8 +51,8 @@ struct Scenario {
 
 struct Tally {
     int scenarios = 0;
-    int injected = 0;   // calls made to fail or crash
-    int failures = 0;   // of them, reported failures
+    int injected = 0;  // calls made to fail or crash
+    int failures = 0;  // of them, reported failures
     int crashes = 0;
     int readOnly = 0;
     std::string summary() const {
@@ -97,9 +97,8 @@ inline int scratchFiles(const fs::path& dir) {
 inline void expectEachFileOldOrNew(const fs::path& dir, const Scenario& s, const std::string& where) {
     for (const FileState& f : s.files) {
         const auto now = contentOf(dir / f.name);
-        EXPECT_TRUE(now == f.before || now == f.after)
-            << where << ": " << f.name << " holds " << show(now) << ", neither " << show(f.before) << " nor "
-            << show(f.after);
+        EXPECT_TRUE(now == f.before || now == f.after) << where << ": " << f.name << " holds " << show(now)
+                                                       << ", neither " << show(f.before) << " nor " << show(f.after);
     }
 }
 

@@ -42,7 +42,8 @@ TEST(FileNumbers, NumbersRatesAndAmountsRefuseWhatDoesNotFit) {
     // once read as infinity and was written back as 0).
     EXPECT_EQ(parseFileSingle("7.37"), 7.37f);
     EXPECT_EQ(parseFileSingle("3.4028234e38"), std::numeric_limits<float>::max());
-    for (const char* text : {"1e39", "-1e39", "3.40283e38", "1e309", "inf"}) EXPECT_FALSE(parseFileSingle(text)) << text;
+    for (const char* text : {"1e39", "-1e39", "3.40283e38", "1e309", "inf"})
+        EXPECT_FALSE(parseFileSingle(text)) << text;
 
     EXPECT_EQ(parseFileMoney("922337203685477.5807"), Money::fromUnits(std::numeric_limits<std::int64_t>::max()));
     EXPECT_EQ(parseFileMoney("-.0041"), Money::fromUnits(-41));

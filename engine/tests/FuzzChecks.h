@@ -65,9 +65,9 @@ inline bool sameBits(float a, float b) { return std::bit_cast<std::uint32_t>(a) 
 inline bool sameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
 
 inline bool sameRecord(const PaymentRecord& a, const PaymentRecord& b) {
-    return a.yearTag == b.yearTag && a.paymentTag() == b.paymentTag() && a.number() == b.number() && a.date == b.date && sameBits(a.rate, b.rate) &&
-           a.payment == b.payment && a.interest == b.interest && a.principal == b.principal && a.extra == b.extra &&
-           a.balance == b.balance;
+    return a.yearTag == b.yearTag && a.paymentTag() == b.paymentTag() && a.number() == b.number() && a.date == b.date &&
+           sameBits(a.rate, b.rate) && a.payment == b.payment && a.interest == b.interest &&
+           a.principal == b.principal && a.extra == b.extra && a.balance == b.balance;
 }
 
 inline bool sameSummary(const std::optional<LoanSummary>& a, const std::optional<LoanSummary>& b) {
@@ -132,8 +132,7 @@ inline YearWindowInputs typedWindow(const YearViewModel& view, int rows, std::mi
     for (auto& extra : w.extras)
         if (pick() % 4 == 0) extra = kTyped[pick() % std::size(kTyped)];
     if (pick() % 3 == 0) w.rate = std::to_string(pick() % 31);
-    if (pick() % 3 == 0)
-        w.payment = us().currency(Money::fromUnits(static_cast<std::int64_t>(pick() % 100'000'000)));
+    if (pick() % 3 == 0) w.payment = us().currency(Money::fromUnits(static_cast<std::int64_t>(pick() % 100'000'000)));
     return w;
 }
 

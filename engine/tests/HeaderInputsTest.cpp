@@ -58,8 +58,8 @@ TEST(HeaderInputs, TermLabelsGiveUnitAndCount) {
         {"Months in Loan: ", "180", false, 180, "180"},
         {"Biweeks in Loan: ", "780", false, 780, "780"},
         {"Biweeks in Loan: ", "390", false, 390, "390"},
-        {"Weeks in Loan: ", "52", std::nullopt, std::nullopt, "52"},   // unknown label: unit and count unchanged
-        {"Years in Loan: ", "3000", true, std::nullopt, "3000"},         // 36000 does not fit the term count
+        {"Weeks in Loan: ", "52", std::nullopt, std::nullopt, "52"},  // unknown label: unit and count unchanged
+        {"Years in Loan: ", "3000", true, std::nullopt, "3000"},      // 36000 does not fit the term count
     };
     for (const Case& c : cases) {
         const HeaderInputs h = readHeaderInputs(header(c.label, c.term), us());
@@ -78,7 +78,7 @@ TEST(HeaderInputs, EmptyAndInvalidChangeNothing) {
     const std::string invalids[] = {
         "\"Loan Title: \",\"Home\"\r\n\"Amount of Loan ($): \",100000\r\n",
         "\"Loan Name: \",\"Home\"\r\n\"Amount ($): \",100000\r\n",
-        "\"Loan Name: \",\"Home\"\r\n",   // ends before the amount label
+        "\"Loan Name: \",\"Home\"\r\n",  // ends before the amount label
         std::string("\x89PNG\r\n\x1a\n\0\0", 10),
     };
     for (const auto& bytes : invalids) {

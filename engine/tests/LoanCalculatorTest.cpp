@@ -7,7 +7,8 @@ namespace quorvale {
 namespace {
 
 LoanCalculation calc(std::string amount, std::string rate, std::string term, std::string payment, bool years = true) {
-    return calculateLoan({std::move(amount), std::move(rate), std::move(term), std::move(payment), years}, LocaleRules{});
+    return calculateLoan({std::move(amount), std::move(rate), std::move(term), std::move(payment), years},
+                         LocaleRules{});
 }
 
 struct SolvedCase {
@@ -91,9 +92,11 @@ TEST(LoanCalculator, FailuresComputeNothing) {
         {"rate empty", {"100000", "", "30", "", true}, LoanCalculatorFailure::NotANumber},
         {"rate not a number", {"100000", "8x", "30", "", true}, LoanCalculatorFailure::NotANumber},
         {"term not a number", {"100000", "8", "thirty", "", true}, LoanCalculatorFailure::NotANumber},
-        {"two-line term result read as a term", {"100000", "8", "30.00 Years or\n360.01 Months", "", false},
+        {"two-line term result read as a term",
+         {"100000", "8", "30.00 Years or\n360.01 Months", "", false},
          LoanCalculatorFailure::NotANumber},
-        {"unpayable text read as a payment", {"", "8", "30", "Your Minimum Monthly Payment Is $666.67", true},
+        {"unpayable text read as a payment",
+         {"", "8", "30", "Your Minimum Monthly Payment Is $666.67", true},
          LoanCalculatorFailure::NotANumber},
         {"zero term", {"100000", "8", "0", "", true}, LoanCalculatorFailure::NotComputable},
         {"zero term without interest", {"100000", "0", "0", "", true}, LoanCalculatorFailure::NotComputable},
@@ -130,7 +133,7 @@ TEST(LoanCalculator, CurrencyWithoutSign) {
     LocaleSettings euro;
     euro.currencySymbol = "EUR ";
     EXPECT_EQ(currencyWithoutSign(99999.3771, LocaleRules(euro)), "99,999.38");
-    LocaleSettings german;   // "99.999,38 €"
+    LocaleSettings german;  // "99.999,38 €"
     german.decimalSeparator = ",";
     german.thousandsSeparator = ".";
     german.currencySymbol = "\xE2\x82\xAC";

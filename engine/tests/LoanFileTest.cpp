@@ -509,7 +509,7 @@ TEST(LoanFileOpening, ReadsTheFirstRecordsTheLastAndTheSummary) {
         if (wanted < 2000) expected.push_back(all.back());
         const std::size_t afterWanted = bytes.find(wanted < 2000 ? all[static_cast<std::size_t>(wanted)] : "\"*****\"");
         const std::size_t headEnd = afterWanted + 37;
-        const std::size_t tailStart = bytes.size() - 600;   // the summary and the rules are some 370 bytes
+        const std::size_t tailStart = bytes.size() - 600;  // the summary and the rules are some 370 bytes
         std::vector<std::pair<std::string_view, std::optional<std::string_view>>> reads = {{bytes, std::nullopt}};
         if (headEnd < tailStart)
             reads.push_back({std::string_view(bytes).substr(0, headEnd), std::string_view(bytes).substr(tailStart)});

@@ -58,12 +58,12 @@ std::string shown(const std::optional<Money>& m) { return m ? m->fileText() : "n
 double sample(std::mt19937_64& rng, int kind) {
     std::uniform_int_distribution<std::int64_t> units(-9'000'000'000'000'000LL, 9'000'000'000'000'000LL);
     switch (kind) {
-    case 0: {   // any mantissa, an exponent below 2^50; one in a hundred tiny or subnormal
+    case 0: {  // any mantissa, an exponent below 2^50; one in a hundred tiny or subnormal
         std::uniform_int_distribution<int> exponent(rng() % 100 == 0 ? -1080 : -80, 49);
-        const double mantissa = std::ldexp(static_cast<double>(rng() >> 11), -53);   // [0, 1)
+        const double mantissa = std::ldexp(static_cast<double>(rng() >> 11), -53);  // [0, 1)
         return std::ldexp(rng() & 1 ? -mantissa : mantissa, exponent(rng));
     }
-    case 1: {   // ten-thousandths and their neighbours
+    case 1: {  // ten-thousandths and their neighbours
         std::uniform_int_distribution<int> scale(0, 9);
         double v = static_cast<double>(units(rng) >> (4 * scale(rng))) / 10000.0;
         for (int steps = static_cast<int>(rng() % 4); steps > 0; --steps)
@@ -83,7 +83,7 @@ double sample(std::mt19937_64& rng, int kind) {
 
 TEST(MoneyFromDouble, MatchesTheExactExpansionAndTheFormerConversion) {
     ASSERT_NE(std::setlocale(LC_NUMERIC, nullptr), nullptr);
-    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");   // the former conversion needs it
+    ASSERT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");  // the former conversion needs it
     std::mt19937_64 rng(20261220);
     int mismatches = 0;
     for (int i = 0; i < kSamples && mismatches < 10; ++i) {
@@ -100,24 +100,27 @@ TEST(MoneyFromDouble, MatchesTheExactExpansionAndTheFormerConversion) {
 
 TEST(MoneyFromDouble, EdgeCases) {
     const double denormalMin = std::numeric_limits<double>::denorm_min();
-    const struct { double value; std::optional<std::int64_t> units; } cases[] = {
+    const struct {
+        double value;
+        std::optional<std::int64_t> units;
+    } cases[] = {
         {0.0, 0},
         {-0.0, 0},
         {denormalMin, 0},
         {-denormalMin, 0},
         {std::numeric_limits<double>::min(), 0},
-        {0.03125, 312},      // 1/32: an exact half on the fourth decimal goes to the even 312
-        {0.09375, 938},      // 3/32: ... and here up to the even 938
+        {0.03125, 312},  // 1/32: an exact half on the fourth decimal goes to the even 312
+        {0.09375, 938},  // 3/32: ... and here up to the even 938
         {-0.03125, -312},
         {-0.09375, -938},
-        {1.0 / 64, 156},     // .015625: below half of the fifth decimal
-        {0.00005, 1},        // the double lies just above the half
+        {1.0 / 64, 156},  // .015625: below half of the fifth decimal
+        {0.00005, 1},     // the double lies just above the half
         {-0.00005, -1},
-        {0.00015, 1},        // ... and this one just below
+        {0.00015, 1},  // ... and this one just below
         {std::nextafter(0.00005, 0.0), 0},
         {699.21448, 6992145},
         {100000.0, 1'000'000'000},
-        {std::ldexp(1.0, 49), 5'629'499'534'213'120'000},   // 2^49 x 10^4, no fraction bits left to round
+        {std::ldexp(1.0, 49), 5'629'499'534'213'120'000},  // 2^49 x 10^4, no fraction bits left to round
         {std::nextafter(9.2e14, 0.0), 9'199'999'999'999'998'750},
         {-std::nextafter(9.2e14, 0.0), -9'199'999'999'999'998'750},
         {9.2e14, std::nullopt},

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestValues.h"
 #include "engine/Date.h"
 #include "engine/Money.h"
 #include "engine/Rounding.h"
-#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +20,12 @@ namespace {
 using namespace test_values;
 
 TEST(Money, FileTextDropsZerosAndTheLeadingZero) {
-    const struct { const char* in; const char* out; } cases[] = {
-        {"100000", "100000"}, {"699.2145", "699.2145"}, {"625.0000", "625"}, {"0", "0"},
-        {".0083", ".0083"},   {"0.0083", ".0083"},      {"-.0041", "-.0041"}, {"74.2100", "74.21"},
-        {"-12.5", "-12.5"},   {"-0", "0"},
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"100000", "100000"}, {"699.2145", "699.2145"}, {"625.0000", "625"},  {"0", "0"},         {".0083", ".0083"},
+        {"0.0083", ".0083"},  {"-.0041", "-.0041"},     {"74.2100", "74.21"}, {"-12.5", "-12.5"}, {"-0", "0"},
     };
     for (const auto& c : cases) EXPECT_EQ(m(c.in).fileText(), c.out) << c.in;
     EXPECT_EQ(Money::fromUnits(std::numeric_limits<std::int64_t>::min()).fileText(), "-922337203685477.5808");
@@ -44,7 +46,8 @@ TEST(Money, FileTextHasEveryDigitAtEveryLength) {
         }
         return text;
     };
-    std::vector<std::int64_t> units = {std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max()};
+    std::vector<std::int64_t> units = {std::numeric_limits<std::int64_t>::min(),
+                                       std::numeric_limits<std::int64_t>::max()};
     for (int digits = 0; digits <= 18; ++digits) {
         std::int64_t power = 1;
         for (int k = 0; k < digits; ++k) power *= 10;
@@ -58,7 +61,10 @@ TEST(Money, FileTextHasEveryDigitAtEveryLength) {
 }
 
 TEST(Money, DecimalTextRoundsHalfToEvenBeyondFourDecimals) {
-    const struct { const char* in; std::int64_t units; } cases[] = {
+    const struct {
+        const char* in;
+        std::int64_t units;
+    } cases[] = {
         {"1.00005", 10000}, {"1.00015", 10002}, {"1.000050001", 10001}, {"-1.00005", -10000},
         {"1.00025", 10002}, {"2.", 20000},      {".5", 5000},
     };
@@ -80,19 +86,25 @@ TEST(Money, FileTextReadsBackOnEitherPath) {
         EXPECT_EQ(Money::fromDecimalText(fiveDecimals), value) << fiveDecimals;
     }
     const std::pair<const char*, std::int64_t> cases[] = {
-        {"99999999999999.9999", 999999999999999999}, {"922337203685477.5807", std::numeric_limits<std::int64_t>::max()},
-        {"+5.", 50000}, {"-0", 0}, {"00000000000000000012.5", 125000}, {"-.0001", -1}, {"-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
+        {"99999999999999.9999", 999999999999999999},
+        {"922337203685477.5807", std::numeric_limits<std::int64_t>::max()},
+        {"+5.", 50000},
+        {"-0", 0},
+        {"00000000000000000012.5", 125000},
+        {"-.0001", -1},
+        {"-922337203685477.5808", std::numeric_limits<std::int64_t>::min()},
     };
     for (const auto& [text, units] : cases) EXPECT_EQ(Money::fromDecimalText(text), Money::fromUnits(units)) << text;
-    for (const char* bad : {"", ".", "-", "+", "1.2.3", "1e5", "12a", " 1"}) EXPECT_FALSE(Money::fromDecimalText(bad)) << bad;
+    for (const char* bad : {"", ".", "-", "+", "1.2.3", "1e5", "12a", " 1"})
+        EXPECT_FALSE(Money::fromDecimalText(bad)) << bad;
 }
 
 TEST(Money, FromDoubleRoundsTheExactBinaryValueHalfToEven) {
     EXPECT_EQ(Money::fromDouble(699.21448)->units(), 6992145);
-    EXPECT_EQ(Money::fromDouble(0.00005)->units(), 1);       // the double lies just above the half
-    EXPECT_EQ(Money::fromDouble(0.00015)->units(), 1);       // ... and this one just below
+    EXPECT_EQ(Money::fromDouble(0.00005)->units(), 1);  // the double lies just above the half
+    EXPECT_EQ(Money::fromDouble(0.00015)->units(), 1);  // ... and this one just below
     EXPECT_EQ(Money::fromDouble(2.5)->units(), 25000);
-    EXPECT_EQ(Money::fromDouble(static_cast<double>(7.37f))->units(), 73700);   // 7.3699998...
+    EXPECT_EQ(Money::fromDouble(static_cast<double>(7.37f))->units(), 73700);  // 7.3699998...
     EXPECT_FALSE(Money::fromDouble(std::numeric_limits<double>::infinity()));
     EXPECT_FALSE(Money::fromDouble(std::numeric_limits<double>::quiet_NaN()));
     EXPECT_FALSE(Money::fromDouble(1e300));
@@ -107,15 +119,19 @@ TEST(Money, ProductsAndQuotientsAreExactThenHalfToEven) {
     EXPECT_EQ(Money::fromUnits(-15).dividedBy(10).units(), -2);
     EXPECT_EQ(Money::fromUnits(-25).dividedBy(10).units(), -2);
     EXPECT_EQ(Money::fromUnits(16).dividedBy(10).units(), 2);
-    EXPECT_EQ(m("0.0001").times(m("0.5")).units(), 0);       // .00005 -> 0
-    EXPECT_EQ(m("0.0003").times(m("0.5")).units(), 2);       // .00015 -> .0002
+    EXPECT_EQ(m("0.0001").times(m("0.5")).units(), 0);  // .00005 -> 0
+    EXPECT_EQ(m("0.0003").times(m("0.5")).units(), 2);  // .00015 -> .0002
     // Products beyond 64 bits stay exact through 128-bit intermediates.
     EXPECT_EQ(m("100000000000").times(m("30")), m("3000000000000"));
     EXPECT_EQ(m("12.34").times(7), m("86.38"));
 }
 
 TEST(Money, WholeCentsRoundHalvesUpAndDisplayCentsAwayFromZero) {
-    const struct { const char* in; std::int64_t whole; std::int64_t away; } cases[] = {
+    const struct {
+        const char* in;
+        std::int64_t whole;
+        std::int64_t away;
+    } cases[] = {
         {"699.2145", 69921, 69921}, {"699.215", 69922, 69922}, {"699.2149", 69921, 69921},
         {"-1.005", -100, -101},     {"-1.0051", -101, -101},   {"322.5705", 32257, 32257},
     };
@@ -138,8 +154,8 @@ TEST(Money, WholeCentsRoundHalvesUpAndDisplayCentsAwayFromZero) {
 struct EdgeCase {
     const char* name;
     std::function<Money()> operation;
-    std::optional<Money> result;   // empty: the operation throws
-    const char* operationWord;     // what the message names when it throws
+    std::optional<Money> result;  // empty: the operation throws
+    const char* operationWord;    // what the message names when it throws
 };
 void PrintTo(const EdgeCase& c, std::ostream* out) { *out << c.name; }
 
@@ -179,15 +195,26 @@ INSTANTIATE_TEST_SUITE_P(
         EdgeCase{"LargestMinusMinusAUnit", [] { return kLargest - -kUnit; }, std::nullopt, "a difference"},
         EdgeCase{"MinusOneMinusLargest", [] { return -kUnit - kLargest; }, kSmallest, ""},
         EdgeCase{"ZeroMinusSmallest", [] { return Money() - kSmallest; }, std::nullopt, "a difference"},
-        EdgeCase{"LargestAddedInPlace", [] { Money x = kLargest; x += kUnit; return x; }, std::nullopt, "a sum"},
-        EdgeCase{"SmallestTakenInPlace", [] { Money x = kSmallest; x -= kUnit; return x; }, std::nullopt,
-                 "a difference"},
+        EdgeCase{"LargestAddedInPlace",
+                 [] {
+                     Money x = kLargest;
+                     x += kUnit;
+                     return x;
+                 },
+                 std::nullopt, "a sum"},
+        EdgeCase{"SmallestTakenInPlace",
+                 [] {
+                     Money x = kSmallest;
+                     x -= kUnit;
+                     return x;
+                 },
+                 std::nullopt, "a difference"},
         EdgeCase{"NegatedLargest", [] { return -kLargest; }, Money::fromUnits(kMin + 1), ""},
         EdgeCase{"NegatedSmallest", [] { return -kSmallest; }, std::nullopt, "a negation"},
         // A whole factor: exact, or beyond the range (INT64_MAX is a multiple of 7).
         EdgeCase{"SeventhOfLargestTimesSeven", [] { return Money::fromUnits(kMax / 7).times(7); }, kLargest, ""},
-        EdgeCase{"HalfOfLargestAndAUnitTimesTwo", [] { return Money::fromUnits(kMax / 2 + 1).times(2); },
-                 std::nullopt, "a product"},
+        EdgeCase{"HalfOfLargestAndAUnitTimesTwo", [] { return Money::fromUnits(kMax / 2 + 1).times(2); }, std::nullopt,
+                 "a product"},
         EdgeCase{"SmallestTimesOne", [] { return kSmallest.times(1); }, kSmallest, ""},
         EdgeCase{"SmallestTimesMinusOne", [] { return kSmallest.times(-1); }, std::nullopt, "a product"},
         EdgeCase{"LargestWholeDollars", [] { return Money::fromWhole(kMax / Money::kScale); },
@@ -196,14 +223,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "a product"},
         // An amount factor: the 128-bit product rounded to four decimals must fit.
         EdgeCase{"LargestTimesOneDollar", [] { return kLargest.times(Money::fromWhole(1)); }, kLargest, ""},
-        EdgeCase{"LargestTimesADollarAndAUnit", [] { return kLargest.times(Money::fromUnits(10001)); },
-                 std::nullopt, "a quotient"},
+        EdgeCase{"LargestTimesADollarAndAUnit", [] { return kLargest.times(Money::fromUnits(10001)); }, std::nullopt,
+                 "a quotient"},
         EdgeCase{"SmallestTimesMinusOneDollar", [] { return kSmallest.times(Money::fromWhole(-1)); }, std::nullopt,
                  "a quotient"},
         // Half a unit below the largest rounds down to the even neighbour; half
         // a unit above it rounds up, out of the range.
-        EdgeCase{"QuotientHalfBelowLargestEven", [] { return halfEvenQuotient(2 * static_cast<__int128>(kMax) - 1, 2); },
-                 Money::fromUnits(kMax - 1), ""},
+        EdgeCase{"QuotientHalfBelowLargestEven",
+                 [] { return halfEvenQuotient(2 * static_cast<__int128>(kMax) - 1, 2); }, Money::fromUnits(kMax - 1),
+                 ""},
         EdgeCase{"QuotientRoundedPastLargest", [] { return halfEvenQuotient(2 * static_cast<__int128>(kMax) + 1, 2); },
                  std::nullopt, "a quotient"},
         EdgeCase{"QuotientOfTwiceLargest", [] { return halfEvenQuotient(2 * static_cast<__int128>(kMax), 1); },
@@ -275,7 +303,8 @@ TEST(Dates, TodayComesFromWholeSecondsPastTheNanosecondClockRange) {
         {"the last day a loan file holds", sys_days(9999y / December / 31)},
     };
     for (const auto& c : cases) {
-        const std::time_t noon = static_cast<std::time_t>(c.day.time_since_epoch().count()) * 86400 + std::time_t{12} * 3600;
+        const std::time_t noon =
+            static_cast<std::time_t>(c.day.time_since_epoch().count()) * 86400 + std::time_t{12} * 3600;
         EXPECT_EQ(localDateAt(noon), Date(c.day)) << c.what;
     }
 }

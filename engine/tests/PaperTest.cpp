@@ -8,13 +8,26 @@ namespace {
 
 TEST(Paper, LetterForTheLetterCountriesA4Elsewhere) {
     const std::pair<const char*, Paper> cases[] = {
-        {"en_US.UTF-8", Paper::Letter}, {"en_CA.UTF-8", Paper::Letter}, {"fr_CA.UTF-8", Paper::Letter},
-        {"es_MX.UTF-8", Paper::Letter}, {"en_PH.UTF-8", Paper::Letter}, {"fil_PH", Paper::Letter},
-        {"es_CL.UTF-8", Paper::Letter}, {"es_US", Paper::Letter},       {"en_US.ISO-8859-1@x", Paper::Letter},
-        {"en_GB.UTF-8", Paper::A4},     {"de_DE.UTF-8", Paper::A4},     {"fr_FR@euro", Paper::A4},
-        {"en_AU.UTF-8", Paper::A4},     {"es_ES.UTF-8", Paper::A4},     {"C", Paper::A4},
-        {"C.UTF-8", Paper::A4},         {"POSIX", Paper::A4},           {"", Paper::A4},
-        {"en", Paper::A4},              {"en_us.utf8", Paper::A4},   // territories are upper case
+        {"en_US.UTF-8", Paper::Letter},
+        {"en_CA.UTF-8", Paper::Letter},
+        {"fr_CA.UTF-8", Paper::Letter},
+        {"es_MX.UTF-8", Paper::Letter},
+        {"en_PH.UTF-8", Paper::Letter},
+        {"fil_PH", Paper::Letter},
+        {"es_CL.UTF-8", Paper::Letter},
+        {"es_US", Paper::Letter},
+        {"en_US.ISO-8859-1@x", Paper::Letter},
+        {"en_GB.UTF-8", Paper::A4},
+        {"de_DE.UTF-8", Paper::A4},
+        {"fr_FR@euro", Paper::A4},
+        {"en_AU.UTF-8", Paper::A4},
+        {"es_ES.UTF-8", Paper::A4},
+        {"C", Paper::A4},
+        {"C.UTF-8", Paper::A4},
+        {"POSIX", Paper::A4},
+        {"", Paper::A4},
+        {"en", Paper::A4},
+        {"en_us.utf8", Paper::A4},  // territories are upper case
     };
     for (const auto& [name, paper] : cases) EXPECT_EQ(paperOfLocale(name), paper) << name;
 }

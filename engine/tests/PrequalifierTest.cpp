@@ -42,13 +42,17 @@ TEST_F(PrequalifierTest, SalaryOfFiveThousandOverThirtyYearsAtEight) {
 }
 
 TEST_F(PrequalifierTest, IncomeFromAllThreeBoxesAndDebtsFromAllThree) {
-    type({{In::GrossSalary, "$3,000.00"}, {In::OtherSalary, "1500"}, {In::AdditionalIncome, "500.50"},
-          {In::AutomobilePayment, "100"}, {In::CreditCardPayment, "50.25"}, {In::OtherLoanPayment, "25"}});
-    EXPECT_EQ(r().totalIncome, "$1,650.17");   // 5000.50 x 33 % = 1650.165
+    type({{In::GrossSalary, "$3,000.00"},
+          {In::OtherSalary, "1500"},
+          {In::AdditionalIncome, "500.50"},
+          {In::AutomobilePayment, "100"},
+          {In::CreditCardPayment, "50.25"},
+          {In::OtherLoanPayment, "25"}});
+    EXPECT_EQ(r().totalIncome, "$1,650.17");  // 5000.50 x 33 % = 1650.165
     EXPECT_EQ(r().totalDebts, "$175.25");
-    EXPECT_EQ(r().monthlyMortgage, "$1,474.92");   // 1650.165 - 175.25
-    EXPECT_EQ(r().monthlyPrincipleInterest, "$1,179.93");   // x 0.8 = 1179.932
-    EXPECT_EQ(r().maxHomeLoan, "");   // years and rate missing
+    EXPECT_EQ(r().monthlyMortgage, "$1,474.92");           // 1650.165 - 175.25
+    EXPECT_EQ(r().monthlyPrincipleInterest, "$1,179.93");  // x 0.8 = 1179.932
+    EXPECT_EQ(r().maxHomeLoan, "");                        // years and rate missing
 }
 
 TEST_F(PrequalifierTest, FractionOfAYearIsDropped) {
@@ -64,15 +68,15 @@ TEST_F(PrequalifierTest, DebtsAboveTheShareGiveNegativeResults) {
     type({{In::GrossSalary, "1000"}, {In::CreditCardPayment, "500"}, {In::Years, "30"}, {In::Rate, "8"}});
     EXPECT_EQ(r().monthlyMortgage, "($170.00)");
     EXPECT_EQ(r().monthlyPrincipleInterest, "($136.00)");
-    EXPECT_EQ(r().maxHomeLoan, "($18,535.00)");   // floor(-18534.7...)
+    EXPECT_EQ(r().maxHomeLoan, "($18,535.00)");  // floor(-18534.7...)
     EXPECT_EQ(r().minimumDownPayment, "($975.53)");
 }
 
 TEST_F(PrequalifierTest, ZeroRateRepaysWithoutInterest) {
     type({{In::GrossSalary, "5000"}, {In::Years, "30"}, {In::Rate, "0"}});
-    EXPECT_EQ(r().maxHomeLoan, "$475,200.00");   // 1320 x 360
+    EXPECT_EQ(r().maxHomeLoan, "$475,200.00");  // 1320 x 360
     EXPECT_EQ(r().minimumDownPayment, "$25,010.53");
-    EXPECT_EQ(maximumLoan(Money::fromUnits(13'200'001), 360, 0.0f), 475200);   // 1320.0001 x 360 rounded down
+    EXPECT_EQ(maximumLoan(Money::fromUnits(13'200'001), 360, 0.0f), 475200);  // 1320.0001 x 360 rounded down
     EXPECT_EQ(maximumLoan(-Money::fromUnits(13'200'001), 360, 0.0f), -475201);
 }
 
@@ -84,7 +88,7 @@ TEST_F(PrequalifierTest, NonNumbersBeepAndEmptyWhatTheStepsSay) {
     EXPECT_EQ(r().totalDebts, "");
     EXPECT_EQ(r().monthlyMortgage, "");
     EXPECT_EQ(r().monthlyPrincipleInterest, "");
-    EXPECT_EQ(r().maxHomeLoan, "$179,894.00");   // the later results keep what they show
+    EXPECT_EQ(r().maxHomeLoan, "$179,894.00");  // the later results keep what they show
     EXPECT_EQ(r().minimumDownPayment, "$9,468.11");
 
     model.setText(In::OtherSalary, "");
@@ -97,9 +101,9 @@ TEST_F(PrequalifierTest, NonNumbersBeepAndEmptyWhatTheStepsSay) {
     EXPECT_EQ(beeps, 3);
     EXPECT_EQ(r().monthlyPrincipleInterest, "$1,320.00");
     EXPECT_EQ(r().maxHomeLoan, "");
-    EXPECT_EQ(r().minimumDownPayment, "$9,468.11");   // MDP keeps what it shows
+    EXPECT_EQ(r().minimumDownPayment, "$9,468.11");  // MDP keeps what it shows
 
-    model.setText(In::Rate, "");   // empty: no beep, all three loan results empty
+    model.setText(In::Rate, "");  // empty: no beep, all three loan results empty
     EXPECT_EQ(beeps, 3);
     EXPECT_EQ(r().minimumDownPayment, "");
 
@@ -117,7 +121,7 @@ TEST_F(PrequalifierTest, LeavingAnIncomeOrDebtBoxRewritesItAsCurrency) {
     EXPECT_EQ(model.text(In::GrossSalary), "$5,000.56");
     EXPECT_EQ(model.text(In::CreditCardPayment), "$12.00");
     EXPECT_EQ(model.text(In::Years), "30");
-    EXPECT_EQ(r().totalIncome, "$1,650.18");   // recomputed from the rewritten text
+    EXPECT_EQ(r().totalIncome, "$1,650.18");  // recomputed from the rewritten text
 
     model.setText(In::OtherSalary, "n/a");
     model.leave(In::OtherSalary);
@@ -134,7 +138,7 @@ TEST_F(PrequalifierTest, DownPaymentBelowTheMinimumIsRefused) {
     EXPECT_EQ(r().affordHouseCost, "");
     EXPECT_EQ(model.text(In::DownPayment), "9000");
 
-    model.setText(In::DownPayment, "90000");   // typing again hides the red line
+    model.setText(In::DownPayment, "90000");  // typing again hides the red line
     EXPECT_FALSE(r().downPayExShown);
     model.leave(In::DownPayment);
     EXPECT_EQ(model.text(In::DownPayment), "$90,000.00");
@@ -180,7 +184,7 @@ TEST_F(PrequalifierTest, ShownHouseCostWaitsForTheNextConfirmation) {
     EXPECT_EQ(r().affordHouseCost, "$199,894.00");
     model.leave(In::DownPayment);
     EXPECT_EQ(r().affordHouseCost, "$167,186.00");
-    model.setText(In::Years, "");   // step 6 empties it
+    model.setText(In::Years, "");  // step 6 empties it
     EXPECT_EQ(r().affordHouseCost, "");
 }
 
@@ -240,7 +244,7 @@ TEST(Prequalification, FiguresBeyondAnyLoanShowNothing) {
     model.setText(In::GrossSalary, "5000");
     model.setText(In::Years, "1e9");
     model.setText(In::Rate, "8");
-    EXPECT_EQ(model.results().maxHomeLoan, "");   // "1e9" is no number
+    EXPECT_EQ(model.results().maxHomeLoan, "");  // "1e9" is no number
     model.setText(In::Years, "100000000");
     EXPECT_EQ(model.results().maxHomeLoan, "");
     EXPECT_EQ(model.results().minimumDownPayment, "");

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/FileLock.h"
-#include "engine/ProgramFolder.h"
 #include "engine/FolderLock.h"
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"

@@ -6,15 +6,15 @@
 // After every step the work file keeps every rule of the format, writes back
 // to the same bytes, and the undo copy is the file before the step.
 
-#include "engine/ProgramFolder.h"
+#include "TestValues.h"
 #include "engine/HeaderInputs.h"
 #include "engine/NewLoan.h"
+#include "engine/ProgramFolder.h"
 #include "engine/Rounding.h"
 #include "engine/Update.h"
 #include "engine/YearPage.h"
 #include "engine/tests/LoanInvariants.h"
 #include "engine/tests/TempFolder.h"
-#include "TestValues.h"
 
 #include <gtest/gtest.h>
 
@@ -111,8 +111,8 @@ public:
     std::string term(bool biweekly, bool years) {
         const int kind = between(0, 29);
         if (years) {
-            if (kind == 0) return "0.0833";                     // one month (two biweekly payments)
-            if (kind == 1) return biweekly ? "1260.25" : "2730.58";   // 32766 and 32767 payments
+            if (kind == 0) return "0.0833";                          // one month (two biweekly payments)
+            if (kind == 1) return biweekly ? "1260.25" : "2730.58";  // 32766 and 32767 payments
             if (kind == 2) return plainNumberText(real(41, biweekly ? 1260 : 2730), 5, LeadingZero::Keep);
             if (kind < 8) return plainNumberText(between(1, 80) / 2.0, 7, LeadingZero::Keep);
             return std::to_string(between(1, 40));
@@ -133,7 +133,8 @@ public:
             while (!year(y).is_leap()) ++y;
             d = year(y) / February / 29;
         } else if (kind == 1) {
-            const year_month_day_last last{year(between(1950, 2035)) / month(static_cast<unsigned>(between(1, 12))) / std::chrono::last};
+            const year_month_day_last last{year(between(1950, 2035)) / month(static_cast<unsigned>(between(1, 12))) /
+                                           std::chrono::last};
             d = Date(last);
         } else {
             d = year(between(1950, 2035)) / month(static_cast<unsigned>(between(1, 12))) /
@@ -179,7 +180,9 @@ public:
         const auto term = kUs.parseNumber(in.term);
         const auto amount = kUs.parseMoney(in.amount);
         if (!term || !amount) return;
-        const TermUnit unit = in.unitYears ? TermUnit::Years : isBiweeklyKind(in.kind) ? TermUnit::Biweeks : TermUnit::Months;
+        const TermUnit unit = in.unitYears              ? TermUnit::Years
+                              : isBiweeklyKind(in.kind) ? TermUnit::Biweeks
+                                                        : TermUnit::Months;
         const auto counts = termCounts(unit, *term, isBiweeklyKind(in.kind));
         if (!counts) return;
         const Money least = Money::fromUnits(Money::kScale / 100).times(counts->payments);
@@ -195,10 +198,10 @@ public:
     std::string extra(Money balance) {
         switch (between(0, 7)) {
         case 0: return "";
-        case 1: return "abc";   // not a number: no extra payment
-        case 2: return kUs.currency(balance.times(2) + Money::fromWhole(1));   // more than the balance
-        case 3: return kUs.currency(balance);                                  // the balance exactly
-        case 4: return "-" + std::to_string(between(1, 500));                  // a negative extra
+        case 1: return "abc";                                                 // not a number: no extra payment
+        case 2: return kUs.currency(balance.times(2) + Money::fromWhole(1));  // more than the balance
+        case 3: return kUs.currency(balance);                                 // the balance exactly
+        case 4: return "-" + std::to_string(between(1, 500));                 // a negative extra
         default: return kUs.currency(Money::fromUnits(static_cast<std::int64_t>(between(1, 5'000'000)) * 100));
         }
     }
@@ -383,9 +386,9 @@ private:
     MainInputs panel_;
     std::optional<Version> current_;
     std::optional<Version> undo_;
-    bool lowered_ = false;   // the payment typed is below the one shown
-    bool nonPositivePayment_ = false;   // the payment box holds zero or less
-    bool refusableExtra_ = false;   // an extra box holds a negative or too large amount
+    bool lowered_ = false;             // the payment typed is below the one shown
+    bool nonPositivePayment_ = false;  // the payment box holds zero or less
+    bool refusableExtra_ = false;      // an extra box holds a negative or too large amount
 };
 
 void runSequences(std::uint64_t seed, std::optional<LoanKind> firstKind, int loans, int longLoans, Counts& counts) {
@@ -472,7 +475,7 @@ TEST(Properties, InputsJustBeyondTheLimitsAreRefused) {
         const char* term;
         bool years;
         LoanKind kind;
-        std::string_view field;   // empty: accepted
+        std::string_view field;  // empty: accepted
     };
     const Case cases[] = {
         {"1", "7.5", "1", false, LoanKind::Fixed, {}},

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/Report.h"
 #include "TestValues.h"
+#include "engine/Report.h"
 #include "engine/testing/TestLoans.h"
 
 #include <gtest/gtest.h>
@@ -128,8 +128,7 @@ ReportStream withoutRunningHeads(const ReportStream& s) {
     for (const ReportOp& op : s) {
         if (op.kind == ReportOp::Kind::RunningHeadBegin || op.kind == ReportOp::Kind::RunningHeadEnd)
             inHead = op.kind == ReportOp::Kind::RunningHeadBegin;
-        else if (!inHead)
-            out.push_back(op);
+        else if (!inHead) out.push_back(op);
     }
     return out;
 }
@@ -146,8 +145,7 @@ const ReportOp* findText(const ReportStream& s, std::string_view text) {
     for (const ReportOp& op : s) {
         if (op.kind == ReportOp::Kind::RunningHeadBegin || op.kind == ReportOp::Kind::RunningHeadEnd)
             inHead = op.kind == ReportOp::Kind::RunningHeadBegin;
-        else if (!inHead && op.kind == ReportOp::Kind::Text && op.text == text)
-            return &op;
+        else if (!inHead && op.kind == ReportOp::Kind::Text && op.text == text) return &op;
     }
     return nullptr;
 }
@@ -238,13 +236,35 @@ TEST(Report, RendersAsTextAtCharacterColumns) {
                             {90, "Months in Loan:  360"}}));
     EXPECT_EQ(p[7], lineOf({{10, "Loan Starting Date:  11/10/1997"}, {50, "Loan Type:  Fixed Rate"}}));
     EXPECT_EQ(p[8], "");
-    EXPECT_EQ(p[9], lineOf({{5, "Year"}, {13, "Pay #"}, {27, "Date"}, {38, "Rate"}, {50, "MonthlyPay"},
-                            {65, "Interest"}, {77, "Principle"}, {91, "Extra Pay"}, {107, "Balance"}}));
-    EXPECT_EQ(p[10], lineOf({{6, " 1"}, {13, " 1"}, {25, "12/10/1997"}, {40, " 7.5 %"}, {55, "$699.21"},
-                             {70, "$625.00"}, {83, "$74.21"}, {98, "$0.00"}, {115, "$99,925.79"}}));
-    EXPECT_EQ(p[11], lineOf({{6, " 1"}, {13, " 2"}, {25, "01/10/1998"}, {40, " 7.5 %"}, {55, "$699.21"},
-                             {70, "$624.54"}, {83, "$74.68"}, {98, "$0.00"}, {115, "$99,851.11"}}));
-    EXPECT_EQ(p[22], lineOf({{6, "Year  1  Total"}, {50, "$8,390.57"}, {64, "$7,468.74"}, {76, "$921.83"}, {90, "$0.00"}}));
+    EXPECT_EQ(p[9], lineOf({{5, "Year"},
+                            {13, "Pay #"},
+                            {27, "Date"},
+                            {38, "Rate"},
+                            {50, "MonthlyPay"},
+                            {65, "Interest"},
+                            {77, "Principle"},
+                            {91, "Extra Pay"},
+                            {107, "Balance"}}));
+    EXPECT_EQ(p[10], lineOf({{6, " 1"},
+                             {13, " 1"},
+                             {25, "12/10/1997"},
+                             {40, " 7.5 %"},
+                             {55, "$699.21"},
+                             {70, "$625.00"},
+                             {83, "$74.21"},
+                             {98, "$0.00"},
+                             {115, "$99,925.79"}}));
+    EXPECT_EQ(p[11], lineOf({{6, " 1"},
+                             {13, " 2"},
+                             {25, "01/10/1998"},
+                             {40, " 7.5 %"},
+                             {55, "$699.21"},
+                             {70, "$624.54"},
+                             {83, "$74.68"},
+                             {98, "$0.00"},
+                             {115, "$99,851.11"}}));
+    EXPECT_EQ(p[22],
+              lineOf({{6, "Year  1  Total"}, {50, "$8,390.57"}, {64, "$7,468.74"}, {76, "$921.83"}, {90, "$0.00"}}));
 }
 
 TEST(Report, TextPutsAnItemWhoseColumnIsPassedOnTheNextLine) {
@@ -262,11 +282,11 @@ TEST(Report, TextPutsAnItemWhoseColumnIsPassedOnTheNextLine) {
         s.push_back(op);
     };
     text(3, "abcdefgh");
-    text(5, "x");          // passed: column 5 of the next line
-    text(6, "y");          // exactly at the position: stays
+    text(5, "x");  // passed: column 5 of the next line
+    text(6, "y");  // exactly at the position: stays
     simple(ReportOp::Kind::EndLine);
     simple(ReportOp::Kind::BlankLine);
-    text(2, "\xC3\xA9t\xC3\xA9");   // columns count characters, not bytes
+    text(2, "\xC3\xA9t\xC3\xA9");  // columns count characters, not bytes
     text(6, "z");
     simple(ReportOp::Kind::NewPage);
     text(1, "page");
@@ -291,7 +311,7 @@ TEST(Report, ThirtyYearLoanByAnniversaryYearPrintsEightPagesWithOneTotalPerYear)
         EXPECT_EQ(countLines(pages[i], "MonthlyPay"), 1);
         EXPECT_EQ(countLines(pages[i], "Total Interest Payment:"), 0);
     }
-    EXPECT_EQ(countLines(pages, "Based on Anniversary Year"), 1);   // the title on page 1 only
+    EXPECT_EQ(countLines(pages, "Based on Anniversary Year"), 1);  // the title on page 1 only
     const std::vector<std::string> lastTotals = totalLines(pages[7]);
     ASSERT_EQ(lastTotals.size(), 2u);
     EXPECT_EQ(label(lastTotals[0]), "Year  29  Total");
@@ -314,7 +334,8 @@ TEST(Report, TwentyYearLoanEndsOnPageFiveWithoutASixthPage) {
     const LoanFile loan = workFile(terms);
     ASSERT_LT(loan.records.back().balance, Money::fromUnits(5000));
     const ReportStream s = report(loan, ReportKind::EntireLoanByAnniversaryYear);
-    EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ReportOp& op) { return op.kind == ReportOp::Kind::NewPage; }), 4);
+    EXPECT_EQ(std::count_if(s.begin(), s.end(), [](const ReportOp& op) { return op.kind == ReportOp::Kind::NewPage; }),
+              4);
     const std::vector<Page> pages = pagesOf(s);
     ASSERT_EQ(pages.size(), 5u);
     EXPECT_EQ(totalLines(pages[4]).size(), 4u);
@@ -366,15 +387,20 @@ TEST(Report, LoanPaidOffMidYearEndsWithAPartialTotalAndTheSavings) {
     }
     EXPECT_EQ(rows(pages.back()).size(), static_cast<std::size_t>(last.number() - 48 * (pages.size() - 1)));
     const LocaleRules us;
-    EXPECT_EQ(countLines(pages.back(), "Total Payment Without Any Early Payment:  " + us.currency(loan.summary->withoutPrepayments)), 1);
-    EXPECT_EQ(countLines(pages.back(), "Interest Saved From The Extra Principle Payments:  " + us.currency(loan.summary->interestSaved)), 1);
+    EXPECT_EQ(countLines(pages.back(),
+                         "Total Payment Without Any Early Payment:  " + us.currency(loan.summary->withoutPrepayments)),
+              1);
+    EXPECT_EQ(countLines(pages.back(), "Interest Saved From The Extra Principle Payments:  " +
+                                           us.currency(loan.summary->interestSaved)),
+              1);
 }
 
 TEST(Report, NewLoanSummaryShowsOnlyTheTwoTotals) {
     const ReportStream s = report(exampleLoan(), ReportKind::EntireLoanByAnniversaryYear);
     const std::vector<Page> pages = pagesOf(s);
     const Page& last = pages.back();
-    const auto at = std::find_if(last.begin(), last.end(), [](const std::string& l) { return contains(l, "Year  30  Total"); });
+    const auto at =
+        std::find_if(last.begin(), last.end(), [](const std::string& l) { return contains(l, "Year  30  Total"); });
     ASSERT_NE(at, last.end());
     const Page tail(at + 1, last.end());
     EXPECT_EQ(tail, (Page{"", "", std::string(9, ' ') + "Total Interest Payment:  $151,715.60", "",
@@ -411,7 +437,7 @@ TEST(Report, BiweeklyLayoutPrintsTwoGroupsOfTwentySixToAPage) {
 TEST(Report, LayoutFollowsTheShownKindNotTheStoredOne) {
     TestLoan terms;
     terms.payments = 120;
-    const LoanFile loan = workFile(terms);   // stored "Fixed Rate"
+    const LoanFile loan = workFile(terms);  // stored "Fixed Rate"
     const ReportStream s = report(loan, ReportKind::EntireLoanByAnniversaryYear, {}, LoanKind::Biweekly);
     EXPECT_NE(findText(s, "BiweeklyPay"), nullptr);
     EXPECT_NE(findText(s, "Loan Type:  Fixed Rate"), nullptr);
@@ -427,13 +453,13 @@ TEST(Report, LayoutFollowsTheShownKindNotTheStoredOne) {
 
 TEST(Report, CalendarYearGroupsRunFromJanuaryToDecember) {
     TestLoan terms;
-    terms.start = 2020y / May / 15;   // first payment in June 2020
+    terms.start = 2020y / May / 15;  // first payment in June 2020
     terms.payments = 180;
     const ReportStream s = report(workFile(terms), ReportKind::EntireLoanByCalendarYear);
     EXPECT_NE(findText(s, "Quorvale: Loan Amortization Based on Calendar Year"), nullptr);
     const std::vector<Page> pages = pagesOf(s);
     const std::vector<std::string> totals = totalLines(pages);
-    ASSERT_EQ(totals.size(), 16u);   // Jun 2020 .. May 2035
+    ASSERT_EQ(totals.size(), 16u);  // Jun 2020 .. May 2035
     EXPECT_EQ(label(totals[0]), "2020  Total");
     EXPECT_EQ(label(totals[1]), "2021  Total");
     EXPECT_EQ(label(totals[15]), "2035  Total");
@@ -455,7 +481,7 @@ LoanFile biweeklyWith27DatesIn2015() {
     TestLoan terms;
     terms.kind = LoanKind::Biweekly;
     terms.payments = 130;
-    terms.start = 2014y / December / 18;   // payments on Jan 1 and Dec 31, 2015
+    terms.start = 2014y / December / 18;  // payments on Jan 1 and Dec 31, 2015
     return workFile(terms);
 }
 
@@ -493,9 +519,10 @@ TEST(Report, SpecificCalendarYearListsOnlyTheFirstTwentySixPaymentsOfSuchAYear) 
 TEST(Report, SingleYearReportHasItsOwnHeadAndNoPageNumber) {
     const ReportStream s = report(exampleLoan(), ReportKind::AnniversaryYear, "5");
     const ReportStream printed = withoutRunningHeads(s);
-    EXPECT_EQ(std::count_if(printed.begin(), printed.end(), [](const ReportOp& op) {
-                  return op.kind == ReportOp::Kind::PageNumber || op.kind == ReportOp::Kind::NewPage;
-              }),
+    EXPECT_EQ(std::count_if(printed.begin(), printed.end(),
+                            [](const ReportOp& op) {
+                                return op.kind == ReportOp::Kind::PageNumber || op.kind == ReportOp::Kind::NewPage;
+                            }),
               0);
     const std::vector<Page> pages = pagesOf(s);
     ASSERT_EQ(pages.size(), 1u);
@@ -512,12 +539,12 @@ TEST(Report, SingleYearReportHasItsOwnHeadAndNoPageNumber) {
     EXPECT_EQ(field(listed[11], 13), "60");
     EXPECT_EQ(totalLines(p).size(), 1u);
     EXPECT_EQ(label(totalLines(p)[0]), "Year  5  Total");
-    EXPECT_EQ(countLines(p, "Total Interest Payment:  $151,715.60"), 1);   // always the whole loan
+    EXPECT_EQ(countLines(p, "Total Interest Payment:  $151,715.60"), 1);  // always the whole loan
 }
 
 TEST(Report, SpecificAnniversaryYearOfTheLastPartialYear) {
     TestLoan terms;
-    terms.payments = 186;   // 15.5 years: year 16 holds six payments
+    terms.payments = 186;  // 15.5 years: year 16 holds six payments
     const LoanFile loan = workFile(terms);
     const std::vector<Page> pages = pagesOf(report(loan, ReportKind::AnniversaryYear, "16"));
     const std::vector<std::string> listed = rows(pages[0]);
@@ -530,7 +557,7 @@ TEST(Report, SpecificAnniversaryYearOfTheLastPartialYear) {
 }
 
 TEST(Report, SpecificCalendarYearOfTheFirstPartialYear) {
-    const LoanFile loan = exampleLoan();   // first payment December 1997
+    const LoanFile loan = exampleLoan();  // first payment December 1997
     const std::vector<Page> pages = pagesOf(report(loan, ReportKind::CalendarYear, "1997"));
     const std::vector<std::string> listed = rows(pages[0]);
     ASSERT_EQ(listed.size(), 1u);
@@ -552,10 +579,10 @@ TEST(Report, YearWithoutPaymentsPrintsTheLoanBlockAndTheSummaryOnly) {
         const char* typed;
     };
     const Case cases[] = {
-        {ReportKind::AnniversaryYear, "31"},  {ReportKind::AnniversaryYear, "0"},
-        {ReportKind::AnniversaryYear, "-3"},  {ReportKind::AnniversaryYear, "abc"},
-        {ReportKind::AnniversaryYear, ""},    {ReportKind::AnniversaryYear, "99999999999999999999"},
-        {ReportKind::CalendarYear, "2030"},   {ReportKind::CalendarYear, "1996"},
+        {ReportKind::AnniversaryYear, "31"}, {ReportKind::AnniversaryYear, "0"},
+        {ReportKind::AnniversaryYear, "-3"}, {ReportKind::AnniversaryYear, "abc"},
+        {ReportKind::AnniversaryYear, ""},   {ReportKind::AnniversaryYear, "99999999999999999999"},
+        {ReportKind::CalendarYear, "2030"},  {ReportKind::CalendarYear, "1996"},
         {ReportKind::CalendarYear, "x1997"},
     };
     for (const Case& c : cases) {
@@ -686,14 +713,15 @@ TEST(ReportYearLists, TheCalendarYearOfferedIsOneTheLoanHas) {
     in.start = "11/10/1997";
     in.kind = LoanKind::Fixed;
     const std::pair<Date, const char*> cases[] = {
-        {2024y / March / 5, "2024"},   // within the loan
-        {2040y / June / 1, "2027"},    // paid off in 2027 (a 30-year loan from November 1997)
-        {1990y / January / 1, "1997"}, // before the first payment
+        {2024y / March / 5, "2024"},    // within the loan
+        {2040y / June / 1, "2027"},     // paid off in 2027 (a 30-year loan from November 1997)
+        {1990y / January / 1, "1997"},  // before the first payment
     };
     for (const auto& [today, expected] : cases) {
         const ReportYearLists lists = reportYearLists(in, "Years", today, LocaleRules());
         EXPECT_EQ(lists.calendarYearText, expected);
-        EXPECT_NE(std::find(lists.calendarYears.begin(), lists.calendarYears.end(), expected), lists.calendarYears.end());
+        EXPECT_NE(std::find(lists.calendarYears.begin(), lists.calendarYears.end(), expected),
+                  lists.calendarYears.end());
     }
 }
 
@@ -726,13 +754,13 @@ TEST(ReportTableShifts, AWideFigureMovesItsNeighbourAndEveryColumnAfterIt) {
     // 23 with a gap of 1: it moves 3; column 3 keeps its distance from 2.
     // Line 1: a total in column 0 reaching 18 pushes column 2 (at 19) by
     // 0 only, since the move from line 0 is larger already.
-    const std::vector<TableItem> items = {{0, 0, 0, 3},  {0, 1, 10, 12}, {0, 2, 20, 4}, {0, 3, 30, 4},
-                                          {1, 0, 0, 18}, {1, 2, 19, 3}};
+    const std::vector<TableItem> items = {{0, 0, 0, 3},  {0, 1, 10, 12}, {0, 2, 20, 4},
+                                          {0, 3, 30, 4}, {1, 0, 0, 18},  {1, 2, 19, 3}};
     EXPECT_EQ(tableCellShifts(items, 1), (std::vector<double>{0, 0, 3, 3}));
     // A line whose later columns are closer together needs more: there column
     // 2's item ends at 29, 32 once moved, so column 3 (at 26) starts at 33.
-    const std::vector<TableItem> tight = {{0, 0, 0, 3}, {0, 1, 10, 12}, {0, 2, 20, 4}, {0, 3, 30, 4},
-                                          {1, 2, 20, 9}, {1, 3, 26, 2}};
+    const std::vector<TableItem> tight = {{0, 0, 0, 3},  {0, 1, 10, 12}, {0, 2, 20, 4},
+                                          {0, 3, 30, 4}, {1, 2, 20, 9},  {1, 3, 26, 2}};
     EXPECT_EQ(tableCellShifts(tight, 1), (std::vector<double>{0, 0, 3, 7}));
 }
 
@@ -740,8 +768,16 @@ TEST(ReportTableShifts, TheProgramsOwnAmountsKeepTheirColumns) {
     // The example loan prints at the columns of the layout table (the row
     // and total line of RendersAsTextAtCharacterColumns): no column moves.
     const std::string text = renderReportText(report(exampleLoan(), ReportKind::AnniversaryYear, "1"));
-    EXPECT_NE(text.find(lineOf({{6, " 1"}, {13, " 1"}, {25, "12/10/1997"}, {40, " 7.5 %"}, {55, "$699.21"},
-                                {70, "$625.00"}, {83, "$74.21"}, {98, "$0.00"}, {115, "$99,925.79"}}) + "\n"),
+    EXPECT_NE(text.find(lineOf({{6, " 1"},
+                                {13, " 1"},
+                                {25, "12/10/1997"},
+                                {40, " 7.5 %"},
+                                {55, "$699.21"},
+                                {70, "$625.00"},
+                                {83, "$74.21"},
+                                {98, "$0.00"},
+                                {115, "$99,925.79"}}) +
+                        "\n"),
               std::string::npos);
 }
 
@@ -764,7 +800,7 @@ TEST(ReportTableShifts, AHundredBillionDollarLoanPrintsEachRowOnOneLine) {
         // Nine values a blank apart or more: no two run together.
         std::istringstream words(line);
         std::vector<std::string> w{std::istream_iterator<std::string>(words), std::istream_iterator<std::string>()};
-        ASSERT_EQ(w.size(), 10u) << line;   // "7.5" and "%" are two words
+        ASSERT_EQ(w.size(), 10u) << line;  // "7.5" and "%" are two words
         EXPECT_EQ(std::count(line.begin(), line.end(), '$'), 5) << line;
     }
     EXPECT_EQ(rowLines, 48);
@@ -792,7 +828,7 @@ TEST(Report, TheSummaryIsOneBlockWithARunningHeadBeforeIt) {
         const auto head = at(ReportOp::Kind::RunningHeadBegin);
         const auto headEnd = at(ReportOp::Kind::RunningHeadEnd);
         ASSERT_LT(head, headEnd);
-        ASSERT_EQ((head + 1)->kind, ReportOp::Kind::Font);   // sets its own font
+        ASSERT_EQ((head + 1)->kind, ReportOp::Kind::Font);  // sets its own font
         std::vector<std::string> texts;
         for (auto it = head; it != headEnd; ++it)
             if (it->kind == ReportOp::Kind::Text) texts.push_back(it->text);

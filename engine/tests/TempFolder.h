@@ -3,10 +3,10 @@
 // A fresh folder under the system's temporary folder, removed afterwards,
 // and whole-file reads for the tests.
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace quorvale::faults {
 

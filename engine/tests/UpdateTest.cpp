@@ -31,8 +31,7 @@ Error rejected(const LoanFile& old, const MainInputs& main, const YearWindowInpu
     return !result ? result.error() : Error{};
 }
 
-void expectSummary(const LoanFile& f, const char* interest, const char* total, const char* without,
-                   const char* saved) {
+void expectSummary(const LoanFile& f, const char* interest, const char* total, const char* without, const char* saved) {
     ASSERT_TRUE(f.summary);
     EXPECT_EQ(ft(f.summary->totalInterest), ft(money(interest)));
     EXPECT_EQ(ft(f.summary->totalPayment), ft(money(total)));
@@ -55,7 +54,9 @@ void expectChained(const LoanFile& f, int perYear) {
     }
 }
 
-const PaymentRecord& payment(const LoanFile& f, int number) { return f.records.at(static_cast<std::size_t>(number - 1)); }
+const PaymentRecord& payment(const LoanFile& f, int number) {
+    return f.records.at(static_cast<std::size_t>(number - 1));
+}
 
 class MonthlyUpdate : public ::testing::Test {
 protected:
@@ -126,7 +127,7 @@ TEST_F(MonthlyUpdate, LaterYearsKeepTheirExtraPayments) {
 
 TEST_F(MonthlyUpdate, ExtraBoxesThatAreNotNumbersCountAsNothing) {
     YearWindowInputs w = window(25, "$699.21", 12);
-    w.extras = {"", "$", "-", "abc", ".", "$0.00"};   // fewer boxes than rows count as empty too
+    w.extras = {"", "$", "-", "abc", ".", "$0.00"};  // fewer boxes than rows count as empty too
     const LoanFile f = updated(loan, main, w);
     for (const auto& r : f.records) ASSERT_EQ(ft(r.extra), ft(Money()));
     EXPECT_EQ(f.records.size(), 360u);
@@ -316,8 +317,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RejectedWindow{"RateNotANumber", changed(kYear3, [](auto& w) { w.rate = "7.5%"; }), fields::kWindowRate},
         RejectedWindow{"NegativeRate", changed(kYear3, [](auto& w) { w.rate = "-2"; }), fields::kWindowRate},
-        RejectedWindow{"PaymentNotANumber", changed(kYear3, [](auto& w) { w.payment = ""; }),
-                       fields::kWindowPayment},
+        RejectedWindow{"PaymentNotANumber", changed(kYear3, [](auto& w) { w.payment = ""; }), fields::kWindowPayment},
         RejectedWindow{"FirstNumberNotANumber", changed(kYear3, [](auto& w) { w.firstPaymentNumber = "x"; }),
                        fields::kFirstPayment},
         RejectedWindow{"NotTheStartOfAYear", changed(kYear3, [](auto& w) { w.firstPaymentNumber = " 26"; }),
@@ -325,7 +325,12 @@ INSTANTIATE_TEST_SUITE_P(
         RejectedWindow{"BeyondTheSchedule", changed(kYear3, [](auto& w) { w.firstPaymentNumber = " 361"; }),
                        fields::kFirstPayment},
         // The rate grows the balance beyond exact amounts: reported, never undefined.
-        RejectedWindow{"BalanceOutgrowsMoney", changed(kYear3, [](auto& w) { w.rate = "900000"; w.payment = "0"; }),
+        RejectedWindow{"BalanceOutgrowsMoney",
+                       changed(kYear3,
+                               [](auto& w) {
+                                   w.rate = "900000";
+                                   w.payment = "0";
+                               }),
                        fields::kWindowPayment}),
     [](const auto& info) { return std::string(info.param.name); });
 

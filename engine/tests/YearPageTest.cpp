@@ -3,8 +3,8 @@
 // the program's own schedule arithmetic (engine/testing), so that every
 // figure is known exactly.
 
-#include "engine/YearPage.h"
 #include "TestValues.h"
+#include "engine/YearPage.h"
 #include "engine/testing/TestLoans.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,6 @@ using namespace test_values;
 
 // The loan of the file format's example: 100,000 at 7.5 % for 30 years from 11/10/1997.
 LoanFile thirtyYearLoan() { return workFile({}); }
-
 
 TEST(YearViewSchedule, FixtureReproducesTheFileExample) {
     const LoanFile f = thirtyYearLoan();
@@ -76,14 +75,15 @@ TEST(YearNavigation, YearOneNeverShowsTheNotice) {
 TEST(YearNavigation, YearBeyondAnEarlyPayoffShowsTheLastPayment) {
     // 15 years, paid off in year 12 by a large extra payment with payment 130.
     const LoanFile f = workFile({.payments = 180,
-                                   .start = 1997y / February / 1,
-                                   .payment = money("927.0118"),
-                                   .extras = {{130, Money::fromWhole(30000)}}});
+                                 .start = 1997y / February / 1,
+                                 .payment = money("927.0118"),
+                                 .extras = {{130, Money::fromWhole(30000)}}});
     ASSERT_EQ(f.records.back().year(), 12);
     const auto nav = navigateToYear(f, paymentsBeforeYear(14, 12), kUs);
     EXPECT_TRUE(nav.paidOff);
     EXPECT_EQ(nav.yearText, " 12");
-    EXPECT_EQ(paidOffNoticeText(nav), "Your Loan Has Been Paid Off In Year 12,  " + kUs.longDate(f.records.back().date));
+    EXPECT_EQ(paidOffNoticeText(nav),
+              "Your Loan Has Been Paid Off In Year 12,  " + kUs.longDate(f.records.back().date));
     EXPECT_EQ(paidOffNoticeText({true, 0, " 12", "March 1, 2009"}),
               "Your Loan Has Been Paid Off In Year 12,  March 1, 2009");
 
@@ -126,7 +126,7 @@ TEST(YearNavigation, ScheduleEndingWithTheYearOpensTheWindowInItsPaidOffPresenta
     EXPECT_EQ(m.totalPaid, "");
     EXPECT_EQ(m.remainingPrincipal, "");
     EXPECT_EQ(m.firstPaymentNumber(), -1);
-    EXPECT_FALSE(m.entireInterest.empty());   // the entire-loan figures are still shown
+    EXPECT_FALSE(m.entireInterest.empty());  // the entire-loan figures are still shown
 }
 
 // ---- opening ---------------------------------------------------------------
@@ -169,13 +169,13 @@ TEST(YearViewOpening, InterestSavedShownOnlyAboveHalfADollar) {
     const struct {
         const char* saved;
         const char* shown;
-    } cases[] = {{"0", "$ 0.00"}, {"1234.5678", "$1,234.57"}, {".5", "$ 0.00"}, {".504", "$ 0.00"}, {".505", "$0.51"},
-                 {"-3", "$ 0.00"}};
+    } cases[] = {{"0", "$ 0.00"},    {"1234.5678", "$1,234.57"}, {".5", "$ 0.00"},
+                 {".504", "$ 0.00"}, {".505", "$0.51"},          {"-3", "$ 0.00"}};
     for (const auto& c : cases) {
         f.summary->interestSaved = money(c.saved);
         EXPECT_EQ(openYearView(f, 0, kMonthlyRows, kUs).interestSaved, c.shown) << c.saved;
     }
-    f.summary.reset();   // older layout: no summary to show
+    f.summary.reset();  // older layout: no summary to show
     const auto m = openYearView(f, 0, kMonthlyRows, kUs);
     EXPECT_EQ(m.entireInterest, "");
     EXPECT_EQ(m.interestSaved, "");
@@ -190,8 +190,8 @@ TEST(YearViewOpening, LastYearOfALoanPaidOffEarly) {
     ASSERT_LT(m.rows.size(), 12u);
     EXPECT_EQ(m.remainingPrincipal, "$0.00");
     EXPECT_EQ(m.rows.back().balance, "$0.00");
-    const std::string tail = " --- Your Loan Will Be Paid Off In Year " + std::to_string(lastYear) + " (" +
-                             kUs.monthYear(last.date) + ")";
+    const std::string tail =
+        " --- Your Loan Will Be Paid Off In Year " + std::to_string(lastYear) + " (" + kUs.monthYear(last.date) + ")";
     EXPECT_EQ(m.yearBar, "Year  " + std::to_string(lastYear) + tail);
 
     Money paid;
@@ -231,7 +231,7 @@ MainInputs thirtyYears() { return test_loans::panelInputs(); }
 TEST(YearPayment, YearOneTakesTheFirstRecordsPaymentWhateverTheRate) {
     const LoanFile f = thirtyYearLoan();
     EXPECT_EQ(yearPayment(f, " 1", "9", thirtyYears(), kUs), money("699.2145"));
-    EXPECT_EQ(yearPayment(f, "", "9", thirtyYears(), kUs), money("699.2145"));   // unreadable: year 1
+    EXPECT_EQ(yearPayment(f, "", "9", thirtyYears(), kUs), money("699.2145"));  // unreadable: year 1
 }
 
 TEST(YearPayment, LaterYearsAmortiseTheBalanceOverThePaymentsLeft) {
@@ -262,13 +262,13 @@ TEST(YearPayment, LaterYearsAmortiseTheBalanceOverThePaymentsLeft) {
 
 TEST(YearPayment, UndefinedCasesKeepThePayment) {
     const LoanFile f = thirtyYearLoan();
-    EXPECT_EQ(yearPayment(f, " 25", "0", thirtyYears(), kUs), f.records[23].balance.dividedBy(336));   // no interest
+    EXPECT_EQ(yearPayment(f, " 25", "0", thirtyYears(), kUs), f.records[23].balance.dividedBy(336));  // no interest
     MainInputs two;
     two.term = "2";
-    EXPECT_EQ(yearPayment(f, " 25", "7.5", two, kUs), std::nullopt);                 // no payments left
-    EXPECT_EQ(yearPayment(f, " 999", "7.5", thirtyYears(), kUs), std::nullopt);      // past the schedule
+    EXPECT_EQ(yearPayment(f, " 25", "7.5", two, kUs), std::nullopt);             // no payments left
+    EXPECT_EQ(yearPayment(f, " 999", "7.5", thirtyYears(), kUs), std::nullopt);  // past the schedule
     MainInputs blank;
-    EXPECT_EQ(yearPayment(f, " 25", "7.5", blank, kUs), std::nullopt);               // no term
+    EXPECT_EQ(yearPayment(f, " 25", "7.5", blank, kUs), std::nullopt);  // no term
     // The balance times the rate is beyond an amount.
     EXPECT_EQ(yearPayment(f, " 25", "99999999999", thirtyYears(), kUs), std::nullopt);
     // The rate itself is beyond an amount.
@@ -300,15 +300,15 @@ TEST(YearViewDoubleClick, ExtraPaymentCarriedForward) {
     EXPECT_EQ(out[6], "$150.00");
     for (int i = 7; i < 12; ++i) EXPECT_EQ(out[i], "$100.00") << i;
 
-    EXPECT_EQ(carryExtraForward(extras, 11, kUs), extras);   // nothing after the last row
+    EXPECT_EQ(carryExtraForward(extras, 11, kUs), extras);  // nothing after the last row
     auto typed = extras;
     typed[3] = "$";
-    EXPECT_EQ(carryExtraForward(typed, 3, kUs), typed);      // not a number: nothing added
+    EXPECT_EQ(carryExtraForward(typed, 3, kUs), typed);  // not a number: nothing added
     auto shortYear = extras;
     shortYear[9] = shortYear[10] = shortYear[11] = "";
     const auto last = carryExtraForward(shortYear, 3, kUs);
     EXPECT_EQ(last[8], "$100.00");
-    EXPECT_EQ(last[9], "");                                  // empty rows beyond the loan stay empty
+    EXPECT_EQ(last[9], "");  // empty rows beyond the loan stay empty
 }
 
 TEST(YearViewDoubleClick, FixedRatePaymentDifferenceOfEitherSign) {
@@ -339,7 +339,7 @@ TEST(YearViewDoubleClick, AdjustablePaymentOnlyAddsAPositiveDifference) {
     const auto extras = twelve("$0.00");
     const auto above = spreadPaymentAboveYearPayment(money("699.2145"), "$750.00", extras, kUs);
     EXPECT_EQ(above.payment, "$699.21");
-    EXPECT_EQ(above.extras[0], "$50.79");   // 50.7855 shown at cents
+    EXPECT_EQ(above.extras[0], "$50.79");  // 50.7855 shown at cents
     const auto below = spreadPaymentAboveYearPayment(money("699.2145"), "$650.00", extras, kUs);
     EXPECT_EQ(below.payment, "$699.21");
     EXPECT_EQ(below.extras, extras);
@@ -366,7 +366,7 @@ TEST(YearViewPaging, MonthlyKeys) {
     EXPECT_EQ(monthlyPaging(PagingKey::PageUp, year2, kUs), reopen(0));
     const PagingState year1{" 1", "$99,000.00", 1};
     EXPECT_EQ(monthlyPaging(PagingKey::PageUp, year1, kUs), kNothing);
-    EXPECT_EQ(monthlyPaging(PagingKey::LastYear, year1, kUs), reopen(0));   // a single year
+    EXPECT_EQ(monthlyPaging(PagingKey::LastYear, year1, kUs), reopen(0));  // a single year
     const PagingState lastYear{" 349", "$1.99", 30};
     EXPECT_EQ(monthlyPaging(PagingKey::PageDown, lastYear, kUs), kNothing);
     const PagingState justAbove{" 337", "$2.00", 30};
@@ -376,8 +376,8 @@ TEST(YearViewPaging, MonthlyKeys) {
 TEST(YearViewPaging, MonthlyKeysInThePaidOffPresentation) {
     const PagingState paidOff{"", "", 11};
     EXPECT_EQ(monthlyPaging(PagingKey::PageDown, paidOff, kUs), kNothing);
-    EXPECT_EQ(monthlyPaging(PagingKey::PageUp, paidOff, kUs), reopen(120));   // the last year with payments
-    EXPECT_EQ(monthlyPaging(PagingKey::PageUp, PagingState{"", "", 0}, kUs), kNothing);   // no schedule at all
+    EXPECT_EQ(monthlyPaging(PagingKey::PageUp, paidOff, kUs), reopen(120));              // the last year with payments
+    EXPECT_EQ(monthlyPaging(PagingKey::PageUp, PagingState{"", "", 0}, kUs), kNothing);  // no schedule at all
 }
 
 TEST(YearViewPaging, BiweeklyPageDownScrollsThenOpensTheNextYear) {

@@ -16,7 +16,7 @@ TEST(YearlyTotals, CalendarYearsOfTheExampleLoanSumToItsSummary) {
     // 100,000 at 7.5 percent from November 10, 1997: payment 1 is the only one of 1997.
     const LoanFile loan = newLoan(homeLoan()).file;
     const auto rows = yearlyTotals(loan, TotalsBy::CalendarYear);
-    ASSERT_EQ(rows.size(), 31u);   // 1997 to 2027
+    ASSERT_EQ(rows.size(), 31u);  // 1997 to 2027
     EXPECT_EQ(rows.front().year, 1997);
     EXPECT_EQ(rows.front().payments, 1);
     EXPECT_EQ(ft(rows.front().interest), "625");

@@ -55,30 +55,50 @@ void CommandsTest::menuEntries_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QKeySequence>("shortcut");
-    QTest::newRow("MNew") << "MNew" << "New" << QKeySequence();
-    QTest::newRow("MOpen") << "MOpen" << "Open" << QKeySequence("Ctrl+O");
-    QTest::newRow("MSave") << "MSave" << "Save" << QKeySequence("Ctrl+S");
-    QTest::newRow("MSaveAS") << "MSaveAS" << "Save As" << QKeySequence("Ctrl+A");
-    QTest::newRow("MPrintSetup") << "MPrintSetup" << "Printer Setup" << QKeySequence();
-    QTest::newRow("MPrint") << "MPrint" << "Print" << QKeySequence("Ctrl+P");
-    QTest::newRow("MExit") << "MExit" << "Exit" << QKeySequence();
-    QTest::newRow("MNewLoan") << "MNewLoan" << "New Loan Calculation" << QKeySequence("Ctrl+N");
-    QTest::newRow("MUpdate") << "MUpdate" << "Update Amortization Table" << QKeySequence("Ctrl+T");
-    QTest::newRow("MUndo") << "MUndo" << "Undo" << QKeySequence("Ctrl+U");
-    QTest::newRow("MLoanCal") << "MLoanCal" << "Loan Calculator" << QKeySequence("Ctrl+L");
-    QTest::newRow("CML") << "CML" << "Loan Prequalifier" << QKeySequence("Ctrl+M");
-    QTest::newRow("Loanchart") << "Loanchart" << "Loan Chart" << QKeySequence();
-    QTest::newRow("SumChart1") << "SumChart1" << "Summary Chart" << QKeySequence();
+    QTest::newRow("MNew") << "MNew"
+                          << "New" << QKeySequence();
+    QTest::newRow("MOpen") << "MOpen"
+                           << "Open" << QKeySequence("Ctrl+O");
+    QTest::newRow("MSave") << "MSave"
+                           << "Save" << QKeySequence("Ctrl+S");
+    QTest::newRow("MSaveAS") << "MSaveAS"
+                             << "Save As" << QKeySequence("Ctrl+A");
+    QTest::newRow("MPrintSetup") << "MPrintSetup"
+                                 << "Printer Setup" << QKeySequence();
+    QTest::newRow("MPrint") << "MPrint"
+                            << "Print" << QKeySequence("Ctrl+P");
+    QTest::newRow("MExit") << "MExit"
+                           << "Exit" << QKeySequence();
+    QTest::newRow("MNewLoan") << "MNewLoan"
+                              << "New Loan Calculation" << QKeySequence("Ctrl+N");
+    QTest::newRow("MUpdate") << "MUpdate"
+                             << "Update Amortization Table" << QKeySequence("Ctrl+T");
+    QTest::newRow("MUndo") << "MUndo"
+                           << "Undo" << QKeySequence("Ctrl+U");
+    QTest::newRow("MLoanCal") << "MLoanCal"
+                              << "Loan Calculator" << QKeySequence("Ctrl+L");
+    QTest::newRow("CML") << "CML"
+                         << "Loan Prequalifier" << QKeySequence("Ctrl+M");
+    QTest::newRow("Loanchart") << "Loanchart"
+                               << "Loan Chart" << QKeySequence();
+    QTest::newRow("SumChart1") << "SumChart1"
+                               << "Summary Chart" << QKeySequence();
     QTest::newRow("MExtraPlan") << "MExtraPlan" << QStringLiteral("Extra Payment Plan\u2026") << QKeySequence();
     QTest::newRow("MYearlyTotals") << "MYearlyTotals" << QStringLiteral("Yearly Totals\u2026") << QKeySequence();
     QTest::newRow("MCompare") << "MCompare" << QStringLiteral("Compare Options\u2026") << QKeySequence();
-    QTest::newRow("MThisYear") << "MThisYear" << "This-Year" << QKeySequence();
-    QTest::newRow("MInstruction") << "MInstruction" << "Instruction" << QKeySequence("F1");
-    QTest::newRow("MDisclaimer") << "MDisclaimer" << "Disclaimer" << QKeySequence();
+    QTest::newRow("MThisYear") << "MThisYear"
+                               << "This-Year" << QKeySequence();
+    QTest::newRow("MInstruction") << "MInstruction"
+                                  << "Instruction" << QKeySequence("F1");
+    QTest::newRow("MDisclaimer") << "MDisclaimer"
+                                 << "Disclaimer" << QKeySequence();
     QTest::newRow("VWWW") << "VWWW" << webSiteAddress() << QKeySequence();
-    QTest::newRow("Readme") << "Readme" << "More Info (Readme.txt)" << QKeySequence();
-    QTest::newRow("MAbout") << "MAbout" << "About" << QKeySequence();
-    QTest::newRow("MSystemColours") << "MSystemColours" << "Use System Colours" << QKeySequence();
+    QTest::newRow("Readme") << "Readme"
+                            << "More Info (Readme.txt)" << QKeySequence();
+    QTest::newRow("MAbout") << "MAbout"
+                            << "About" << QKeySequence();
+    QTest::newRow("MSystemColours") << "MSystemColours"
+                                    << "Use System Colours" << QKeySequence();
 }
 
 void CommandsTest::menuEntries() {

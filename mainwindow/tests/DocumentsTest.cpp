@@ -3,14 +3,14 @@
 
 #include "Fixture.h"
 
+#include <sys/stat.h>
 #include <QAction>
-#include <QMenu>
-#include "engine/ScheduleCsv.h"
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
-#include <sys/stat.h>
+#include <QMenu>
+#include "engine/ScheduleCsv.h"
 
 using namespace quorvale;
 using namespace quorvale::testing;
@@ -68,7 +68,7 @@ void DocumentsTest::saveAndOpenKeepTheModificationTime() {
     const QString loanFile = f.path("home.qvr");
     QVERIFY(calculateHomeLoan(f, loanFile));
     f.child<QAction>("MSave")->trigger();
-    QVERIFY(f.platform.fileDialogs().isEmpty());   // the name is known
+    QVERIFY(f.platform.fileDialogs().isEmpty());  // the name is known
     QCOMPARE(readBytes(loanFile), goldenLoanFile());
     QCOMPARE(modified(loanFile), modified(f.workFile()));
     QVERIFY(!f.window->undoAvailable());
@@ -113,7 +113,7 @@ void DocumentsTest::saveAsCancelledCopiesNothing() {
     MainWindowFixture f;
     const QString loanFile = f.path("home.qvr");
     QVERIFY(calculateHomeLoan(f, loanFile));
-    f.child<QAction>("MSaveAS")->trigger();   // nothing queued: cancelled
+    f.child<QAction>("MSaveAS")->trigger();  // nothing queued: cancelled
     QCOMPARE(f.platform.fileDialogs().first().request.selectedFile, loanFile);
     QVERIFY(!QFile::exists(loanFile));
     QVERIFY(f.window->undoAvailable());
@@ -150,7 +150,7 @@ void DocumentsTest::newThatCannotDeleteTheWorkFileKeepsTheLoan() {
     QVERIFY(QDir().mkpath(f.workFile() + "/inside"));
     f.child<QAction>("MNew")->trigger();
     const QStringList texts = f.platform.messageTexts();
-    QCOMPARE(texts.size(), 2);   // the save prompt, then the failure
+    QCOMPARE(texts.size(), 2);  // the save prompt, then the failure
     QVERIFY2(texts.last().startsWith("The work file could not be deleted, so the current loan stays: "),
              qPrintable(texts.last()));
     QVERIFY(texts.last().contains(QStringLiteral("workfile.dat")));
@@ -186,8 +186,7 @@ void DocumentsTest::saveAsRefusesOddAndReadOnlyFilesByName() {
     f.child<QAction>("MSaveAS")->trigger();
     QCOMPARE(f.platform.messages().size(), 1);
     const QString text = f.platform.messages().first().text;
-    QVERIFY2(text.contains(target) && text.contains(says) && !text.contains(QStringLiteral(".part")),
-             qPrintable(text));
+    QVERIFY2(text.contains(target) && text.contains(says) && !text.contains(QStringLiteral(".part")), qPrintable(text));
     if (kind == QLatin1String("read-only")) QCOMPARE(readBytes(target), QByteArray("kept"));
     else QVERIFY(!QFileInfo(target).isFile());
     QCOMPARE(f.panel().loanFileName()->text(), QString());
@@ -226,7 +225,7 @@ void DocumentsTest::promptOfNew() {
     }
     const bool yes = MessageAnswer(answer) == MessageAnswer::Yes;
     QCOMPARE(QFile::exists(loanFile), yes);
-    QCOMPARE(f.window->undoAvailable(), !yes);   // New leaves the undo state as it is
+    QCOMPARE(f.window->undoAvailable(), !yes);  // New leaves the undo state as it is
     QCOMPARE(f.window->undoAction()->isEnabled(), !yes);
     QCOMPARE(viewsClosed, 1);
     QVERIFY(!QFile::exists(f.workFile()));
@@ -241,7 +240,7 @@ void DocumentsTest::newWithoutANameAsksAndGoesOnAfterACancelledDialog() {
     MainWindowFixture f;
     QVERIFY(calculateHomeLoan(f));
     f.platform.queueAnswer(MessageAnswer::Yes);
-    f.child<QAction>("MNew")->trigger();   // the save dialog is cancelled
+    f.child<QAction>("MNew")->trigger();  // the save dialog is cancelled
     QCOMPARE(f.platform.messageTexts(), QStringList{"Save Changes ?"});
     QCOMPARE(f.platform.fileDialogs().size(), 1);
     QVERIFY(!QFile::exists(f.workFile()));
@@ -288,8 +287,8 @@ void DocumentsTest::openOfAnInvalidFileKeepsTheCurrentLoan() {
     f.platform.queueOpenFile(bad);
     f.child<QAction>("MOpen")->trigger();
     QCOMPARE(f.platform.messages().size(), 1);
-    QVERIFY(f.platform.messageTexts().first().startsWith(
-        "The file is not a valid Loan File.\nExpected \"Loan Name: \""));
+    QVERIFY(
+        f.platform.messageTexts().first().startsWith("The file is not a valid Loan File.\nExpected \"Loan Name: \""));
     QCOMPARE(f.platform.messages().first().title, kApplicationTitle);
     QCOMPARE(f.platform.messages().first().buttons, MessageButtons::Ok);
     QCOMPARE(readBytes(f.workFile()), goldenLoanFile());
@@ -347,8 +346,9 @@ void DocumentsTest::exportScheduleWritesTheCsvOfTheCommandLine() {
     QCOMPARE(request.selectedFile, f.path("Home.csv"));
     QVERIFY(f.platform.messages().isEmpty());
     const QByteArray written = readBytes(csv);
-    QVERIFY(written.startsWith("year,number,date,rate,payment,interest,principal,extra,balance\r\n"
-                               "1,1,1997-12-10,7.5,699.2145,625,74.2145,0,99925.7855\r\n"));
+    QVERIFY(
+        written.startsWith("year,number,date,rate,payment,interest,principal,extra,balance\r\n"
+                           "1,1,1997-12-10,7.5,699.2145,625,74.2145,0,99925.7855\r\n"));
     QVERIFY(written.endsWith("30,360,2027-11-10,7.5,699.2145,4.343,694.8715,0,0.0083\r\n"));
     QCOMPARE(written.count('\n'), 361);
     QCOMPARE(f.platform.busyHistory(), (QList<bool>{true, false}));
@@ -360,7 +360,7 @@ void DocumentsTest::exportScheduleWritesTheCsvOfTheCommandLine() {
     f.platform.queueSaveFile(csv);
     f.child<QAction>("MExportSchedule")->trigger();
     QCOMPARE(readBytes(csv), written);
-    f.child<QAction>("MExportSchedule")->trigger();   // nothing queued: cancelled
+    f.child<QAction>("MExportSchedule")->trigger();  // nothing queued: cancelled
     QCOMPARE(f.platform.fileDialogs().size(), 3);
     QVERIFY(f.platform.messages().isEmpty());
 }
@@ -370,7 +370,8 @@ void DocumentsTest::exportScheduleFailuresAreReported() {
     // No schedule yet: said so, and no dialog.
     f.child<QAction>("MExportSchedule")->trigger();
     QCOMPARE(f.platform.messageTexts(),
-             QStringList{QStringLiteral("There is no loan schedule to export. Compute a new loan or open a loan file first.")});
+             QStringList{
+                 QStringLiteral("There is no loan schedule to export. Compute a new loan or open a loan file first.")});
     QVERIFY(f.platform.fileDialogs().isEmpty());
 
     QVERIFY(calculateHomeLoan(f));
@@ -390,12 +391,20 @@ void DocumentsTest::exportScheduleSuggestsTheLoansName_data() {
     QTest::addColumn<QString>("loanFile");
     QTest::addColumn<QString>("suggested");
     const QString home = QDir::homePath();
-    QTest::addRow("description") << "Main St. mortgage" << "" << home + "/Main St. mortgage.csv";
-    QTest::addRow("beside the loan file") << "Home" << "/tmp/home.qvr" << "/tmp/Home.csv";
-    QTest::addRow("no description: the file's name") << "" << "/tmp/cottage.qvr" << "/tmp/cottage.csv";
-    QTest::addRow("neither") << "" << "" << home + "/Schedule.csv";
-    QTest::addRow("no folders in a name") << "../a/b" << "" << home + "/_._a_b.csv";
-    QTest::addRow("missing folder") << "Home" << "/no/such/folder/home.qvr" << home + "/Home.csv";
+    QTest::addRow("description") << "Main St. mortgage"
+                                 << "" << home + "/Main St. mortgage.csv";
+    QTest::addRow("beside the loan file") << "Home"
+                                          << "/tmp/home.qvr"
+                                          << "/tmp/Home.csv";
+    QTest::addRow("no description: the file's name") << ""
+                                                     << "/tmp/cottage.qvr"
+                                                     << "/tmp/cottage.csv";
+    QTest::addRow("neither") << ""
+                             << "" << home + "/Schedule.csv";
+    QTest::addRow("no folders in a name") << "../a/b"
+                                          << "" << home + "/_._a_b.csv";
+    QTest::addRow("missing folder") << "Home"
+                                    << "/no/such/folder/home.qvr" << home + "/Home.csv";
 }
 
 void DocumentsTest::exportScheduleSuggestsTheLoansName() {
@@ -423,7 +432,7 @@ void DocumentsTest::exitPromptsOnlyWhenTheWorkFileChanged() {
     QVERIFY(f.showActive());
     const QString loanFile = f.path("home.qvr");
     QVERIFY(calculateHomeLoan(f, loanFile));
-    f.child<QAction>("MSave")->trigger();   // Undo off, same times
+    f.child<QAction>("MSave")->trigger();  // Undo off, same times
     if (differ) {
         QFile file(f.workFile());
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -436,7 +445,7 @@ void DocumentsTest::exitPromptsOnlyWhenTheWorkFileChanged() {
     if (differ) QCOMPARE(f.platform.messages().first().text, "Save Changes to '" + loanFile + "'");
     if (!ends) {
         QVERIFY(f.window->isVisible());
-        QVERIFY(!f.folder().readList().left.has_value());   // not written by Exit
+        QVERIFY(!f.folder().readList().left.has_value());  // not written by Exit
         return;
     }
     const ListFileContent list = f.folder().readList();
@@ -481,7 +490,7 @@ void DocumentsTest::nameBoxComesBackWholeAfterARestart() {
 // Save would then overwrite with this loan.
 void DocumentsTest::listFileThatCannotBeWrittenIsSaid() {
     MainWindowFixture f;
-    QVERIFY(QDir().mkdir(f.listFile()));   // a folder in the list file's place
+    QVERIFY(QDir().mkdir(f.listFile()));  // a folder in the list file's place
     const QString loanFile = f.path(QStringLiteral("home.qvr"));
     QVERIFY(writeBytes(loanFile, goldenLoanFile()));
     f.platform.queueOpenFile(loanFile);
@@ -497,14 +506,14 @@ void DocumentsTest::listFileThatCannotBeWrittenIsSaid() {
 // A second start's loan file: the save prompt first, then opened as Open does.
 void DocumentsTest::handedOverFileOpensAsOpenDoes() {
     MainWindowFixture f;
-    QVERIFY(calculateHomeLoan(f));   // unsaved
+    QVERIFY(calculateHomeLoan(f));  // unsaved
     const QString loanFile = f.path(QStringLiteral("other.qvr"));
     QVERIFY(writeBytes(loanFile, goldenLoanFile()));
     f.platform.queueAnswer(MessageAnswer::Cancel);
     f.window->openHandedOverFile(loanFile);
     QCOMPARE(f.platform.messages().size(), 1);
     QCOMPARE(f.platform.messages().first().text, QStringLiteral("Save Changes ?"));
-    QVERIFY(f.panel().loanFileName()->text().isEmpty());   // cancelled: nothing opened
+    QVERIFY(f.panel().loanFileName()->text().isEmpty());  // cancelled: nothing opened
 
     f.platform.queueAnswer(MessageAnswer::No);
     f.window->openHandedOverFile(loanFile);

@@ -61,9 +61,7 @@ class MainWindowFixture {
     ProgramFolder folder_;
 
 public:
-    MainWindowFixture() : folder_(toPath(dir_.path())) {
-        window = std::make_unique<MDIForm1>(platform, folder_);
-    }
+    MainWindowFixture() : folder_(toPath(dir_.path())) { window = std::make_unique<MDIForm1>(platform, folder_); }
 
     QString path(const QString& name) const { return dir_.filePath(name); }
     ProgramFolder& folder() { return folder_; }

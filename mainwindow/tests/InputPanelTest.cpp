@@ -64,16 +64,36 @@ void InputPanelTest::typing_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("$ into p") << "p" << "$" << "$";
-    QTest::newRow("$ into r") << "r" << "$" << "";
-    QTest::newRow("$ into YM") << "YM" << "$" << "";
-    QTest::newRow("7.5 into r") << "r" << "7.5" << "7.5";
-    QTest::newRow("point into r") << "r" << "." << "";
-    QTest::newRow("letter after 250 in YM") << "YM" << "250x" << "250";
-    QTest::newRow("letter in the middle") << "YM" << "12a3" << "123";
-    QTest::newRow("amount with $ and separators") << "p" << "$1,500" << "$1,500";
-    QTest::newRow("description unfiltered") << "LoanName" << "Home 2" << "Home 2";
-    QTest::newRow("date unfiltered") << "d" << "1/2/99" << "1/2/99";
+    QTest::newRow("$ into p") << "p"
+                              << "$"
+                              << "$";
+    QTest::newRow("$ into r") << "r"
+                              << "$"
+                              << "";
+    QTest::newRow("$ into YM") << "YM"
+                               << "$"
+                               << "";
+    QTest::newRow("7.5 into r") << "r"
+                                << "7.5"
+                                << "7.5";
+    QTest::newRow("point into r") << "r"
+                                  << "."
+                                  << "";
+    QTest::newRow("letter after 250 in YM") << "YM"
+                                            << "250x"
+                                            << "250";
+    QTest::newRow("letter in the middle") << "YM"
+                                          << "12a3"
+                                          << "123";
+    QTest::newRow("amount with $ and separators") << "p"
+                                                  << "$1,500"
+                                                  << "$1,500";
+    QTest::newRow("description unfiltered") << "LoanName"
+                                            << "Home 2"
+                                            << "Home 2";
+    QTest::newRow("date unfiltered") << "d"
+                                     << "1/2/99"
+                                     << "1/2/99";
 }
 
 void InputPanelTest::typing() {
@@ -94,7 +114,7 @@ void InputPanelTest::pastedRunIsErasedOneCharacterAtATime() {
     QLineEdit* p = f.panel().amount();
     p->setFocus();
     settle();
-    p->insert(QStringLiteral("12abc"));   // as a paste does
+    p->insert(QStringLiteral("12abc"));  // as a paste does
     settle();
     QCOMPARE(p->text(), QStringLiteral("12"));
     // Three Backspaces, one per bad character, each sent through the platform.
@@ -123,7 +143,7 @@ void InputPanelTest::leavingTheAmountShowsCurrency() {
     QLineEdit* p = f.panel().amount();
     p->setFocus();
     settle();
-    f.panel().rate()->setFocus();   // leaving an empty p
+    f.panel().rate()->setFocus();  // leaving an empty p
     settle();
     QCOMPARE(p->text(), QString());
     f.type(p, QStringLiteral("150000"));
@@ -172,7 +192,7 @@ void InputPanelTest::todaysDateByDoubleClickAndDatePanel() {
 
     d->setText(QStringLiteral("x"));
     QTest::mouseClick(f.window->statusPanels()->timePanel(), Qt::LeftButton);
-    QCOMPARE(d->text(), QStringLiteral("x"));   // the Time panel does nothing
+    QCOMPARE(d->text(), QStringLiteral("x"));  // the Time panel does nothing
     QTest::mouseClick(f.window->statusPanels()->datePanel(), Qt::LeftButton);
     QCOMPARE(d->text(), QStringLiteral("4/1/2001"));
     QTRY_COMPARE_WITH_TIMEOUT(f.window->statusPanels()->datePanel()->text(), QStringLiteral("4/1/2001"),
@@ -183,12 +203,12 @@ void InputPanelTest::todaysDateByDoubleClickAndDatePanel() {
 void InputPanelTest::kindRuleAndUnitMirror() {
     MainWindowFixture f;
     InputPanel& panel = f.panel();
-    panel.loanType()->setCurrentIndex(panel.loanType()->findText("Biweekly"));   // as a user selects it
+    panel.loanType()->setCurrentIndex(panel.loanType()->findText("Biweekly"));  // as a user selects it
     QVERIFY(panel.optionYear()->isChecked());
     QCOMPARE(panel.optionMonth()->text(), QStringLiteral("&Biweeks"));
     QCOMPARE(panel.yearOrMonth()->text(), QStringLiteral("Years"));
     panel.optionMonth()->click();
-    QCOMPARE(panel.yearOrMonth()->text(), QStringLiteral("Months"));   // also for "Biweeks"
+    QCOMPARE(panel.yearOrMonth()->text(), QStringLiteral("Months"));  // also for "Biweeks"
     QCOMPARE(panel.inputs().kind, StatedKind(LoanKind::Biweekly));
     panel.selectLoanType(LoanKind::Fixed);
     QCOMPARE(panel.optionMonth()->text(), QStringLiteral("&Months"));
@@ -201,7 +221,7 @@ void InputPanelTest::kindRuleAndUnitMirror() {
 // A kind in the file that is none of the three entries leaves the selection as it is.
 void InputPanelTest::unknownKindInTheFileLeavesTheSelection() {
     MainWindowFixture f;
-    QCOMPARE(f.panel().inputs().kind, StatedKind());   // nothing selected yet
+    QCOMPARE(f.panel().inputs().kind, StatedKind());  // nothing selected yet
     f.panel().selectLoanType(LoanKind::Adjustable);
     QByteArray bytes = goldenLoanFile();
     bytes.replace("\"Loan Type: \",\"Fixed Rate\"", "\"Loan Type: \",\"Balloon\"");
@@ -219,13 +239,19 @@ void InputPanelTest::fillInputsFromHeader_data() {
     QTest::addColumn<int>("termCount");
     QTest::addColumn<bool>("years");
     QTest::addColumn<int>("buttons");
-    QTest::newRow("30 years") << QByteArray("\"Years in Loan: \",30") << "Fixed Rate" << "30" << 360 << true << 30;
-    QTest::newRow("15.5 years") << QByteArray("\"Years in Loan: \",15.5") << "Adjustable Rate" << "15.5" << 186 << true << 16;
-    QTest::newRow("180 months") << QByteArray("\"Months in Loan: \",180") << "Fixed Rate" << "180" << 180 << false << 15;
-    QTest::newRow("780 biweeks") << QByteArray("\"Biweeks in Loan: \",780") << "Biweekly" << "780" << 780 << false << 30;
-    QTest::newRow("390 biweeks") << QByteArray("\"Biweeks in Loan: \",390") << "Biweekly" << "390" << 390 << false << 15;
+    QTest::newRow("30 years") << QByteArray("\"Years in Loan: \",30") << "Fixed Rate"
+                              << "30" << 360 << true << 30;
+    QTest::newRow("15.5 years") << QByteArray("\"Years in Loan: \",15.5") << "Adjustable Rate"
+                                << "15.5" << 186 << true << 16;
+    QTest::newRow("180 months") << QByteArray("\"Months in Loan: \",180") << "Fixed Rate"
+                                << "180" << 180 << false << 15;
+    QTest::newRow("780 biweeks") << QByteArray("\"Biweeks in Loan: \",780") << "Biweekly"
+                                 << "780" << 780 << false << 30;
+    QTest::newRow("390 biweeks") << QByteArray("\"Biweeks in Loan: \",390") << "Biweekly"
+                                 << "390" << 390 << false << 15;
     // Payment 365 lies in year 15 of the schedule (26 payments a year).
-    QTest::newRow("365 biweeks") << QByteArray("\"Biweeks in Loan: \",365") << "Biweekly" << "365" << 365 << false << 15;
+    QTest::newRow("365 biweeks") << QByteArray("\"Biweeks in Loan: \",365") << "Biweekly"
+                                 << "365" << 365 << false << 15;
 }
 
 void InputPanelTest::fillInputsFromHeader() {
@@ -252,7 +278,7 @@ void InputPanelTest::fillInputsFromHeader() {
     QCOMPARE(panel.termCount(), termCount);
     QCOMPARE(panel.optionYear()->isChecked(), years);
     QCOMPARE(panel.yearOrMonth()->text(), years ? QStringLiteral("Years") : QStringLiteral("Months"));
-    QCOMPARE(readBytes(f.workFile()), bytes);   // the current layout is not rewritten
+    QCOMPARE(readBytes(f.workFile()), bytes);  // the current layout is not rewritten
 
     f.window->enableYearButtons();
     for (int year = 1; year <= InputPanel::kYearButtons; ++year)
@@ -264,7 +290,7 @@ void InputPanelTest::fillLeavesInputsOnInvalidOrEmpty() {
     f.enterHomeLoan();
     f.panel().loanName()->setText(QStringLiteral("Mine"));
     const MainInputs before = f.window->inputs();
-    QCOMPARE(f.window->fillInputsFromHeader(), HeaderState::Empty);   // no work file
+    QCOMPARE(f.window->fillInputsFromHeader(), HeaderState::Empty);  // no work file
     QVERIFY(writeBytes(f.workFile(), QByteArray()));
     QCOMPARE(f.window->fillInputsFromHeader(), HeaderState::Empty);
     QByteArray wrong = goldenLoanFile();
@@ -299,7 +325,7 @@ void InputPanelTest::initialContents() {
         if (!control->isVisibleTo(&panel) || control->y() >= panel.height()) continue;
         const bool yearButton = control->objectName().startsWith(QLatin1String("YearButton"));
         if (control->parentWidget() != &panel && control->parentWidget()->objectName() != QLatin1String("UnitGroup"))
-            continue;   // the parts inside a control
+            continue;  // the parts inside a control
         QCOMPARE(control->font().pointSizeF(), 8.25);
         QCOMPARE(control->font().bold(), !yearButton);
     }
@@ -321,7 +347,7 @@ void InputPanelTest::controlsSitAtTheirTwipPositions() {
     QCOMPARE(panel.yearButton(1)->geometry(), QRect(0, 61, 22, 20));
     QCOMPARE(panel.yearButton(30)->geometry(), QRect(609, 61, 22, 20));
     QCOMPARE(panel.height(), 84);
-    QCOMPARE(panel.y(), 28);   // below the 420-twip strip
+    QCOMPARE(panel.y(), 28);  // below the 420-twip strip
     QCOMPARE(f.window->toolbar()->geometry(), QRect(0, 0, 491, 26));
     QCOMPARE(f.window->statusPanels()->geometry(), QRect(496, 1, 137, 22));
     // The hidden controls lie below the visible panel.

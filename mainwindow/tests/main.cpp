@@ -12,7 +12,7 @@ int runLoanFileTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    quorvale::useWindowsFace();   // as the program does
+    quorvale::useWindowsFace();  // as the program does
     int failures = 0;
     for (auto run : {runInputPanelTests, runCommandsTests, runDocumentsTests, runStartUpTests, runLoanFileTests})
         failures += run(argc, argv);

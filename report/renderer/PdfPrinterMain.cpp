@@ -9,12 +9,12 @@
 #include "engine/ReportStreamText.h"
 #include "report/renderer/ReportPdf.h"
 
+#include <sys/prctl.h>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <sys/prctl.h>
 
 namespace {
 

@@ -30,16 +30,16 @@ qreal reportColumnWidth(const QFontMetricsF& metrics);
 QFont reportFont(const ReportFont& font);
 
 struct PlacedText {
-    QPointF baseline;   // device pixels from the printable area's top left
+    QPointF baseline;  // device pixels from the printable area's top left
     QFont font;
     QString text;
     qreal width = 0;
-    QList<QGlyphRun> glyphs;   // the text as shaped for its width, drawn as measured
+    QList<QGlyphRun> glyphs;  // the text as shaped for its width, drawn as measured
 };
 
 struct PlacedReport {
     std::vector<std::vector<PlacedText>> pages;
-    qreal rightEdge = 0;   // the furthest any text reaches
+    qreal rightEdge = 0;  // the furthest any text reaches
 };
 
 // Lays the stream out for the fonts of `device` on pages `pageHeight` device

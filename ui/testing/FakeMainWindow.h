@@ -25,20 +25,20 @@ namespace quorvale {
 
 class FakeMainWindow : public MainWindowAccess {
 public:
-    FakeMainWindow();                                   // in a fresh temporary folder
-    explicit FakeMainWindow(const QString& folder);     // in the given folder
+    FakeMainWindow();                                // in a fresh temporary folder
+    explicit FakeMainWindow(const QString& folder);  // in the given folder
     ~FakeMainWindow() override;
 
     TestPlatform testPlatform;
-    MainInputs in;                                       // what the input panel holds
-    QString caption = QStringLiteral("Years");           // the Years/Months caption
+    MainInputs in;                              // what the input panel holds
+    QString caption = QStringLiteral("Years");  // the Years/Months caption
     WindowHooks hooks;
-    QWidget window;                                      // the main widget; hidden unless a test shows it
+    QWidget window;  // the main widget; hidden unless a test shows it
 
     QMdiArea& area() { return area_; }
     void showChildArea(const QSize& size);
     QString folderPath() const { return folderPath_; }
-    void writeWorkFile(const std::string& bytes);   // ends the test run when it cannot
+    void writeWorkFile(const std::string& bytes);  // ends the test run when it cannot
     void deleteWorkFile();
 
     Platform& platform() override { return testPlatform; }
@@ -46,7 +46,7 @@ public:
     const LocaleRules& locale() const override { return locale_; }
     QWidget* mainWidget() override { return &window; }
     QMdiArea* childArea() override { return &area_; }
-    QPrinter& printer() override;   // a high-resolution printer, made when first asked for
+    QPrinter& printer() override;  // a high-resolution printer, made when first asked for
     MainInputs inputs() const override { return in; }
     QString yearOrMonthCaption() const override { return caption; }
     int termCount() const override { return 0; }

@@ -12,17 +12,17 @@
 #include <QtGlobal>
 
 // Records a failed condition where it happened and returns false from the helper.
-#define QUORVALE_CHECK(condition)                                                                       \
-    do {                                                                                                \
+#define QUORVALE_CHECK(condition)                                                                            \
+    do {                                                                                                     \
         if (!QTest::qVerify(static_cast<bool>(condition), #condition, "", __FILE__, __LINE__)) return false; \
     } while (false)
 
 // Speed is measured by `make bench-gui`, not by the test run: a benchmark slot
 // skips itself unless QUORVALE_BENCH is set.
-#define QUORVALE_SKIP_UNLESS_BENCHMARKING()                                          \
-    do {                                                                             \
-        if (!qEnvironmentVariableIsSet("QUORVALE_BENCH"))                            \
-            QSKIP("speed is measured by make bench-gui (QUORVALE_BENCH=1)");         \
+#define QUORVALE_SKIP_UNLESS_BENCHMARKING()                                  \
+    do {                                                                     \
+        if (!qEnvironmentVariableIsSet("QUORVALE_BENCH"))                    \
+            QSKIP("speed is measured by make bench-gui (QUORVALE_BENCH=1)"); \
     } while (false)
 
 // Deletes the windows closed so far (their deleteLater) now, instead of

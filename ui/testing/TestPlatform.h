@@ -26,7 +26,7 @@ public:
     struct MessageCall {
         QString text;
         MessageButtons buttons;
-        QString title;   // as shown: the application title when none was passed
+        QString title;  // as shown: the application title when none was passed
     };
     struct FileDialogCall {
         bool save = false;
@@ -35,7 +35,7 @@ public:
     struct SentKey {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        QPointer<QWidget> target;   // the focus widget when the key was sent
+        QPointer<QWidget> target;  // the focus widget when the key was sent
     };
 
     // --- script ---
@@ -44,7 +44,9 @@ public:
     void queueAnswer(MessageAnswer answer) { answers_.enqueue(answer); }
     // Paths for the open and the save dialog; an empty path is a cancel. With
     // none queued the dialog counts as cancelled.
-    void queueOpenFile(const QString& path, const QString& chosenFilter = {}) { openFiles_.enqueue({path, chosenFilter}); }
+    void queueOpenFile(const QString& path, const QString& chosenFilter = {}) {
+        openFiles_.enqueue({path, chosenFilter});
+    }
     void queueSaveFile(const QString& path) { saveFiles_.enqueue(path); }
     // Results of the print and printer setup dialogs; false (cancelled) when none queued.
     void queuePrintDialog(bool accepted) { printAnswers_.enqueue(accepted); }

@@ -70,7 +70,7 @@ void KitTest::showOrRaiseOpensOneWindowAtATime() {
     QVERIFY(first->isVisible());
     QCOMPARE(showOrRaise(slot, open), first);
     QCOMPARE(opened, 1);
-    first->close();   // deleted on close: the next request opens a new one
+    first->close();  // deleted on close: the next request opens a new one
     deleteClosedWindows();
     QVERIFY(slot.isNull());
     QWidget* second = showOrRaise(slot, open);

@@ -44,7 +44,7 @@ void PlatformTest::postedBackspaceDeletesTheCharacterBeforeTheCaret() {
     edit->setText("12a");
     TestPlatform platform;
     platform.sendKey(Qt::Key_Backspace);
-    QCOMPARE(edit->text(), QStringLiteral("12a"));   // queued, not yet delivered
+    QCOMPARE(edit->text(), QStringLiteral("12a"));  // queued, not yet delivered
     QCoreApplication::processEvents();
     QCOMPARE(edit->text(), QStringLiteral("12"));
     platform.setKeyDelivery(TestPlatform::KeyDelivery::Immediate);

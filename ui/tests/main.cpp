@@ -9,7 +9,7 @@ int runKitTests(int argc, char** argv);
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    quorvale::useWindowsFace();   // as the program does
+    quorvale::useWindowsFace();  // as the program does
     int failures = 0;
     for (auto run : {runPlatformTests, runKitTests}) failures += run(argc, argv);
     return failures == 0 ? 0 : 1;

@@ -57,7 +57,7 @@ class OpenAndEditingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { useWindowsFace(); }   // the faces the program uses
+    void initTestCase() { useWindowsFace(); }  // the faces the program uses
 
     // ---- damaged loan files ---------------------------------------------------
 
@@ -126,7 +126,7 @@ private slots:
         const QString adj = folderPath(p, "adj.qvr");
         const QByteArray adjBytes = otherLoan(p, "Adjusted");
         QVERIFY(writeFileBytes(adj, adjBytes));
-        p.platform().queueAnswer(MessageAnswer::No);   // no save of the updated Home loan
+        p.platform().queueAnswer(MessageAnswer::No);  // no save of the updated Home loan
         p.platform().queueOpenFile(adj);
         p.menu("MOpen")->trigger();
         Program::settle();
@@ -135,7 +135,7 @@ private slots:
         QVERIFY(!p.toolbar("Undo1")->isEnabled());
         QVERIFY(!p.folder().hasUndoCopy());
 
-        p.menu("MUndo")->trigger();   // a shortcut would not reach a disabled action; the command itself does nothing
+        p.menu("MUndo")->trigger();  // a shortcut would not reach a disabled action; the command itself does nothing
         Program::settle();
         QCOMPARE(fileBytes(folderPath(p, "workfile.dat")), adjBytes);
         QCOMPARE(p.window().panel()->loanName()->text(), QStringLiteral("Adjusted"));
@@ -239,21 +239,21 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), p.box("e1(0)"));
         p.key(Qt::Key_PageDown);
         QCOMPARE(p.view()->scrollValue(), 2850);
-        QCOMPARE(QApplication::focusWidget(), p.box("e1(10)"));   // the first row in view
+        QCOMPARE(QApplication::focusWidget(), p.box("e1(10)"));  // the first row in view
         typeKeys(QStringLiteral("777"));
         QCOMPARE(p.box("e1(10)")->text(), QStringLiteral("777"));
         QCOMPARE(p.box("e1(0)")->text(), QStringLiteral("$0.00"));
 
         p.key(Qt::Key_PageDown);
         QCOMPARE(p.view()->scrollValue(), 4000);
-        QCOMPARE(QApplication::focusWidget(), p.box("e1(15)"));   // row 14 lies under the header strip
+        QCOMPARE(QApplication::focusWidget(), p.box("e1(15)"));  // row 14 lies under the header strip
         p.key(Qt::Key_PageUp);
         QCOMPARE(p.view()->scrollValue(), 580);
         QCOMPARE(QApplication::focusWidget(), p.box("e1(3)"));
         p.key(Qt::Key_PageUp);
         QCOMPARE(p.view()->scrollValue(), 0);
-        QCOMPARE(QApplication::focusWidget(), p.box("e1(3)"));   // still in view: it stays
-        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 105"));   // the year stayed
+        QCOMPARE(QApplication::focusWidget(), p.box("e1(3)"));  // still in view: it stays
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 105"));      // the year stayed
 
         // The scroll bar's page step does the same.
         auto* bar = p.view()->findChild<QScrollBar*>("VScroll1");
@@ -308,7 +308,7 @@ private slots:
         PaidOff notice(text, {}, 300);
         auto* label = notice.findChild<QLabel*>("LabPaidOff");
         const int lineHeight = label->fontMetrics().lineSpacing();
-        QVERIFY(label->height() >= 2 * lineHeight);   // two lines or more
+        QVERIFY(label->height() >= 2 * lineHeight);  // two lines or more
         QVERIFY(label->heightForWidth(label->width()) <= label->height());
         QVERIFY(notice.width() <= 300);
         QVERIFY(notice.rect().contains(label->geometry()));

@@ -20,14 +20,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QTemporaryDir>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QComboBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -97,7 +97,7 @@ class PlanWindowsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { useWindowsFace(); }   // the faces the program uses
+    void initTestCase() { useWindowsFace(); }  // the faces the program uses
 
     // The preview is computed off the user-interface thread: however the
     // typing and the computing interleave, what it shows at the end is the
@@ -110,7 +110,7 @@ private slots:
         Program::retype(dialog->firstBox(), QStringLiteral("13"));
         for (const char* amount : {"50", "150", "1000", "300"}) {
             Program::retype(dialog->amountBox(), QLatin1String(amount));
-            QCoreApplication::processEvents();   // starts a preview, or marks the running one stale
+            QCoreApplication::processEvents();  // starts a preview, or marks the running one stale
         }
         Program::settle();
         QVERIFY(!dialog->previewPending());
@@ -132,10 +132,10 @@ private slots:
         ExtraPaymentPlan* dialog = p.dialog();
         QVERIFY(dialog != nullptr);
         QVERIFY(dialog->isModal());
-        QCOMPARE(dialog->firstBox()->text(), QStringLiteral("1"));   // the next payment due on 11/10/1997
+        QCOMPARE(dialog->firstBox()->text(), QStringLiteral("1"));  // the next payment due on 11/10/1997
 
         Program::retype(dialog->firstBox(), QStringLiteral("13"));
-        QVERIFY(dialog->previewPending());   // recomputed once the typing has been handled
+        QVERIFY(dialog->previewPending());  // recomputed once the typing has been handled
         Program::settle();
         QVERIFY(!dialog->previewPending());
         QCOMPARE(p.label("PayoffNow"), QStringLiteral("Nov. 2027 (payment 360)"));
@@ -156,7 +156,7 @@ private slots:
         Program::retype(dialog->amountBox(), QStringLiteral("$200.00"));
         Program::settle();
         QVERIFY(dialog->applyButton()->isEnabled());
-        QCOMPARE(p.workFile(), original);   // the preview writes nothing
+        QCOMPARE(p.workFile(), original);  // the preview writes nothing
 
         QTest::mouseClick(dialog->applyButton(), Qt::LeftButton);
         Program::settle();
@@ -173,9 +173,9 @@ private slots:
             p.window().inputs(), LocaleRules(), toEngineDate(p.platform().today()));
         QVERIFY(expected.ok());
         QCOMPARE(p.workFile(), writeLoanFile(expected.value().file));
-        QCOMPARE(p.undoCopy(), original);   // one undo step: the file before the plan
+        QCOMPARE(p.undoCopy(), original);  // one undo step: the file before the plan
         QVERIFY(p.view() != nullptr);
-        QCOMPARE(p.view()->firstPaymentNumberText(), QStringLiteral(" 13"));   // year 2, the first year touched
+        QCOMPARE(p.view()->firstPaymentNumberText(), QStringLiteral(" 13"));  // year 2, the first year touched
         QVERIFY(p.action("MUndo")->isEnabled());
 
         p.action("MUndo")->trigger();
@@ -204,7 +204,7 @@ private slots:
         QCOMPARE(p.platform().messages().size(), 1);
         QCOMPARE(p.platform().messages().first().text, ExtraPaymentPlan::kUnappliedEditsQuestion);
         QCOMPARE(p.platform().messages().first().buttons, MessageButtons::YesNo);
-        QVERIFY(p.dialog() != nullptr);   // still open, nothing written
+        QVERIFY(p.dialog() != nullptr);  // still open, nothing written
         QCOMPARE(p.workFile(), original);
         QCOMPARE(extra->text(), QStringLiteral("500"));
 
@@ -226,7 +226,7 @@ private slots:
         Program::retype(dialog->firstBox(), QStringLiteral("350"));
         dialog->findChild<QRadioButton*>(QStringLiteral("EveryYear"))->click();
         Program::settle();
-        QCOMPARE(dialog->findChild<QSpinBox*>(QStringLiteral("PlanPaymentOfYear"))->value(), 2);   // 350 = 29 x 12 + 2
+        QCOMPARE(dialog->findChild<QSpinBox*>(QStringLiteral("PlanPaymentOfYear"))->value(), 2);  // 350 = 29 x 12 + 2
         // Payment 350 falls on 01/10/2027 (payment 1 on 12/10/1997).
         QCOMPARE(dialog->findChild<QComboBox*>(QStringLiteral("PlanMonth"))->currentIndex(), 0);
         QCOMPARE(p.label("PlanMessage"), QString());
@@ -254,7 +254,7 @@ private slots:
         p.action("MYearlyTotals")->trigger();
         YearlyTotals* totals = p.totals();
         QVERIFY(totals != nullptr);
-        QCOMPARE(totals->table()->rowCount(), 31);   // calendar years 1997 to 2027
+        QCOMPARE(totals->table()->rowCount(), 31);  // calendar years 1997 to 2027
         QCOMPARE(totals->table()->item(0, 0)->text(), QStringLiteral("1997"));
         QCOMPARE(totals->table()->item(0, 2)->text(), QStringLiteral("$625.00"));
 
@@ -262,9 +262,10 @@ private slots:
         QCOMPARE(totals->table()->rowCount(), 30);
         QTest::mouseClick(totals->findChild<QPushButton*>(QStringLiteral("CopyTotals")), Qt::LeftButton);
         const QString copied = QApplication::clipboard()->text();
-        QVERIFY2(copied.startsWith(QStringLiteral("Loan Year\tPayments\tInterest\tPrincipal\tExtra\tTotal Paid\tBalance\n"
-                                                  "1\t12\t7468.74\t921.83\t0.00\t8390.57\t99078.17\n")),
-                 qPrintable(copied));
+        QVERIFY2(
+            copied.startsWith(QStringLiteral("Loan Year\tPayments\tInterest\tPrincipal\tExtra\tTotal Paid\tBalance\n"
+                                             "1\t12\t7468.74\t921.83\t0.00\t8390.57\t99078.17\n")),
+            qPrintable(copied));
 
         QTemporaryDir out;
         const QString csv = out.filePath(QStringLiteral("totals.csv"));
@@ -272,8 +273,9 @@ private slots:
         QTest::mouseClick(totals->findChild<QPushButton*>(QStringLiteral("ExportCsv")), Qt::LeftButton);
         QFile file(csv);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(file.readAll().startsWith("Loan Year,Payments,Interest,Principal,Extra,Total Paid,Balance\r\n"
-                                          "1,12,7468.7397,921.8343,0,8390.574,99078.1657\r\n"));
+        QVERIFY(
+            file.readAll().startsWith("Loan Year,Payments,Interest,Principal,Extra,Total Paid,Balance\r\n"
+                                      "1,12,7468.7397,921.8343,0,8390.574,99078.1657\r\n"));
 
         // A command that rewrites the work file closes the totals with the charts.
         emit p.window().session().aboutToChange(WorkFileChange::Update);
@@ -283,7 +285,7 @@ private slots:
 
     void theCommandsNeedALoadedLoan() {
         Program p;
-        p.window().disableYearButtons();   // as New leaves the window
+        p.window().disableYearButtons();  // as New leaves the window
         QVERIFY(!p.action("MExtraPlan")->isEnabled());
         QVERIFY(!p.action("MYearlyTotals")->isEnabled());
         p.window().enableYearButtons();
@@ -326,9 +328,9 @@ private slots:
         Program::retype(dialog->firstBox(), QStringLiteral("13"));
         Program::retype(dialog->amountBox(), QStringLiteral("0"));
         Program::settle();
-        QCOMPARE(p.label("PlanMessage"), QString());   // a plan, not a refusal
+        QCOMPARE(p.label("PlanMessage"), QString());  // a plan, not a refusal
         QCOMPARE(p.label("PayoffNow"), QStringLiteral("Nov. 4727 (payment 32760)"));
-        QCOMPARE(p.label("PayoffPlan"), p.label("PayoffNow"));   // $0 a payment: every year updated, none shorter
+        QCOMPARE(p.label("PayoffPlan"), p.label("PayoffNow"));  // $0 a payment: every year updated, none shorter
         QBENCHMARK { dialog->refreshPreview(); }
         dialog->reject();
         Program::settle();

@@ -41,7 +41,8 @@ QStringList shownState(Program& p) {
     QWidget* focus = QApplication::focusWidget();
     auto* focusBox = qobject_cast<QLineEdit*>(focus);
     s << QStringLiteral("focus %1 selected '%2'")
-             .arg(focus ? focus->objectName() : QStringLiteral("none"), focusBox ? focusBox->selectedText() : QString());
+             .arg(focus ? focus->objectName() : QStringLiteral("none"),
+                  focusBox ? focusBox->selectedText() : QString());
     for (const char* action : {"UpdateTable", "Undo1", "NewLoan"})
         s << QStringLiteral("%1 enabled %2").arg(QLatin1String(action)).arg(p.toolbar(action)->isEnabled());
     s << QStringLiteral("MUpdate enabled %1").arg(p.menu("MUpdate")->isEnabled());
@@ -78,7 +79,7 @@ class YearViewsTest : public QObject {
     void bareQtYearChange(bool rebuild);
 
 private slots:
-    void initTestCase() { useWindowsFace(); }   // the faces the program uses
+    void initTestCase() { useWindowsFace(); }  // the faces the program uses
 
     // ---- opening -------------------------------------------------------------
 
@@ -91,9 +92,18 @@ private slots:
         Program p(setup, QDate(2010, 3, 20));
         QVERIFY(p.started());
         QVERIFY(p.folder().readWorkFile()->size() > kOpeningHeadBytes + kOpeningTailBytes);
-        const QStringList names = {"YearBar",           "n1(0)",          "r1(11)",        "TotalInterestPaid",
-                                   "TotalPrinciplePaid", "EntireInterest", "EntirePayment1", "EntirePayment",
-                                   "MPay",               "IRate",          "TPay",          "RPrinciple"};
+        const QStringList names = {"YearBar",
+                                   "n1(0)",
+                                   "r1(11)",
+                                   "TotalInterestPaid",
+                                   "TotalPrinciplePaid",
+                                   "EntireInterest",
+                                   "EntirePayment1",
+                                   "EntirePayment",
+                                   "MPay",
+                                   "IRate",
+                                   "TPay",
+                                   "RPrinciple"};
         QStringList atStart;
         for (const QString& name : names) atStart << p.text(name);
         // Today's output, kept to catch a change: the last record's year and date come from the tail.
@@ -121,7 +131,7 @@ private slots:
         QVERIFY(!p.button("Command2")->isEnabled());
         QVERIFY(!p.toolbar("Undo1")->isEnabled());
         QVERIFY(!p.button("Command4")->isEnabled());
-        QVERIFY(!p.box("IRate")->isEnabled());   // "Fixed Rate"
+        QVERIFY(!p.box("IRate")->isEnabled());  // "Fixed Rate"
         QVERIFY(!p.platform().isBusy());
     }
 
@@ -166,7 +176,7 @@ private slots:
         QVERIFY(p.started());
         YearView* v = p.view();
         QCOMPARE(v->designSize(), QSize(twips(9615), twips(6165)));
-        QCOMPARE(v->size(), QSize(twips(9480), twips(4750)));   // the visible part
+        QCOMPARE(v->size(), QSize(twips(9480), twips(4750)));  // the visible part
         QVERIFY(!p.window().childArea()->horizontalScrollBar()->isVisible());
         QVERIFY(!p.window().childArea()->verticalScrollBar()->isVisible());
         QCOMPARE(p.box("e1(3)")->geometry(), QRect(twips(4185), twips(900 + 3 * 285), twips(1180), twips(285)));
@@ -200,12 +210,18 @@ private slots:
         QTest::addColumn<QDate>("today");
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("firstPayment");
-        QTest::newRow("twelve months in: year 1") << QDate(1998, 11, 1) << "Fixed Rate" << " 1";
-        QTest::newRow("thirteen months: year 2") << QDate(1998, 12, 1) << "Fixed Rate" << " 13";
-        QTest::newRow("before the start: year 1") << QDate(1990, 1, 1) << "Fixed Rate" << " 1";
-        QTest::newRow("biweekly fourth year") << QDate(2001, 1, 5) << "Biweekly" << " 79";
-        QTest::newRow("monthly beyond the term: notice") << QDate(2030, 1, 1) << "Fixed Rate" << "";
-        QTest::newRow("biweekly k = 31: nothing") << QDate(2029, 1, 1) << "Biweekly" << "";
+        QTest::newRow("twelve months in: year 1") << QDate(1998, 11, 1) << "Fixed Rate"
+                                                  << " 1";
+        QTest::newRow("thirteen months: year 2") << QDate(1998, 12, 1) << "Fixed Rate"
+                                                 << " 13";
+        QTest::newRow("before the start: year 1") << QDate(1990, 1, 1) << "Fixed Rate"
+                                                  << " 1";
+        QTest::newRow("biweekly fourth year") << QDate(2001, 1, 5) << "Biweekly"
+                                              << " 79";
+        QTest::newRow("monthly beyond the term: notice") << QDate(2030, 1, 1) << "Fixed Rate"
+                                                         << "";
+        QTest::newRow("biweekly k = 31: nothing") << QDate(2029, 1, 1) << "Biweekly"
+                                                  << "";
     }
     void thisYearFromTodaysDate() {
         QFETCH(QDate, today);
@@ -219,10 +235,12 @@ private slots:
             QCOMPARE(p.view(), nullptr);
             if (kind == QLatin1String("Fixed Rate")) {
                 QVERIFY(p.notice());
-                QCOMPARE(p.notice()->text(), QStringLiteral("Your Loan Has Been Paid Off In Year 30,  November 10, 2027"));
+                QCOMPARE(p.notice()->text(),
+                         QStringLiteral("Your Loan Has Been Paid Off In Year 30,  November 10, 2027"));
                 // Shown at start-up, before the window is laid out: one line, as from a year button.
                 const QLabel* label = p.notice()->findChild<QLabel*>(QStringLiteral("LabPaidOff"));
-                QVERIFY2(label->height() < 2 * label->fontMetrics().lineSpacing(), qPrintable(QString::number(label->height())));
+                QVERIFY2(label->height() < 2 * label->fontMetrics().lineSpacing(),
+                         qPrintable(QString::number(label->height())));
             } else {
                 QCOMPARE(p.notice(), nullptr);
             }
@@ -258,7 +276,7 @@ private slots:
         const QRect label = p.notice()->findChild<QLabel*>("LabPaidOff")->geometry();
         QCOMPARE(label.top(), twips(1680));
         QVERIFY(std::abs(label.center().x() - p.notice()->width() / 2) <= 2);
-        QVERIFY(!p.toolbar("NewLoan")->isEnabled());   // navigation keeps New loan off
+        QVERIFY(!p.toolbar("NewLoan")->isEnabled());  // navigation keeps New loan off
 
         // Button 1 never shows the notice; a click on the notice runs This Year (year 1 here).
         QTest::mouseClick(p.notice(), Qt::LeftButton, {}, QPoint(10, 10));
@@ -270,9 +288,10 @@ private slots:
         // The last year: its payments, $0.00 left, Page Down does nothing.
         p.clickYear(lastYear);
         QCOMPARE(p.text("RPrinciple"), QStringLiteral("$0.00"));
-        QVERIFY(p.text("YearBar").endsWith(QStringLiteral("Paid Off In Year %1 (%2)")
-                                               .arg(lastYear)
-                                               .arg(QString::fromStdString(LocaleRules().monthYear(f.records.back().date)))));
+        QVERIFY(p.text("YearBar").endsWith(
+            QStringLiteral("Paid Off In Year %1 (%2)")
+                .arg(lastYear)
+                .arg(QString::fromStdString(LocaleRules().monthYear(f.records.back().date)))));
         const QString first = p.text("n1(0)");
         p.key(Qt::Key_PageDown);
         QCOMPARE(p.text("n1(0)"), first);
@@ -284,7 +303,7 @@ private slots:
         setup.years = false;
         Program p(setup);
         QVERIFY(p.started());
-        p.window().hooks().showYear(12);   // the year after the last one
+        p.window().hooks().showYear(12);  // the year after the last one
         Program::settle();
         QVERIFY(p.view());
         QCOMPARE(p.text("YearBar"), QStringLiteral("Your Loan Has Been Paid in Year  11"));
@@ -406,12 +425,13 @@ private slots:
         Program::settle();
         QCOMPARE(p.text("e1(1)"), QStringLiteral("$7.00"));
         QCOMPARE(p.text("e1(3)"), QStringLiteral("$100.00"));
-        for (int i : {4, 5, 7, 8, 9, 10, 11}) QCOMPARE(p.text(QStringLiteral("e1(%1)").arg(i)), QStringLiteral("$100.00"));
+        for (int i : {4, 5, 7, 8, 9, 10, 11})
+            QCOMPARE(p.text(QStringLiteral("e1(%1)").arg(i)), QStringLiteral("$100.00"));
         QCOMPARE(p.text("e1(6)"), QStringLiteral("$150.00"));
     }
 
     void paymentDoubleClick() {
-        Program p;   // year 1: $625.00 + $74.21 displayed
+        Program p;  // year 1: $625.00 + $74.21 displayed
         QVERIFY(p.started());
         p.box("e1(4)")->setText(QStringLiteral("$100.00"));
         p.box("MPay")->setText(QStringLiteral("$749.21"));
@@ -422,7 +442,7 @@ private slots:
         QCOMPARE(p.text("e1(4)"), QStringLiteral("$150.00"));
 
         Program b(biweeklyLoan());
-        b.box("MPay")->setText(QStringLiteral("$302.57"));   // 20 dollars below $322.57
+        b.box("MPay")->setText(QStringLiteral("$302.57"));  // 20 dollars below $322.57
         b.box("e1(20)")->setText(QStringLiteral("$25.00"));
         QTest::mouseDClick(b.box("MPay"), Qt::LeftButton);
         Program::settle();
@@ -458,13 +478,13 @@ private slots:
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
         p.key(Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 349"));
-        p.key(Qt::Key_PageDown);   // $0.01 left: the last year
+        p.key(Qt::Key_PageDown);  // $0.01 left: the last year
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 349"));
         p.key(Qt::Key_Home, Qt::ControlModifier);
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
         p.key(Qt::Key_PageUp);
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
-        p.key(Qt::Key_End);        // without Ctrl: left to the box
+        p.key(Qt::Key_End);  // without Ctrl: left to the box
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
         p.clickYear(7);
         p.key(Qt::Key_F12);
@@ -488,7 +508,7 @@ private slots:
         p.key(Qt::Key_PageDown);
         QCOMPARE(p.view()->scrollValue(), 2850);
         QCOMPARE(static_cast<Biweekly*>(p.view())->rowsTop(), -twips(2850));
-        QCOMPARE(header->mapTo(p.view(), QPoint(0, 0)), headerPlace);   // the strips stay
+        QCOMPARE(header->mapTo(p.view(), QPoint(0, 0)), headerPlace);  // the strips stay
         p.key(Qt::Key_PageDown);
         QCOMPARE(p.view()->scrollValue(), 4000);
         p.key(Qt::Key_PageDown);
@@ -505,7 +525,7 @@ private slots:
         QCOMPARE(p.view()->scrollValue(), 4000);
         p.key(Qt::Key_PageUp);
         p.key(Qt::Key_PageUp);
-        p.key(Qt::Key_PageUp);   // year 1 at its top: nothing
+        p.key(Qt::Key_PageUp);  // year 1 at its top: nothing
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));
         QCOMPARE(p.view()->scrollValue(), 0);
 
@@ -522,7 +542,7 @@ private slots:
         p.key(Qt::Key_End, Qt::ControlModifier);
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 755"));
         p.view()->setScrollValue(4000);
-        p.key(Qt::Key_PageDown);   // about $1.30 left: the end
+        p.key(Qt::Key_PageDown);  // about $1.30 left: the end
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 755"));
     }
 
@@ -536,7 +556,7 @@ private slots:
         p.box("e1(0)")->setFocus();
         Program::settle();
         QCOMPARE(p.view()->scrollValue(), 0);
-        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));   // the year stays
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));  // the year stays
     }
 
     // Shift+Tab from MPay lands on the last row while the rows are at their
@@ -550,7 +570,7 @@ private slots:
         p.key(Qt::Key_Backtab, Qt::ShiftModifier);
         QCOMPARE(QApplication::focusWidget(), p.box("e1(25)"));
         QCOMPARE(p.view()->scrollValue(), 4000);
-        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));   // the year stays
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 1"));  // the year stays
         QWidget* strip = p.view()->findChild<QWidget*>("Picture3");
         QVERIFY(p.box("e1(25)")->mapTo(p.view(), QPoint(0, p.box("e1(25)")->height())).y() <= strip->y());
     }
@@ -648,11 +668,19 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("named");
         const QString nines(400, QLatin1Char('9'));
-        QTest::newRow("negative extra") << "Fixed Rate" << 3 << "e1(0)" << "-50000" << "Extra Payment of payment 25";
-        QTest::newRow("bracketed extra") << "Fixed Rate" << 3 << "e1(2)" << "($100.00)" << "Extra Payment of payment 27";
+        QTest::newRow("negative extra") << "Fixed Rate" << 3 << "e1(0)"
+                                        << "-50000"
+                                        << "Extra Payment of payment 25";
+        QTest::newRow("bracketed extra") << "Fixed Rate" << 3 << "e1(2)"
+                                         << "($100.00)"
+                                         << "Extra Payment of payment 27";
         QTest::newRow("400 nines of extra") << "Fixed Rate" << 3 << "e1(0)" << nines << "too large";
-        QTest::newRow("zero payment") << "Fixed Rate" << 1 << "MPay" << "0" << "Payment must be more than zero";
-        QTest::newRow("negative payment") << "Adjustable Rate" << 2 << "MPay" << "-5" << "Payment must be more than zero";
+        QTest::newRow("zero payment") << "Fixed Rate" << 1 << "MPay"
+                                      << "0"
+                                      << "Payment must be more than zero";
+        QTest::newRow("negative payment") << "Adjustable Rate" << 2 << "MPay"
+                                          << "-5"
+                                          << "Payment must be more than zero";
         QTest::newRow("biweekly payment too large") << "Biweekly" << 2 << "MPay" << nines << "too large";
     }
 
@@ -682,12 +710,16 @@ private slots:
     // nothing is written and the window keeps what was typed.
     void updateWhoseAmountsOverflowIsRefused_data() {
         QTest::addColumn<QString>("kind");
-        QTest::addColumn<QString>("rate");   // of the loan
+        QTest::addColumn<QString>("rate");  // of the loan
         QTest::addColumn<int>("year");
-        QTest::addColumn<QString>("newRate");   // typed into IRate, or empty
+        QTest::addColumn<QString>("newRate");  // typed into IRate, or empty
         QTest::addColumn<QString>("payment");
-        QTest::newRow("adjustable at 900000 percent") << "Adjustable Rate" << "7.5" << 3 << "900000" << "$0.01";
-        QTest::newRow("biweekly at 300 percent") << "Biweekly" << "300" << 2 << "" << "$1.00";
+        QTest::newRow("adjustable at 900000 percent") << "Adjustable Rate"
+                                                      << "7.5" << 3 << "900000"
+                                                      << "$0.01";
+        QTest::newRow("biweekly at 300 percent") << "Biweekly"
+                                                 << "300" << 2 << ""
+                                                 << "$1.00";
     }
 
     void updateWhoseAmountsOverflowIsRefused() {
@@ -703,7 +735,7 @@ private slots:
         p.box("MPay")->setText(payment);
         const std::string bytes = *p.folder().readWorkFile();
         p.platform().clearRecords();
-        p.platform().queueAnswer(MessageAnswer::Yes);   // let the balance grow
+        p.platform().queueAnswer(MessageAnswer::Yes);  // let the balance grow
         p.pressUpdate();
         const QStringList texts = p.platform().messageTexts();
         QCOMPARE(texts.size(), 2);
@@ -760,9 +792,9 @@ private slots:
         p.button("Command4")->click();
         Program::settle();
         QCOMPARE(p.platform().messageTexts(), QStringList{QStringLiteral("The disk refused the rename.")});
-        QCOMPARE(*p.folder().readWorkFile(), updated);   // the work file is whole
+        QCOMPARE(*p.folder().readWorkFile(), updated);  // the work file is whole
         QVERIFY(p.folder().hasUndoCopy());
-        QVERIFY(p.toolbar("Undo1")->isEnabled());        // the copy is still there to restore
+        QVERIFY(p.toolbar("Undo1")->isEnabled());  // the copy is still there to restore
         QCOMPARE(p.text("e1(0)"), QStringLiteral("$5,000.00"));
         p.fs().refuseUndoRename = false;
         p.button("Command4")->click();
@@ -813,13 +845,15 @@ private slots:
     void undoOfANewLoanWithAYearShownBringsThePreviousLoanBack_data() {
         QTest::addColumn<QString>("newKind");
         QTest::addColumn<QString>("newTerm");
-        QTest::newRow("monthly loan replaced by a biweekly one") << "Biweekly" << "30";
-        QTest::newRow("30-year loan replaced by a 15-year one") << "Fixed Rate" << "15";
+        QTest::newRow("monthly loan replaced by a biweekly one") << "Biweekly"
+                                                                 << "30";
+        QTest::newRow("30-year loan replaced by a 15-year one") << "Fixed Rate"
+                                                                << "15";
     }
     void undoOfANewLoanWithAYearShownBringsThePreviousLoanBack() {
         QFETCH(QString, newKind);
         QFETCH(QString, newTerm);
-        Program p;   // 30 years, "Fixed Rate"
+        Program p;  // 30 years, "Fixed Rate"
         QVERIFY(p.started());
         const std::string previous = *p.folder().readWorkFile();
         p.button("Command3")->click();
@@ -837,7 +871,7 @@ private slots:
         Program::settle();
         QCOMPARE(*p.folder().readWorkFile(), previous);
         QVERIFY(qobject_cast<YearItem*>(p.view()));
-        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));   // year 3 of the monthly loan
+        QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));  // year 3 of the monthly loan
         QCOMPARE(p.text("YearBar"), QStringLiteral("Year  3 --- Your Loan Will Be Paid Off In Year 30 (Nov. 2027)"));
         QCOMPARE(panel->loanType()->currentText(), QStringLiteral("Fixed Rate"));
         QCOMPARE(panel->term()->text(), QStringLiteral("30"));
@@ -866,7 +900,7 @@ private slots:
         p.button("Command4")->click();
         Program::settle();
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
-        QCOMPARE(panel->amount()->text(), amount);   // "$100,000.00", not reloaded
+        QCOMPARE(panel->amount()->text(), amount);  // "$100,000.00", not reloaded
     }
 
     void undoWhileTheNoticeIsShownOpensYearOne() {
@@ -897,8 +931,8 @@ private slots:
         for (const bool biweekly : {false, true})
             for (const char* step : {"page down", "page up", "last year", "year button", "year button over a chart",
                                      "F12", "update", "undo"})
-                QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(biweekly ? "biweekly" : "monthly",
-                                                                      QLatin1String(step))))
+                QTest::newRow(
+                    qPrintable(QStringLiteral("%1, %2").arg(biweekly ? "biweekly" : "monthly", QLatin1String(step))))
                     << biweekly << QString::fromLatin1(step);
     }
     void reusedWindowEqualsAFreshOne() {
@@ -917,7 +951,7 @@ private slots:
         Program::settle();
         p.box("e1(0)")->deselect();
         p.box("e1(2)")->setText(QStringLiteral("250"));
-        p.box("MPay")->setText(QStringLiteral("$800.00"));   // above the first interest: no question
+        p.box("MPay")->setText(QStringLiteral("$800.00"));  // above the first interest: no question
         if (biweekly && step == QLatin1String("year button")) p.view()->setScrollValue(285);
         QVERIFY(p.toolbar("UpdateTable")->isEnabled());
 
@@ -927,7 +961,7 @@ private slots:
             for (int i = 0; i < (biweekly ? 3 : 1); ++i) p.key(Qt::Key_PageDown);
         } else if (step == QLatin1String("page up")) {
             if (biweekly) p.view()->setScrollValue(0);
-            p.key(Qt::Key_PageUp);   // biweekly: the year before, at the foot of its rows
+            p.key(Qt::Key_PageUp);  // biweekly: the year before, at the foot of its rows
         } else if (step == QLatin1String("last year")) {
             p.key(Qt::Key_End, Qt::ControlModifier);
         } else if (step == QLatin1String("year button")) {
@@ -944,7 +978,7 @@ private slots:
             p.button("Command4")->click();
             Program::settle();
         }
-        QVERIFY(open != nullptr && p.view() == open);   // filled in place, not built again
+        QVERIFY(open != nullptr && p.view() == open);  // filled in place, not built again
         const int before = p.view()->paymentsBefore();
         const int scroll = p.view()->scrollValue();
         const QStringList reused = shownState(p);
@@ -1021,10 +1055,8 @@ void YearViewsTest::bareQtYearChange(bool rebuild) {
     BareWindow bare(5 * rows + 25, rows + 2, 4);
     int round = 0;
     QBENCHMARK {
-        if (rebuild)
-            bare.rebuild(++round);
-        else
-            bare.refill(++round);
+        if (rebuild) bare.rebuild(++round);
+        else bare.refill(++round);
         Program::settle();
         bare.content()->repaint();
     }
