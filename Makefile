@@ -14,7 +14,7 @@ TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
 DEB_PACKAGES := build-essential cmake pkg-config \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
-  clang libclang-rt-14-dev llvm clang-tidy \
+  clang libclang-rt-14-dev llvm clang-tidy clang-format \
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
   fonts-liberation fontconfig \
   libcli11-dev nlohmann-json3-dev \
@@ -56,6 +56,7 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(TEST_JOBS) --timeout 300
+	$(MAKE) check-format
 	$(MAKE) check-tidy
 	$(MAKE) check-package
 	$(MAKE) check-sanitize
