@@ -113,6 +113,8 @@ private slots:
     void largeResultsFitTheirLabels();
 };
 
+// The same by-hand figures as the engine's LoanCalculatorTest: at 8 % over 360
+// months 100,000 pays 733.7646 and 733.76 repays 99,999.3767.
 void CalculatorsTest::loanCalculatorSolvesEachBox_data() {
     QTest::addColumn<QString>("amount");
     QTest::addColumn<QString>("rate");
@@ -179,6 +181,8 @@ void CalculatorsTest::loanCalculatorSolvesEachBox() {
     QCOMPARE(child<QRadioButton>(&window, "OptionYear")->isChecked(), !months);
 }
 
+// By hand: 733.76 repays 100,000 at 8 % in 360.0093 months; without interest
+// 100,000 / 1,000 is 100 months; the first month's interest is 666.67.
 void CalculatorsTest::termResultClearsTheOptionsAndIsReadAsMonthsNext() {
     Shown<frmLoan> shown;
     QVERIFY(shown.active);
@@ -391,6 +395,9 @@ void CalculatorsTest::showingAgainRaisesTheSameWindow() {
     QVERIFY(openWindows("MaxLoan").isEmpty());
 }
 
+// The figures by hand as in the engine's PrequalifierTest: 1,320 a month at
+// 8 % over 360 months repays 179,894.21, 1,080 repays 147,186.17; the minimum
+// down payment is 5 / 95 of the loan.
 void CalculatorsTest::prequalifierTypingShowsTheResults() {
     Shown<MaxLoan> shown;
     QVERIFY(shown.active);
@@ -439,6 +446,7 @@ void CalculatorsTest::prequalifierRewritesIncomeAsCurrencyOnLeaving() {
     QCOMPARE(window.box(PrequalInput::Years)->text(), QStringLiteral("30"));
 }
 
+// The minimum 9,468.11 is 5 / 95 of 179,894; the house cost adds it to the loan.
 void CalculatorsTest::downPaymentBelowAndAtTheMinimum() {
     Shown<MaxLoan> shown;
     QVERIFY(shown.active);

@@ -51,6 +51,8 @@ TEST(LoanCalculator, SolvesTheFirstEmptyBox) {
     }
 }
 
+// By hand as above: n = −ln(1 − 100000 · i / 733.76) / ln(1 + i) = 360.0093
+// months, 30.0008 years.
 TEST(LoanCalculator, TermResultHasTwoLines) {
     const auto r = calc("100000", "8", "", "733.76");
     ASSERT_TRUE(r.ok());
@@ -60,6 +62,7 @@ TEST(LoanCalculator, TermResultHasTwoLines) {
     EXPECT_EQ(r.result->termCaption, "Time In Loan");
 }
 
+// Without interest: 100,000 / 1,000 = 100 months, 8.33 years.
 TEST(LoanCalculator, ZeroRateTermIsAmountOverPayment) {
     const auto r = calc("100000", "0", "", "1,000");
     ASSERT_TRUE(r.ok());
@@ -67,6 +70,7 @@ TEST(LoanCalculator, ZeroRateTermIsAmountOverPayment) {
     EXPECT_EQ(r.result->termCaption, "Time In Loan");
 }
 
+// The first month's interest: 100,000 · 8 / 1200 = 666.67 to the cent.
 TEST(LoanCalculator, PaymentNotAboveTheFirstInterestIsUnpayable) {
     for (const char* payment : {"600", "$666.00", "0.01"}) {
         const auto r = calc("100000", "8", "", payment);
@@ -113,6 +117,7 @@ TEST(LoanCalculator, FailuresComputeNothing) {
     }
 }
 
+// The by-hand figures of the first table, unrounded.
 TEST(LoanCalculator, FormulasInDoublePrecision) {
     EXPECT_NEAR(*loanPayment(100000, 8, 360), 733.764573, 1e-6);
     EXPECT_NEAR(*loanAmount(733.76, 8, 360), 99999.376656, 1e-6);

@@ -22,6 +22,12 @@ protected:
     const PrequalResults& r() const { return model.results(); }
 };
 
+// The figures by hand, with Python's decimal: 33 % of the income less the
+// debts, 80 % of that for principal and interest, and the loan that payment
+// repays, P · (1 − (1 + i)^−n) / i with i = 8 / 1200, rounded down: 1,320 over
+// 360 months is 179,894.21, 1,080 is 147,186.17, 1,320 over 180 is 138,125.58;
+// the minimum down payment is 5 / 95 of the loan (9,468.1053). The house costs
+// add the down payment to the loan.
 TEST_F(PrequalifierTest, SalaryOfFiveThousandOverThirtyYearsAtEight) {
     type({{In::GrossSalary, "5000"}, {In::Years, "30"}, {In::Rate, "8"}});
     EXPECT_EQ(r().totalIncome, "$1,650.00");
@@ -159,6 +165,8 @@ TEST_F(PrequalifierTest, DownPaymentAtTheMinimumIsAccepted) {
     EXPECT_TRUE(r().downPayExShown);
 }
 
+// 17,989,416 is today's output, kept to catch a change: the single-precision
+// factor puts it below the decimal 17,989,421.23.
 TEST_F(PrequalifierTest, DownPaymentKeepsItsCents) {
     // A large down payment in single precision would lose its cents.
     type({{In::GrossSalary, "500000"}, {In::Years, "30"}, {In::Rate, "8"}, {In::DownPayment, "20000000.37"}});

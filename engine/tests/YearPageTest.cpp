@@ -74,6 +74,8 @@ TEST(YearNavigation, YearOneNeverShowsTheNotice) {
 
 TEST(YearNavigation, YearBeyondAnEarlyPayoffShowsTheLastPayment) {
     // 15 years, paid off in year 12 by a large extra payment with payment 130.
+    // 927.0118 is the program's own 15-year payment (single-precision growth
+    // factor; 927.0124 in decimal), kept to catch a change.
     const LoanFile f = workFile({.payments = 180,
                                  .start = 1997y / February / 1,
                                  .payment = money("927.0118"),
@@ -131,6 +133,8 @@ TEST(YearNavigation, ScheduleEndingWithTheYearOpensTheWindowInItsPaidOffPresenta
 
 // ---- opening ---------------------------------------------------------------
 
+// $699.21 is the worked example's payment; the totals are summed from the
+// fixture's own records.
 TEST(YearViewOpening, YearThreeOfTheThirtyYearLoan) {
     const LoanFile f = thirtyYearLoan();
     const auto m = openYearView(f, 24, kMonthlyRows, kUs);
@@ -202,6 +206,8 @@ TEST(YearViewOpening, LastYearOfALoanPaidOffEarly) {
     EXPECT_EQ(monthlyPaging(PagingKey::PageDown, s, kUs).kind, PagingAction::Kind::Nothing);
 }
 
+// The biweekly payment by hand: 100,000 · i / (1 − (1 + i)^−780), i = 7.5 / 2600,
+// is 322.5705.
 TEST(YearViewOpening, BiweeklyRowsAndRemainingPrincipalOfRow25) {
     const LoanFile f = workFile({.kind = LoanKind::Biweekly, .payments = 780});
     const auto m = openYearView(f, 52, kBiweeklyRows, kUs);
@@ -228,6 +234,7 @@ TEST(YearViewOpening, PositionMissingFromTheFileGivesThePaidOffPresentation) {
 
 MainInputs thirtyYears() { return test_loans::panelInputs(); }
 
+// 699.2145 is the worked example's payment.
 TEST(YearPayment, YearOneTakesTheFirstRecordsPaymentWhateverTheRate) {
     const LoanFile f = thirtyYearLoan();
     EXPECT_EQ(yearPayment(f, " 1", "9", thirtyYears(), kUs), money("699.2145"));
@@ -335,6 +342,7 @@ TEST(YearViewDoubleClick, FixedRatePaymentDifferenceOfEitherSign) {
     EXPECT_EQ(none.extras, extras);
 }
 
+// 699.2145 is the worked example's payment; 750 − 699.2145 = 50.7855.
 TEST(YearViewDoubleClick, AdjustablePaymentOnlyAddsAPositiveDifference) {
     const auto extras = twelve("$0.00");
     const auto above = spreadPaymentAboveYearPayment(money("699.2145"), "$750.00", extras, kUs);
