@@ -21,6 +21,9 @@ using namespace std::chrono;
 
 using namespace test_values;
 
+// The first and last records of the worked example, the seed loan 100,000 at
+// 7.5 % for 30 years from 11/10/1997, and its summary as stored (360 · 699.21
+// = 251,715.60, of it 151,715.60 interest).
 LoanFile exampleStart() {
     LoanFile f;
     f.header.name = "Home";

@@ -161,6 +161,12 @@ std::optional<ReportFont> fontAt(const ReportStream& s, std::string_view text) {
 }
 
 // ---- the loan block, the heading and the rows -------------------------------
+// The figures of the rows come from the worked example, by hand at four
+// places: payment 699.2145; the first month's interest 100,000 · 7.5 / 1200 =
+// 625.00, principal 74.2145, balance 99,925.7855; the second record 624.5362,
+// 99,851.1072; year 1 pays 12 · 699.2145 = 8,390.57, of it 7,468.7397 interest
+// and 921.8343 principal. The summary is the example's as stored: 360 · 699.21
+// = 251,715.60, less the 100,000 borrowed 151,715.60.
 
 TEST(Report, PrintsTheLoanBlockHeadingAndRowsWithTheirColumnsAndFonts) {
     const ReportStream s = report(exampleLoan(), ReportKind::EntireLoanByAnniversaryYear);
