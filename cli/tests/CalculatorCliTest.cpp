@@ -31,6 +31,9 @@ CalcRun cli(const std::string& args, const std::string& then = "") {
     return r;
 }
 
+// The by-hand figures of the engine's LoanCalculatorTest: at 8 % over 360
+// months 100,000 pays 733.7646, 733.76 repays 99,999.3767 in 360.0093 months,
+// the first month's interest is 666.67; without interest amount over payment.
 TEST(CalcCommand, PrintsWhatTheSolvedBoxReceives) {
     const struct {
         const char* args;
@@ -94,6 +97,9 @@ TEST(CalculatorCommands, ReportLostOutput) {
     }
 }
 
+// The by-hand figures of the engine's PrequalifierTest: 1,320 a month at 8 %
+// over 360 months repays 179,894.21, 1,080 repays 147,186.17, the minimum down
+// payment is 5 / 95 of the loan; without interest 1,320 · 360 = 475,200.
 TEST(PrequalCommand, PrintsEachResultAsTheWindowShowsIt) {
     const CalcRun r = cli("prequal --gross 5000 --years 30 --rate 8");
     EXPECT_EQ(r.code, 0);
@@ -115,6 +121,7 @@ TEST(PrequalCommand, PrintsEachResultAsTheWindowShowsIt) {
     EXPECT_NE(free.out.find("MaxHomeLoan=$475,200.00\n"), std::string::npos) << free.out;
 }
 
+// 179,894 + 9,468.11 = 189,362.11.
 TEST(PrequalCommand, DownPaymentIsConfirmedAsOnLeavingTheBox) {
     const CalcRun at = cli("prequal --gross 5000 --years 30 --rate 8 --down '$9,468.11'");
     EXPECT_EQ(at.code, 0);

@@ -22,6 +22,7 @@ std::optional<std::string> bytes(const LoanFile& file) { return writeLoanFile(fi
 
 const LocaleRules kLocale;
 
+// The balances are the worked example's first three records.
 TEST(MortgageChartSeries, FixedLoanWithoutExtrasGivesTwoEqualLines) {
     const auto chart = mortgageChartSeries(bytes(workFile({})), panelInputs(LoanKind::Fixed), kLocale);
     ASSERT_EQ(chart.withoutEarly.size(), 361u);
@@ -117,7 +118,7 @@ TEST(MortgageChartSeries, AdjustableContinuationAlwaysEnds) {
     for (auto& r : file.records) r.rate = 0;
     const auto zero = mortgageChartSeries(bytes(file), panelInputs(LoanKind::Adjustable, "2"), kLocale);
     ASSERT_EQ(zero.withoutEarly.size(), 25u);
-    EXPECT_EQ(zero.withoutEarly[1], money("95833.3333"));
+    EXPECT_EQ(zero.withoutEarly[1], money("95833.3333"));  // 100,000 − 100,000 / 24
     EXPECT_LE(std::fabs(zero.withoutEarly.back().toDouble()), 0.1);
 }
 
@@ -267,6 +268,9 @@ TEST(MortgageChartSeries, AxisSpacing) {
     }
 }
 
+// The summary of the worked example as stored (360 · 699.21 = 251,715.60); the
+// second has the example's 251,717.2231 without early payments and a made-up
+// 200,809.10 paid, so 50,908.1231 saved.
 TEST(SummaryChartValues, FiveValuesInDrawingOrder) {
     LoanFile file = workFile({});
     file.summary = LoanSummary{money("151715.6"), money("251715.6"), money("251715.6"), Money{}};

@@ -110,6 +110,7 @@ TEST(NewLoan, InterestQuotientRoundsTiesToEven) {
             << c.balanceUnits << " at " << c.rate;
 }
 
+// By hand: 100,000 · 7.37 / 1200 = 614.1667.
 TEST(NewLoan, SinglePrecisionRateIsWrittenAndChargedAsTyped) {
     MainInputs in = homeLoan();
     in.rate = "7.37";
@@ -166,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         TermCase{"NoKindIsMonthly", StatedKind(), "1", true, R"("Years in Loan: ",1)", 12, 12, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The payment by hand: 100,000 · i / (1 − (1 + i)^−780), i = 7.5 / 2600, is
+// 322.5705; the last balance .0633 is today's output, kept to catch a change.
 TEST(NewLoan, BiweeklyPaymentAndDates) {
     const NewLoan loan = newLoan(homeLoan(LoanKind::Biweekly));
     ASSERT_EQ(loan.file.records.size(), 780u);
@@ -195,6 +198,7 @@ TEST(NewLoan, MonthEndStartKeepsTheDayFromTheAnchor) {
 }
 
 // A rate of 0 is a loan without interest: the amount in equal payments.
+// 100,000 / 360 = 277.7778.
 TEST(NewLoan, ZeroRateSpreadsTheAmount) {
     MainInputs in = homeLoan();
     in.rate = "0";

@@ -53,6 +53,7 @@ TEST(YearlyTotals, LoanYearsFollowTheYearTags) {
     }
 }
 
+// The row's figures are made up for the test: only how they are written counts.
 TEST(YearlyTotals, CsvIsExactAndTheClipboardTextFollowsTheLocale) {
     std::vector<YearTotals> rows(1);
     rows[0].year = 1998;
