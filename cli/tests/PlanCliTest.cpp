@@ -35,6 +35,10 @@ protected:
 };
 
 // $200 with every payment from payment 13, tried first and then written.
+// By hand with Python's decimal at four places: the seed schedule with $200
+// more from payment 13 pays off at payment 200 with 76,790.3213 interest; the
+// worked example pays 151,717.2283 (151,717.2231 from its 251,717.2231 total),
+// so the saving is 151,717.2231 − 76,790.3213 = 74,926.9018.
 TEST_F(PlanCli, DryRunComparesAndWritesNothingThenThePlanReplacesTheFile) {
     const std::string before = slurp(home());
     CliRun r = run("plan " + home() + " --amount 200 --every payment --from 13 --dry-run --json");
@@ -95,6 +99,8 @@ TEST_F(PlanCli, BadPlansAreRefusedAndLeaveTheFileAlone) {
     EXPECT_EQ(slurp(home()), before);
 }
 
+// The worked example: its first record, and its first loan year by hand
+// (12 · 699.2145 = 8,390.574, of it 7,468.7397 interest).
 TEST_F(PlanCli, SummaryByCalendarYearAsTextCsvAndJson) {
     CliRun r = run("summary " + home() + " --by calendar");
     ASSERT_EQ(r.code, 0) << r.err;

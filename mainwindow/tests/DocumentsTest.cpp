@@ -345,6 +345,7 @@ void DocumentsTest::exportScheduleWritesTheCsvOfTheCommandLine() {
     QCOMPARE(request.defaultSuffix, QStringLiteral("csv"));
     QCOMPARE(request.selectedFile, f.path("Home.csv"));
     QVERIFY(f.platform.messages().isEmpty());
+    // The worked example's first and last records.
     const QByteArray written = readBytes(csv);
     QVERIFY(
         written.startsWith("year,number,date,rate,payment,interest,principal,extra,balance\r\n"

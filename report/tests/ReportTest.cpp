@@ -150,6 +150,7 @@ private slots:
         QCOMPARE(xOf(QStringLiteral("Quorvale: Loan Amortization Based on Anniversary Year")), 17 * title);
         QCOMPARE(xOf(QStringLiteral("Balance")), 106 * bold);
         QCOMPARE(xOf(QStringLiteral("MonthlyPay")), 49 * bold);
+        // The worked example's first balance and its year 1 payments, 12 · 699.2145.
         QCOMPARE(xOf(QStringLiteral("$99,925.79")), 114 * regular);
         QCOMPARE(xOf(QStringLiteral("12/10/1997")), 24 * regular);
         QCOMPARE(xOf(QStringLiteral("Year  1  Total")), 5 * bold);
