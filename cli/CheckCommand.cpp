@@ -16,6 +16,7 @@ namespace quorvale::cli::check_command {
 struct CheckOptions {
     std::string file, date, balance, interest, output;
     bool use = false;
+    double wait = 3;
 };
 
 Money amountOption(const std::string& option, const std::string& given) {
@@ -76,7 +77,9 @@ std::string checkText(const StatementCheck& c, const Statement& s) {
 }
 
 void runCheck(const CheckOptions& o) {
-    const LoanFile loan = readLoanOrFail(o.file);
+    // With --use into the file itself it stays locked from the read to the rename.
+    LoanFileChange change(o.file, o.output, o.use, o.wait, "quorvale-cli check");
+    const LoanFile& loan = change.loan();
     const Statement statement = statementOf(o);
     auto check = checkStatement(loan, statement, cliLocale());
     if (!check) badInput(optionOf(check.error().field) + ": " + check.error().message);
@@ -86,7 +89,7 @@ void runCheck(const CheckOptions& o) {
     }
     auto used = useStatementBalance(loan, *check, check->matched.value_or(loan.rules));
     if (!used) badInput(optionOf(used.error().field) + ": " + used.error().message);
-    writeOutput(o.output.empty() ? o.file : o.output, writeLoanFile(*used));
+    change.write(writeLoanFile(*used));
 }
 
 }  // namespace quorvale::cli::check_command
@@ -104,5 +107,6 @@ void addCheckCommand(CLI::App& app) {
                   "Continue the schedule from that payment with the statement's balance under the rules that "
                   "match, and store them (replaces FILE unless -o is given)");
     sub->add_option("-o,--output", o->output, "With --use: write the result here instead (- for standard output)");
+    quorvale::cli::addWaitOption(*sub, o->wait);
     sub->callback([o] { quorvale::cli::check_command::runCheck(*o); });
 }

@@ -72,7 +72,8 @@ TEST_F(LockCli, AWriterThatFindsTheFileLockedGivesUpNamingTheHolderAndWritesNoth
                                     "plan " + file + " --amount 100 --every once --from 30 --wait 0",
                                     // -o naming the file itself, by another path
                                     "compare " + file + " --at 60 --shorten 10000 --save 1 --wait 0 -o " +
-                                        (loan().parent_path() / "." / "Home.qvr").string()}) {
+                                        (loan().parent_path() / "." / "Home.qvr").string(),
+                                    "check " + file + " --date 12/01/1998 --balance 99078.23 --use --wait 0"}) {
         SCOPED_TRACE(args);
         const auto r = run(args);
         EXPECT_EQ(r.code, 2);
@@ -82,6 +83,7 @@ TEST_F(LockCli, AWriterThatFindsTheFileLockedGivesUpNamingTheHolderAndWritesNoth
     }
     // A dry run and a plan to another file change nothing here and need no lock.
     EXPECT_EQ(run("plan " + file + " --amount 100 --every once --from 30 --dry-run --wait 0").code, 0);
+    EXPECT_EQ(run("check " + file + " --date 12/01/1998 --balance 99078.23 --wait 0").code, 0);
     EXPECT_EQ(run("update " + file + " --year 3 --extra 25=1000 -o " + path("Other.qvr").string()).code, 0);
     EXPECT_EQ(slurp(loan()), before_);
     held = failure("released");
