@@ -4,7 +4,9 @@
 #   cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
 # Each rule: a folder, and the folders its code (its tests apart) must not include.
 set(rules
-    "engine|ui mainwindow yearview report charts calculators help app cli"
+    "engine|ui render mainwindow yearview report charts calculators help app cli"
+    "render|ui mainwindow yearview report charts calculators help app cli"
+    "cli|ui render mainwindow yearview report charts calculators help app"
     "ui|mainwindow yearview report charts calculators help app"
     "yearview|mainwindow app"
     "calculators|mainwindow yearview app"

@@ -2,7 +2,7 @@
 #pragma once
 // The printed amortization reports as a stream of printer operations: fonts,
 // text at character columns, line ends, new pages and the page number. The
-// same stream goes to the printer (report/renderer/) and to plain text (the command line).
+// same stream goes to the printer (render/) and to plain text (the command line).
 
 #include "engine/Inputs.h"
 #include "engine/LoanFile.h"

@@ -3,7 +3,7 @@
 // layout of whatever it accepts on a letter page at the printer's resolution.
 // Nothing may crash, and the layout stays within a bound of the stream's size.
 #include "engine/ReportStreamText.h"
-#include "report/renderer/ReportPrinter.h"
+#include "render/ReportPrinter.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -11,7 +11,7 @@
 #include "mainwindow/PanelFocus.h"
 #include "mainwindow/StartUp.h"
 #include "mainwindow/StatusPanels.h"
-#include "report/renderer/PageSize.h"
+#include "render/PageSize.h"
 #include "ui/Colours.h"
 #include "ui/CommandRunner.h"
 #include "ui/Conversions.h"

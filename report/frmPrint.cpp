@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "report/frmPrint.h"
 
-#include "report/renderer/ReportPrinter.h"
+#include "render/ReportPrinter.h"
 #include "ui/BusyPointer.h"
 #include "ui/CommandRunner.h"
 #include "ui/Conversions.h"

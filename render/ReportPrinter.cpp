@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/renderer/ReportPrinter.h"
+#include "render/ReportPrinter.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>

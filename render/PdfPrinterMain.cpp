@@ -7,7 +7,7 @@
 
 #include "engine/Paper.h"
 #include "engine/ReportStreamText.h"
-#include "report/renderer/ReportPdf.h"
+#include "render/ReportPdf.h"
 
 #include <sys/prctl.h>
 #include <csignal>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "report/renderer/ReportPdf.h"
+#include "render/ReportPdf.h"
 
-#include "report/renderer/PageSize.h"
-#include "report/renderer/ReportPrinter.h"
+#include "render/PageSize.h"
+#include "render/ReportPrinter.h"
 
 #include "engine/ProgramFolder.h"
 
