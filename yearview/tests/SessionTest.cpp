@@ -8,6 +8,7 @@
 
 #include "yearview/CompareOptions.h"
 #include "yearview/ExtraPaymentPlan.h"
+#include "yearview/StatementCheckDialog.h"
 #include "yearview/YearlyTotals.h"
 
 #include <QSpinBox>
@@ -181,6 +182,7 @@ private slots:
         QTest::newRow("update") << "update" << true << true;
         QTest::newRow("plan apply") << "plan apply" << true << true;
         QTest::newRow("use this option") << "use this option" << true << true;
+        QTest::newRow("use the statement's balance") << "use the statement's balance" << true << true;
         QTest::newRow("undo") << "undo" << false << true;
         QTest::newRow("open") << "open" << false << false;
         QTest::newRow("handed-over file") << "handed-over file" << false << false;
@@ -241,6 +243,16 @@ private slots:
             compare->atBox()->setValue(60);
             Program::settle();
             compare->useButton(1)->click();  // the shorter loan: applied to the work file
+        } else if (writer == QLatin1String("use the statement's balance")) {
+            p.menu("MCheckStatement")->trigger();
+            auto* check = p.window().findChild<StatementCheckDialog*>();
+            QVERIFY(check != nullptr);
+            // The lender's balance after payment 12 (engine/tests/lender/lender_schedule.py).
+            check->dateBox()->setText(QStringLiteral("12/1/1998"));
+            check->balanceBox()->setText(QStringLiteral("99,078.23"));
+            check->checkButton()->click();
+            QVERIFY(check->useButton()->isEnabled());
+            check->useButton()->click();
         } else if (writer == QLatin1String("undo")) {
             p.button(QStringLiteral("Command4"))->click();
         } else if (writer == QLatin1String("open")) {
