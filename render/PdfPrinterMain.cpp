@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
     const Result<ReportStream> stream = readReportStreamText(*text);
     if (!stream)
         return fail(kExitBadInput, "quorvale-pdf: the report operations do not read: " + stream.error().message);
-    if (const std::string error = writeReportPdf(*stream, argv[3], *paper); !error.empty())
-        return fail(kExitBadInput, error);
+    if (const Result<void> written = writeReportPdf(*stream, argv[3], *paper); !written)
+        return fail(kExitBadInput, written.error().message);
     return 0;
 }

@@ -117,24 +117,27 @@ private:
 
 std::string reasonOf(int error) { return std::strerror(error); }
 
+Error writeFailure(const std::filesystem::path& target, const QFile& out) {
+    return failure("Cannot write the PDF file \"" + target.string() + "\": " + out.errorString().toStdString() + ".");
+}
+
 }  // namespace
 
-std::string writeReportPdf(const ReportStream& stream, const std::filesystem::path& file, Paper paper) {
+Result<void> writeReportPdf(const ReportStream& stream, const std::filesystem::path& file, Paper paper) {
     const auto app = startWindowlessApplication();
     const std::filesystem::path given = file.has_parent_path() ? file : std::filesystem::path(".") / file;
     // Only a regular file is replaced; a link is followed to the file it names.
     const auto replaced = fileToReplace(given);
-    if (!replaced) return replaced.error().message;
+    if (!replaced) return replaced.error();
     const std::filesystem::path& target = *replaced;
     const std::filesystem::path folder = target.parent_path();
     (void)removeStaleScratchFilesOf(target);  // of a printer that died before its rename
 
     PdfScratch scratch(target);
     if (!scratch.ok())
-        return "Cannot write in the folder \"" + folder.string() + "\": " + reasonOf(scratch.error()) + ".";
+        return failure("Cannot write in the folder \"" + folder.string() + "\": " + reasonOf(scratch.error()) + ".");
     QFile out;
-    if (!out.open(scratch.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
-        return "Cannot write the PDF file \"" + target.string() + "\": " + out.errorString().toStdString() + ".";
+    if (!out.open(scratch.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle)) return writeFailure(target, out);
     bool painted = false;
     {
         QPdfWriter writer(&out);
@@ -146,12 +149,11 @@ std::string writeReportPdf(const ReportStream& stream, const std::filesystem::pa
     }
     // A full disk shows at the write or the flush: its reason is the message.
     const bool written = out.flush() && out.error() == QFileDevice::NoError;
-    if (!written)
-        return "Cannot write the PDF file \"" + target.string() + "\": " + out.errorString().toStdString() + ".";
+    if (!written) return writeFailure(target, out);
     out.close();
-    if (!painted) return "Cannot write the PDF file \"" + target.string() + "\".";
+    if (!painted) return failure("Cannot write the PDF file \"" + target.string() + "\".");
     if (const int failed = scratch.publish(); failed != 0)
-        return "Cannot write \"" + target.string() + "\": " + reasonOf(failed) + ".";
+        return failure("Cannot write \"" + target.string() + "\": " + reasonOf(failed) + ".");
     return {};
 }
 

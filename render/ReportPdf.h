@@ -5,6 +5,7 @@
 
 #include "engine/Paper.h"
 #include "engine/Report.h"
+#include "engine/Result.h"
 
 #include <filesystem>
 #include <string>
@@ -14,8 +15,8 @@ namespace quorvale {
 // Writes the report to `file` on `paper` through Qt's PDF writer: first to a temporary
 // file beside it, which then takes the file's name, so that a failure leaves
 // no partial file. Starts a windowless Qt application when none runs.
-// Returns an empty string, or a message that says what failed.
-std::string writeReportPdf(const ReportStream& stream, const std::filesystem::path& file,
-                           Paper paper = paperFromEnvironment());
+// A failure says what failed.
+Result<void> writeReportPdf(const ReportStream& stream, const std::filesystem::path& file,
+                            Paper paper = paperFromEnvironment());
 
 }  // namespace quorvale

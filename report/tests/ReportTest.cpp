@@ -67,6 +67,11 @@ ReportStream reportOf(const MainInputs& in, ReportKind kind, std::string year = 
 
 QString tool(const char* name) { return QStandardPaths::findExecutable(QString::fromLatin1(name)); }
 
+// What a write said when it failed; empty when it succeeded.
+QString messageOf(const Result<void>& written) {
+    return written ? QString() : QString::fromStdString(written.error().message);
+}
+
 QString run(const QString& program, const QStringList& args) {
     QProcess p;
     p.start(program, args);
@@ -575,14 +580,13 @@ private slots:
         const QString target = dir_.filePath(QStringLiteral("whole.pdf"));
         QFile::remove(target);
         const ReportStream s = reportOf(loanInputs("20"), ReportKind::EntireLoanByAnniversaryYear);
-        QCOMPARE(QString::fromStdString(writeReportPdf(s, target.toStdString())), QString());
+        QCOMPARE(messageOf(writeReportPdf(s, target.toStdString())), QString());
         QVERIFY(QFile::exists(target));
         if (!tool("pdfinfo").isEmpty()) QCOMPARE(pdfPages(target), 5);
-        const QString error =
-            QString::fromStdString(writeReportPdf(s, dir_.filePath(QStringLiteral("none/x.pdf")).toStdString()));
+        const QString error = messageOf(writeReportPdf(s, dir_.filePath(QStringLiteral("none/x.pdf")).toStdString()));
         QVERIFY(error.contains(QStringLiteral("none")));
         // A device is never replaced, even by the administrator.
-        const QString device = QString::fromStdString(writeReportPdf(s, "/dev/null"));
+        const QString device = messageOf(writeReportPdf(s, "/dev/null"));
         QVERIFY2(device.contains(QStringLiteral("/dev/null")) && device.contains(QStringLiteral("not a regular file")),
                  qPrintable(device));
         QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists() && !QFileInfo(QStringLiteral("/dev/null")).isFile());
