@@ -48,21 +48,21 @@ std::optional<InterestRounding> interestRoundingFromText(std::string_view t) { r
 std::optional<DayCount> dayCountFromText(std::string_view t) { return ruleOf(kDayCountNames, t); }
 std::optional<Compounding> compoundingFromText(std::string_view t) { return ruleOf(kCompoundingNames, t); }
 
-std::optional<std::string> rulesConflict(const LenderRules& r) {
+Result<void> checkRulesGoTogether(const LenderRules& r) {
     if (r.isExact()) {
         LenderRules defaults = r;
         defaults.rounding = RoundingRule::Exact;
         if (defaults != kExactRules)
-            return std::string(
+            return failure(
                 "Exact arithmetic has no payment or interest rounding, day count or compounding of "
                 "its own: choose cents rounding for these.");
-        return std::nullopt;
+        return {};
     }
     if (r.dayCount == DayCount::Actual365 && r.compounding == Compounding::SemiAnnual)
-        return std::string(
+        return failure(
             "The actual/365 day count goes with monthly compounding; semi-annual compounding "
             "counts each period alike.");
-    return std::nullopt;
+    return {};
 }
 
 std::string rulesSummary(const LenderRules& r) {

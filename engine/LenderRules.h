@@ -5,6 +5,8 @@
 // "exact" is the program's own arithmetic in ten-thousandths; "cents" is what
 // a lender's statement shows, every amount in whole cents.
 
+#include "engine/Result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,10 +49,10 @@ std::optional<InterestRounding> interestRoundingFromText(std::string_view text);
 std::optional<DayCount> dayCountFromText(std::string_view text);
 std::optional<Compounding> compoundingFromText(std::string_view text);
 
-// Why the rules cannot be used, or empty: under exact arithmetic the other
-// choices must stay at their defaults, and a count of actual days goes with
-// monthly compounding only.
-std::optional<std::string> rulesConflict(const LenderRules& rules);
+// Whether the rules go together, or why they cannot be used: under exact
+// arithmetic the other choices must stay at their defaults, and a count of
+// actual days goes with monthly compounding only.
+Result<void> checkRulesGoTogether(const LenderRules& rules);
 
 // One line for people: "exact", "cents, payment up, interest half-even,
 // actual/365, monthly" or "cents, payment nearest, interest down, semi-annual".

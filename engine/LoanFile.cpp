@@ -995,8 +995,8 @@ bool readLenderRules(Parser& p, LoanFile& file) {
         !readRule(p, labels::kDayCount, dayCountFromText, r.dayCount) ||
         !readRule(p, labels::kCompounding, compoundingFromText, r.compounding))
         return false;
-    if (const auto conflict = rulesConflict(r)) {
-        p.error = "The lender rules do not go together. " + *conflict;
+    if (const Result<void> together = checkRulesGoTogether(r); !together) {
+        p.error = "The lender rules do not go together. " + together.error().message;
         return false;
     }
     file.rules = r;

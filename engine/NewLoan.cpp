@@ -231,7 +231,8 @@ Result<LoanTerms> readLoanTerms(const MainInputs& in, const LocaleRules& rules, 
     t.kind = in.kind;
     t.unit = unitOf(in);
     t.rules = in.rules;
-    if (const auto conflict = rulesConflict(t.rules)) return fieldError(fields::kLenderRules, *conflict);
+    if (const Result<void> together = checkRulesGoTogether(t.rules); !together)
+        return fieldError(fields::kLenderRules, together.error().message);
 
     auto amount = readAmount(in.amount, rules);
     if (!amount) return amount.error();
