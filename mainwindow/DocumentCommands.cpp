@@ -261,17 +261,17 @@ void DocumentCommands::clearLoan() {
     panel.putTodayInStartDate();
 }
 
-std::optional<QString> DocumentCommands::loanFileProblem(const std::optional<std::string>& bytes) {
-    if (!bytes) return notALoanFileText("The file cannot be read.");
+Result<void> DocumentCommands::checkLoanBytes(const std::optional<std::string>& bytes) {
+    if (!bytes) return failure(toUtf8(notALoanFileText("The file cannot be read.")));
     // Through the folder's cache: the work file checked here is shown next.
     const auto read = window_.programFolder().parsedFiles().read(*bytes);
-    if (!read) return notALoanFileText(read.error().message);
+    if (!read) return failure(toUtf8(notALoanFileText(read.error().message)));
     const LoanFile& file = **read;
-    if (!file.header.isOldLayout()) return std::nullopt;
+    if (!file.header.isOldLayout()) return {};
     // An older layout must convert, or the work file would hold a loan that
     // no window can read.
-    if (const auto converted = convertOldLayout(file); !converted) return fromUtf8(converted.error().message);
-    return std::nullopt;
+    if (const auto converted = convertOldLayout(file); !converted) return converted.error();
+    return {};
 }
 
 bool DocumentCommands::checkLoanFile(const QString& loanFile) {
@@ -280,14 +280,16 @@ bool DocumentCommands::checkLoanFile(const QString& loanFile) {
     Result<std::string> read = fs.readFile(toPath(loanFile));
     // A device, a pipe, a folder or a file too large is refused as such.
     const bool refused = !read && fs.exists(toPath(loanFile));
-    auto problem = refused ? std::optional<QString>(fromUtf8(read.error().message))
-                   : read  ? loanFileProblem(std::move(read).value())
-                           : notALoanFileText(read.error().message);  // names the file and the reason
-    if (!problem) return true;
+    const Result<void> checked =
+        refused ? Result<void>(read.error())
+        : read  ? checkLoanBytes(std::move(read).value())
+                : failure(toUtf8(notALoanFileText(read.error().message)));  // names the file and the reason
+    if (checked) return true;
+    QString problem = fromUtf8(checked.error().message);
     // A file handed over by a later start or given on the command line is
     // not the one the user just chose: the message says which it is.
-    if (!problem->contains(loanFile)) *problem += QStringLiteral("\nFile: '%1'").arg(loanFile);
-    window_.platform().message(&window_, *problem, MessageButtons::Ok);
+    if (!problem.contains(loanFile)) problem += QStringLiteral("\nFile: '%1'").arg(loanFile);
+    window_.platform().message(&window_, problem, MessageButtons::Ok);
     return false;
 }
 
@@ -355,9 +357,9 @@ void DocumentCommands::refuseInvalidWorkFile() {
 bool DocumentCommands::setDamagedWorkFileAside(const std::optional<std::string>& bytes, HeaderState headerState) {
     // No loan at all: nothing to check.
     if (headerState == HeaderState::Empty) return false;
-    const auto problem = loanFileProblem(bytes);
-    if (!problem) return false;
-    keepDamagedWorkFileAside(*problem);
+    const Result<void> checked = checkLoanBytes(bytes);
+    if (checked) return false;
+    keepDamagedWorkFileAside(fromUtf8(checked.error().message));
     return true;
 }
 
@@ -379,8 +381,8 @@ void DocumentCommands::checkWorkFileShownAtStart(const LoanFile& shown) {
     const std::optional<std::string> bytes = window_.programFolder().readWorkFile();
     // Gone meanwhile (New): nothing is left to check.
     if (!bytes) return;
-    const auto problem = loanFileProblem(bytes);
-    if (!problem) {
+    const Result<void> checked = checkLoanBytes(bytes);
+    if (checked) {
         // The ends were read from the end of the file, the whole read stops at
         // its summary: with more after it, This Year shows the whole file's.
         const auto whole = window_.programFolder().parsedFiles().read(*bytes);
@@ -390,7 +392,7 @@ void DocumentCommands::checkWorkFileShownAtStart(const LoanFile& shown) {
     // As after a start that found it damaged at once: no loan, and then the message.
     (void)window_.session().change(WorkFileChange::SetAside, [&](ProgramFolder&) {
         clearLoan();
-        keepDamagedWorkFileAside(*problem);
+        keepDamagedWorkFileAside(fromUtf8(checked.error().message));
         return Result<void>{};
     });
 }

@@ -6,6 +6,7 @@
 #include "engine/HeaderInputs.h"
 #include "engine/LoanFile.h"
 #include "engine/ProgramFolder.h"
+#include "engine/Result.h"
 
 #include <QString>
 #include <filesystem>
@@ -85,9 +86,9 @@ public:
     // Save, Save As and a saving prompt: Undo is no longer available.
     void markSaved();
 
-    // What keeps the bytes from being taken over as the current loan (the
-    // whole file is read, and an older layout must convert), or nothing.
-    std::optional<QString> loanFileProblem(const std::optional<std::string>& bytes);
+    // Whether the bytes can be taken over as the current loan (the whole file
+    // is read, and an older layout must convert), or what keeps them from it.
+    Result<void> checkLoanBytes(const std::optional<std::string>& bytes);
     // A file that Open or a start-up argument may take over: a loan file that
     // reads to its end, and, in the older layout, one that converts. Otherwise
     // the message is shown and the answer is false.
