@@ -39,8 +39,8 @@ void broken(const char* what) {
 }  // namespace
 
 // Font caches that fontconfig and Qt keep for the process are not leaks of
-// the code under test.
-extern "C" const char* __lsan_default_suppressions() {
+// the code under test. The sanitizer runtime looks the hook up by this name.
+extern "C" const char* __lsan_default_suppressions() {  // NOLINT(bugprone-reserved-identifier)
     return "leak:libfontconfig.so\nleak:libQt6Gui.so\nleak:libQt6Core.so\nleak:libfreetype.so\n";
 }
 
