@@ -182,18 +182,17 @@ HandOverServer::~HandOverServer() {
     if (listener_ >= 0) ::close(listener_);
 }
 
-bool HandOverServer::listen(QString* error) {
+Result<void> HandOverServer::listen() {
     Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
     const SocketAddress address = abstractAddress(name_);
     if (!socket.valid() || ::bind(socket.get(), asSockaddr(address), address.length) != 0 ||
         ::listen(socket.get(), 8) != 0) {
-        if (error != nullptr) *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
+        return failure(std::strerror(errno));
     }
     listener_ = socket.release();
     incoming_ = new QSocketNotifier(listener_, QSocketNotifier::Read, this);
     connect(incoming_, &QSocketNotifier::activated, this, &HandOverServer::accept);
-    return true;
+    return {};
 }
 
 void HandOverServer::accept() {

@@ -8,6 +8,8 @@
 // same user only: a plain socket keeps Qt Network and the libraries it brings
 // out of every start of the program.
 
+#include "engine/Result.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -43,8 +45,8 @@ public:
     ~HandOverServer() override;
     HandOverServer(const HandOverServer&) = delete;
     HandOverServer& operator=(const HandOverServer&) = delete;
-    // False when the socket cannot be made; `error` then says why.
-    bool listen(QString* error);
+    // Fails, saying why, when the socket cannot be made.
+    Result<void> listen();
 
 private:
     void accept();

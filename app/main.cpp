@@ -207,9 +207,8 @@ int main(int argc, char* argv[]) {
     // keeps trying to connect for seconds.
     if (lock.state() == quorvale::FolderLock::State::Held)
         quorvale::runAfterFirstPaint(&mainWindow, [&handOvers] {
-            QString listenError;
-            if (!handOvers.listen(&listenError))
-                std::cerr << "quorvale: later starts cannot hand their files over: " << listenError.toStdString()
+            if (const quorvale::Result<void> listening = handOvers.listen(); !listening)
+                std::cerr << "quorvale: later starts cannot hand their files over: " << listening.error().message
                           << "\n";
         });
 

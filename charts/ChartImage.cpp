@@ -110,9 +110,11 @@ void saveImage(MainWindowAccess& main, QWidget* canvas, const QString& defaultNa
     QString path = main.platform().saveFileName(canvas, request);
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + request.defaultSuffix;
-    const QString error = writeWidgetImage(canvas, path, format, pictureTitle(main, defaultName));
-    if (!error.isEmpty()) {
-        main.platform().message(canvas, QStringLiteral("The chart could not be saved to '%1': %2").arg(path, error),
+    const Result<void> written = writeWidgetImage(canvas, path, format, pictureTitle(main, defaultName));
+    if (!written) {
+        main.platform().message(canvas,
+                                QStringLiteral("The chart could not be saved to '%1': %2")
+                                    .arg(path, QString::fromStdString(written.error().message)),
                                 MessageButtons::Ok);
     }
 }
@@ -127,7 +129,7 @@ QString pictureTitle(MainWindowAccess& main, const QString& caption) {
     return loan.isEmpty() ? caption : caption + QStringLiteral(" - ") + loan;
 }
 
-QString writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format, const QString& title) {
+Result<void> writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format, const QString& title) {
     // The chart window's own caption: inside the main window, window() is the main window.
     QString shownTitle = title;
     if (shownTitle.isEmpty() && canvas->parentWidget() != nullptr) shownTitle = canvas->parentWidget()->windowTitle();
@@ -135,10 +137,10 @@ QString writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat forma
         const TipsHidden tips(canvas);
         return format == ImageFormat::Png ? pngBytes(canvas, shownTitle) : svgBytes(canvas, shownTitle);
     }();
-    if (bytes.isEmpty()) return QStringLiteral("the picture could not be made.");
+    if (bytes.isEmpty()) return failure("the picture could not be made.");
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    if (file.write(bytes) != bytes.size() || !file.commit()) return file.errorString();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return failure(file.errorString().toStdString());
     return {};
 }
 

@@ -2,6 +2,8 @@
 #pragma once
 // Saving what a chart window shows as a PNG or SVG picture.
 
+#include "engine/Result.h"
+
 #include <QString>
 
 class QAction;
@@ -22,8 +24,8 @@ QString pictureTitle(MainWindowAccess& main, const QString& caption);
 
 // Writes the picture of `canvas` (with its children) under a band with
 // `title` (the window's caption when empty) to `path` in one step: the file is
-// either complete or untouched. Empty on success, else the reason.
-QString writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format, const QString& title = {});
+// either complete or untouched; a failure says why.
+Result<void> writeWidgetImage(QWidget* canvas, const QString& path, ImageFormat format, const QString& title = {});
 
 // The two "Save as ... Image" actions of a chart, shown by a right click on
 // `canvas`. They ask for a file through the platform and report a failure in

@@ -89,8 +89,8 @@ void HandOverTest::init() {
     received_.clear();
     name_ = QStringLiteral("quorvale-handover-test-%1").arg(::getpid());
     server_ = std::make_unique<HandOverServer>(name_, [this](const QString& file) { received_.append(file); });
-    QString error;
-    QVERIFY2(server_->listen(&error), qPrintable(error));
+    const Result<void> listening = server_->listen();
+    QVERIFY2(listening.ok(), listening.ok() ? "" : listening.error().message.c_str());
 }
 
 void HandOverTest::cleanup() { server_.reset(); }

@@ -649,8 +649,8 @@ void ChartsTest::savedPictureLeavesOutTheHoverTip() {
         const QString name = canvas->objectName();
         const QString clean = main.folderPath() + "/" + name + "-clean.png";
         const QString hovered = main.folderPath() + "/" + name + "-hovered.png";
-        QCOMPARE(writeWidgetImage(canvas, clean, ImageFormat::Png, pictureTitle(main, canvas->window()->windowTitle())),
-                 QString());
+        QVERIFY(writeWidgetImage(canvas, clean, ImageFormat::Png, pictureTitle(main, canvas->window()->windowTitle()))
+                    .ok());
 
         // The pointer rests over the chart, then the right button saves it.
         auto* tip = static_cast<ChartTip*>(canvas->findChild<QLabel*>("HoverTip"));
