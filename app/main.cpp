@@ -3,26 +3,20 @@
 // lets every layer register its windows, and runs the start-up sequence.
 
 #include "app/FontconfigWarmUp.h"
+#include "app/InstallWindows.h"
 #include "app/SignalExit.h"
 #include "app/SingleInstance.h"
-#include "calculators/CalculatorWindows.h"
 #include "engine/DisplaySettings.h"
 #include "engine/FolderLock.h"
 #include "engine/ProgramFolder.h"
-#include "help/HelpCommands.h"
 #include "mainwindow/MDIForm1.h"
 #include "mainwindow/SystemLocale.h"
-#include "report/ReportWindows.h"
-#include "ui/ChartModule.h"
 #include "ui/Colours.h"
 #include "ui/Conversions.h"
 #include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
 #include "ui/QtPlatform.h"
 #include "ui/ToolbarIcons.h"
-#include "yearview/CompareOptions.h"
-#include "yearview/ExtraPaymentPlan.h"
-#include "yearview/YearViews.h"
 
 #include "QuorvaleVersion.h"
 
@@ -180,7 +174,6 @@ int main(int argc, char* argv[]) {
     // main window is built would be resolved again in each of its controls.
     quorvale::useVisibleFocusFrames();
     quorvale::MDIForm1 mainWindow(platform, folder, quorvale::LocaleRules(quorvale::localeSettingsFor(locale)));
-    quorvale::WindowHooks& hooks = mainWindow.hooks();
     // A logout, a shutdown or a closed terminal ends the program as Exit
     // does, but asks nothing and saves nothing to a loan file: the list file
     // names the loan of the work file, which keeps any unsaved change.
@@ -189,14 +182,7 @@ int main(int argc, char* argv[]) {
         endEventLoop(128 + signalNumber);
     });
 
-    // The windows of the layers above the main window register their hooks.
-    quorvale::installYearViews(mainWindow, hooks);
-    quorvale::installCalculatorWindows(mainWindow, hooks);
-    quorvale::installHelpWindows(mainWindow, hooks);
-    quorvale::installReportWindows(mainWindow, hooks);
-    quorvale::installChartWindowsOnDemand(mainWindow, hooks, chartModuleFiles());
-    quorvale::installPlanWindows(mainWindow, hooks);
-    quorvale::installCompareWindow(mainWindow, hooks);
+    quorvale::installWindows(mainWindow, chartModuleFiles());
 
     QObject::connect(&mainWindow, &quorvale::MDIForm1::exitAccepted, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);

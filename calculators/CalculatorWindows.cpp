@@ -5,6 +5,7 @@
 #include "calculators/frmLoan.h"
 #include "ui/ChildWindows.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/WindowOpeners.h"
 
 #include <QPointer>
 
@@ -22,11 +23,11 @@ void showCalculator(MainWindowAccess& access, QPointer<Window>& open) {
 
 }  // namespace
 
-void installCalculatorWindows(MainWindowAccess& access, WindowHooks& hooks) {
+void installCalculatorWindows(MainWindowAccess& access, WindowOpeners& openers) {
     auto calculator = std::make_shared<QPointer<frmLoan>>();
-    hooks.showLoanCalculator = [&access, calculator] { showCalculator(access, *calculator); };
+    openers.add(WindowCommand::LoanCalculator, [&access, calculator] { showCalculator(access, *calculator); });
     auto prequalifier = std::make_shared<QPointer<MaxLoan>>();
-    hooks.showPrequalifier = [&access, prequalifier] { showCalculator(access, *prequalifier); };
+    openers.add(WindowCommand::Prequalifier, [&access, prequalifier] { showCalculator(access, *prequalifier); });
 }
 
 }  // namespace quorvale

@@ -5,11 +5,11 @@
 namespace quorvale {
 
 class MainWindowAccess;
-struct WindowHooks;
+class WindowOpeners;
 
-// Registers the loan calculator and the prequalifier on the main window's
-// hooks. Each is a separate modeless window; showing an open one brings it
+// Registers the openers of the loan calculator and the prequalifier
+// (LoanCalculator, Prequalifier). Each is a separate modeless window; showing an open one brings it
 // to the front, and closing it forgets everything it held.
-void installCalculatorWindows(MainWindowAccess& access, WindowHooks& hooks);
+void installCalculatorWindows(MainWindowAccess& access, WindowOpeners& openers);
 
 }  // namespace quorvale

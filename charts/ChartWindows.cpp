@@ -4,8 +4,10 @@
 #include "charts/BalanceChart.h"
 #include "charts/Chart.h"
 #include "charts/SumChart.h"
+#include "ui/BalanceCharts.h"
 #include "ui/ChildWindows.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/WindowOpeners.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -52,6 +54,16 @@ void showChart(MainWindowAccess& main, bool rebuild) {
     bringToFront(sub);
 }
 
+// The balance charts of the compare window, owned by the main window.
+class BuiltInBalanceCharts final : public QObject, public BalanceCharts {
+public:
+    explicit BuiltInBalanceCharts(QObject* owner) : QObject(owner) {}
+    QWidget* makeBalanceChart(QWidget* parent) override { return quorvale::makeBalanceChart(parent); }
+    void showBalanceLines(QWidget* chart, const std::vector<BalanceLine>& lines) override {
+        quorvale::showBalanceLines(chart, lines);
+    }
+};
+
 template <class Window>
 void closeChart(MainWindowAccess& main) {
     if (QMdiArea* area = main.childArea()) {
@@ -69,15 +81,14 @@ void closeChartWindows(MainWindowAccess& main) {
     closeChart<SumChart>(main);
 }
 
-void installChartWindows(MainWindowAccess& main, WindowHooks& hooks) {
-    hooks.showMortgageChart = [&main](bool rebuild) { showMortgageChart(main, rebuild); };
-    hooks.showSummaryChart = [&main](bool rebuild) { showSummaryChart(main, rebuild); };
+void installChartWindows(MainWindowAccess& main, WindowOpeners& openers) {
+    openers.add(WindowCommand::MortgageChart, [&main] { showMortgageChart(main, false); });
+    openers.add(WindowCommand::RebuildMortgageChart, [&main] { showMortgageChart(main, true); });
+    openers.add(WindowCommand::SummaryChart, [&main] { showSummaryChart(main, false); });
+    openers.add(WindowCommand::RebuildSummaryChart, [&main] { showSummaryChart(main, true); });
+    openers.setBalanceCharts(*new BuiltInBalanceCharts(main.mainWidget()));
     QObject::connect(&main.session(), &LoanSession::aboutToChange, &main.session(),
                      [&main] { closeChartWindows(main); });
-    hooks.makeBalanceChart = [](QWidget* parent) { return makeBalanceChart(parent); };
-    hooks.showBalanceLines = [](QWidget* chart, const std::vector<BalanceLine>& lines) {
-        showBalanceLines(chart, lines);
-    };
 }
 
 }  // namespace quorvale

@@ -8,6 +8,7 @@
 #include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/WebSite.h"
+#include "ui/WindowOpeners.h"
 
 #include <QFile>
 #include <QMdiArea>
@@ -80,16 +81,17 @@ void openWebSite(MainWindowAccess& access) { access.platform().openWithShell(QUr
 
 QString webSiteButtonText() { return QStringLiteral("Visit Our Web Site: ") + webSiteAddress(); }
 
-void installHelpWindows(MainWindowAccess& access, WindowHooks& hooks) {
-    hooks.showInstruction = [&access] {
+void installHelpWindows(MainWindowAccess& access, WindowOpeners& openers) {
+    openers.add(WindowCommand::Instruction, [&access] {
         Instruction window(access, access.mainWidget());
         window.exec();
-    };
-    hooks.showDisclaimer = [&access] { showDisclaimer(access); };
-    hooks.openReadme = [&access] { openReadme(access); };
-    hooks.openWebSite = [&access] { openWebSite(access); };
+    });
+    openers.add(WindowCommand::Disclaimer, [&access] { showDisclaimer(access); });
+    openers.add(WindowCommand::Readme, [&access] { openReadme(access); });
+    openers.add(WindowCommand::WebSite, [&access] { openWebSite(access); });
     auto about = std::make_shared<QPointer<QWidget>>();
-    hooks.showAbout = [&access, about] { showOrRaise(*about, [&access] { return openAbout(access); }); };
+    openers.add(WindowCommand::About,
+                [&access, about] { showOrRaise(*about, [&access] { return openAbout(access); }); });
 }
 
 }  // namespace quorvale

@@ -8,7 +8,7 @@
 namespace quorvale {
 
 class MainWindowAccess;
-struct WindowHooks;
+class WindowOpeners;
 
 // The disclaimer message, shown in a plain OK box with the application title.
 QString disclaimerText();
@@ -27,7 +27,7 @@ void openWebSite(MainWindowAccess& access);
 // The About window's web button: "Visit Our Web Site: " and the address.
 QString webSiteButtonText();
 
-// Registers the help windows and commands on the main window's hooks.
-void installHelpWindows(MainWindowAccess& access, WindowHooks& hooks);
+// Registers the openers of the help windows and commands (Instruction, Disclaimer, Readme, WebSite, About).
+void installHelpWindows(MainWindowAccess& access, WindowOpeners& openers);
 
 }  // namespace quorvale

@@ -386,7 +386,7 @@ void DocumentCommands::checkWorkFileShownAtStart(const LoanFile& shown) {
         // The ends were read from the end of the file, the whole read stops at
         // its summary: with more after it, This Year shows the whole file's.
         const auto whole = window_.programFolder().parsedFiles().read(*bytes);
-        if (whole && !sameOpening(shown, **whole)) callHook(window_.hooks().showThisYear);
+        if (whole && !sameOpening(shown, **whole)) window_.openers().run(WindowCommand::ThisYear);
         return;
     }
     // As after a start that found it damaged at once: no loan, and then the message.

@@ -18,6 +18,7 @@
 #include "ui/Fonts.h"
 #include "ui/ToolbarIcons.h"
 #include "ui/Twips.h"
+#include "ui/YearWindows.h"
 
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -161,43 +162,53 @@ void MDIForm1::connectCommands() {
     command(a.mNewLoan, &MDIForm1::newLoanCalculation);
     command(a.mLenderRules, &MDIForm1::showLenderRules);
 
-    auto hook = [this](QAction* action, auto member, auto... args) {
-        connect(action, &QAction::triggered, this, [this, member, args...] { runHook(hooks_.*member, args...); });
-    };
-    hook(a.mPrintSetup, &WindowHooks::printerSetup);
-    hook(a.mPrint, &WindowHooks::showPrintDialog);
-    hook(a.mUpdate, &WindowHooks::update);
-    hook(a.mUndo, &WindowHooks::undo);
-    hook(a.mLoanCal, &WindowHooks::showLoanCalculator);
-    hook(a.mPrequalifier, &WindowHooks::showPrequalifier);
-    hook(a.mMortgageChart, &WindowHooks::showMortgageChart, false);
-    hook(a.mSummaryChart, &WindowHooks::showSummaryChart, false);
-    hook(a.rebuildMortgageChart, &WindowHooks::showMortgageChart, true);
-    hook(a.rebuildSummaryChart, &WindowHooks::showSummaryChart, true);
-    hook(a.mExtraPlan, &WindowHooks::showExtraPaymentPlan);
-    hook(a.mCheckStatement, &WindowHooks::showStatementCheck);
-    hook(a.mYearlyTotals, &WindowHooks::showYearlyTotals);
-    hook(a.mCompare, &WindowHooks::showCompareOptions);
-    hook(a.mThisYear, &WindowHooks::showThisYear);
-    hook(a.thisYearButton, &WindowHooks::showThisYear);
-    hook(a.mInstruction, &WindowHooks::showInstruction);
-    hook(a.mDisclaimer, &WindowHooks::showDisclaimer);
-    hook(a.mWebSite, &WindowHooks::openWebSite);
-    hook(a.webSiteButton, &WindowHooks::openWebSite);
-    hook(a.mReadme, &WindowHooks::openReadme);
-    hook(a.mAbout, &WindowHooks::showAbout);
+    for (const WindowCommandAction& entry : windowCommandActions())
+        connect(entry.action, &QAction::triggered, this,
+                [this, command = entry.command] { runWindowCommand(command); });
     a.mSystemColours->setChecked(systemColoursInUse());
     connect(a.mSystemColours, &QAction::toggled, this,
             [this](bool on) { runCommand([this, on] { chooseSystemColours(on); }); });
 
     // The commands on the loaded schedule follow year button 1, which is
     // enabled exactly while a loan is loaded.
-    connect(panel_, &InputPanel::yearButtonClicked, this, [this](int year) { runHook(hooks_.showYear, year); });
+    connect(panel_, &InputPanel::yearButtonClicked, this, [this](int year) {
+        runCommand([this, year] {
+            if (YearWindows* years = openers_.yearWindows()) years->showYear(year);
+        });
+    });
     connect(panel_, &InputPanel::loanFileCaptionClicked, this, [this] { runCommand([this] { openDocument(); }); });
     connect(panel_, &InputPanel::statusMessage, this, &MDIForm1::showStatusMessage);
     connect(status_, &StatusPanels::panelClicked, this, [this](const QString& key) {
         if (key == QStringLiteral("Date")) panel_->putTodayInStartDate();
     });
+}
+
+QList<WindowCommandAction> MDIForm1::windowCommandActions() const {
+    const CommandActions& a = actions_;
+    return {
+        {a.mPrintSetup, WindowCommand::PrinterSetup},
+        {a.mPrint, WindowCommand::Print},
+        {a.mUpdate, WindowCommand::Update},
+        {a.mUndo, WindowCommand::Undo},
+        {a.mLoanCal, WindowCommand::LoanCalculator},
+        {a.mPrequalifier, WindowCommand::Prequalifier},
+        {a.mMortgageChart, WindowCommand::MortgageChart},
+        {a.mSummaryChart, WindowCommand::SummaryChart},
+        {a.rebuildMortgageChart, WindowCommand::RebuildMortgageChart},
+        {a.rebuildSummaryChart, WindowCommand::RebuildSummaryChart},
+        {a.mExtraPlan, WindowCommand::ExtraPaymentPlan},
+        {a.mCheckStatement, WindowCommand::StatementCheck},
+        {a.mYearlyTotals, WindowCommand::YearlyTotals},
+        {a.mCompare, WindowCommand::CompareOptions},
+        {a.mThisYear, WindowCommand::ThisYear},
+        {a.thisYearButton, WindowCommand::ThisYear},
+        {a.mInstruction, WindowCommand::Instruction},
+        {a.mDisclaimer, WindowCommand::Disclaimer},
+        {a.mWebSite, WindowCommand::WebSite},
+        {a.webSiteButton, WindowCommand::WebSite},
+        {a.mReadme, WindowCommand::Readme},
+        {a.mAbout, WindowCommand::About},
+    };
 }
 
 void MDIForm1::showStatusMessage(const QString& text) { status_->showMessage(text); }
@@ -211,6 +222,10 @@ QAction* MDIForm1::toolbarAction(const QString& key) const {
 // ---- commands ----------------------------------------------------------------
 
 void MDIForm1::runCommand(const std::function<void()>& command) { quorvale::runCommand(platform_, this, command); }
+
+void MDIForm1::runWindowCommand(WindowCommand command) {
+    runCommand([this, command] { openers_.run(command); });
+}
 
 void MDIForm1::runStartUp(const QString& loanFileArgument) {
     StartUp(*this).run(loanFileArgument);
@@ -412,8 +427,8 @@ bool MDIForm1::eventFilter(QObject* watched, QEvent* event) {
         // Clicks that a child window left unhandled pass up to the viewport too: not bare.
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (childArea_->viewport()->childAt(mouse->position().toPoint()) != nullptr) return false;
-        if (mouse->button() == Qt::LeftButton) runHook(hooks_.showThisYear);
-        if (mouse->button() == Qt::RightButton) runHook(hooks_.showMortgageChart, false);
+        if (mouse->button() == Qt::LeftButton) runWindowCommand(WindowCommand::ThisYear);
+        if (mouse->button() == Qt::RightButton) runWindowCommand(WindowCommand::MortgageChart);
         return false;
     }
     return QMainWindow::eventFilter(watched, event);

@@ -11,7 +11,9 @@
 #include "ui/LoanSession.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Platform.h"
+#include "ui/WindowOpeners.h"
 
+#include <QList>
 #include <QMainWindow>
 #include <exception>
 #include <functional>
@@ -30,6 +32,12 @@ class StatusPanels;
 inline constexpr int kMainWindowWidthTwips = 9600;
 inline constexpr int kMainWindowHeightTwips = 7200;
 
+// A menu entry or toolbar button and the window command it runs.
+struct WindowCommandAction {
+    QAction* action;
+    WindowCommand command;
+};
+
 class MDIForm1 : public QMainWindow, public MainWindowAccess {
     Q_OBJECT
 public:
@@ -38,9 +46,12 @@ public:
     MDIForm1(Platform& platform, ProgramFolder& folder, LocaleRules locale = {}, QWidget* parent = nullptr);
     ~MDIForm1() override;
 
-    // The hooks through which the windows of higher layers are opened; an
-    // empty hook does nothing.
-    WindowHooks& hooks() { return hooks_; }
+    // Who opens the windows of higher layers, by command; a command with
+    // nothing registered does nothing.
+    WindowOpeners& openers() { return openers_; }
+    const WindowOpeners& openers() const { return openers_; }
+    // The action table: each action that runs a window command, with its command.
+    QList<WindowCommandAction> windowCommandActions() const;
 
     // Start-up: list file, window position, command-line loan file, inputs,
     // year buttons and This Year. `loanFileArgument` is the whole argument
@@ -134,10 +145,7 @@ private:
     // Runs a command of a menu entry, a toolbar button or a click: a failure
     // it throws ends the command, not the program, and is shown in a message.
     void runCommand(const std::function<void()>& command);
-    template <typename Hook, typename... Args>
-    void runHook(const Hook& hook, Args... args) {
-        runCommand([&hook, args...] { callHook(hook, args...); });
-    }
+    void runWindowCommand(WindowCommand command);
     void buildWindow();
     QWidget* buildTopStrip();
     void connectCommands();
@@ -147,7 +155,7 @@ private:
     LoanSession* session_;
     ProgramFolder& folder_;
     LocaleRules locale_;
-    WindowHooks hooks_;
+    WindowOpeners openers_;
     CommandActions actions_;
     LenderRules lenderRules_;  // for the next New Loan Calculation; exact until chosen
     std::optional<FileStamp> loanFileStamp_;

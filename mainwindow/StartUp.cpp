@@ -8,6 +8,7 @@
 #include "ui/Conversions.h"
 #include "ui/FirstPaint.h"
 #include "ui/Twips.h"
+#include "ui/YearWindows.h"
 
 #include <QLineEdit>
 #include <cmath>
@@ -60,9 +61,9 @@ void StartUp::run(const QString& loanFileArgument) {
     // Named in the list file as Open names it, with the position kept.
     if (tookOver) documents.rememberInListFile({toUtf8(loanFile), list.left, list.top, window_.loanFileStamp()});
     window_.enableYearButtons();
-    const WindowHooks& hooks = window_.hooks();
-    if (opening && hooks.showThisYearFrom) hooks.showThisYearFrom(opening);
-    else callHook(hooks.showThisYear);
+    const WindowOpeners& openers = window_.openers();
+    if (YearWindows* years = openers.yearWindows(); opening && years) years->showThisYearFrom(opening);
+    else openers.run(WindowCommand::ThisYear);
     if (checkedWhole) return;
     MDIForm1& window = window_;
     runAfterFirstPaint(&window_, [&window, shown = std::move(opening), list, checkOwnerLater] {

@@ -193,12 +193,12 @@ nodisplay=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
     && [ "$(head -c 4 "$root/year1.pdf")" = "%PDF" ] || fail "quorvale-cli report --pdf"
 
 # The program finds its charts module where it looks for it, beside its
-# folder, and the module loads with what the package depends on.
+# folder, and the module loads with what the package depends on and is a Qt
+# plugin (its metadata and instance entries, as QPluginLoader looks them up).
 python3 - "$root/fs/$module" <<'EOF' || fail "the charts module does not load"
 import ctypes, sys
-entry = ctypes.CDLL(sys.argv[1]).quorvale_chart_module
-entry.restype = ctypes.c_void_p
-sys.exit(0 if entry() else 1)
+module = ctypes.CDLL(sys.argv[1])
+sys.exit(0 if module.qt_plugin_query_metadata_v2 and module.qt_plugin_instance else 1)
 EOF
 
 # A first start: the unpacked program, with a loan file, keeps its work file

@@ -5,11 +5,11 @@
 namespace quorvale {
 
 class MainWindowAccess;
-struct WindowHooks;
+class WindowOpeners;
 
 // Print (menu, toolbar) shows frmPrint modeless, or brings the one already
 // open to the front; Printer Setup (menu, toolbar) shows the system's setup
-// dialog for the printer the reports use. `main` must outlive the hooks.
-void installReportWindows(MainWindowAccess& main, WindowHooks& hooks);
+// dialog for the printer the reports use. `main` must outlive the openers.
+void installReportWindows(MainWindowAccess& main, WindowOpeners& openers);
 
 }  // namespace quorvale

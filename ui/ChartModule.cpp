@@ -1,42 +1,57 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/ChartModule.h"
 
+#include "engine/Result.h"
+#include "ui/BalanceCharts.h"
 #include "ui/BusyPointer.h"
+#include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/WindowOpeners.h"
 
 #include <QFileInfo>
-#include <QLibrary>
+#include <QPluginLoader>
 
-#include <memory>
 #include <utility>
 
 namespace quorvale {
 
 namespace {
 
-// Loads the module once; later calls give what the first one found.
-class ChartModule {
+// Loads the module once; later calls give what the first one found. Owned by
+// the main window, as the openers that use it are.
+class ChartModuleLoader final : public QObject, public BalanceCharts {
 public:
-    explicit ChartModule(QStringList files) : files_(std::move(files)) {}
+    ChartModuleLoader(MainWindowAccess& main, QStringList files)
+        : QObject(main.mainWidget()), main_(main), files_(std::move(files)) {}
 
-    [[nodiscard]] bool loaded() const { return functions_ != nullptr; }
+    [[nodiscard]] bool loaded() const { return module_ != nullptr; }
 
-    // The module's functions, or null after telling the user why not.
-    const ChartModuleFunctions* functions(MainWindowAccess& main) {
-        if (!functions_) {
-            const BusyPointer busy(main.platform());
-            QString problem;
-            functions_ = load(&problem);
-            if (!functions_)
-                main.platform().message(main.mainWidget(),
-                                        QStringLiteral("The charts cannot be shown: %1").arg(problem),
-                                        MessageButtons::Ok);
+    // The module, or null after telling the user why not.
+    ChartModuleInterface* module() {
+        if (!module_) {
+            const BusyPointer busy(main_.platform());
+            auto loaded = load();
+            if (loaded) module_ = *loaded;
+            else
+                main_.platform().message(
+                    main_.mainWidget(),
+                    QStringLiteral("The charts cannot be shown: ") + fromUtf8(loaded.error().message),
+                    MessageButtons::Ok);
         }
-        return functions_;
+        return module_;
+    }
+
+    QWidget* makeBalanceChart(QWidget* parent) override {
+        ChartModuleInterface* charts = module();
+        return charts ? charts->makeBalanceChart(parent) : nullptr;
+    }
+
+    void showBalanceLines(QWidget* chart, const std::vector<BalanceLine>& lines) override {
+        if (chart && module_) module_->showBalanceLines(chart, lines);
     }
 
 private:
-    const ChartModuleFunctions* load(QString* problem) const {
+    Result<ChartModuleInterface*> load() {
         QString file;
         for (const QString& candidate : files_) {
             if (QFileInfo::exists(candidate)) {
@@ -44,49 +59,54 @@ private:
                 break;
             }
         }
-        if (file.isEmpty()) {
-            *problem = QStringLiteral("the charts module was not found (%1).").arg(files_.join(QStringLiteral(", ")));
-            return nullptr;
+        if (file.isEmpty())
+            return failure(
+                toUtf8(QStringLiteral("the charts module was not found (%1).").arg(files_.join(QStringLiteral(", ")))));
+        // Never unloaded: the openers and the chart windows run its code until the program ends.
+        loader_.setFileName(file);
+        QObject* plugin = loader_.instance();
+        if (!plugin) {
+            QString why = loader_.errorString();
+            if (!why.endsWith(QLatin1Char('.'))) why += QLatin1Char('.');
+            return failure(toUtf8(why));
         }
-        // Never unloaded: the hooks and the chart windows run its code until the program ends.
-        QLibrary library(file);
-        const auto entry = reinterpret_cast<ChartModuleEntry>(library.resolve(kChartModuleEntry));
-        if (!entry) {
-            *problem = library.errorString() + QLatin1Char('.');
-            return nullptr;
-        }
-        const ChartModuleFunctions* functions = entry();
-        if (!functions || functions->version != kChartModuleVersion) {
-            *problem = QStringLiteral("the charts module %1 belongs to another version of the program.").arg(file);
-            return nullptr;
-        }
-        return functions;
+        auto* charts = qobject_cast<ChartModuleInterface*>(plugin);
+        if (!charts)
+            return failure(
+                toUtf8(QStringLiteral("the charts module %1 belongs to another version of the program.").arg(file)));
+        return charts;
     }
 
+    MainWindowAccess& main_;
     QStringList files_;
-    const ChartModuleFunctions* functions_ = nullptr;
+    QPluginLoader loader_;
+    ChartModuleInterface* module_ = nullptr;
 };
+
+using ChartShow = void (ChartModuleInterface::*)(MainWindowAccess&, bool);
+
+void addChartCommand(WindowOpeners& openers, WindowCommand command, MainWindowAccess& main, ChartModuleLoader* charts,
+                     ChartShow show, bool rebuild) {
+    openers.add(command, [&main, charts, show, rebuild] {
+        if (ChartModuleInterface* module = charts->module()) (module->*show)(main, rebuild);
+    });
+}
 
 }  // namespace
 
-void installChartWindowsOnDemand(MainWindowAccess& main, WindowHooks& hooks, QStringList moduleFiles) {
-    const auto module = std::make_shared<ChartModule>(std::move(moduleFiles));
-    hooks.showMortgageChart = [&main, module](bool rebuild) {
-        if (const ChartModuleFunctions* f = module->functions(main)) f->showMortgageChart(main, rebuild);
-    };
-    hooks.showSummaryChart = [&main, module](bool rebuild) {
-        if (const ChartModuleFunctions* f = module->functions(main)) f->showSummaryChart(main, rebuild);
-    };
-    hooks.makeBalanceChart = [&main, module](QWidget* parent) -> QWidget* {
-        const ChartModuleFunctions* f = module->functions(main);
-        return f ? f->makeBalanceChart(parent) : nullptr;
-    };
-    hooks.showBalanceLines = [&main, module](QWidget* chart, const std::vector<BalanceLine>& lines) {
-        if (chart && module->loaded()) module->functions(main)->showBalanceLines(chart, lines);
-    };
+void installChartWindowsOnDemand(MainWindowAccess& main, WindowOpeners& openers, QStringList moduleFiles) {
+    auto* charts = new ChartModuleLoader(main, std::move(moduleFiles));
+    addChartCommand(openers, WindowCommand::MortgageChart, main, charts, &ChartModuleInterface::showMortgageChart,
+                    false);
+    addChartCommand(openers, WindowCommand::RebuildMortgageChart, main, charts,
+                    &ChartModuleInterface::showMortgageChart, true);
+    addChartCommand(openers, WindowCommand::SummaryChart, main, charts, &ChartModuleInterface::showSummaryChart, false);
+    addChartCommand(openers, WindowCommand::RebuildSummaryChart, main, charts, &ChartModuleInterface::showSummaryChart,
+                    true);
+    openers.setBalanceCharts(*charts);
     // The charts show the schedule about to be replaced; no module yet means no chart window is open.
-    QObject::connect(&main.session(), &LoanSession::aboutToChange, &main.session(), [&main, module] {
-        if (module->loaded()) module->functions(main)->closeChartWindows(main);
+    QObject::connect(&main.session(), &LoanSession::aboutToChange, charts, [&main, charts] {
+        if (charts->loaded()) charts->module()->closeChartWindows(main);
     });
 }
 

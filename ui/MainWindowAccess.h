@@ -13,9 +13,6 @@
 #include "ui/Platform.h"
 
 #include <QString>
-#include <functional>
-#include <memory>
-#include <utility>
 
 class QMdiArea;
 class QWidget;
@@ -72,47 +69,5 @@ public:
 // allowed), and it holds edits not yet applied (Update).
 inline constexpr char kShowsLoanYearProperty[] = "showsLoanYear";
 inline constexpr char kEditedProperty[] = "edited";
-
-// The windows that live above the main window register how they are opened;
-// app/main.cpp fills this in. Every entry may be empty (the command does nothing).
-struct WindowHooks {
-    // Charts: show (bring an open one to the front) or rebuild (close and reopen).
-    std::function<void(bool rebuild)> showMortgageChart;
-    std::function<void(bool rebuild)> showSummaryChart;
-    // The compare window's balance chart (charts module): made as a child of
-    // the window (null when the module cannot be loaded), then fed its lines.
-    std::function<QWidget*(QWidget* parent)> makeBalanceChart;
-    std::function<void(QWidget* chart, const std::vector<BalanceLine>& lines)> showBalanceLines;
-    // Printing.
-    std::function<void()> showPrintDialog;
-    std::function<void()> printerSetup;
-    // Calculators and help.
-    std::function<void()> showLoanCalculator;
-    std::function<void()> showPrequalifier;
-    std::function<void()> showInstruction;
-    std::function<void()> showDisclaimer;
-    std::function<void()> openReadme;
-    std::function<void()> openWebSite;
-    std::function<void()> showAbout;
-    // Year navigation and the yearly windows.
-    std::function<void(int year)> showYear;  // a year button
-    std::function<void()> showThisYear;      // This Year
-    // Start-up: This Year from the opening of the work file (readThisYearOpening).
-    std::function<void(std::shared_ptr<const LoanFile>)> showThisYearFrom;
-    std::function<void()> update;  // Update of the open yearly window
-    std::function<void()> undo;    // Undo
-    // Extra payment plans and yearly totals.
-    std::function<void()> showExtraPaymentPlan;
-    std::function<void()> showYearlyTotals;
-    std::function<void()> showCompareOptions;
-    std::function<void()> showStatementCheck;  // "Check Against a Statement…"
-};
-
-// Every hook is called through here: an empty hook does nothing, and what a
-// hook throws reaches the caller (the main window reports a failed command).
-template <typename Hook, typename... Args>
-void callHook(const Hook& hook, Args&&... args) {
-    if (hook) hook(std::forward<Args>(args)...);
-}
 
 }  // namespace quorvale

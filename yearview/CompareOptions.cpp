@@ -2,11 +2,14 @@
 #include "yearview/CompareOptions.h"
 
 #include "engine/YearPage.h"
+#include "ui/BalanceCharts.h"
 #include "ui/BusyPointer.h"
 #include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/WindowOpeners.h"
+#include "ui/YearWindows.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,8 +64,8 @@ bool usesAmount(CompareKind k) { return k != CompareKind::Refinance && k != Comp
 using compare_window::box;
 using compare_window::columnName;
 
-CompareOptions::CompareOptions(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent)
-    : QDialog(parent), access_(access), hooks_(hooks), loan_(std::move(loan)) {
+CompareOptions::CompareOptions(MainWindowAccess& access, WindowOpeners& openers, LoanFile loan, QWidget* parent)
+    : QDialog(parent), access_(access), openers_(openers), loan_(std::move(loan)) {
     setObjectName(QStringLiteral("CompareOptions"));
     setWindowTitle(QStringLiteral("Compare Options"));
     previewTimer_ = new QTimer(this);
@@ -88,7 +91,7 @@ void CompareOptions::buildControls() {
     note_->setObjectName(QStringLiteral("CompareNote"));
     note_->setWordWrap(true);
     layout->addWidget(note_);
-    if (hooks_.makeBalanceChart) chart_ = hooks_.makeBalanceChart(this);
+    if (BalanceCharts* charts = openers_.balanceCharts()) chart_ = charts->makeBalanceChart(this);
     if (chart_) {
         // A picture of the figures above: named, and no tab stop that shows nothing.
         for (QWidget* w : chart_->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
@@ -386,7 +389,8 @@ void CompareOptions::showComparison(const Comparison& c) {
     note_->setText(note);
     message_->clear();
     message_->setStyleSheet(QStringLiteral("color: #b00000"));
-    if (chart_) callHook(hooks_.showBalanceLines, chart_, balanceLines(c));
+    BalanceCharts* charts = openers_.balanceCharts();
+    if (chart_ && charts) charts->showBalanceLines(chart_, balanceLines(c));
     comparison_ = c;
 }
 
@@ -430,9 +434,9 @@ void CompareOptions::applyToLoan(const CompareOutcome& outcome) {
         return;
     }
     const int year = comparison_->at / paymentsPerYear(loan_.header.kind) + 1;  // the year of payment N+1
-    WindowHooks& hooks = hooks_;
+    YearWindows* years = openers_.yearWindows();                                // this dialog may be gone once accepted
     accept();
-    callHook(hooks.showYear, year);
+    if (years) years->showYear(year);
 }
 
 // A refinance or a lower payment is another loan: saved as a file of its own.
@@ -482,8 +486,8 @@ void CompareOptions::exportCsv() {
     if (!written) platform.message(this, fromUtf8(written.error().message), MessageButtons::Ok);
 }
 
-void installCompareWindow(MainWindowAccess& access, WindowHooks& hooks) {
-    hooks.showCompareOptions = [&access, &hooks] {
+void installCompareWindow(MainWindowAccess& access, WindowOpeners& openers) {
+    openers.add(WindowCommand::CompareOptions, [&access, &openers] {
         const auto bytes = access.programFolder().readWorkFile();
         auto read = readLoanFile(bytes ? std::string_view(*bytes) : std::string_view());
         if (!read || read->records.empty() || read->header.isOldLayout()) {
@@ -493,10 +497,10 @@ void installCompareWindow(MainWindowAccess& access, WindowHooks& hooks) {
                 MessageButtons::Ok);
             return;
         }
-        auto* dialog = new CompareOptions(access, hooks, std::move(*read), access.mainWidget());
+        auto* dialog = new CompareOptions(access, openers, std::move(*read), access.mainWidget());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
-    };
+    });
 }
 
 }  // namespace quorvale

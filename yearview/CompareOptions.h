@@ -27,7 +27,7 @@ class QTimer;
 namespace quorvale {
 
 class MainWindowAccess;
-struct WindowHooks;
+class WindowOpeners;
 
 class CompareOptions : public QDialog {
     Q_OBJECT
@@ -35,7 +35,7 @@ public:
     static constexpr int kColumns = 3;
 
     // `loan` is the work file as read when the window opens.
-    CompareOptions(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent = nullptr);
+    CompareOptions(MainWindowAccess& access, WindowOpeners& openers, LoanFile loan, QWidget* parent = nullptr);
 
     // The options as the boxes hold them (the columns whose kind is not "None").
     CompareInputs compareInputs() const;
@@ -90,7 +90,7 @@ private:
     void saveAsNewLoan(const CompareOutcome& outcome);
 
     MainWindowAccess& access_;
-    WindowHooks& hooks_;
+    WindowOpeners& openers_;
     LoanFile loan_;
     QTimer* previewTimer_ = nullptr;
     std::optional<Comparison> comparison_;
@@ -107,7 +107,7 @@ private:
     QWidget* chart_ = nullptr;
 };
 
-// Fills hooks.showCompareOptions.
-void installCompareWindow(MainWindowAccess& access, WindowHooks& hooks);
+// Registers the opener of CompareOptions.
+void installCompareWindow(MainWindowAccess& access, WindowOpeners& openers);
 
 }  // namespace quorvale

@@ -7,6 +7,8 @@
 #include "ui/Conversions.h"
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/WindowOpeners.h"
+#include "ui/YearWindows.h"
 #include "yearview/StatementCheckDialog.h"
 #include "yearview/YearlyTotals.h"
 
@@ -68,8 +70,8 @@ using plan_dialog::figure;
 using plan_dialog::payoffText;
 using plan_dialog::radioButton;
 
-ExtraPaymentPlan::ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent)
-    : QDialog(parent), access_(access), hooks_(hooks), loan_(std::move(loan)) {
+ExtraPaymentPlan::ExtraPaymentPlan(MainWindowAccess& access, WindowOpeners& openers, LoanFile loan, QWidget* parent)
+    : QDialog(parent), access_(access), openers_(openers), loan_(std::move(loan)) {
     setObjectName(QStringLiteral("ExtraPaymentPlan"));
     setWindowTitle(QStringLiteral("Extra Payment Plan"));
     previewTimer_ = new QTimer(this);
@@ -376,9 +378,9 @@ void ExtraPaymentPlan::apply() {
         return;
     }
     const int firstYear = result->firstYear;
-    WindowHooks& hooks = hooks_;
+    YearWindows* years = openers_.yearWindows();  // this dialog may be gone once accepted
     accept();
-    callHook(hooks.showYear, firstYear);
+    if (years) years->showYear(firstYear);
 }
 
 // ---- installation ------------------------------------------------------------
@@ -402,21 +404,21 @@ void workFileUnreadable(MainWindowAccess& access) {
 
 }  // namespace plan_dialog
 
-void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks) {
-    installStatementCheck(access, hooks);
-    hooks.showExtraPaymentPlan = [&access, &hooks] {
+void installPlanWindows(MainWindowAccess& access, WindowOpeners& openers) {
+    installStatementCheck(access, openers);
+    openers.add(WindowCommand::ExtraPaymentPlan, [&access, &openers] {
         auto loan = plan_dialog::readWorkFile(access);
         if (!loan) {
             plan_dialog::workFileUnreadable(access);
             return;
         }
-        auto* dialog = new ExtraPaymentPlan(access, hooks, std::move(*loan), access.mainWidget());
+        auto* dialog = new ExtraPaymentPlan(access, openers, std::move(*loan), access.mainWidget());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
-    };
+    });
 
     auto totals = std::make_shared<QPointer<YearlyTotals>>();
-    hooks.showYearlyTotals = [&access, totals] {
+    openers.add(WindowCommand::YearlyTotals, [&access, totals] {
         if (*totals) {
             bringToFront(*totals);
             return;
@@ -432,7 +434,7 @@ void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks) {
         QObject::connect(&access.session(), &LoanSession::aboutToChange, window, &QWidget::close);
         *totals = window;
         bringToFront(window);
-    };
+    });
 }
 
 }  // namespace quorvale

@@ -29,7 +29,7 @@ class QTimer;
 namespace quorvale {
 
 class MainWindowAccess;
-struct WindowHooks;
+class WindowOpeners;
 
 class ExtraPaymentPlan : public QDialog {
     Q_OBJECT
@@ -38,7 +38,7 @@ public:
     static const QString kUnappliedEditsQuestion;
     // `loan` is the work file as read when the dialog opens: the preview
     // compares against it.
-    ExtraPaymentPlan(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent = nullptr);
+    ExtraPaymentPlan(MainWindowAccess& access, WindowOpeners& openers, LoanFile loan, QWidget* parent = nullptr);
     ExtraPaymentPlan(const ExtraPaymentPlan&) = delete;
     ExtraPaymentPlan& operator=(const ExtraPaymentPlan&) = delete;
     ~ExtraPaymentPlan() override;
@@ -79,7 +79,7 @@ private:
     void startYearlyAtTheFirstPayment();
 
     MainWindowAccess& access_;
-    WindowHooks& hooks_;
+    WindowOpeners& openers_;
     LoanFile loan_;
     QTimer* previewTimer_ = nullptr;
     std::future<Result<PlanResult>> preview_;  // the preview being computed, when valid
@@ -110,10 +110,9 @@ private:
     QPushButton* cancel_ = nullptr;
 };
 
-// Fills hooks.showExtraPaymentPlan, hooks.showYearlyTotals and
-// hooks.showStatementCheck, and makes the
-// charts' closing (before any command rewrites the work file) close the
-// yearly totals too. Call after the charts have installed their hooks.
-void installPlanWindows(MainWindowAccess& access, WindowHooks& hooks);
+// Registers the openers of ExtraPaymentPlan, YearlyTotals and
+// StatementCheck. The yearly totals close before every change of the work
+// file, as the charts do.
+void installPlanWindows(MainWindowAccess& access, WindowOpeners& openers);
 
 }  // namespace quorvale

@@ -4,6 +4,8 @@
 #include "ui/Conversions.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Platform.h"
+#include "ui/WindowOpeners.h"
+#include "ui/YearWindows.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -32,8 +34,9 @@ QString rulesCaption(const LenderRules& rules) { return fromUtf8(rulesSummary(ru
 
 }  // namespace
 
-StatementCheckDialog::StatementCheckDialog(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent)
-    : QDialog(parent), access_(access), hooks_(hooks), loan_(std::move(loan)) {
+StatementCheckDialog::StatementCheckDialog(MainWindowAccess& access, WindowOpeners& openers, LoanFile loan,
+                                           QWidget* parent)
+    : QDialog(parent), access_(access), openers_(openers), loan_(std::move(loan)) {
     setObjectName(QStringLiteral("StatementCheck"));
     setWindowTitle(QStringLiteral("Check Against a Statement"));
     buildControls();
@@ -150,13 +153,13 @@ void StatementCheckDialog::useStatementBalance() {
         return;
     }
     const int year = (checked_->payment - 1) / paymentsPerYear(loan_.header.kind) + 1;
-    WindowHooks& hooks = hooks_;
+    YearWindows* years = openers_.yearWindows();  // this dialog may be gone once accepted
     accept();
-    callHook(hooks.showYear, year);
+    if (years) years->showYear(year);
 }
 
-void installStatementCheck(MainWindowAccess& access, WindowHooks& hooks) {
-    hooks.showStatementCheck = [&access, &hooks] {
+void installStatementCheck(MainWindowAccess& access, WindowOpeners& openers) {
+    openers.add(WindowCommand::StatementCheck, [&access, &openers] {
         const auto bytes = access.programFolder().readWorkFile();
         auto loan = bytes ? readLoanFile(*bytes) : Result<LoanFile>(failure("no work file"));
         if (!loan) {
@@ -166,10 +169,10 @@ void installStatementCheck(MainWindowAccess& access, WindowHooks& hooks) {
                 MessageButtons::Ok);
             return;
         }
-        auto* dialog = new StatementCheckDialog(access, hooks, std::move(*loan), access.mainWidget());
+        auto* dialog = new StatementCheckDialog(access, openers, std::move(*loan), access.mainWidget());
         dialog->setAttribute(Qt::WA_DeleteOnClose);
         dialog->open();
-    };
+    });
 }
 
 }  // namespace quorvale

@@ -19,13 +19,13 @@ class QTableWidget;
 namespace quorvale {
 
 class MainWindowAccess;
-struct WindowHooks;
+class WindowOpeners;
 
 class StatementCheckDialog : public QDialog {
     Q_OBJECT
 public:
     // `loan` is the work file as read when the dialog opens.
-    StatementCheckDialog(MainWindowAccess& access, WindowHooks& hooks, LoanFile loan, QWidget* parent = nullptr);
+    StatementCheckDialog(MainWindowAccess& access, WindowOpeners& openers, LoanFile loan, QWidget* parent = nullptr);
 
     // Check: the boxes read and the figures shown; a refusal names its box
     // in a message and puts the focus there.
@@ -49,7 +49,7 @@ private:
     void refuse(const Error& error);
 
     MainWindowAccess& access_;
-    WindowHooks& hooks_;
+    WindowOpeners& openers_;
     LoanFile loan_;
     std::optional<StatementCheck> checked_;
 
@@ -63,7 +63,7 @@ private:
     QPushButton* close_ = nullptr;
 };
 
-// Fills hooks.showStatementCheck.
-void installStatementCheck(MainWindowAccess& access, WindowHooks& hooks);
+// Registers the opener of StatementCheck.
+void installStatementCheck(MainWindowAccess& access, WindowOpeners& openers);
 
 }  // namespace quorvale

@@ -11,6 +11,7 @@
 #include "ui/MainWindowAccess.h"
 #include "ui/MessageTexts.h"
 #include "ui/Twips.h"
+#include "ui/WindowOpeners.h"
 #include "yearview/Biweekly.h"
 #include "yearview/PaidOff.h"
 #include "yearview/YearItem.h"
@@ -42,8 +43,7 @@ bool sameLoan(const LoanHeader& a, const LoanHeader& b) {
 
 }  // namespace
 
-YearViews::YearViews(MainWindowAccess& access, WindowHooks& hooks, QObject* parent)
-    : QObject(parent), access_(access), hooks_(hooks) {
+YearViews::YearViews(MainWindowAccess& access, QObject* parent) : QObject(parent), access_(access) {
     // A loan replaced (New, Open, New Loan) takes its yearly window along; the
     // other changes show their year again themselves.
     connect(&access.session(), &LoanSession::aboutToChange, this, [this](WorkFileChange change) {
@@ -354,17 +354,14 @@ void YearViews::loadInputsFromWorkFile() {
 
 // ---- installation ------------------------------------------------------------
 
-void installYearViews(MainWindowAccess& access, WindowHooks& hooks) {
+void installYearViews(MainWindowAccess& access, WindowOpeners& openers) {
     QObject* owner = access.mainWidget();
-    auto* views = new YearViews(access, hooks, owner);
+    auto* views = new YearViews(access, owner);
     views->setObjectName(QStringLiteral("YearViews"));
-    hooks.showYear = [views](int year) { views->showYear(year); };
-    hooks.showThisYear = [views] { views->showThisYear(); };
-    hooks.showThisYearFrom = [views](std::shared_ptr<const LoanFile> file) {
-        views->showThisYearFrom(std::move(file));
-    };
-    hooks.update = [views] { views->update(); };
-    hooks.undo = [views] { views->undo(); };
+    openers.add(WindowCommand::ThisYear, [views] { views->showThisYear(); });
+    openers.add(WindowCommand::Update, [views] { views->update(); });
+    openers.add(WindowCommand::Undo, [views] { views->undo(); });
+    openers.setYearWindows(*views);
 }
 
 }  // namespace quorvale

@@ -7,6 +7,7 @@
 #include "engine/LoanFile.h"
 #include "engine/Update.h"
 #include "engine/YearPage.h"
+#include "ui/YearWindows.h"
 #include "yearview/YearView.h"
 
 #include <QObject>
@@ -21,20 +22,20 @@ namespace quorvale {
 
 class MainWindowAccess;
 class PaidOff;
-struct WindowHooks;
+class WindowOpeners;
 
-class YearViews final : public QObject, public YearViewHost {
+class YearViews final : public QObject, public YearViewHost, public YearWindows {
     Q_OBJECT
 public:
-    YearViews(MainWindowAccess& access, WindowHooks& hooks, QObject* parent = nullptr);
+    explicit YearViews(MainWindowAccess& access, QObject* parent = nullptr);
     ~YearViews() override;
 
     // A year button (1 to 30).
-    void showYear(int year);
+    void showYear(int year) override;
     // This Year: the loan year of today's date, from the platform's calendar.
     void showThisYear();
     // This Year from a file read for it (start-up reads only what it shows).
-    void showThisYearFrom(std::shared_ptr<const LoanFile> file);
+    void showThisYearFrom(std::shared_ptr<const LoanFile> file) override;
     // Update of the open yearly window (Command2, the menu entry, the toolbar).
     void update();
     // Undo: back to the undo copy, shown in the open yearly window or loaded
@@ -88,13 +89,12 @@ private:
     void loadInputsFromWorkFile();
 
     MainWindowAccess& access_;
-    WindowHooks& hooks_;
     QPointer<QMdiSubWindow> child_;
     QPointer<QMdiSubWindow> setAside_;
 };
 
-// Creates the YearViews of the main window and fills the hooks showYear,
-// showThisYear, showThisYearFrom, update and undo.
-void installYearViews(MainWindowAccess& access, WindowHooks& hooks);
+// Creates the YearViews of the main window, registers the openers of
+// ThisYear, Update and Undo, and registers it as the yearly windows.
+void installYearViews(MainWindowAccess& access, WindowOpeners& openers);
 
 }  // namespace quorvale

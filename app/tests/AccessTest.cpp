@@ -213,12 +213,12 @@ class AccessTest : public QObject {
 
     static void installAll(Program& p) {
         MDIForm1& w = p.window();
-        installCalculatorWindows(w, w.hooks());
-        installHelpWindows(w, w.hooks());
-        installReportWindows(w, w.hooks());
-        installChartWindows(w, w.hooks());
-        installPlanWindows(w, w.hooks());
-        installCompareWindow(w, w.hooks());
+        installCalculatorWindows(w, w.openers());
+        installHelpWindows(w, w.openers());
+        installReportWindows(w, w.openers());
+        installChartWindows(w, w.openers());
+        installPlanWindows(w, w.openers());
+        installCompareWindow(w, w.openers());
     }
 
     // Runs `inspect` with the window `opener` opened, then closes what it opened.

@@ -211,7 +211,7 @@ void LocaleTableTest::newLoanAndUpdateThroughTheWindows() {
     ProgramFolder folder(toPath(dir.path()));
     TestPlatform platform;
     MDIForm1 window(platform, folder, rules);
-    installYearViews(window, window.hooks());
+    installYearViews(window, window.openers());
     window.runStartUp();
     window.show();
     window.activateWindow();
@@ -473,7 +473,7 @@ void LocaleTableTest::yearlyWindowRefusesMisplacedGroups() {
     ProgramFolder folder(toPath(dir.path()));
     TestPlatform platform;
     MDIForm1 window(platform, folder, rulesFor(QStringLiteral("de_DE")));
-    installYearViews(window, window.hooks());
+    installYearViews(window, window.openers());
     window.runStartUp();
     window.show();
     window.activateWindow();

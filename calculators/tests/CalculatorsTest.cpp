@@ -366,14 +366,14 @@ void CalculatorsTest::loanCalculatorIsCentredAndModeless() {
 
 void CalculatorsTest::showingAgainRaisesTheSameWindow() {
     FakeMainWindow main;
-    WindowHooks hooks;
-    installCalculatorWindows(main, hooks);
-    hooks.showLoanCalculator();
+    WindowOpeners openers;
+    installCalculatorWindows(main, openers);
+    openers.run(WindowCommand::LoanCalculator);
     QCOMPARE(openWindows("frmLoan").size(), 1);
     QPointer<QWidget> first = openWindows("frmLoan").front();
     auto* p = first->findChild<QLineEdit*>("P");
     p->setText("123");
-    hooks.showLoanCalculator();
+    openers.run(WindowCommand::LoanCalculator);
     QCOMPARE(openWindows("frmLoan").size(), 1);
     QCOMPARE(p->text(), QStringLiteral("123"));
 
@@ -381,13 +381,13 @@ void CalculatorsTest::showingAgainRaisesTheSameWindow() {
     QTest::mouseClick(first->findChild<QPushButton*>("Command3"), Qt::LeftButton);
     deleteClosedWindows();
     QVERIFY(first == nullptr);
-    hooks.showLoanCalculator();
+    openers.run(WindowCommand::LoanCalculator);
     QCOMPARE(openWindows("frmLoan").size(), 1);
     QWidget* second = openWindows("frmLoan").front();
     QCOMPARE(second->findChild<QLineEdit*>("P")->text(), QString());
     second->close();
 
-    hooks.showPrequalifier();
+    openers.run(WindowCommand::Prequalifier);
     QCOMPARE(openWindows("MaxLoan").size(), 1);
     QCOMPARE(openWindows("MaxLoan").front()->windowTitle(), QStringLiteral("Loan Prequalifier"));
     openWindows("MaxLoan").front()->close();

@@ -469,8 +469,8 @@ void ChartsTest::pngPictureIsPrintSizedAndNamesTheLoan() {
     ExampleLoanWindow main;
     main.in.loanFileName = "/loans/home.qvr";
     // Inside the main window's child area, as the program opens it.
-    installChartWindows(main, main.hooks);
-    main.hooks.showMortgageChart(true);
+    installChartWindows(main, main.openers);
+    main.openers.run(WindowCommand::RebuildMortgageChart);
     Chart* chart = openWindow<Chart>(main);
     QVERIFY(chart != nullptr);
     const QString png = main.folderPath() + "/chart.png";
@@ -493,11 +493,11 @@ void ChartsTest::pngPictureIsPrintSizedAndNamesTheLoan() {
 
 void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
     ChartsMainWindow main;
-    installChartWindows(main, main.hooks);
-    QVERIFY(main.hooks.showMortgageChart && main.hooks.showSummaryChart);
+    installChartWindows(main, main.openers);
+    QVERIFY(main.openers.has(WindowCommand::MortgageChart) && main.openers.has(WindowCommand::SummaryChart));
     openExampleLoan(main);
 
-    main.hooks.showMortgageChart(false);
+    main.openers.run(WindowCommand::MortgageChart);
     QPointer<Chart> first = openWindow<Chart>(main);
     QVERIFY(first);
     QMdiSubWindow* sub = openWindows<Chart>(main).first();
@@ -505,7 +505,7 @@ void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
     QCOMPARE(sub->size(), QSize(700, 342));
     QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint);
 
-    main.hooks.showSummaryChart(false);
+    main.openers.run(WindowCommand::SummaryChart);
     QCOMPARE(main.childArea()->activeSubWindow()->widget()->objectName(), QStringLiteral("SumChart"));
 
     // The schedule changes behind the charts' back (as no command does without closing them).
@@ -514,14 +514,14 @@ void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
     main.writeWorkFile(test_loans::workFileBytes(early));
 
     // Menu: the open chart comes to the front as it was.
-    main.hooks.showMortgageChart(false);
+    main.openers.run(WindowCommand::MortgageChart);
     QCOMPARE(openWindows<Chart>(main).size(), 1);
     QCOMPARE(openWindow<Chart>(main), first.data());
     QCOMPARE(main.childArea()->activeSubWindow()->widget(), first.data());
     QCOMPARE(first->actualLine()->count(), 361);
 
     // Toolbar: closed and drawn afresh.
-    main.hooks.showMortgageChart(true);
+    main.openers.run(WindowCommand::RebuildMortgageChart);
     QVERIFY(!first);
     QCOMPARE(openWindows<Chart>(main).size(), 1);
     Chart* rebuilt = openWindow<Chart>(main);
@@ -531,10 +531,10 @@ void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
     // The same for the summary chart.
     QPointer<SumChart> sum = openWindow<SumChart>(main);
     sum->toggleLegend();
-    main.hooks.showSummaryChart(false);
+    main.openers.run(WindowCommand::SummaryChart);
     QCOMPARE(openWindow<SumChart>(main), sum.data());
     QVERIFY(!sum->legendVisible());
-    main.hooks.showSummaryChart(true);
+    main.openers.run(WindowCommand::RebuildSummaryChart);
     QVERIFY(!sum);
     SumChart* fresh = openWindow<SumChart>(main);
     QVERIFY(fresh->legendVisible());
@@ -543,10 +543,10 @@ void ChartsTest::menuBringsToTheFrontAndToolbarRebuilds() {
 
 void ChartsTest::closeButtonsAndCloseChartsCloseTheWindows() {
     ChartsMainWindow main;
-    installChartWindows(main, main.hooks);
+    installChartWindows(main, main.openers);
     openExampleLoan(main);
-    main.hooks.showMortgageChart(false);
-    main.hooks.showSummaryChart(false);
+    main.openers.run(WindowCommand::MortgageChart);
+    main.openers.run(WindowCommand::SummaryChart);
     QTest::mouseClick(openWindow<Chart>(main)->findChild<QPushButton*>("Command1"), Qt::LeftButton);
     deleteClosedWindows();
     QCOMPARE(openWindows<Chart>(main).size(), 0);
@@ -555,8 +555,8 @@ void ChartsTest::closeButtonsAndCloseChartsCloseTheWindows() {
     deleteClosedWindows();
     QCOMPARE(openWindows<SumChart>(main).size(), 0);
 
-    main.hooks.showMortgageChart(false);
-    main.hooks.showSummaryChart(true);
+    main.openers.run(WindowCommand::MortgageChart);
+    main.openers.run(WindowCommand::RebuildSummaryChart);
     emit main.session().aboutToChange(WorkFileChange::Update);
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
     emit main.session().aboutToChange(WorkFileChange::Update);  // nothing open: nothing happens
@@ -565,10 +565,10 @@ void ChartsTest::closeButtonsAndCloseChartsCloseTheWindows() {
 void ChartsTest::chartsFitTheMainWindowsChildArea() {
     ChartsMainWindow main;
     main.area().resize(QSize(640, 352));  // the child area of the main window's fixed size
-    installChartWindows(main, main.hooks);
+    installChartWindows(main, main.openers);
     openExampleLoan(main);
-    main.hooks.showMortgageChart(false);
-    main.hooks.showSummaryChart(false);
+    main.openers.run(WindowCommand::MortgageChart);
+    main.openers.run(WindowCommand::SummaryChart);
     const QSize room = main.childArea()->viewport()->size();
     for (QMdiSubWindow* sub : main.childArea()->subWindowList()) {
         QVERIFY(room.width() >= sub->width() && room.height() >= sub->height());
@@ -672,13 +672,13 @@ void openBiweeklyLoan(FakeMainWindow& main) {
     loan.payments = 780;
     main.writeWorkFile(test_loans::workFileBytes(loan));
     main.in = test_loans::panelInputs(LoanKind::Biweekly);
-    installChartWindows(main, main.hooks);
+    installChartWindows(main, main.openers);
 }
 
 // Opening as the toolbar does: reading the work file, computing both lines,
 // building the window and drawing it for the first time.
 void openAndDraw(FakeMainWindow& main) {
-    main.hooks.showMortgageChart(true);
+    main.openers.run(WindowCommand::RebuildMortgageChart);
     openWindow<Chart>(main)->grab();
 }
 
@@ -716,14 +716,14 @@ QList<QMdiSubWindow*> openModuleWindows(FakeMainWindow& main, const char* classN
 void ChartsTest::chartModuleLoadsWithTheFirstChart() {
     ChartsMainWindow main;
     installChartWindowsOnDemand(
-        main, main.hooks,
+        main, main.openers,
         {QStringLiteral("/nonexistent/libquorvale-charts.so"), QStringLiteral(QUORVALE_CHART_MODULE_PATH)});
     openExampleLoan(main);
     emit main.session().aboutToChange(WorkFileChange::Update);  // nothing open, nothing loaded
     QVERIFY(main.testPlatform.messages().isEmpty());
 
-    main.hooks.showMortgageChart(false);
-    main.hooks.showSummaryChart(false);
+    main.openers.run(WindowCommand::MortgageChart);
+    main.openers.run(WindowCommand::SummaryChart);
     const auto charts = openModuleWindows(main, "quorvale::Chart");
     QCOMPARE(charts.size(), 1);
     QCOMPARE(openModuleWindows(main, "quorvale::SumChart").size(), 1);
@@ -737,11 +737,17 @@ void ChartsTest::chartModuleLoadsWithTheFirstChart() {
     for (QAbstractSeries* line : lines) QCOMPARE(qobject_cast<QLineSeries*>(line)->count(), 361);
     QVERIFY(!main.testPlatform.isBusy());
 
-    main.hooks.showMortgageChart(true);  // rebuilt: still one
+    main.openers.run(WindowCommand::RebuildMortgageChart);  // rebuilt: still one
     QCOMPARE(openModuleWindows(main, "quorvale::Chart").size(), 1);
     emit main.session().aboutToChange(WorkFileChange::Update);
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
     QVERIFY(main.testPlatform.messages().isEmpty());
+}
+
+// The bytes of a module built beside the test.
+QByteArray builtModule(const char* path) {
+    QFile file(QString::fromUtf8(path));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 void ChartsTest::chartModuleThatDoesNotLoadIsReported_data() {
@@ -749,6 +755,10 @@ void ChartsTest::chartModuleThatDoesNotLoadIsReported_data() {
     QTest::addColumn<QString>("says");
     QTest::newRow("missing") << QByteArray() << QStringLiteral("the charts module was not found");
     QTest::newRow("not a library") << QByteArray("not a library\n") << QStringLiteral("libquorvale-charts.so");
+    // A stale module: a library of the old shape, or a plugin of the interface's previous version.
+    QTest::newRow("not a plugin") << builtModule(QUORVALE_NOT_PLUGIN_PATH) << QStringLiteral("is not a Qt plugin");
+    QTest::newRow("another version") << builtModule(QUORVALE_STALE_PLUGIN_PATH)
+                                     << QStringLiteral("belongs to another version of the program");
 }
 
 void ChartsTest::chartModuleThatDoesNotLoadIsReported() {
@@ -762,11 +772,11 @@ void ChartsTest::chartModuleThatDoesNotLoadIsReported() {
         out.write(contents);
     }
     ChartsMainWindow main;
-    installChartWindowsOnDemand(main, main.hooks, {file});
+    installChartWindowsOnDemand(main, main.openers, {file});
     openExampleLoan(main);
 
-    main.hooks.showMortgageChart(false);
-    main.hooks.showSummaryChart(true);
+    main.openers.run(WindowCommand::MortgageChart);
+    main.openers.run(WindowCommand::RebuildSummaryChart);
     emit main.session().aboutToChange(WorkFileChange::Update);
     QCOMPARE(main.childArea()->subWindowList().size(), 0);
     const QStringList texts = main.testPlatform.messageTexts();

@@ -122,8 +122,8 @@ void HelpTest::instructionTextTopToBottom() {
 
 void HelpTest::instructionClosesOnABackgroundClick() {
     FakeMainWindow main;
-    WindowHooks hooks;
-    installHelpWindows(main, hooks);
+    WindowOpeners openers;
+    installHelpWindows(main, openers);
     bool sawIt = false;
     QTimer::singleShot(0, [&] {
         auto* window = qobject_cast<Instruction*>(QApplication::activeModalWidget());
@@ -132,7 +132,7 @@ void HelpTest::instructionClosesOnABackgroundClick() {
         // A click on empty background near the bottom left corner.
         QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(3, window->height() - 3));
     });
-    hooks.showInstruction();  // returns once the window has closed
+    openers.run(WindowCommand::Instruction);  // returns once the window has closed
     QVERIFY(sawIt);
     QVERIFY(QApplication::activeModalWidget() == nullptr);
 }
@@ -158,9 +158,9 @@ void HelpTest::instructionIsModalAndCentred() {
 
 void HelpTest::disclaimerIsAPlainMessageWithTheApplicationTitle() {
     FakeMainWindow main;
-    WindowHooks hooks;
-    installHelpWindows(main, hooks);
-    hooks.showDisclaimer();
+    WindowOpeners openers;
+    installHelpWindows(main, openers);
+    openers.run(WindowCommand::Disclaimer);
     QCOMPARE(main.testPlatform.messages().size(), 1);
     const auto& call = main.testPlatform.messages().front();
     QCOMPARE(call.text, disclaimerText());
@@ -173,10 +173,10 @@ void HelpTest::disclaimerIsAPlainMessageWithTheApplicationTitle() {
 
 void HelpTest::readmeIsWrittenWhenMissingAndOpenedThroughTheShell() {
     FakeMainWindow main;
-    WindowHooks hooks;
-    installHelpWindows(main, hooks);
+    WindowOpeners openers;
+    installHelpWindows(main, openers);
     QVERIFY(!QFile::exists(readmePath(main)));
-    hooks.openReadme();
+    openers.run(WindowCommand::Readme);
     QCOMPARE(main.testPlatform.shellOpens(), QList<QUrl>{QUrl::fromLocalFile(readmePath(main))});
     QFile readme(readmePath(main));
     QVERIFY(readme.open(QIODevice::ReadOnly));
@@ -239,9 +239,9 @@ void HelpTest::existingReadmeIsKept() {
 
 void HelpTest::webSiteOpensThroughTheShell() {
     FakeMainWindow main;
-    WindowHooks hooks;
-    installHelpWindows(main, hooks);
-    hooks.openWebSite();
+    WindowOpeners openers;
+    installHelpWindows(main, openers);
+    openers.run(WindowCommand::WebSite);
     QCOMPARE(main.testPlatform.shellOpens().size(), 1);
     QCOMPARE(main.testPlatform.shellOpens().front(), QUrl::fromUserInput(webSiteAddress()));
     QVERIFY(main.testPlatform.shellOpens().front().isValid());
@@ -276,9 +276,9 @@ void HelpTest::aboutWindowTextsAndButtons() {
 void HelpTest::aboutIsABorderlessChildAtTheTopLeft() {
     FakeMainWindow main;
     main.showChildArea({800, 600});
-    WindowHooks hooks;
-    installHelpWindows(main, hooks);
-    hooks.showAbout();
+    WindowOpeners openers;
+    installHelpWindows(main, openers);
+    openers.run(WindowCommand::About);
     QCOMPARE(main.area().subWindowList().size(), 1);
     QMdiSubWindow* sub = main.area().subWindowList().front();
     QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint);
@@ -295,7 +295,7 @@ void HelpTest::aboutIsABorderlessChildAtTheTopLeft() {
     }
     QVERIFY(web->width() > about->width() / 2);
 
-    hooks.showAbout();  // an open one comes to the front, no second window
+    openers.run(WindowCommand::About);  // an open one comes to the front, no second window
     QCOMPARE(main.area().subWindowList().size(), 1);
 
     // In a child area lower than the window (a main window under a window manager's
@@ -303,9 +303,9 @@ void HelpTest::aboutIsABorderlessChildAtTheTopLeft() {
     {
         FakeMainWindow lower;
         lower.showChildArea({640, 320});
-        WindowHooks lowerHooks;
-        installHelpWindows(lower, lowerHooks);
-        lowerHooks.showAbout();
+        WindowOpeners lowerOpeners;
+        installHelpWindows(lower, lowerOpeners);
+        lowerOpeners.run(WindowCommand::About);
         QMdiSubWindow* fitted = lower.area().subWindowList().front();
         QVERIFY(fitted->height() <= lower.area().viewport()->height());
         QVERIFY(fitted->width() <= lower.area().viewport()->width());
@@ -327,8 +327,8 @@ void HelpTest::aboutOpensWithOkReadyForEnter() {
     main.showChildArea({800, 600});
     main.area().activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&main.area()));
-    installHelpWindows(main, main.hooks);
-    main.hooks.showAbout();
+    installHelpWindows(main, main.openers);
+    main.openers.run(WindowCommand::About);
     QCOMPARE(main.area().subWindowList().size(), 1);
     QPointer<QMdiSubWindow> sub = main.area().subWindowList().front();
     QPushButton* ok = button(sub->widget(), "Command1");
@@ -341,7 +341,7 @@ void HelpTest::aboutOpensWithOkReadyForEnter() {
     QVERIFY(sub == nullptr);
 
     // Moved on to Disclaimer, Enter shows the disclaimer instead.
-    main.hooks.showAbout();
+    main.openers.run(WindowCommand::About);
     sub = main.area().subWindowList().front();
     QPushButton* disclaimer = button(sub->widget(), "Command2");
     disclaimer->setFocus(Qt::TabFocusReason);

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Menus, toolbar, the three command states, the hooks of the other layers
+// Menus, toolbar, the three command states, the window commands of the other layers
 // and New Loan Calculation.
 
 #include "Fixture.h"
@@ -7,6 +7,7 @@
 #include "mainwindow/NewLoanCommand.h"
 #include "ui/ToolbarIcons.h"
 #include "ui/WebSite.h"
+#include "ui/YearWindows.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -33,7 +34,7 @@ private slots:
     void iconsDrawnOnDemandMatchTheirDrawings();
     void thisYearRunsAtOnceFromTheMenuBar();
     void closingAChildWindowReturnsToTheOneActiveBefore();
-    void hooksOfTheOtherLayers();
+    void windowCommandsOfTheOtherLayers();
     void aFailedCommandIsReportedOnceAndTheNextOneRuns();
     void shortcutsWinOverTheTextBoxes();
     void newLoanCalculationWritesTheExampleFile();
@@ -216,7 +217,7 @@ void CommandsTest::iconsDrawnOnDemandMatchTheirDrawings() {
 void CommandsTest::thisYearRunsAtOnceFromTheMenuBar() {
     MainWindowFixture f;
     int runs = 0;
-    f.window->hooks().showThisYear = [&runs] { ++runs; };
+    f.window->openers().add(WindowCommand::ThisYear, [&runs] { ++runs; });
     f.child<QAction>("MThisYear")->trigger();
     f.child<QToolButton>("ThisYear")->click();
     QCOMPARE(runs, 2);
@@ -245,16 +246,37 @@ void CommandsTest::closingAChildWindowReturnsToTheOneActiveBefore() {
     QCOMPARE(area->activeSubWindow()->widget()->objectName(), QStringLiteral("chart"));
 }
 
-void CommandsTest::hooksOfTheOtherLayers() {
+namespace {
+
+// Yearly windows that only note the years asked of them.
+class NotedYearWindows final : public YearWindows {
+public:
+    explicit NotedYearWindows(QStringList& calls) : calls_(calls) {}
+    void showYear(int year) override { calls_ << QStringLiteral("year %1").arg(year); }
+    void showThisYearFrom(std::shared_ptr<const LoanFile>) override { calls_ << QStringLiteral("this year from"); }
+
+private:
+    QStringList& calls_;
+};
+
+}  // namespace
+
+void CommandsTest::windowCommandsOfTheOtherLayers() {
     MainWindowFixture f;
     QVERIFY(f.showActive());
     QStringList calls;
-    WindowHooks& hooks = f.window->hooks();
-    hooks.showMortgageChart = [&calls](bool rebuild) { calls << (rebuild ? "chart rebuilt" : "chart shown"); };
-    hooks.showSummaryChart = [&calls](bool rebuild) { calls << (rebuild ? "sum rebuilt" : "sum shown"); };
-    hooks.showYear = [&calls](int year) { calls << QStringLiteral("year %1").arg(year); };
-    hooks.showThisYear = [&calls] { calls << "this year"; };
-    hooks.update = [&calls] { calls << "update"; };
+    WindowOpeners& openers = f.window->openers();
+    auto note = [&calls, &openers](WindowCommand command, const char* call) {
+        openers.add(command, [&calls, call] { calls << QString::fromLatin1(call); });
+    };
+    note(WindowCommand::RebuildMortgageChart, "chart rebuilt");
+    note(WindowCommand::MortgageChart, "chart shown");
+    note(WindowCommand::RebuildSummaryChart, "sum rebuilt");
+    note(WindowCommand::SummaryChart, "sum shown");
+    note(WindowCommand::ThisYear, "this year");
+    note(WindowCommand::Update, "update");
+    NotedYearWindows years(calls);
+    openers.setYearWindows(years);
     f.panel().yearButton(3)->setEnabled(true);
     f.panel().yearButton(3)->click();
     f.child<QToolButton>("Chart")->click();
@@ -269,9 +291,9 @@ void CommandsTest::hooksOfTheOtherLayers() {
     f.child<QToolButton>("UpdateTable")->click();
     QCOMPARE(calls, (QStringList{"year 3", "chart rebuilt", "chart shown", "sum rebuilt", "sum shown", "this year",
                                  "chart shown", "update"}));
-    // An empty hook does nothing; a failing one leaves the program running
-    // and says that the command did not run to its end.
-    hooks.showAbout = [] { throw std::runtime_error("no window"); };
+    // A command with no opener does nothing; a failing one leaves the
+    // program running and says that the command did not run to its end.
+    openers.add(WindowCommand::About, [] { throw std::runtime_error("no window"); });
     f.child<QToolButton>("About")->click();
     f.child<QToolButton>("Help")->click();
     QCOMPARE(f.platform.messageTexts(), QStringList{"The command could not be completed: no window"});
@@ -319,7 +341,7 @@ void CommandsTest::shortcutsWinOverTheTextBoxes() {
     QCOMPARE(f.platform.fileDialogs().size(), 2);
     // Undo by the program's key and by the standard one, never the text box's own undo.
     int undos = 0;
-    f.window->hooks().undo = [&undos] { ++undos; };
+    f.window->openers().add(WindowCommand::Undo, [&undos] { ++undos; });
     QVERIFY(f.makeUndoCopy());
     QTest::keyClick(f.panel().loanName(), Qt::Key_U, Qt::ControlModifier);
     QTest::keyClick(f.panel().loanName(), Qt::Key_Z, Qt::ControlModifier);

@@ -81,7 +81,7 @@ void StartUpTest::placesTheWindowFromTheListFile() {
 void StartUpTest::firstRunInAnEmptyFolder() {
     MainWindowFixture f;
     int thisYear = 0;
-    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->openers().add(WindowCommand::ThisYear, [&thisYear] { ++thisYear; });
     f.window->runStartUp();
     QCOMPARE(f.window->pos(), QPoint(320, 272));
     QCOMPARE(f.panel().startDate()->text(), QStringLiteral("mm/dd/yyyy"));
@@ -97,7 +97,7 @@ void StartUpTest::loadsTheWorkFileAndShowsThisYear() {
     QVERIFY(writeBytes(f.workFile(), goldenLoanFile()));
     QVERIFY(f.folder().writeList({"/loans/home.qvr", 2040, 2250}).ok());
     int thisYear = 0;
-    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->openers().add(WindowCommand::ThisYear, [&thisYear] { ++thisYear; });
     f.window->runStartUp();
     QCOMPARE(f.panel().loanFileName()->text(), QStringLiteral("/loans/home.qvr"));
     QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
@@ -188,7 +188,7 @@ void StartUpTest::invalidWorkFileDeletesTheListFile() {
     QVERIFY(writeBytes(f.workFile(), invalid));
     QVERIFY(f.folder().writeList({"/loans/home.qvr", 2040, 2250}).ok());
     int thisYear = 0;
-    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->openers().add(WindowCommand::ThisYear, [&thisYear] { ++thisYear; });
     f.window->runStartUp();
     QCOMPARE(f.platform.messages().size(), 1);
     QVERIFY(
@@ -226,7 +226,7 @@ void StartUpTest::damagedArgumentKeepsEverything() {
     const QString argument = f.path("cut.qvr");
     QVERIFY(writeBytes(argument, bytes));
     int thisYear = 0;
-    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->openers().add(WindowCommand::ThisYear, [&thisYear] { ++thisYear; });
     f.window->runStartUp(argument);
     QCOMPARE(f.platform.messages().size(), 1);
     const QStringList lines = f.platform.messageTexts().first().split('\n');
@@ -247,7 +247,7 @@ void StartUpTest::damagedWorkFileIsKeptAsideAndTheProgramStartsEmpty() {
     QVERIFY(writeBytes(f.workFile(), damaged));
     QVERIFY(f.folder().writeList({"/loans/home.qvr", 2040, 2250}).ok());
     int thisYear = 0;
-    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->openers().add(WindowCommand::ThisYear, [&thisYear] { ++thisYear; });
     f.window->runStartUp();
     QCOMPARE(f.platform.messages().size(), 1);
     const QString text = f.platform.messageTexts().first();
@@ -310,7 +310,7 @@ void StartUpTest::damageBetweenTheEndsIsFoundOnceTheWindowIsPainted() {
     QVERIFY(f.folder().writeList({"/loans/home.qvr", 2040, 2250}).ok());
     int thisYear = 0;
     int closed = 0;
-    f.window->hooks().showThisYear = [&thisYear] { ++thisYear; };
+    f.window->openers().add(WindowCommand::ThisYear, [&thisYear] { ++thisYear; });
     QObject::connect(&f.window->session(), &LoanSession::aboutToChange, f.window.get(),
                      [&closed](WorkFileChange change) {
                          if (!showsItsOwnYear(change)) ++closed;

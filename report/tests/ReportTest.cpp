@@ -872,25 +872,25 @@ private slots:
         QVERIFY(!QFile::exists(pdfPath()));
     }
 
-    void installedHooksOpenOneDialogAndPrinterSetup() {
+    void installedOpenersOpenOneDialogAndPrinterSetup() {
         main_->window.move(200, 100);
         main_->window.show();
-        WindowHooks hooks;
-        installReportWindows(*main_, hooks);
-        QVERIFY(hooks.showPrintDialog && hooks.printerSetup);
-        hooks.showPrintDialog();
-        hooks.showPrintDialog();
+        WindowOpeners openers;
+        installReportWindows(*main_, openers);
+        QVERIFY(openers.has(WindowCommand::Print) && openers.has(WindowCommand::PrinterSetup));
+        openers.run(WindowCommand::Print);
+        openers.run(WindowCommand::Print);
         const QList<frmPrint*> open = main_->window.findChildren<frmPrint*>();
         QCOMPARE(open.size(), 1);
         QVERIFY(open[0]->isVisible());
         QCOMPARE(open[0]->pos(), main_->window.frameGeometry().topLeft() + QPoint(twips(1700), twips(2460)));
-        hooks.printerSetup();
+        openers.run(WindowCommand::PrinterSetup);
         QCOMPARE(main_->testPlatform.printerSetups(), 1);
         QPointer<frmPrint> first = open[0];
         first->close();
         deleteClosedWindows();
         QVERIFY(first.isNull());
-        hooks.showPrintDialog();
+        openers.run(WindowCommand::Print);
         QCOMPARE(main_->window.findChildren<frmPrint*>().size(), 1);
     }
 

@@ -7,6 +7,7 @@
 
 #include "ui/CommandState.h"
 #include "ui/MainWindowAccess.h"
+#include "ui/WindowOpeners.h"
 #include "ui/testing/TestPlatform.h"
 
 #include <QAction>
@@ -32,8 +33,8 @@ public:
     TestPlatform testPlatform;
     MainInputs in;                              // what the input panel holds
     QString caption = QStringLiteral("Years");  // the Years/Months caption
-    WindowHooks hooks;
-    QWidget window;  // the main widget; hidden unless a test shows it
+    WindowOpeners openers;                      // the windows installed by the test
+    QWidget window;                             // the main widget; hidden unless a test shows it
 
     QMdiArea& area() { return area_; }
     void showChildArea(const QSize& size);

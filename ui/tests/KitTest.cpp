@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the windows share: the busy pointer, the twips geometry and the way
-// a window is opened once and brought to the front.
+// What the windows share: the busy pointer, the twips geometry, the way
+// a window is opened once and brought to the front, and the openers of the
+// window commands.
 #include "ui/BusyPointer.h"
 #include "ui/ChildWindows.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
+#include "ui/WindowOpeners.h"
+#include "ui/YearWindows.h"
 #include "ui/testing/TestChecks.h"
 #include "ui/testing/TestPlatform.h"
 
@@ -27,6 +30,7 @@ private slots:
     void showOrRaiseOpensOneWindowAtATime();
     void framelessChildrenSitAtTheTopLeftAndGoWhenClosed();
     void everyControlIsInTheWindowsFaceOfAnInstalledFamily();
+    void windowOpenersRunOneOpenerPerCommand();
 };
 
 void KitTest::busyPointerIsPutBackOnEveryWayOut() {
@@ -118,6 +122,39 @@ void KitTest::everyControlIsInTheWindowsFaceOfAnInstalledFamily() {
         QCOMPARE(control->font(), windowsFace);
         QCOMPARE(QFontInfo(control->font()).family(), QStringLiteral("Liberation Sans"));
     }
+}
+
+namespace {
+
+class NoYearWindows final : public YearWindows {
+public:
+    void showYear(int) override {}
+    void showThisYearFrom(std::shared_ptr<const LoanFile>) override {}
+};
+
+}  // namespace
+
+void KitTest::windowOpenersRunOneOpenerPerCommand() {
+    WindowOpeners openers;
+    openers.run(WindowCommand::Print);  // nothing registered: nothing happens
+    QVERIFY(!openers.has(WindowCommand::Print));
+    int prints = 0;
+    openers.add(WindowCommand::Print, [&prints] { ++prints; });
+    // A second window for the same command is refused, and the first one stays.
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, openers.add(WindowCommand::Print, [] {}));
+    openers.run(WindowCommand::Print);
+    QCOMPARE(prints, 1);
+    QVERIFY(openers.has(WindowCommand::Print) && !openers.has(WindowCommand::PrinterSetup));
+    // What an opener throws reaches the caller (runCommand reports it).
+    openers.add(WindowCommand::About, [] { throw std::runtime_error("no window"); });
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error, openers.run(WindowCommand::About));
+
+    QVERIFY(openers.yearWindows() == nullptr && openers.balanceCharts() == nullptr);
+    NoYearWindows years;
+    NoYearWindows others;
+    openers.setYearWindows(years);
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, openers.setYearWindows(others));
+    QCOMPARE(openers.yearWindows(), &years);
 }
 
 int runKitTests(int argc, char** argv) {

@@ -39,10 +39,10 @@ class ComparingProgram {
 public:
     ComparingProgram() : folder_(toPath(dir_.path())) {
         window_ = std::make_unique<MDIForm1>(platform_, folder_);
-        installYearViews(*window_, window_->hooks());
+        installYearViews(*window_, window_->openers());
         QObject::connect(&window_->session(), &LoanSession::aboutToChange, window_.get(), [this] { ++chartsClosed; });
-        installPlanWindows(*window_, window_->hooks());
-        installCompareWindow(*window_, window_->hooks());
+        installPlanWindows(*window_, window_->openers());
+        installCompareWindow(*window_, window_->openers());
         MainInputs in;
         in.loanName = "Home";
         in.amount = "100000";

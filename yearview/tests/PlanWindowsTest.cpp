@@ -41,9 +41,9 @@ class Program {
 public:
     explicit Program(const char* years = "30") : folder_(toPath(dir_.path())) {
         window_ = std::make_unique<MDIForm1>(platform_, folder_);
-        installYearViews(*window_, window_->hooks());
+        installYearViews(*window_, window_->openers());
         QObject::connect(&window_->session(), &LoanSession::aboutToChange, window_.get(), [this] { ++chartsClosed; });
-        installPlanWindows(*window_, window_->hooks());
+        installPlanWindows(*window_, window_->openers());
         MainInputs in;
         in.loanName = "Home";
         in.amount = "100000";

@@ -68,7 +68,7 @@ public:
         : folder_(toPath(dir_.path()), fs_) {
         platform_.setToday(today);
         window_ = std::make_unique<MDIForm1>(platform_, folder_);
-        installYearViews(*window_, window_->hooks());
+        installYearViews(*window_, window_->openers());
         started_ = writeLoan(setup) && start();
     }
 

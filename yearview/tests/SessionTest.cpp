@@ -26,8 +26,8 @@ namespace {
 class SessionProgram : public Program {
 public:
     SessionProgram() {
-        installPlanWindows(window(), window().hooks());
-        installCompareWindow(window(), window().hooks());
+        installPlanWindows(window(), window().openers());
+        installCompareWindow(window(), window().openers());
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
     std::string workBytes() { return folder().readWorkFile().value_or(""); }

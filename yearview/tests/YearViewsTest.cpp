@@ -109,7 +109,7 @@ private slots:
         // Today's output, kept to catch a change: the last record's year and date come from the tail.
         QCOMPARE(atStart.first(), QStringLiteral("Year  13 --- Your Loan Will Be Paid Off In Year 250 (Nov. 2247)"));
         QCOMPARE(atStart.at(1), QStringLiteral(" 145"));
-        p.window().hooks().showThisYear();
+        p.window().openers().run(WindowCommand::ThisYear);
         p.settle();
         QStringList whole;
         for (const QString& name : names) whole << p.text(name);
@@ -303,7 +303,7 @@ private slots:
         setup.years = false;
         Program p(setup);
         QVERIFY(p.started());
-        p.window().hooks().showYear(12);  // the year after the last one
+        p.window().openers().yearWindows()->showYear(12);  // the year after the last one
         Program::settle();
         QVERIFY(p.view());
         QCOMPARE(p.text("YearBar"), QStringLiteral("Your Loan Has Been Paid in Year  11"));
@@ -331,7 +331,7 @@ private slots:
         p.clickYear(5);
         // A right click on a cell stays in the window (it is not the bare area's chart click).
         int charts = 0;
-        p.window().hooks().showMortgageChart = [&charts](bool) { ++charts; };
+        p.window().openers().add(WindowCommand::MortgageChart, [&charts] { ++charts; });
         QTest::mouseClick(p.view()->findChild<QLabel*>("t1(2)"), Qt::RightButton);
         QTest::mouseClick(p.view()->findChild<QLabel*>("t1(2)"), Qt::LeftButton);
         Program::settle();
@@ -622,7 +622,7 @@ private slots:
         QVERIFY(!p.folder().hasUndoCopy());
         // A second Undo finds nothing.
         const std::string bytes = *p.folder().readWorkFile();
-        p.window().hooks().undo();
+        p.window().openers().run(WindowCommand::Undo);
         Program::settle();
         QCOMPARE(*p.folder().readWorkFile(), bytes);
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 25"));
@@ -911,7 +911,7 @@ private slots:
         p.pressUpdate();
         p.clickYear(10);
         QVERIFY(p.notice());
-        p.window().hooks().undo();
+        p.window().openers().run(WindowCommand::Undo);
         Program::settle();
         QVERIFY(p.view());
         QCOMPARE(p.notice(), nullptr);
