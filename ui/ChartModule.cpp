@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 #include <QPluginLoader>
+#include <QWidget>
 
 #include <utility>
 

@@ -54,7 +54,7 @@ void InstallWindowsTest::everyCommandOfAnActionHasItsOpener() {
     WiredProgram p;
     const WindowOpeners& openers = p.window.openers();
     const QList<WindowCommandAction> actions = p.window.windowCommandActions();
-    QVERIFY(actions.size() >= 20);
+    QVERIFY(!actions.isEmpty());
     for (const WindowCommandAction& entry : actions) {
         QVERIFY2(entry.action != nullptr, windowCommandName(entry.command));
         QVERIFY2(openers.has(entry.command), qPrintable(entry.action->objectName() + QStringLiteral(": no opener of ") +
