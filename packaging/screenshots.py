@@ -55,7 +55,7 @@ def program():
     return None
 
 
-def control(role, name, showing=True, within=None, prefix=False):
+def control(role, name, showing=True, within=None, prefix=False, skip_role=None):
     """The control of that role ("frame|dialog": either; None: any) and name in the program (or
     in the window `within`), waited for."""
 
@@ -64,7 +64,8 @@ def control(role, name, showing=True, within=None, prefix=False):
             # Names compared without their blanks at either end.
             shown = node.name.strip()
             named = shown.startswith(name) if prefix else shown == name
-            if (role is None or node.getRoleName() in role.split("|")) and named:
+            kind = node.getRoleName()
+            if (role is None or kind in role.split("|")) and kind != skip_role and named:
                 if not showing or node.getState().contains(pyatspi.STATE_SHOWING):
                     return node
         return None
@@ -85,7 +86,8 @@ def extents(node):
 def fill(window, label, text):
     """Types `text` into the box to the right of the label (or of a group's
     title) that starts with `label`, as a user would."""
-    x, y, w, h = extents(control(None, label, within=window, prefix=True))
+    # The caption itself, not the box that a screen reader names after it.
+    x, y, w, h = extents(control(None, label, within=window, prefix=True, skip_role="text"))
     anchor = y + min(h, 20) / 2   # a group's title is its top line
 
     def right_of_label(node):

@@ -23,7 +23,7 @@ set -e
 openbox --config-file /dev/null >/dev/null 2>&1 & wm=$!
 sleep 1
 status=0
-/usr/bin/python3 "$HERE/screenshots.py" "$BUILD" "$OUT" en_US de_DE || status=$?
+/usr/bin/python3 "$HERE/screenshots.py" "$BUILD" "$OUT" ${SHOT_LOCALES:-en_US de_DE} || status=$?
 kill $wm $bus 2>/dev/null || true
 exit $status
 SESSION
