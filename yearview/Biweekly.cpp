@@ -25,13 +25,19 @@ constexpr int kHeaderHeight = 890;
 constexpr int kTotalsTop = 4350;
 constexpr int kTotalsHeight = 500;
 
+// White as the window, with the window's colours to hand down to the cells.
+class Strip : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent* event) override { fillWithBase(*this, *event); }
+};
+
 QWidget* strip(QWidget* parent, const char* name, int top, int height) {
-    auto* w = new QWidget(parent);
+    auto* w = new Strip(parent);
     w->setObjectName(QLatin1String(name));
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, parent->palette().color(QPalette::Window));
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
+    w->setAttribute(Qt::WA_OpaquePaintEvent);
     placeTwips(w, 0, top, kStripWidth, height);
     return w;
 }
@@ -106,6 +112,7 @@ Biweekly::Biweekly(MainWindowAccess& access, YearViewHost& host, QWidget* parent
 
     scroll_ = new QScrollBar(Qt::Vertical, this);
     scroll_->setObjectName(QStringLiteral("VScroll1"));
+    scroll_->setPalette(controlPalette());
     scroll_->setRange(0, kBiweeklyScrollMax);
     scroll_->setSingleStep(kBiweeklyScrollSmallStep);
     scroll_->setPageStep(kBiweeklyScrollLargeStep);

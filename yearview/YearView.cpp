@@ -15,21 +15,20 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 
 #include <algorithm>
 
 namespace quorvale {
 
-namespace {
-
-void setColours(QWidget* w, const QColor& background, const QColor& foreground) {
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::Window, background);
-    pal.setColor(QPalette::WindowText, foreground);
-    w->setPalette(pal);
-    w->setAutoFillBackground(true);
+void fillWithBase(QWidget& widget, const QPaintEvent& event) {
+    QPainter painter(&widget);
+    painter.fillRect(event.rect(), widget.palette().base());
 }
+
+namespace {
 
 const char* const kHeaderCaptions[6] = {
     "Pay No.", "", "Interest Payment ", "Principle Payment ", "Extra Payment ", "   Remain    Principle "};
@@ -39,7 +38,19 @@ const char* const kHeaderCaptions[6] = {
 YearView::YearView(MainWindowAccess& access, YearViewHost& host, const YearViewLayout& layout, QWidget* parent)
     : QWidget(parent), access_(access), host_(host), layout_(layout) {
     setFont(msSansSerif(8.25, true));
-    setColours(this, palette().color(QPalette::Base), palette().color(QPalette::Text));
+    // The window shows white (Base) around its controls, and hands its grey
+    // cells' colours down as its Window and WindowText: most of its labels
+    // take them on creation and need no palette of their own. The boxes and
+    // buttons keep white ones, which Fusion draws their outlines from.
+    boxPalette_ = palette();
+    boxPalette_.setColor(QPalette::Window, boxPalette_.color(QPalette::Base));
+    boxPalette_.setColor(QPalette::WindowText, boxPalette_.color(QPalette::Text));
+    QPalette cells = palette();
+    cells.setColor(QPalette::Window, yearcolors::kGrey);
+    cells.setColor(QPalette::WindowText, yearcolors::kBlack);
+    setPalette(cells);
+    // A background role would be handed down to the labels too: paintEvent fills it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     // White on the white child area, the designed margin beyond the visible
     // controls (and the default button nobody sees) would only bring scroll bars.
     setFixedSize(twips(layout.visibleWidth), twips(layout.visibleHeight));
@@ -86,14 +97,19 @@ QLabel* YearView::cell(QWidget* parent, const TwipRect& r, Qt::Alignment align, 
 QLineEdit* YearView::box(QWidget* parent, const TwipRect& r, const QString& name, Qt::Alignment align) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
+    e->setPalette(boxPalette_);
     e->setAlignment(align | Qt::AlignVCenter);
     placeTwips(e, r.left, r.top, r.width, r.height);
     return e;
 }
 
-// As setColours, with the palette made once for all the labels of a parent
-// that show the same colours (they all start from the parent's palette).
+// A label showing other colours than those it inherits gets a palette of its
+// own, made once for all the labels of a parent that show the same colours
+// (they all start from the parent's palette).
 void YearView::colourLabel(QLabel* label, const QColor& background, const QColor& foreground) {
+    label->setAutoFillBackground(true);
+    const QPalette& inherited = label->palette();
+    if (inherited.color(QPalette::Window) == background && inherited.color(QPalette::WindowText) == foreground) return;
     const QWidget* parent = label->parentWidget();
     auto same = [&](const LabelPalette& p) {
         return p.parent == parent && p.background == background.rgba() && p.foreground == foreground.rgba();
@@ -106,7 +122,6 @@ void YearView::colourLabel(QLabel* label, const QColor& background, const QColor
         known = labelPalettes_.insert(labelPalettes_.end(), {parent, background.rgba(), foreground.rgba(), pal});
     }
     label->setPalette(known->palette);
-    label->setAutoFillBackground(true);
 }
 
 void YearView::watch(QWidget* w) { w->installEventFilter(this); }
@@ -233,6 +248,7 @@ void YearView::buildButtons(QWidget* sideParent, QWidget* rowsParent) {
     auto button = [&](QWidget* parent, const TwipRect& r, const QString& text, const QString& name) {
         auto* b = new QPushButton(text, parent);
         b->setObjectName(name);
+        b->setPalette(boxPalette_);
         placeTwips(b, r.left, r.top, r.width, r.height);
         watch(b);
         return b;
@@ -454,6 +470,8 @@ bool YearView::handleRelease(QObject* watched, const QMouseEvent& release) {
     runCommand(access_.platform(), window(), [this] { host_.runThisYear(); });
     return true;
 }
+
+void YearView::paintEvent(QPaintEvent* event) { fillWithBase(*this, *event); }
 
 void YearView::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void YearView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }

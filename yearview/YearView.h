@@ -135,6 +135,8 @@ protected:
     QLineEdit* rateBox() const { return rate_; }
     QLineEdit* paymentBox() const { return payment_; }
     PagingState pagingState() const;
+    // The palette of the window's own controls that are not cells (boxes, buttons, scroll bar).
+    const QPalette& controlPalette() const { return boxPalette_; }
 
     // A paging key: what this kind of window does with it.
     virtual PagingAction pagingAction(PagingKey key) const = 0;
@@ -150,6 +152,7 @@ protected:
     virtual void rateChanged(const QString& /*text*/) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     // Clicks on the window stay in it: they are not clicks on the bare child area.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -205,6 +208,7 @@ private:
         QPalette palette;
     };
     std::vector<LabelPalette> labelPalettes_;
+    QPalette boxPalette_;
 
     QVector<QLabel*> n1_, d1_, t1_, p1_, r1_;
     QVector<QLineEdit*> e1_;
@@ -224,6 +228,10 @@ private:
     QPushButton* close_ = nullptr;
     QPushButton* default_ = nullptr;
 };
+
+// White (the palette's Base) under the event's area: the background of a
+// yearly window and of its strips, whose palettes hand the grey of the cells down.
+void fillWithBase(QWidget& widget, const QPaintEvent& event);
 
 // The colours of the windows.
 namespace yearcolors {
