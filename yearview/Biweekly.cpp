@@ -28,14 +28,17 @@ constexpr int kTotalsHeight = 500;
 // White as the window, with the window's colours to hand down to the cells.
 class Strip : public QWidget {
 public:
-    using QWidget::QWidget;
+    Strip(QWidget* parent, const QWidget& view) : QWidget(parent), view_(view) {}
 
 protected:
-    void paintEvent(QPaintEvent* event) override { fillWithBase(*this, *event); }
+    void paintEvent(QPaintEvent* event) override { fillViewBackground(*this, view_, *event); }
+
+private:
+    const QWidget& view_;
 };
 
-QWidget* strip(QWidget* parent, const char* name, int top, int height) {
-    auto* w = new Strip(parent);
+QWidget* strip(QWidget* parent, const QWidget& view, const char* name, int top, int height) {
+    auto* w = new Strip(parent, view);
     w->setObjectName(QLatin1String(name));
     w->setAttribute(Qt::WA_OpaquePaintEvent);
     placeTwips(w, 0, top, kStripWidth, height);
@@ -105,9 +108,9 @@ Biweekly::Biweekly(MainWindowAccess& access, YearViewHost& host, QWidget* parent
     rowsView_ = new QWidget(this);
     rowsView_->setObjectName(QStringLiteral("RowsView"));
     placeTwips(rowsView_, 0, kHeaderHeight, kStripWidth, kTotalsTop - kHeaderHeight);
-    rows_ = strip(rowsView_, "Rows", 0, kRowsHeight);
-    QWidget* header = strip(this, "Picture2", 0, kHeaderHeight);
-    QWidget* totals = strip(this, "Picture3", kTotalsTop, kTotalsHeight);
+    rows_ = strip(rowsView_, *this, "Rows", 0, kRowsHeight);
+    QWidget* header = strip(this, *this, "Picture2", 0, kHeaderHeight);
+    QWidget* totals = strip(this, *this, "Picture3", kTotalsTop, kTotalsHeight);
     buildControls(header, rows_, totals, this);
 
     scroll_ = new QScrollBar(Qt::Vertical, this);

@@ -23,9 +23,10 @@
 
 namespace quorvale {
 
-void fillWithBase(QWidget& widget, const QPaintEvent& event) {
+void fillViewBackground(QWidget& widget, const QWidget& view, const QPaintEvent& event) {
+    const QPalette::ColorRole role = view.testAttribute(Qt::WA_SetPalette) ? QPalette::Base : QPalette::Window;
     QPainter painter(&widget);
-    painter.fillRect(event.rect(), widget.palette().base());
+    painter.fillRect(event.rect(), widget.palette().brush(role));
 }
 
 namespace {
@@ -471,7 +472,7 @@ bool YearView::handleRelease(QObject* watched, const QMouseEvent& release) {
     return true;
 }
 
-void YearView::paintEvent(QPaintEvent* event) { fillWithBase(*this, *event); }
+void YearView::paintEvent(QPaintEvent* event) { fillViewBackground(*this, *this, *event); }
 
 void YearView::mousePressEvent(QMouseEvent* event) { event->accept(); }
 void YearView::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }

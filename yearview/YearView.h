@@ -229,9 +229,11 @@ private:
     QPushButton* default_ = nullptr;
 };
 
-// White (the palette's Base) under the event's area: the background of a
-// yearly window and of its strips, whose palettes hand the grey of the cells down.
-void fillWithBase(QWidget& widget, const QPaintEvent& event);
+// The background of a yearly window and of its strips, whose palettes hand
+// the grey of the cells down: white (the palette's Base) under the window's
+// own colours; the desktop's window colour, as a filled background shows,
+// once the system colours have taken the window's own palette away.
+void fillViewBackground(QWidget& widget, const QWidget& view, const QPaintEvent& event);
 
 // The colours of the windows.
 namespace yearcolors {
