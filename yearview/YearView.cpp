@@ -7,6 +7,7 @@
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
+#include "yearview/YearRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -157,22 +158,34 @@ void YearView::buildHeader(QWidget* parent) {
     label(parent, L.dateCaption, QStringLiteral("Date"), kGrey, kBlack, font(), Qt::AlignCenter, false);
 }
 
-// The rows, in the focus order of the extra payments.
+// The rows, in the focus order of the extra payments: each row's five cells
+// drawn by one widget, its extra payment box a child of it.
 void YearView::buildRows(QWidget* parent) {
     const YearViewLayout& L = layout_;
     const char* const names[6] = {"n1", "d1", "t1", "p1", "e1", "r1"};
     const Qt::Alignment aligns[6] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
+    const int cellColumns[YearRow::kCells] = {0, 1, 2, 3, 5};
+    const int left = twips(L.columns[0].left);
+    const int right = twips(L.columns[5].left) + twips(L.columns[5].width);
+    const int height = twips(L.rowHeight);
     for (int i = 0; i < L.rows; ++i) {
-        const int top = L.firstRowTop + L.rowHeight * i;
-        auto rect = [&](int c) { return TwipRect{L.columns[c].left, top, L.columns[c].width, L.rowHeight}; };
+        const int top = twips(L.firstRowTop + L.rowHeight * i);
+        auto rect = [&](int c) { return QRect(twips(L.columns[c].left) - left, 0, twips(L.columns[c].width), height); };
         auto nameOf = [&](int c) { return QStringLiteral("%1(%2)").arg(QLatin1String(names[c])).arg(i); };
-        n1_.append(cell(parent, rect(0), aligns[0], nameOf(0)));
-        d1_.append(cell(parent, rect(1), aligns[1], nameOf(1)));
-        t1_.append(cell(parent, rect(2), aligns[2], nameOf(2)));
-        p1_.append(cell(parent, rect(3), aligns[3], nameOf(3)));
-        e1_.append(box(parent, rect(4), nameOf(4), aligns[4]));
-        r1_.append(cell(parent, rect(5), aligns[5], nameOf(5)));
+        std::array<YearRow::Place, YearRow::kCells> places;
+        for (int k = 0; k < YearRow::kCells; ++k) {
+            const int c = cellColumns[k];
+            places[static_cast<std::size_t>(k)] = {rect(c), aligns[c] | Qt::AlignVCenter, nameOf(c)};
+        }
+        auto* row = new YearRow(parent, places);
+        row->setObjectName(QStringLiteral("row(%1)").arg(i));
+        row->setGeometry(left, top, right - left, height);
+        QLineEdit* e = box(row, {}, nameOf(4), aligns[4]);
+        e->setGeometry(rect(4));
+        row->setBox(e);
+        tableRows_.append(row);
+        e1_.append(e);
     }
 }
 
@@ -318,12 +331,9 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
     for (int i = 0; i < layout_.rows; ++i) {
         const bool filled = i < static_cast<int>(model.rows.size());
         const YearRowTexts row = filled ? model.rows[static_cast<std::size_t>(i)] : YearRowTexts{};
-        n1_[i]->setText(fromUtf8(row.number));
-        d1_[i]->setText(fromUtf8(row.date));
-        t1_[i]->setText(fromUtf8(row.interest));
-        p1_[i]->setText(fromUtf8(row.principal));
+        tableRows_[i]->setTexts({fromUtf8(row.number), fromUtf8(row.date), fromUtf8(row.interest),
+                                 fromUtf8(row.principal), fromUtf8(row.balance)});
         e1_[i]->setText(fromUtf8(row.extra));
-        r1_[i]->setText(fromUtf8(row.balance));
         nameExtraBox(i);
     }
     totalInterest_->setText(fromUtf8(model.totalInterest));
@@ -347,10 +357,10 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
 // change of year is heard.
 void YearView::nameExtraBox(int row) {
     QLineEdit* box = e1_[row];
-    const QString number = n1_[row]->text().trimmed();
-    box->setAccessibleName(
-        number.isEmpty() ? QStringLiteral("Extra payment, no payment")
-                         : QStringLiteral("Extra payment, payment %1, %2").arg(number, d1_[row]->text().trimmed()));
+    const QString number = tableRows_[row]->text(YearRow::Number).trimmed();
+    box->setAccessibleName(number.isEmpty() ? QStringLiteral("Extra payment, no payment")
+                                            : QStringLiteral("Extra payment, payment %1, %2")
+                                                  .arg(number, tableRows_[row]->text(YearRow::Date).trimmed()));
 }
 
 bool YearView::rateEditable() const {
@@ -370,7 +380,7 @@ int YearView::focusedExtraRow() const {
 
 YearWindowInputs YearView::windowInputs() const {
     YearWindowInputs in;
-    in.firstPaymentNumber = toUtf8(n1_[0]->text());
+    in.firstPaymentNumber = toUtf8(firstPaymentNumberText());
     in.remainingPrincipal = toUtf8(remaining_->text());
     in.rate = toUtf8(rate_->text());
     in.payment = toUtf8(payment_->text());
@@ -378,10 +388,16 @@ YearWindowInputs YearView::windowInputs() const {
     return in;
 }
 
-QString YearView::firstPaymentNumberText() const { return n1_[0]->text(); }
+std::optional<QString> YearView::cellText(const QString& name) const {
+    for (const YearRow* row : tableRows_)
+        if (auto text = row->textOf(name)) return text;
+    return std::nullopt;
+}
+
+QString YearView::firstPaymentNumberText() const { return tableRows_[0]->text(YearRow::Number); }
 
 PagingState YearView::pagingState() const {
-    return {toUtf8(n1_[0]->text()), toUtf8(remaining_->text()), file_ ? lastYearNumber(*file_) : 0};
+    return {toUtf8(firstPaymentNumberText()), toUtf8(remaining_->text()), file_ ? lastYearNumber(*file_) : 0};
 }
 
 std::vector<std::string> YearView::extraTexts() const {
@@ -533,7 +549,8 @@ bool YearView::carryOrSpreadFromKeyboard() {
 void YearView::carryForward(int row) { setExtraTexts(carryExtraForward(extraTexts(), row, locale())); }
 
 PaymentSpread YearView::paymentSpread() const {
-    return spreadPaymentDifference(toUtf8(t1_[0]->text()), toUtf8(p1_[0]->text()), toUtf8(payment_->text()),
+    return spreadPaymentDifference(toUtf8(tableRows_[0]->text(YearRow::Interest)),
+                                   toUtf8(tableRows_[0]->text(YearRow::Principal)), toUtf8(payment_->text()),
                                    extraTexts(), locale());
 }
 

@@ -17,6 +17,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -26,6 +27,7 @@ class QPushButton;
 namespace quorvale {
 
 class MainWindowAccess;
+class YearRow;
 
 // What a yearly window asks of the component that opens it.
 class YearViewHost {
@@ -96,6 +98,8 @@ public:
     // The texts Update reads.
     YearWindowInputs windowInputs() const;
     QString firstPaymentNumberText() const;
+    // The text of the payment table's cell of that name ("n1(0)", "r1(11)").
+    std::optional<QString> cellText(const QString& name) const;
     int paymentsBefore() const { return paymentsBefore_; }
     int rowCount() const { return layout_.rows; }
     // The window's size as designed, and the part of it that must stay visible (pixels).
@@ -210,7 +214,7 @@ private:
     std::vector<LabelPalette> labelPalettes_;
     QPalette boxPalette_;
 
-    QVector<QLabel*> n1_, d1_, t1_, p1_, r1_;
+    QVector<YearRow*> tableRows_;
     QVector<QLineEdit*> e1_;
     QLabel* yearBar_ = nullptr;
     QLabel* totalInterest_ = nullptr;

@@ -483,7 +483,7 @@ void LocaleTableTest::yearlyWindowRefusesMisplacedGroups() {
     settle();
     auto* view = window.findChild<YearView*>();
     QVERIFY(view != nullptr);
-    QCOMPARE(view->findChild<QLabel*>(QStringLiteral("d1(0)"))->text(), QStringLiteral("10.12.1997"));
+    QCOMPARE(view->cellText(QStringLiteral("d1(0)")), QStringLiteral("10.12.1997"));
     QLineEdit* extra = view->findChild<QLineEdit*>(QStringLiteral("e1(0)"));
     const int beepsBefore = platform.beeps();
     typeAndLeave(extra, QStringLiteral("99.5"));

@@ -93,6 +93,7 @@ public:
         return n;
     }
     QString text(const QString& name) const {
+        if (auto cell = view()->cellText(name)) return *cell;
         QWidget* w = view()->findChild<QWidget*>(name);
         if (auto* l = qobject_cast<QLabel*>(w)) return l->text();
         if (auto* e = qobject_cast<QLineEdit*>(w)) return e->text();

@@ -7,6 +7,9 @@
 #include "mainwindow/StartUp.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
+#include "yearview/YearRow.h"
+
+#include <QAccessible>
 
 using namespace quorvale;
 using namespace quorvale::testing;
@@ -24,6 +27,9 @@ QStringList shownState(Program& p) {
         const QString name = w->objectName();
         if (auto* l = qobject_cast<QLabel*>(w)) {
             s << QStringLiteral("%1 '%2'").arg(name, l->text());
+        } else if (auto* row = qobject_cast<YearRow*>(w)) {
+            for (int c = 0; c < YearRow::kCells; ++c)
+                s << QStringLiteral("%1 '%2'").arg(row->place(c).name, row->text(static_cast<YearRow::Cell>(c)));
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             s << QStringLiteral("%1 '%2' enabled %3 modified %4 undo %5 cursor %6 selected '%7'")
                      .arg(name, e->text())
@@ -179,7 +185,9 @@ private slots:
         QCOMPARE(v->size(), QSize(twips(9480), twips(4750)));  // the visible part
         QVERIFY(!p.window().childArea()->horizontalScrollBar()->isVisible());
         QVERIFY(!p.window().childArea()->verticalScrollBar()->isVisible());
-        QCOMPARE(p.box("e1(3)")->geometry(), QRect(twips(4185), twips(900 + 3 * 285), twips(1180), twips(285)));
+        QLineEdit* extra = p.box("e1(3)");
+        QCOMPARE(QRect(extra->mapTo(v, QPoint(0, 0)), extra->size()),
+                 QRect(twips(4185), twips(900 + 3 * 285), twips(1180), twips(285)));
         QCOMPARE(v->findChild<QLabel*>("RPrinciple")->geometry(),
                  QRect(twips(5400), twips(4360), twips(1575), twips(345)));
         QCOMPARE(p.box("MPay")->geometry(), QRect(twips(8040), twips(1180), twips(1350), twips(315)));
@@ -189,7 +197,9 @@ private slots:
         QCOMPARE(bar->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QCOMPARE(bar->font().pointSizeF(), 9.75);
         QCOMPARE(QFontInfo(bar->font()).family(), QStringLiteral("Liberation Sans"));
-        QCOMPARE(v->findChild<QLabel*>("t1(0)")->palette().color(QPalette::Window), QColor(192, 192, 192));
+        auto* firstRow = v->findChild<YearRow*>("row(0)");
+        QCOMPARE(firstRow->palette().color(firstRow->backgroundRole()), QColor(192, 192, 192));
+        QCOMPARE(firstRow->palette().color(firstRow->foregroundRole()), QColor(0, 0, 0));
         QCOMPARE(v->findChild<QLabel*>("TPay")->palette().color(QPalette::Window), QColor(255, 255, 0));
         auto* saved = v->findChild<QLabel*>("EntirePayment");
         QCOMPARE(saved->font(), arialFont(12.0, true));
@@ -202,6 +212,45 @@ private slots:
         QCOMPARE(b.button("Command3")->text(), QStringLiteral("Clos&e"));
         QCOMPARE(w->findChild<QWidget*>("Picture3")->geometry().top(), twips(4350));
         QVERIFY(!b.box("IRate")->isEnabled());
+    }
+
+    // A screen reader reads a row of the payment table as it stands: the
+    // payment number, date, interest and principal as static texts, the extra
+    // payment box, the remaining principal; the texts follow a change of year.
+    void aScreenReaderReadsEachRowInOrder() {
+        Program p;
+        QVERIFY(p.started());
+        p.clickYear(3);
+        auto* row = p.view()->findChild<YearRow*>("row(0)");
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row);
+        QVERIFY(a != nullptr);
+        QCOMPARE(a->childCount(), 6);
+        const char* const names[6] = {"n1(0)", "d1(0)", "t1(0)", "p1(0)", "e1(0)", "r1(0)"};
+        for (int i = 0; i < 6; ++i) {
+            QAccessibleInterface* c = a->child(i);
+            QVERIFY(c != nullptr);
+            QCOMPARE(c->parent(), a);
+            QCOMPARE(a->indexOfChild(c), i);
+            if (i == YearRow::kBoxIndex) {
+                QCOMPARE(c, QAccessible::queryAccessibleInterface(p.box(names[i])));
+                continue;
+            }
+            QCOMPARE(c->role(), QAccessible::StaticText);
+            QCOMPARE(c->text(QAccessible::Name), p.text(QLatin1String(names[i])));
+            QVERIFY(!c->state().invisible);
+        }
+        QCOMPARE(a->child(0)->text(QAccessible::Name), QStringLiteral(" 25"));
+        // Where the interest stands on the screen, and what is found there.
+        QAccessibleInterface* interest = a->child(2);
+        const QRect cell = row->place(YearRow::Interest).rect;
+        QCOMPARE(interest->rect(), QRect(row->mapToGlobal(cell.topLeft()), cell.size()));
+        QCOMPARE(a->childAt(interest->rect().center().x(), interest->rect().center().y()), interest);
+        QVERIFY(QAccessible::queryAccessibleInterface(p.view())->indexOfChild(a) >= 0);
+        p.clickYear(4);
+        row = p.view()->findChild<YearRow*>("row(0)");
+        a = QAccessible::queryAccessibleInterface(row);
+        QCOMPARE(a->child(0)->text(QAccessible::Name), QStringLiteral(" 37"));
+        QCOMPARE(a->child(5)->text(QAccessible::Name), p.text("r1(0)"));
     }
 
     // ---- navigation ----------------------------------------------------------
@@ -332,8 +381,10 @@ private slots:
         // A right click on a cell stays in the window (it is not the bare area's chart click).
         int charts = 0;
         p.window().openers().add(WindowCommand::MortgageChart, [&charts] { ++charts; });
-        QTest::mouseClick(p.view()->findChild<QLabel*>("t1(2)"), Qt::RightButton);
-        QTest::mouseClick(p.view()->findChild<QLabel*>("t1(2)"), Qt::LeftButton);
+        auto* row = p.view()->findChild<YearRow*>("row(2)");
+        const QPoint interest = row->place(YearRow::Interest).rect.center();
+        QTest::mouseClick(row, Qt::RightButton, {}, interest);
+        QTest::mouseClick(row, Qt::LeftButton, {}, interest);
         Program::settle();
         QCOMPARE(charts, 0);
         QCOMPARE(p.text("n1(0)"), QStringLiteral(" 49"));
