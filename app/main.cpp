@@ -15,6 +15,7 @@
 #include "ui/Conversions.h"
 #include "ui/FirstPaint.h"
 #include "ui/Fonts.h"
+#include "ui/LazyIcons.h"
 #include "ui/QtPlatform.h"
 #include "ui/ToolbarIcons.h"
 
@@ -157,9 +158,9 @@ int main(int argc, char* argv[]) {
     const QString argument = loanFileArgument(arguments);
     const quorvale::FolderLock lock = quorvale::FolderLock::acquire(folder.lockFile());
     // Also independent of fonts, so done while fontconfig loads: the style,
-    // and the icon engine and image plugins that the menu bar's and the child
-    // windows' icons load when the window is built.
-    (void)QApplication::style()->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton);
+    // whose icons of the menu bar's and the child windows' hidden buttons
+    // load their pictures (and the image plugins) only if they are shown.
+    QApplication::setStyle(new quorvale::LazyIconStyle(QApplication::style()->name()));
     fonts.wait();
     quorvale::useWindowsFace();  // before the first widget, the message of a hand-over included
     if (lock.state() == quorvale::FolderLock::State::HeldByAnother)

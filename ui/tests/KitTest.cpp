@@ -5,6 +5,7 @@
 #include "ui/BusyPointer.h"
 #include "ui/ChildWindows.h"
 #include "ui/Fonts.h"
+#include "ui/LazyIcons.h"
 #include "ui/Twips.h"
 #include "ui/WindowOpeners.h"
 #include "ui/YearWindows.h"
@@ -16,8 +17,11 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPainter>
+#include <QStyleFactory>
 #include <QtTest>
 
+#include <memory>
 #include <stdexcept>
 
 using namespace quorvale;
@@ -31,6 +35,7 @@ private slots:
     void framelessChildrenSitAtTheTopLeftAndGoWhenClosed();
     void everyControlIsInTheWindowsFaceOfAnInstalledFamily();
     void windowOpenersRunOneOpenerPerCommand();
+    void iconsLoadedLateDrawAsTheStylesOwn();
 };
 
 void KitTest::busyPointerIsPutBackOnEveryWayOut() {
@@ -155,6 +160,37 @@ void KitTest::windowOpenersRunOneOpenerPerCommand() {
     openers.setYearWindows(years);
     QVERIFY_THROWS_EXCEPTION(std::logic_error, openers.setYearWindows(others));
     QCOMPARE(openers.yearWindows(), &years);
+}
+
+// The frame and extension icons that the program's style loads when first
+// drawn are the base style's, for either direction; the others come straight from it.
+void KitTest::iconsLoadedLateDrawAsTheStylesOwn() {
+    const QString key = QApplication::style()->name();
+    const LazyIconStyle late(key);
+    const std::unique_ptr<QStyle> own(QStyleFactory::create(key));
+    QStyleOption rightToLeftOption;
+    rightToLeftOption.direction = Qt::RightToLeft;
+    const QStyleOption* const rightToLeft = &rightToLeftOption;
+    auto painted = [](const QIcon& icon) {
+        QImage image(24, 24, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        icon.paint(&painter, QRect(0, 0, 24, 24));
+        return image;
+    };
+    for (const QStyle::StandardPixmap icon :
+         {QStyle::SP_TitleBarCloseButton, QStyle::SP_TitleBarNormalButton, QStyle::SP_TitleBarMenuButton,
+          QStyle::SP_ToolBarHorizontalExtensionButton, QStyle::SP_ToolBarVerticalExtensionButton,
+          QStyle::SP_DialogOkButton}) {
+        for (const QStyleOption* option : {static_cast<const QStyleOption*>(nullptr), rightToLeft}) {
+            const QIcon a = late.standardIcon(icon, option);
+            const QIcon b = own->standardIcon(icon, option);
+            QVERIFY(!a.isNull());
+            QCOMPARE(a.availableSizes(), b.availableSizes());
+            for (const int size : {16, 32}) QCOMPARE(a.pixmap(size).toImage(), b.pixmap(size).toImage());
+            QCOMPARE(painted(a), painted(b));
+        }
+    }
 }
 
 int runKitTests(int argc, char** argv) {
