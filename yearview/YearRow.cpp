@@ -100,7 +100,8 @@ QAccessibleInterface* rowAccessible(const QString& className, QObject* object) {
 
 }  // namespace
 
-YearRow::YearRow(QWidget* parent, const std::array<Place, kCells>& places) : QWidget(parent), places_(places) {
+YearRow::YearRow(QWidget* parent, int index, const std::array<Place, kCells>& places)
+    : QWidget(parent), index_(index), places_(places) {
     static const bool accessible = [] {
         QAccessible::installFactory(rowAccessible);
         return true;
@@ -125,9 +126,16 @@ void YearRow::setTexts(const std::array<QString, kCells>& texts) {
 
 std::optional<QString> YearRow::textOf(const QString& name) const {
     for (int cell = 0; cell < kCells; ++cell)
-        if (places_[at(cell)].name == name) return texts_[at(cell)];
+        if (cellName(cell) == name) return texts_[at(cell)];
     return std::nullopt;
 }
+
+QString YearRow::controlName(int column, int index) {
+    static const char* const columns[6] = {"n1", "d1", "t1", "p1", "e1", "r1"};
+    return QLatin1String(columns[column]) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
+}
+
+QString YearRow::cellName(int cell) const { return controlName(cell < kBoxIndex ? cell : cell + 1, index_); }
 
 // Each cell as a sunken panel label draws itself: the filled background, the
 // frame, and the text within the frame (right-aligned ones indented).

@@ -29,10 +29,10 @@ public:
     struct Place {
         QRect rect;  // within the row, in pixels
         Qt::Alignment align;
-        QString name;  // "n1(3)"
     };
 
-    YearRow(QWidget* parent, const std::array<Place, kCells>& places);
+    // Row `index` of the table (0 at the top), its cells at those places.
+    YearRow(QWidget* parent, int index, const std::array<Place, kCells>& places);
 
     // The extra payment box, placed by its owner among the cells.
     void setBox(QLineEdit* box) { box_ = box; }
@@ -44,11 +44,16 @@ public:
     std::optional<QString> textOf(const QString& name) const;
 
     const Place& place(int cell) const { return places_[static_cast<std::size_t>(cell)]; }
+    // The cell's control name, "n1(3)": made when asked for, never while the window is built.
+    QString cellName(int cell) const;
+    // The name of column `column` (0 to 5: n1, d1, t1, p1, e1, r1) at row `index`.
+    static QString controlName(int column, int index);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int index_;
     std::array<Place, kCells> places_;
     std::array<QString, kCells> texts_;
     QLineEdit* box_ = nullptr;

@@ -162,7 +162,6 @@ void YearView::buildHeader(QWidget* parent) {
 // drawn by one widget, its extra payment box a child of it.
 void YearView::buildRows(QWidget* parent) {
     const YearViewLayout& L = layout_;
-    const char* const names[6] = {"n1", "d1", "t1", "p1", "e1", "r1"};
     const Qt::Alignment aligns[6] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
     const int cellColumns[YearRow::kCells] = {0, 1, 2, 3, 5};
@@ -172,16 +171,15 @@ void YearView::buildRows(QWidget* parent) {
     for (int i = 0; i < L.rows; ++i) {
         const int top = twips(L.firstRowTop + L.rowHeight * i);
         auto rect = [&](int c) { return QRect(twips(L.columns[c].left) - left, 0, twips(L.columns[c].width), height); };
-        auto nameOf = [&](int c) { return QStringLiteral("%1(%2)").arg(QLatin1String(names[c])).arg(i); };
         std::array<YearRow::Place, YearRow::kCells> places;
         for (int k = 0; k < YearRow::kCells; ++k) {
             const int c = cellColumns[k];
-            places[static_cast<std::size_t>(k)] = {rect(c), aligns[c] | Qt::AlignVCenter, nameOf(c)};
+            places[static_cast<std::size_t>(k)] = {rect(c), aligns[c] | Qt::AlignVCenter};
         }
-        auto* row = new YearRow(parent, places);
-        row->setObjectName(QStringLiteral("row(%1)").arg(i));
+        auto* row = new YearRow(parent, i, places);
+        row->setObjectName(QLatin1String("row(") + QString::number(i) + QLatin1Char(')'));
         row->setGeometry(left, top, right - left, height);
-        QLineEdit* e = box(row, {}, nameOf(4), aligns[4]);
+        QLineEdit* e = box(row, {}, YearRow::controlName(4, i), aligns[4]);
         e->setGeometry(rect(4));
         row->setBox(e);
         tableRows_.append(row);

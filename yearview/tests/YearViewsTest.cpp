@@ -29,7 +29,7 @@ QStringList shownState(Program& p) {
             s << QStringLiteral("%1 '%2'").arg(name, l->text());
         } else if (auto* row = qobject_cast<YearRow*>(w)) {
             for (int c = 0; c < YearRow::kCells; ++c)
-                s << QStringLiteral("%1 '%2'").arg(row->place(c).name, row->text(static_cast<YearRow::Cell>(c)));
+                s << QStringLiteral("%1 '%2'").arg(row->cellName(c), row->text(static_cast<YearRow::Cell>(c)));
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             s << QStringLiteral("%1 '%2' enabled %3 modified %4 undo %5 cursor %6 selected '%7'")
                      .arg(name, e->text())
