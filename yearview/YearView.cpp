@@ -7,7 +7,7 @@
 #include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
-#include "yearview/YearRow.h"
+#include "yearview/CellRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -142,7 +142,7 @@ void YearView::buildControls(QWidget* headerParent, QWidget* rowsParent, QWidget
     labelPalettes_.shrink_to_fit();
 }
 
-// The year bar and the column headers.
+// The year bar and the column headers, the headers drawn by one widget.
 void YearView::buildHeader(QWidget* parent) {
     using namespace yearcolors;
     const YearViewLayout& L = layout_;
@@ -150,12 +150,28 @@ void YearView::buildHeader(QWidget* parent) {
     yearBar_->setObjectName(QStringLiteral("YearBar"));
     yearBar_->setWordWrap(false);
     watch(yearBar_);
+    auto pixels = [](const TwipRect& r) { return QRect(twips(r.left), twips(r.top), twips(r.width), twips(r.height)); };
+    std::vector<QRect> places;
+    std::vector<QString> texts;
     for (int c = 0; c < 6; ++c) {
         const TwipColumn& h = L.headerColumns[c];
-        label(parent, {h.left, L.headerTop, h.width, L.headerHeight}, QString::fromLatin1(kHeaderCaptions[c]), kGrey,
-              kBlack, font(), Qt::AlignCenter);
+        places.push_back(pixels({h.left, L.headerTop, h.width, L.headerHeight}));
+        texts.push_back(QString::fromLatin1(kHeaderCaptions[c]));
     }
-    label(parent, L.dateCaption, QStringLiteral("Date"), kGrey, kBlack, font(), Qt::AlignCenter, false);
+    places.push_back(pixels(L.dateCaption));
+    texts.push_back(QStringLiteral("Date"));
+    QRect strip;
+    for (const QRect& r : places) strip |= r;
+    std::vector<CellRow::Cell> cells;
+    for (std::size_t k = 0; k < places.size(); ++k) {
+        const bool date = k + 1 == places.size();
+        cells.push_back(
+            {places[k].translated(-strip.topLeft()), Qt::AlignCenter, !date, texts[k].contains(QLatin1Char(' '))});
+    }
+    auto* headers = new CellRow(parent, std::move(cells));
+    headers->setObjectName(QStringLiteral("Headers"));
+    headers->setGeometry(strip);
+    headers->setTexts(texts);
 }
 
 // The rows, in the focus order of the extra payments: each row's five cells
@@ -164,24 +180,19 @@ void YearView::buildRows(QWidget* parent) {
     const YearViewLayout& L = layout_;
     const Qt::Alignment aligns[6] = {Qt::AlignHCenter, Qt::AlignHCenter, Qt::AlignRight,
                                      Qt::AlignRight,   Qt::AlignRight,   Qt::AlignRight};
-    const int cellColumns[YearRow::kCells] = {0, 1, 2, 3, 5};
     const int left = twips(L.columns[0].left);
     const int right = twips(L.columns[5].left) + twips(L.columns[5].width);
     const int height = twips(L.rowHeight);
+    auto rect = [&](int c) { return QRect(twips(L.columns[c].left) - left, 0, twips(L.columns[c].width), height); };
+    std::vector<CellRow::Cell> cells;
+    for (const int c : {0, 1, 2, 3, 5}) cells.push_back({rect(c), aligns[c] | Qt::AlignVCenter});
     for (int i = 0; i < L.rows; ++i) {
-        const int top = twips(L.firstRowTop + L.rowHeight * i);
-        auto rect = [&](int c) { return QRect(twips(L.columns[c].left) - left, 0, twips(L.columns[c].width), height); };
-        std::array<YearRow::Place, YearRow::kCells> places;
-        for (int k = 0; k < YearRow::kCells; ++k) {
-            const int c = cellColumns[k];
-            places[static_cast<std::size_t>(k)] = {rect(c), aligns[c] | Qt::AlignVCenter};
-        }
-        auto* row = new YearRow(parent, i, places);
+        auto* row = new CellRow(parent, cells);
         row->setObjectName(QLatin1String("row(") + QString::number(i) + QLatin1Char(')'));
-        row->setGeometry(left, top, right - left, height);
-        QLineEdit* e = box(row, {}, YearRow::controlName(4, i), aligns[4]);
-        e->setGeometry(rect(4));
-        row->setBox(e);
+        row->setGeometry(left, twips(L.firstRowTop + L.rowHeight * i), right - left, height);
+        QLineEdit* e = box(row, {}, cellName(kExtraColumn, i), aligns[kExtraColumn]);
+        e->setGeometry(rect(kExtraColumn));
+        row->setBox(e, kExtraColumn);
         tableRows_.append(row);
         e1_.append(e);
     }
@@ -355,10 +366,11 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
 // change of year is heard.
 void YearView::nameExtraBox(int row) {
     QLineEdit* box = e1_[row];
-    const QString number = tableRows_[row]->text(YearRow::Number).trimmed();
-    box->setAccessibleName(number.isEmpty() ? QStringLiteral("Extra payment, no payment")
-                                            : QStringLiteral("Extra payment, payment %1, %2")
-                                                  .arg(number, tableRows_[row]->text(YearRow::Date).trimmed()));
+    const QString number = tableRows_[row]->text(kNumberCell).trimmed();
+    box->setAccessibleName(
+        number.isEmpty()
+            ? QStringLiteral("Extra payment, no payment")
+            : QStringLiteral("Extra payment, payment %1, %2").arg(number, tableRows_[row]->text(kDateCell).trimmed()));
 }
 
 bool YearView::rateEditable() const {
@@ -386,13 +398,19 @@ YearWindowInputs YearView::windowInputs() const {
     return in;
 }
 
+QString YearView::cellName(int column, int row) {
+    static const char* const columns[6] = {"n1", "d1", "t1", "p1", "e1", "r1"};
+    return QLatin1String(columns[column]) + QLatin1Char('(') + QString::number(row) + QLatin1Char(')');
+}
+
 std::optional<QString> YearView::cellText(const QString& name) const {
-    for (const YearRow* row : tableRows_)
-        if (auto text = row->textOf(name)) return text;
+    for (int row = 0; row < tableRows_.size(); ++row)
+        for (int cell = 0; cell < tableRows_[row]->cellCount(); ++cell)
+            if (name == cellName(cell < kExtraColumn ? cell : cell + 1, row)) return tableRows_[row]->text(cell);
     return std::nullopt;
 }
 
-QString YearView::firstPaymentNumberText() const { return tableRows_[0]->text(YearRow::Number); }
+QString YearView::firstPaymentNumberText() const { return tableRows_[0]->text(kNumberCell); }
 
 PagingState YearView::pagingState() const {
     return {toUtf8(firstPaymentNumberText()), toUtf8(remaining_->text()), file_ ? lastYearNumber(*file_) : 0};
@@ -547,9 +565,9 @@ bool YearView::carryOrSpreadFromKeyboard() {
 void YearView::carryForward(int row) { setExtraTexts(carryExtraForward(extraTexts(), row, locale())); }
 
 PaymentSpread YearView::paymentSpread() const {
-    return spreadPaymentDifference(toUtf8(tableRows_[0]->text(YearRow::Interest)),
-                                   toUtf8(tableRows_[0]->text(YearRow::Principal)), toUtf8(payment_->text()),
-                                   extraTexts(), locale());
+    return spreadPaymentDifference(toUtf8(tableRows_[0]->text(kInterestCell)),
+                                   toUtf8(tableRows_[0]->text(kPrincipalCell)), toUtf8(payment_->text()), extraTexts(),
+                                   locale());
 }
 
 void YearView::spreadPayment() {

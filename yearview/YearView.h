@@ -27,7 +27,7 @@ class QPushButton;
 namespace quorvale {
 
 class MainWindowAccess;
-class YearRow;
+class CellRow;
 
 // What a yearly window asks of the component that opens it.
 class YearViewHost {
@@ -100,6 +100,11 @@ public:
     QString firstPaymentNumberText() const;
     // The text of the payment table's cell of that name ("n1(0)", "r1(11)").
     std::optional<QString> cellText(const QString& name) const;
+    // The control name of a column of the payment table (0 to 5: n1, d1, t1, p1, e1, r1) at a row.
+    static QString cellName(int column, int row);
+    // A row's cells (the box of column e1 stands between the principal and the balance).
+    enum RowCell { kNumberCell, kDateCell, kInterestCell, kPrincipalCell, kBalanceCell };
+    static constexpr int kExtraColumn = 4;
     int paymentsBefore() const { return paymentsBefore_; }
     int rowCount() const { return layout_.rows; }
     // The window's size as designed, and the part of it that must stay visible (pixels).
@@ -214,7 +219,7 @@ private:
     std::vector<LabelPalette> labelPalettes_;
     QPalette boxPalette_;
 
-    QVector<YearRow*> tableRows_;
+    QVector<CellRow*> tableRows_;
     QVector<QLineEdit*> e1_;
     QLabel* yearBar_ = nullptr;
     QLabel* totalInterest_ = nullptr;

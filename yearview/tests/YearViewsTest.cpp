@@ -7,7 +7,7 @@
 #include "mainwindow/StartUp.h"
 #include "ui/Fonts.h"
 #include "ui/Twips.h"
-#include "yearview/YearRow.h"
+#include "yearview/CellRow.h"
 
 #include <QAccessible>
 
@@ -27,9 +27,9 @@ QStringList shownState(Program& p) {
         const QString name = w->objectName();
         if (auto* l = qobject_cast<QLabel*>(w)) {
             s << QStringLiteral("%1 '%2'").arg(name, l->text());
-        } else if (auto* row = qobject_cast<YearRow*>(w)) {
-            for (int c = 0; c < YearRow::kCells; ++c)
-                s << QStringLiteral("%1 '%2'").arg(row->cellName(c), row->text(static_cast<YearRow::Cell>(c)));
+        } else if (auto* row = qobject_cast<CellRow*>(w)) {
+            for (int c = 0; c < row->cellCount(); ++c)
+                s << QStringLiteral("%1[%2] '%3'").arg(name).arg(c).arg(row->text(c));
         } else if (auto* e = qobject_cast<QLineEdit*>(w)) {
             s << QStringLiteral("%1 '%2' enabled %3 modified %4 undo %5 cursor %6 selected '%7'")
                      .arg(name, e->text())
@@ -197,7 +197,7 @@ private slots:
         QCOMPARE(bar->palette().color(QPalette::WindowText), QColor(0, 0, 255));
         QCOMPARE(bar->font().pointSizeF(), 9.75);
         QCOMPARE(QFontInfo(bar->font()).family(), QStringLiteral("Liberation Sans"));
-        auto* firstRow = v->findChild<YearRow*>("row(0)");
+        auto* firstRow = v->findChild<CellRow*>("row(0)");
         QCOMPARE(firstRow->palette().color(firstRow->backgroundRole()), QColor(192, 192, 192));
         QCOMPARE(firstRow->palette().color(firstRow->foregroundRole()), QColor(0, 0, 0));
         QCOMPARE(v->findChild<QLabel*>("TPay")->palette().color(QPalette::Window), QColor(255, 255, 0));
@@ -217,11 +217,12 @@ private slots:
     // A screen reader reads a row of the payment table as it stands: the
     // payment number, date, interest and principal as static texts, the extra
     // payment box, the remaining principal; the texts follow a change of year.
+    // The column headers are static texts too.
     void aScreenReaderReadsEachRowInOrder() {
         Program p;
         QVERIFY(p.started());
         p.clickYear(3);
-        auto* row = p.view()->findChild<YearRow*>("row(0)");
+        auto* row = p.view()->findChild<CellRow*>("row(0)");
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(row);
         QVERIFY(a != nullptr);
         QCOMPARE(a->childCount(), 6);
@@ -231,7 +232,7 @@ private slots:
             QVERIFY(c != nullptr);
             QCOMPARE(c->parent(), a);
             QCOMPARE(a->indexOfChild(c), i);
-            if (i == YearRow::kBoxIndex) {
+            if (i == YearView::kExtraColumn) {
                 QCOMPARE(c, QAccessible::queryAccessibleInterface(p.box(names[i])));
                 continue;
             }
@@ -242,12 +243,18 @@ private slots:
         QCOMPARE(a->child(0)->text(QAccessible::Name), QStringLiteral(" 25"));
         // Where the interest stands on the screen, and what is found there.
         QAccessibleInterface* interest = a->child(2);
-        const QRect cell = row->place(YearRow::Interest).rect;
+        const QRect cell = row->cell(YearView::kInterestCell).rect;
         QCOMPARE(interest->rect(), QRect(row->mapToGlobal(cell.topLeft()), cell.size()));
         QCOMPARE(a->childAt(interest->rect().center().x(), interest->rect().center().y()), interest);
         QVERIFY(QAccessible::queryAccessibleInterface(p.view())->indexOfChild(a) >= 0);
+        // The column headers, as they were typed.
+        QAccessibleInterface* headers = QAccessible::queryAccessibleInterface(p.view()->findChild<CellRow*>("Headers"));
+        QStringList heard;
+        for (int i = 0; i < headers->childCount(); ++i) heard << headers->child(i)->text(QAccessible::Name);
+        QCOMPARE(heard, QStringList({"Pay No.", "", "Interest Payment ", "Principle Payment ", "Extra Payment ",
+                                     "   Remain    Principle ", "Date"}));
         p.clickYear(4);
-        row = p.view()->findChild<YearRow*>("row(0)");
+        row = p.view()->findChild<CellRow*>("row(0)");
         a = QAccessible::queryAccessibleInterface(row);
         QCOMPARE(a->child(0)->text(QAccessible::Name), QStringLiteral(" 37"));
         QCOMPARE(a->child(5)->text(QAccessible::Name), p.text("r1(0)"));
@@ -381,8 +388,8 @@ private slots:
         // A right click on a cell stays in the window (it is not the bare area's chart click).
         int charts = 0;
         p.window().openers().add(WindowCommand::MortgageChart, [&charts] { ++charts; });
-        auto* row = p.view()->findChild<YearRow*>("row(2)");
-        const QPoint interest = row->place(YearRow::Interest).rect.center();
+        auto* row = p.view()->findChild<CellRow*>("row(2)");
+        const QPoint interest = row->cell(YearView::kInterestCell).rect.center();
         QTest::mouseClick(row, Qt::RightButton, {}, interest);
         QTest::mouseClick(row, Qt::LeftButton, {}, interest);
         Program::settle();

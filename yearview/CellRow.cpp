@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "yearview/YearRow.h"
+#include "yearview/CellRow.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -11,21 +11,19 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 
-#include <vector>
-
 namespace quorvale {
 
 namespace {
 
-// A right-aligned cell keeps its text this far from its frame, as the labels did.
+// A framed right-aligned cell keeps its text this far from its frame, as the labels did.
 constexpr int kRightIndent = 3;
 
-std::size_t at(int cell) { return static_cast<std::size_t>(cell); }
+std::size_t at(int index) { return static_cast<std::size_t>(index); }
 
 // One cell to a screen reader: static text named by what it shows.
 class CellAccessible : public QAccessibleInterface {
 public:
-    CellAccessible(YearRow* row, int cell) : row_(row), cell_(cell) {}
+    CellAccessible(CellRow* row, int cell) : row_(row), cell_(cell) {}
 
     bool isValid() const override { return !row_.isNull(); }
     QObject* object() const override { return nullptr; }
@@ -36,12 +34,12 @@ public:
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
     QAccessibleInterface* childAt(int, int) const override { return nullptr; }
     QString text(QAccessible::Text t) const override {
-        return t == QAccessible::Name && row_ ? row_->text(static_cast<YearRow::Cell>(cell_)) : QString();
+        return t == QAccessible::Name && row_ ? row_->text(cell_) : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!row_) return {};
-        const QRect r = row_->place(cell_).rect;
+        const QRect r = row_->cell(cell_).rect;
         return {row_->mapToGlobal(r.topLeft()), r.size()};
     }
     QAccessible::Role role() const override { return QAccessible::StaticText; }
@@ -53,27 +51,27 @@ public:
     }
 
 private:
-    QPointer<YearRow> row_;
+    QPointer<CellRow> row_;
     int cell_;
 };
 
-// The row: its cells and, in its place among them, the extra payment box.
-class YearRowAccessible : public QAccessibleWidget {
+// The row: its cells and, in its place among them, its box.
+class CellRowAccessible : public QAccessibleWidget {
 public:
-    explicit YearRowAccessible(YearRow* row) : QAccessibleWidget(row, QAccessible::Row) {
-        for (int cell = 0; cell < YearRow::kCells; ++cell)
+    explicit CellRowAccessible(CellRow* row) : QAccessibleWidget(row, QAccessible::Row) {
+        for (int cell = 0; cell < row->cellCount(); ++cell)
             cells_.push_back(QAccessible::registerAccessibleInterface(new CellAccessible(row, cell)));
     }
-    ~YearRowAccessible() override {
+    ~CellRowAccessible() override {
         for (const QAccessible::Id id : cells_) QAccessible::deleteAccessibleInterface(id);
     }
 
-    int childCount() const override { return YearRow::kCells + (box() ? 1 : 0); }
+    int childCount() const override { return static_cast<int>(cells_.size()) + (row()->box() ? 1 : 0); }
     QAccessibleInterface* child(int index) const override {
         if (index < 0 || index >= childCount()) return nullptr;
-        if (box() && index == YearRow::kBoxIndex) return QAccessible::queryAccessibleInterface(box());
-        const int cell = box() && index > YearRow::kBoxIndex ? index - 1 : index;
-        return QAccessible::accessibleInterface(cells_[at(cell)]);
+        const int box = row()->box() ? row()->boxPlace() : childCount();
+        if (index == box) return QAccessible::queryAccessibleInterface(row()->box());
+        return QAccessible::accessibleInterface(cells_[at(index > box ? index - 1 : index)]);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         for (int i = 0; i < childCount(); ++i)
@@ -87,21 +85,21 @@ public:
     }
 
 private:
-    QLineEdit* box() const { return static_cast<YearRow*>(widget())->box(); }
+    const CellRow* row() const { return static_cast<const CellRow*>(widget()); }
 
     std::vector<QAccessible::Id> cells_;
 };
 
 QAccessibleInterface* rowAccessible(const QString& className, QObject* object) {
-    if (className == QLatin1String("quorvale::YearRow") && object != nullptr && object->isWidgetType())
-        return new YearRowAccessible(static_cast<YearRow*>(object));
+    if (className == QLatin1String("quorvale::CellRow") && object != nullptr && object->isWidgetType())
+        return new CellRowAccessible(static_cast<CellRow*>(object));
     return nullptr;
 }
 
 }  // namespace
 
-YearRow::YearRow(QWidget* parent, int index, const std::array<Place, kCells>& places)
-    : QWidget(parent), index_(index), places_(places) {
+CellRow::CellRow(QWidget* parent, std::vector<Cell> cells)
+    : QWidget(parent), cells_(std::move(cells)), texts_(cells_.size()) {
     static const bool accessible = [] {
         QAccessible::installFactory(rowAccessible);
         return true;
@@ -109,14 +107,19 @@ YearRow::YearRow(QWidget* parent, int index, const std::array<Place, kCells>& pl
     (void)accessible;
 }
 
-void YearRow::setTexts(const std::array<QString, kCells>& texts) {
-    for (int cell = 0; cell < kCells; ++cell) {
+void CellRow::setBox(QLineEdit* box, int place) {
+    box_ = box;
+    boxPlace_ = place;
+}
+
+void CellRow::setTexts(const std::vector<QString>& texts) {
+    for (int cell = 0; cell < cellCount() && at(cell) < texts.size(); ++cell) {
         if (texts_[at(cell)] == texts[at(cell)]) continue;
         texts_[at(cell)] = texts[at(cell)];
-        update(places_[at(cell)].rect);
+        update(cells_[at(cell)].rect);
         if (!QAccessible::isActive()) continue;
         QAccessibleInterface* row = QAccessible::queryAccessibleInterface(this);
-        const int index = box_ != nullptr && cell >= kBoxIndex ? cell + 1 : cell;
+        const int index = box_ != nullptr && cell >= boxPlace_ ? cell + 1 : cell;
         if (QAccessibleInterface* shown = row != nullptr ? row->child(index) : nullptr) {
             QAccessibleEvent changed(shown, QAccessible::NameChanged);
             QAccessible::updateAccessibility(&changed);
@@ -124,22 +127,9 @@ void YearRow::setTexts(const std::array<QString, kCells>& texts) {
     }
 }
 
-std::optional<QString> YearRow::textOf(const QString& name) const {
-    for (int cell = 0; cell < kCells; ++cell)
-        if (cellName(cell) == name) return texts_[at(cell)];
-    return std::nullopt;
-}
-
-QString YearRow::controlName(int column, int index) {
-    static const char* const columns[6] = {"n1", "d1", "t1", "p1", "e1", "r1"};
-    return QLatin1String(columns[column]) + QLatin1Char('(') + QString::number(index) + QLatin1Char(')');
-}
-
-QString YearRow::cellName(int cell) const { return controlName(cell < kBoxIndex ? cell : cell + 1, index_); }
-
-// Each cell as a sunken panel label draws itself: the filled background, the
-// frame, and the text within the frame (right-aligned ones indented).
-void YearRow::paintEvent(QPaintEvent* event) {
+// Each cell as the label it stands for draws itself: the filled background,
+// the frame, and the text within the frame (right-aligned ones indented).
+void CellRow::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     QStyleOptionFrame frame;
     frame.initFrom(this);
@@ -148,16 +138,19 @@ void YearRow::paintEvent(QPaintEvent* event) {
     frame.midLineWidth = 0;
     frame.state |= QStyle::State_Sunken;
     const QBrush background = palette().brush(backgroundRole());
-    for (int cell = 0; cell < kCells; ++cell) {
-        const Place& p = places_[at(cell)];
-        if (!event->region().intersects(p.rect)) continue;
-        painter.fillRect(p.rect, background);
-        frame.rect = p.rect;
-        style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
-        QRect text = p.rect.adjusted(1, 1, -1, -1);
-        if (p.align & Qt::AlignRight) text.setRight(text.right() - kRightIndent);
-        style()->drawItemText(&painter, text, static_cast<int>(p.align) | Qt::TextForceLeftToRight, frame.palette,
-                              isEnabled(), texts_[at(cell)], foregroundRole());
+    for (int index = 0; index < cellCount(); ++index) {
+        const Cell& c = cells_[at(index)];
+        if (!event->region().intersects(c.rect)) continue;
+        painter.fillRect(c.rect, background);
+        QRect text = c.rect;
+        if (c.framed) {
+            frame.rect = c.rect;
+            style()->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, this);
+            text.adjust(1, 1, -1, -1);
+            if (c.align & Qt::AlignRight) text.setRight(text.right() - kRightIndent);
+        }
+        const int flags = static_cast<int>(c.align) | Qt::TextForceLeftToRight | (c.wrapped ? Qt::TextWordWrap : 0);
+        style()->drawItemText(&painter, text, flags, frame.palette, isEnabled(), texts_[at(index)], foregroundRole());
     }
 }
 
