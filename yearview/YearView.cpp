@@ -89,13 +89,6 @@ QLabel* YearView::label(QWidget* parent, const TwipRect& r, const QString& text,
     return l;
 }
 
-QLabel* YearView::cell(QWidget* parent, const TwipRect& r, Qt::Alignment align, const QString& name) {
-    auto* l = label(parent, r, {}, yearcolors::kGrey, yearcolors::kBlack, font(), align | Qt::AlignVCenter);
-    l->setWordWrap(false);
-    l->setObjectName(name);
-    return l;
-}
-
 QLineEdit* YearView::box(QWidget* parent, const TwipRect& r, const QString& name, Qt::Alignment align) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(name);
@@ -198,19 +191,24 @@ void YearView::buildRows(QWidget* parent) {
     }
 }
 
-// The totals row under the table.
+// The totals row under the table: its caption, and its four sums drawn by one widget.
 void YearView::buildTotals(QWidget* parent) {
     using namespace yearcolors;
     const YearViewLayout& L = layout_;
     label(parent, {L.totalCaption.left, L.totalsTop, L.totalCaption.width, L.totalsHeight}, QStringLiteral("Total"),
           kGrey, kBlack, msSansSerif(9.75, true), Qt::AlignCenter);
-    QLabel** totals[4] = {&totalInterest_, &totalPrincipal_, &totalExtra_, &remaining_};
-    const char* const totalNames[4] = {"TotalInterestPaid", "TotalPrinciplePaid", "TotalExtraPaid", "RPrinciple"};
+    std::vector<QRect> places;
+    QRect strip;
     for (int c = 0; c < 4; ++c) {
         const int height = c == 3 ? L.lastTotalHeight : L.totalsHeight;
-        *totals[c] = cell(parent, {L.totals[c].left, L.totalsTop, L.totals[c].width, height}, Qt::AlignRight,
-                          QString::fromLatin1(totalNames[c]));
+        places.emplace_back(twips(L.totals[c].left), twips(L.totalsTop), twips(L.totals[c].width), twips(height));
+        strip |= places.back();
     }
+    std::vector<CellRow::Cell> cells;
+    for (const QRect& r : places) cells.push_back({r.translated(-strip.topLeft()), Qt::AlignRight | Qt::AlignVCenter});
+    totals_ = new CellRow(parent, std::move(cells));
+    totals_->setObjectName(QStringLiteral("Totals"));
+    totals_->setGeometry(strip);
 }
 
 // "Current Year": the rate, the payment and the year's total paid.
@@ -345,15 +343,13 @@ void YearView::load(const YearViewModel& model, std::shared_ptr<const LoanFile> 
         e1_[i]->setText(fromUtf8(row.extra));
         nameExtraBox(i);
     }
-    totalInterest_->setText(fromUtf8(model.totalInterest));
-    totalPrincipal_->setText(fromUtf8(model.totalPrincipal));
-    totalExtra_->setText(fromUtf8(model.totalExtra));
+    totals_->setTexts({fromUtf8(model.totalInterest), fromUtf8(model.totalPrincipal), fromUtf8(model.totalExtra),
+                       fromUtf8(model.remainingPrincipal)});
     rate_->setText(fromUtf8(model.rate));
     payment_->setText(fromUtf8(model.payment));
     yearBar_->setText(fromUtf8(model.yearBar));
     setWindowTitle(fromUtf8(model.caption));
     totalPaid_->setText(fromUtf8(model.totalPaid));
-    remaining_->setText(fromUtf8(model.remainingPrincipal));
     entireInterest_->setText(fromUtf8(model.entireInterest));
     entirePayment1_->setText(fromUtf8(model.entirePayment));
     entireSaved_->setText(fromUtf8(model.interestSaved));
@@ -391,7 +387,7 @@ int YearView::focusedExtraRow() const {
 YearWindowInputs YearView::windowInputs() const {
     YearWindowInputs in;
     in.firstPaymentNumber = toUtf8(firstPaymentNumberText());
-    in.remainingPrincipal = toUtf8(remaining_->text());
+    in.remainingPrincipal = toUtf8(totals_->text(kRemainingTotal));
     in.rate = toUtf8(rate_->text());
     in.payment = toUtf8(payment_->text());
     in.extras = extraTexts();
@@ -404,6 +400,10 @@ QString YearView::cellName(int column, int row) {
 }
 
 std::optional<QString> YearView::cellText(const QString& name) const {
+    static const char* const totalNames[4] = {"TotalInterestPaid", "TotalPrinciplePaid", "TotalExtraPaid",
+                                              "RPrinciple"};
+    for (int total = 0; total < 4; ++total)
+        if (name == QLatin1String(totalNames[total])) return totals_->text(total);
     for (int row = 0; row < tableRows_.size(); ++row)
         for (int cell = 0; cell < tableRows_[row]->cellCount(); ++cell)
             if (name == cellName(cell < kExtraColumn ? cell : cell + 1, row)) return tableRows_[row]->text(cell);
@@ -413,7 +413,8 @@ std::optional<QString> YearView::cellText(const QString& name) const {
 QString YearView::firstPaymentNumberText() const { return tableRows_[0]->text(kNumberCell); }
 
 PagingState YearView::pagingState() const {
-    return {toUtf8(firstPaymentNumberText()), toUtf8(remaining_->text()), file_ ? lastYearNumber(*file_) : 0};
+    return {toUtf8(firstPaymentNumberText()), toUtf8(totals_->text(kRemainingTotal)),
+            file_ ? lastYearNumber(*file_) : 0};
 }
 
 std::vector<std::string> YearView::extraTexts() const {

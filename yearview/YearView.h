@@ -98,13 +98,15 @@ public:
     // The texts Update reads.
     YearWindowInputs windowInputs() const;
     QString firstPaymentNumberText() const;
-    // The text of the payment table's cell of that name ("n1(0)", "r1(11)").
+    // The text of the payment table's cell or sum of that name ("n1(0)", "r1(11)", "RPrinciple").
     std::optional<QString> cellText(const QString& name) const;
     // The control name of a column of the payment table (0 to 5: n1, d1, t1, p1, e1, r1) at a row.
     static QString cellName(int column, int row);
     // A row's cells (the box of column e1 stands between the principal and the balance).
     enum RowCell { kNumberCell, kDateCell, kInterestCell, kPrincipalCell, kBalanceCell };
     static constexpr int kExtraColumn = 4;
+    // The last of the totals row's four sums.
+    static constexpr int kRemainingTotal = 3;
     int paymentsBefore() const { return paymentsBefore_; }
     int rowCount() const { return layout_.rows; }
     // The window's size as designed, and the part of it that must stay visible (pixels).
@@ -187,7 +189,6 @@ private:
     void connectButtons();
     void installEditAids();
 
-    QLabel* cell(QWidget* parent, const TwipRect& r, Qt::Alignment align, const QString& name = {});
     QLabel* label(QWidget* parent, const TwipRect& r, const QString& text, const QColor& background,
                   const QColor& foreground, const QFont& font, Qt::Alignment align, bool border = true);
     QLineEdit* box(QWidget* parent, const TwipRect& r, const QString& name, Qt::Alignment align);
@@ -222,10 +223,7 @@ private:
     QVector<CellRow*> tableRows_;
     QVector<QLineEdit*> e1_;
     QLabel* yearBar_ = nullptr;
-    QLabel* totalInterest_ = nullptr;
-    QLabel* totalPrincipal_ = nullptr;
-    QLabel* totalExtra_ = nullptr;
-    QLabel* remaining_ = nullptr;
+    CellRow* totals_ = nullptr;  // TotalInterestPaid, TotalPrinciplePaid, TotalExtraPaid, RPrinciple
     QLineEdit* rate_ = nullptr;
     QLineEdit* payment_ = nullptr;
     QLabel* totalPaid_ = nullptr;

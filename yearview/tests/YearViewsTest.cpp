@@ -188,7 +188,8 @@ private slots:
         QLineEdit* extra = p.box("e1(3)");
         QCOMPARE(QRect(extra->mapTo(v, QPoint(0, 0)), extra->size()),
                  QRect(twips(4185), twips(900 + 3 * 285), twips(1180), twips(285)));
-        QCOMPARE(v->findChild<QLabel*>("RPrinciple")->geometry(),
+        auto* totals = v->findChild<CellRow*>("Totals");
+        QCOMPARE(totals->cell(YearView::kRemainingTotal).rect.translated(totals->mapTo(v, QPoint(0, 0))),
                  QRect(twips(5400), twips(4360), twips(1575), twips(345)));
         QCOMPARE(p.box("MPay")->geometry(), QRect(twips(8040), twips(1180), twips(1350), twips(315)));
         QCOMPARE(p.button("Command3")->text(), QStringLiteral("Clos&e"));
