@@ -156,6 +156,7 @@ void YearView::buildHeader(QWidget* parent) {
     QRect strip;
     for (const QRect& r : places) strip |= r;
     std::vector<CellRow::Cell> cells;
+    cells.reserve(places.size());
     for (std::size_t k = 0; k < places.size(); ++k) {
         const bool date = k + 1 == places.size();
         cells.push_back(
@@ -178,6 +179,7 @@ void YearView::buildRows(QWidget* parent) {
     const int height = twips(L.rowHeight);
     auto rect = [&](int c) { return QRect(twips(L.columns[c].left) - left, 0, twips(L.columns[c].width), height); };
     std::vector<CellRow::Cell> cells;
+    cells.reserve(kBalanceCell + 1);
     for (const int c : {0, 1, 2, 3, 5}) cells.push_back({rect(c), aligns[c] | Qt::AlignVCenter});
     for (int i = 0; i < L.rows; ++i) {
         auto* row = new CellRow(parent, cells);
@@ -205,6 +207,7 @@ void YearView::buildTotals(QWidget* parent) {
         strip |= places.back();
     }
     std::vector<CellRow::Cell> cells;
+    cells.reserve(places.size());
     for (const QRect& r : places) cells.push_back({r.translated(-strip.topLeft()), Qt::AlignRight | Qt::AlignVCenter});
     totals_ = new CellRow(parent, std::move(cells));
     totals_->setObjectName(QStringLiteral("Totals"));

@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QtTest>
 
 #include <memory>
