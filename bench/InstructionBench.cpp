@@ -4,18 +4,25 @@
 // only the function measuredWork() is counted, so setting up the inputs and
 // starting the process stay out of the figure.
 //
-//   quorvale_instruction_bench new|update|plan|read <payments>
+//   quorvale_instruction_bench new|update|plan|read|floor <payments>
 //
+// "floor" is the same new loan's file written by a tight loop of its own
+// (bench/TightWriter.cpp), the least a new loan can cost; it fails unless its
+// bytes are the engine's.
 // "plan" is a plan of $0 with every payment from payment 25, replacing the
 // extras: it types into every year from year 3, where "update" updates once.
 //
 // Prints the number of records of the loan the work produced, the divisor of
 // the count.
 
+#include "bench/TightWriter.h"
 #include "engine/ExtraPlan.h"
 #include "engine/NewLoan.h"
+#include "engine/Rounding.h"
+#include "engine/ScheduleMath.h"
 #include "engine/Update.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -65,17 +72,32 @@ YearWindowInputs thirdYearWindow(const LoanFile& loan) {
     return window;
 }
 
+// The constants of the loan that the tight writer starts from.
+bench::TightLoan tightLoanOf(const LoanFile& loan) {
+    bench::TightLoan tight;
+    tight.header = headerLines(loan.header);
+    tight.rateText = rateFileText(loan.header.rate);
+    tight.amount = loan.header.amount.units();
+    tight.rate = schedule::rateToMoney(loan.header.rate).units();
+    tight.payment = loan.records.front().payment.units();
+    tight.payments = static_cast<int>(loan.records.size());
+    tight.start = loan.header.start;
+    return tight;
+}
+
 struct Work {
     const char* mode = "";
     MainInputs inputs;
     LoanFile loan;
     YearWindowInputs window;
     std::string bytes;
+    bench::TightLoan tight;
+    bench::TightText tightBytes;  // what the tight writer wrote
 };
 
 // The work counted: the engine's part of `quorvale-cli new`, `update` and of
 // every reading of a work file. Returns the records of the resulting loan.
-[[gnu::noinline]] std::size_t measuredWork(const Work& w) {
+[[gnu::noinline]] std::size_t measuredWork(Work& w) {
     if (std::strcmp(w.mode, "new") == 0) {
         const LoanFile loan = newLoanFile(w.inputs);
         const std::string text = writeLoanFile(loan);
@@ -98,6 +120,10 @@ struct Work {
         const std::string text = writeLoanFile(result->file);
         return text.empty() ? 0 : result->file.records.size();
     }
+    if (std::strcmp(w.mode, "floor") == 0) {
+        w.tightBytes = bench::writeTightLoan(w.tight);
+        return w.tightBytes.size == 0 ? 0 : static_cast<std::size_t>(w.tight.payments);
+    }
     auto read = readLoanFile(w.bytes);
     return read ? read->records.size() : 0;
 }
@@ -105,9 +131,9 @@ struct Work {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 || (std::strcmp(argv[1], "new") != 0 && std::strcmp(argv[1], "update") != 0 &&
-                      std::strcmp(argv[1], "plan") != 0 && std::strcmp(argv[1], "read") != 0)) {
-        std::fprintf(stderr, "usage: %s new|update|plan|read <payments>\n", argv[0]);
+    const auto modeIs = [&](const char* mode) { return argc == 3 && std::strcmp(argv[1], mode) == 0; };
+    if (!modeIs("new") && !modeIs("update") && !modeIs("plan") && !modeIs("read") && !modeIs("floor")) {
+        std::fprintf(stderr, "usage: %s new|update|plan|read|floor <payments>\n", argv[0]);
         return 2;
     }
     Work w;
@@ -117,10 +143,17 @@ int main(int argc, char** argv) {
         w.loan = newLoanFile(w.inputs);
         w.window = thirdYearWindow(w.loan);
         w.bytes = writeLoanFile(w.loan);
+        w.tight = tightLoanOf(w.loan);
     }
     const std::size_t records = measuredWork(w);
     if (records == 0) {
         std::fprintf(stderr, "the %s produced no loan\n", w.mode);
+        return 1;
+    }
+    if (const std::string_view tight = w.tightBytes.text(); modeIs("floor") && tight != w.bytes) {
+        const auto differ = std::mismatch(tight.begin(), tight.end(), w.bytes.begin(), w.bytes.end());
+        std::fprintf(stderr, "the tight writer's bytes differ from the engine's at byte %td\n",
+                     differ.first - tight.begin());
         return 1;
     }
     std::printf("%zu\n", records);
