@@ -4,13 +4,15 @@
 // only the function measuredWork() is counted, so setting up the inputs and
 // starting the process stay out of the figure.
 //
-//   quorvale_instruction_bench new|update|plan|read|floor <payments>
+//   quorvale_instruction_bench new|update|plan|plan-cut|read|floor <payments>
 //
 // "floor" is the same new loan's file written by a tight loop of its own
 // (bench/TightWriter.cpp), the least a new loan can cost; it fails unless its
 // bytes are the engine's.
 // "plan" is a plan of $0 with every payment from payment 25, replacing the
 // extras: it types into every year from year 3, where "update" updates once.
+// "plan-cut" is the same plan on the loan with its first four records cut
+// out, as an old or hand-edited file may be: its records start at 5.
 //
 // Prints the number of records of the loan the work produced, the divisor of
 // the count.
@@ -110,7 +112,7 @@ struct Work {
         const std::string text = writeLoanFile(*file);
         return text.empty() ? 0 : file->records.size();
     }
-    if (std::strcmp(w.mode, "plan") == 0) {
+    if (std::strcmp(w.mode, "plan") == 0 || std::strcmp(w.mode, "plan-cut") == 0) {
         ExtraPlanInputs plan;
         plan.amount = "0";
         plan.first = "25";
@@ -132,8 +134,9 @@ struct Work {
 
 int main(int argc, char** argv) {
     const auto modeIs = [&](const char* mode) { return argc == 3 && std::strcmp(argv[1], mode) == 0; };
-    if (!modeIs("new") && !modeIs("update") && !modeIs("plan") && !modeIs("read") && !modeIs("floor")) {
-        std::fprintf(stderr, "usage: %s new|update|plan|read|floor <payments>\n", argv[0]);
+    if (!modeIs("new") && !modeIs("update") && !modeIs("plan") && !modeIs("plan-cut") && !modeIs("read") &&
+        !modeIs("floor")) {
+        std::fprintf(stderr, "usage: %s new|update|plan|plan-cut|read|floor <payments>\n", argv[0]);
         return 2;
     }
     Work w;
@@ -144,6 +147,7 @@ int main(int argc, char** argv) {
         w.window = thirdYearWindow(w.loan);
         w.bytes = writeLoanFile(w.loan);
         w.tight = tightLoanOf(w.loan);
+        if (modeIs("plan-cut")) w.loan.records.erase(w.loan.records.begin(), w.loan.records.begin() + 4);
     }
     const std::size_t records = measuredWork(w);
     if (records == 0) {

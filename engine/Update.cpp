@@ -538,10 +538,25 @@ namespace {
 // An amount as its "currency" text reads back.
 Money asShownInBox(Money value) { return Money::fromUnits(value.centsHalfAwayFromZero() * (Money::kScale / 100)); }
 
-bool numberedInOrder(const std::vector<PaymentRecord>& records) {
-    for (std::size_t i = 0; i < records.size(); ++i)
-        if (records[i].number() != static_cast<int>(i) + 1) return false;
-    return true;
+// Where the year after payment `before` starts in the records, when every
+// year from there on is found by counting: the records from that place on
+// are numbered before + 1, before + 2, ... and none before it has a later
+// number, so that the first record of each later number is in its counted
+// place. A file that starts at another number or leaves numbers out before
+// the year qualifies. Empty otherwise, and when no record is numbered `before`.
+std::optional<std::size_t> countedPlaceAfter(const std::vector<PaymentRecord>& records, int before) {
+    std::size_t at = 0;
+    if (before > 0) {
+        const auto numbered = std::find_if(records.begin(), records.end(),
+                                           [before](const PaymentRecord& r) { return r.number() == before; });
+        if (numbered == records.end()) return std::nullopt;
+        at = static_cast<std::size_t>(numbered - records.begin()) + 1;
+    }
+    for (std::size_t i = 0; i < at; ++i)
+        if (records[i].number() > before) return std::nullopt;
+    for (std::size_t i = at; i < records.size(); ++i)
+        if (records[i].number() != before + 1 + static_cast<int>(i - at)) return std::nullopt;
+    return at;
 }
 
 int lastNumberWithExtra(const std::vector<PaymentRecord>& records) {
@@ -631,9 +646,11 @@ class YearsInTurn {
     AppendRecord appendRecord() { return AppendRecord{this}; }
 
 public:
-    YearsInTurn(const LoanFile& old, const MainInputs& main, const TypeIntoYear& type, const LocaleRules& rules,
-                Date today)
+    // `placeOffset`: where the record numbered k stands is k - 1 + placeOffset.
+    YearsInTurn(const LoanFile& old, std::ptrdiff_t placeOffset, const MainInputs& main, const TypeIntoYear& type,
+                const LocaleRules& rules, Date today)
         : old_(old),
+          placeOffset_(placeOffset),
           main_(main),
           type_(type),
           rules_(rules),
@@ -675,7 +692,7 @@ private:
 
     std::optional<SeenYear> seeInOldFile(int year, int before) const {
         const auto& records = old_.records;
-        const std::size_t from = static_cast<std::size_t>(before);
+        const auto from = static_cast<std::size_t>(before + placeOffset_);  // never before the first year's place
         if (records.size() <= from) return std::nullopt;
         const std::size_t end = std::min(records.size(), from + static_cast<std::size_t>(cadence_.perYear));
         SeenYear seen;
@@ -768,6 +785,7 @@ private:
     }
 
     const LoanFile& old_;
+    std::ptrdiff_t placeOffset_ = 0;
     const MainInputs& main_;
     const TypeIntoYear& type_;
     const LocaleRules& rules_;
@@ -789,13 +807,15 @@ std::optional<Result<YearsUpdated>> updateYearsInTurn(const LoanFile& old, const
                                                       const std::vector<int>& years, const TypeIntoYear& type,
                                                       const LocaleRules& rules, Date today) {
     const int perYear = paymentsPerYear(main.kind);
-    if (years.empty() || !numberedInOrder(old.records) ||
-        lastNumberWithExtra(old.records) > paymentsBeforeYear(years.front() + 1, perYear))
+    if (years.empty()) return std::nullopt;
+    const int before = paymentsBeforeYear(years.front(), perYear);
+    const auto place = countedPlaceAfter(old.records, before);
+    if (!place || lastNumberWithExtra(old.records) > paymentsBeforeYear(years.front() + 1, perYear))
         return std::nullopt;
     // Only the last update's schedule is checked against the limits: the
     // ones before it are not computed beyond the next year updated.
     try {
-        return YearsInTurn(old, main, type, rules, today).run(years);
+        return YearsInTurn(old, static_cast<std::ptrdiff_t>(*place) - before, main, type, rules, today).run(years);
     } catch (const AmountOverflow&) {
         return Result<YearsUpdated>(overflowError());
     }

@@ -128,10 +128,13 @@ struct YearsUpdated {
 // no longer reaches. One
 // pass: each update's payments are computed only up to the next year updated,
 // and the summary and limits once for the last. Empty when the file is not one
-// that pass computes exactly (records numbered other than 1, 2, 3 ..., or
-// extras stored after the first of the years, which an update that ends the
-// loan sooner would drop for the updates after it); the caller then updates
-// year by year.
+// that pass computes exactly (records from the first of the years on not
+// numbered one after another from its first payment, a record before them
+// numbered after that year, or extras stored after the first of the years,
+// which an update that ends the loan sooner would drop for the updates after
+// it); the caller then updates year by year. A file whose records start at
+// another number or leave some out before the first of the years is one it
+// computes.
 std::optional<Result<YearsUpdated>> updateYearsInTurn(const LoanFile& old, const MainInputs& main,
                                                       const std::vector<int>& years, const TypeIntoYear& type,
                                                       const LocaleRules& rules, Date today);

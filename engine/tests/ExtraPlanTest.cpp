@@ -290,6 +290,52 @@ INSTANTIATE_TEST_SUITE_P(EachKind, PlanProperty, ::testing::Values("Fixed Rate",
                              return name;
                          });
 
+// ---- files whose records are not numbered from 1 --------------------------------
+
+// An old or hand-edited file may start at another number or leave numbers
+// out. The plan is still what typing it year by year gives, and where the
+// records from the plan's first year on count up from its first payment and
+// none before has a later number, it is computed in one pass (linear in the
+// payments, as for a file numbered from 1). The plan runs from payment 37 to
+// 200, so that no window before year 4 shows one of its numbers.
+TEST(ExtraPlan, OnAFileNotNumberedFromOneThePlanIsWhatTypingItInGives) {
+    const MainInputs main = homeLoan();
+    const LoanFile loan = newLoan(main).file;
+    LoanFile startsAtFive = loan;  // the first four payments cut out
+    startsAtFive.records.erase(startsAtFive.records.begin(), startsAtFive.records.begin() + 4);
+    LoanFile gapInYearTwo = loan;  // payment 13 left out
+    gapInYearTwo.records.erase(gapInYearTwo.records.begin() + 12);
+    LoanFile laterNumberBefore = loan;  // payment 21 numbered 300
+    laterNumberBefore.records[20].setPaymentNumber(300);
+    LoanFile gapInTheYear = loan;  // payment 40 left out: the years from 4 on are not counted
+    gapInTheYear.records.erase(gapInTheYear.records.begin() + 39);
+
+    struct Case {
+        const char* name;
+        const LoanFile& file;
+        bool onePass;
+    };
+    const Case cases[] = {{"starts at 5", startsAtFive, true},
+                          {"no payment 13", gapInYearTwo, true},
+                          {"payment 21 numbered 300", laterNumberBefore, false},
+                          {"no payment 40", gapInTheYear, false}};
+    const auto untouched = [](const YearBeforeTyping& year) { return std::optional<std::vector<Money>>(year.extras); };
+    for (const Case& c : cases) {
+        EXPECT_EQ(updateYearsInTurn(c.file, main, {4, 5}, untouched, us(), today()).has_value(), c.onePass) << c.name;
+        for (const bool replace : {false, true}) {
+            ExtraPlanInputs in = everyPayment(replace ? "0" : "200", "37", "200");
+            in.replace = replace;
+            const PlanResult r = resultOf(applyPlan(c.file, in, main, us(), today()));
+            const LoanFile typed = typeYearByYear(
+                c.file, main, [](int k, Date) { return k >= 37 && k <= 200; }, money(in.amount), replace);
+            EXPECT_EQ(writeLoanFile(r.file), writeLoanFile(typed)) << c.name << (replace ? " replacing" : " adding");
+            // The records before the plan's first year stay as the file holds them.
+            ASSERT_GE(r.file.records.size(), 30u);
+            EXPECT_EQ(recordLine(r.file.records[29]), recordLine(c.file.records[29])) << c.name;
+        }
+    }
+}
+
 // ---- the plan's payments ---------------------------------------------------------
 
 std::vector<int> paymentsOf(const LoanFile& loan, const ExtraPlanInputs& in) {
