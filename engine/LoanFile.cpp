@@ -299,19 +299,17 @@ private:
     bool inLongPiece_ = false;
 };
 
-// Whether the bytes of a word are all ASCII from the blank on, none a double quote.
+// Zero when the bytes of a word are all ASCII from the blank on, none a double quote.
 template <typename Word>
-bool isPlainQuotableWord(Word word) {
+Word unquotableBits(Word word) {
     constexpr Word kOnes = static_cast<Word>(0x0101010101010101ULL);
     constexpr Word kHigh = static_cast<Word>(0x8080808080808080ULL);
-    // Nonzero exactly when some byte of the word equals `c`.
-    auto hasByte = [word](unsigned char c) {
-        const Word x = word ^ static_cast<Word>(kOnes * c);
-        return static_cast<Word>((x - kOnes) & ~x & kHigh) != 0;
-    };
+    // Nonzero when some byte of the word equals the double quote.
+    const Word x = word ^ static_cast<Word>(kOnes * '"');
+    const Word quote = static_cast<Word>((x - kOnes) & ~x & kHigh);
     // Control characters (line breaks among them) take the careful way too, which keeps the others as they are.
     const Word belowBlank = static_cast<Word>((word - static_cast<Word>(kOnes * 0x20)) & ~word & kHigh);
-    return ((word & kHigh) | belowBlank) == 0 && !hasByte('"');
+    return static_cast<Word>((word & kHigh) | belowBlank | quote);
 }
 
 // Checks and copies the word of `text` at `at` to the same place after `out`.
@@ -319,8 +317,23 @@ template <typename Word>
 bool copyPlainQuotableWord(char* out, std::string_view text, std::size_t at) {
     Word word = 0;
     std::memcpy(&word, text.data() + at, sizeof word);
-    if (!isPlainQuotableWord(word)) return false;
+    if (unquotableBits(word) != 0) return false;
     std::memcpy(out + at, &word, sizeof word);
+    return true;
+}
+
+// Checks and copies a text of `sizeof(Word)` up to twice as many bytes as its
+// first and last word, which may overlap, with one test.
+template <typename Word>
+bool copyPlainQuotableTwoWords(char* out, std::string_view text) {
+    Word first = 0;
+    Word last = 0;
+    const std::size_t lastAt = text.size() - sizeof(Word);
+    std::memcpy(&first, text.data(), sizeof first);
+    std::memcpy(&last, text.data() + lastAt, sizeof last);
+    if ((unquotableBits(first) | unquotableBits(last)) != 0) return false;
+    std::memcpy(out, &first, sizeof first);
+    std::memcpy(out + lastAt, &last, sizeof last);
     return true;
 }
 
@@ -329,6 +342,7 @@ bool copyPlainQuotableWord(char* out, std::string_view text, std::size_t at) {
 template <typename Word>
 bool copyPlainQuotableWords(char* out, std::string_view text) {
     constexpr std::size_t kSize = sizeof(Word);
+    if (text.size() <= 2 * kSize) return copyPlainQuotableTwoWords<Word>(out, text);
     for (std::size_t at = 0; at + kSize < text.size(); at += kSize)
         if (!copyPlainQuotableWord<Word>(out, text, at)) return false;
     return copyPlainQuotableWord<Word>(out, text, text.size() - kSize);
@@ -337,12 +351,12 @@ bool copyPlainQuotableWords(char* out, std::string_view text) {
 // Copies a text kept as it stands inside quotes and returns the end; nullptr
 // when a byte needs the safe form or the encoding. Tags are a few bytes long:
 // words of eight or four bytes, without a loop over the bytes.
-char* copyPlainQuotable(char* out, std::string_view text) {
+inline char* copyPlainQuotable(char* out, std::string_view text) {
     bool plain = true;
     if (text.size() >= 8) {
         plain = copyPlainQuotableWords<std::uint64_t>(out, text);
     } else if (text.size() >= 4) {
-        plain = copyPlainQuotableWords<std::uint32_t>(out, text);
+        plain = copyPlainQuotableTwoWords<std::uint32_t>(out, text);
     } else {
         for (std::size_t i = 0; i < text.size() && plain; ++i) {
             plain = kPlainQuotable[static_cast<unsigned char>(text[i])];
@@ -354,14 +368,15 @@ char* copyPlainQuotable(char* out, std::string_view text) {
 
 // A quoted item, with room for 2 + utf8.size() characters: its text in the
 // safe form and the text encoding is never longer than the UTF-8 it comes from.
-char* writeQuoted(char* out, std::string_view utf8) {
+[[gnu::noinline]] char* writeStored(char* out, std::string_view utf8) {
+    const std::string stored = utf8ToWindows1252(storableName(utf8));
+    return std::copy(stored.begin(), stored.end(), out);
+}
+
+inline char* writeQuoted(char* out, std::string_view utf8) {
     *out++ = '"';
-    if (char* end = copyPlainQuotable(out, utf8)) {
-        out = end;
-    } else {
-        const std::string stored = utf8ToWindows1252(storableName(utf8));
-        out = std::copy(stored.begin(), stored.end(), out);
-    }
+    char* end = copyPlainQuotable(out, utf8);
+    out = end ? end : writeStored(out, utf8);
     *out++ = '"';
     return out;
 }
@@ -370,7 +385,12 @@ char* writeQuoted(char* out, std::string_view utf8) {
 constexpr std::size_t kMaxDateItemLength = 16;
 
 // "#yyyy-mm-dd#"; years and fields beyond the four and two digits as isoDateText writes them.
-char* writeDateItem(char* out, Date d) {
+[[gnu::noinline]] char* writeIsoDate(char* out, Date d) {
+    const std::string text = isoDateText(d);  // at most 14 characters
+    return std::copy(text.begin(), text.end(), out);
+}
+
+inline char* writeDateItem(char* out, Date d) {
     const int year = static_cast<int>(d.year());
     const auto month = static_cast<unsigned>(d.month());
     const auto day = static_cast<unsigned>(d.day());
@@ -383,8 +403,7 @@ char* writeDateItem(char* out, Date d) {
         *out++ = '-';
         out = digits::writeTwo(out, day);
     } else {
-        const std::string text = isoDateText(d);  // at most 14 characters
-        out = std::copy(text.begin(), text.end(), out);
+        out = writeIsoDate(out, d);
     }
     *out++ = '#';
     return out;
@@ -410,9 +429,43 @@ private:
     std::string text_;
 };
 
-void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RateTexts& rates) {
+// The payment's text, written once for each run of equal payments (all of a
+// fixed-rate loan's but the last): copied as a whole block of kBlock bytes,
+// more than the text, into room that the rest of the line then overwrites.
+class PaymentText {
+public:
+    static constexpr std::size_t kBlock = 24;
+    static_assert(kBlock >= Money::kMaxFileTextLength);
+
+    // Needs kBlock bytes of room at `out`.
+    char* write(char* out, Money payment) {
+        if (!valid_ || payment != payment_) {
+            length_ = static_cast<std::size_t>(payment.writeFileText(text_.data()) - text_.data());
+            payment_ = payment;
+            valid_ = true;
+        }
+        std::memcpy(out, text_.data(), kBlock);
+        return out + length_;
+    }
+
+private:
+    bool valid_ = false;
+    Money payment_;
+    std::array<char, kBlock> text_{};
+    std::size_t length_ = 0;
+};
+
+// What the lines of a file's records share.
+struct RecordTexts {
+    RateTexts rates;
+    PaymentText payment;
+};
+
+void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RecordTexts& texts) {
     constexpr std::size_t kRecordMoneys = 5;
-    const std::string_view rate = rates.text(r.rate);
+    const std::string_view rate = texts.rates.text(r.rate);
+    // The payment's block stays within the room of the line's amounts and its end.
+    static_assert(PaymentText::kBlock <= kRecordMoneys * (1 + Money::kMaxFileTextLength) - 1 + 2);
     const std::size_t longest = r.yearTag.size() + r.paymentTag().size() + rate.size() + 6 + kMaxDateItemLength +
                                 kRecordMoneys * (1 + Money::kMaxFileTextLength) + 4;
     char* p = out.room(longest);
@@ -423,10 +476,16 @@ void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RateTexts& rates) 
     p = writeDateItem(p, r.date);
     *p++ = ',';
     for (const char c : rate) *p++ = c;  // a few characters: no call to memmove
-    for (const Money* m : {&r.payment, &r.interest, &r.principal, &r.extra, &r.balance}) {
-        *p++ = ',';
-        p = m->writeFileText(p);
-    }
+    *p++ = ',';
+    p = texts.payment.write(p, r.payment);
+    *p++ = ',';
+    p = r.interest.writeFileText(p);
+    *p++ = ',';
+    p = r.principal.writeFileText(p);
+    *p++ = ',';
+    p = r.extra.writeFileText(p);
+    *p++ = ',';
+    p = r.balance.writeFileText(p);
     *p++ = '\r';
     *p++ = '\n';
     out.wrote(p);
@@ -512,8 +571,8 @@ std::string headerLines(const LoanHeader& h) {
 
 std::string recordLine(const PaymentRecord& r) {
     TextBuffer out(128);
-    RateTexts rates;
-    writeRecordLine(out, r, rates);
+    RecordTexts texts;
+    writeRecordLine(out, r, texts);
     return out.take();
 }
 
@@ -529,8 +588,8 @@ std::string writeLoanFile(const LoanFile& file) {
     constexpr std::size_t kTypicalRecordLength = 96;
     TextBuffer out(512 + file.header.name.size() + kTypicalRecordLength * file.records.size());
     writeHeader(out, file.header);
-    RateTexts rates;
-    for (const auto& r : file.records) writeRecordLine(out, r, rates);
+    RecordTexts texts;
+    for (const auto& r : file.records) writeRecordLine(out, r, texts);
     if (file.summary) {
         writeSummary(out, *file.summary);
         writeLenderRules(out, file.rules);
