@@ -9,6 +9,7 @@
 #include "engine/Result.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -65,7 +66,26 @@ struct LoanHeader {
     bool isOldLayout() const { return typeLabel != labels::kType; }
 };
 
+// A tag's text in a block of fixed size: a schedule's records are made from
+// blocks with copies of that fixed size, which need no call to the C library
+// (a schedule makes two tags a record).
+struct TagBlock {
+    static constexpr std::size_t kSize = 15;  // what a std::string holds in place
+    std::array<char, kSize> chars{};
+    std::size_t length = 0;  // at most kSize
+};
+
 struct PaymentRecord {
+    PaymentRecord() = default;
+    // The tags from their blocks; `number` is the number the payment tag holds.
+    PaymentRecord(const TagBlock& yearBlock, const TagBlock& paymentBlock, int number)
+        : yearTag(yearBlock.chars.data(), TagBlock::kSize),
+          paymentTag_(paymentBlock.chars.data(), TagBlock::kSize),
+          number_(number) {
+        yearTag.resize(yearBlock.length);
+        paymentTag_.resize(paymentBlock.length);
+    }
+
     std::string yearTag;  // "Year 3"
     Date date{};
     float rate = 0;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/ScheduleMath.h"
 
+#include "engine/DecimalDigits.h"
+#include "engine/LoanLimits.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -65,20 +68,60 @@ PaymentRecord makeRecord(int year, int number, Date date, float rate, const Paym
     return r;
 }
 
-void RecordAppender::setTags(int year, int number) {
-    if (year != year_) {
-        next_.yearTag = yearTagText(year);
-        year_ = year;
-    }
-    const bool countedUp = number_ > 0 && number == number_ + 1 && next_.countUpPaymentNumber();
-    if (!countedUp && number != number_) next_.setPaymentNumber(number);
-    number_ = number;
+namespace {
+
+// Tags numbered as yearTagText and paymentTagText number them.
+constexpr std::string_view kYearWord = "Year ";
+constexpr std::string_view kPaymentWord = "Payment ";
+// The largest year whose tag fits a block.
+constexpr int kMaxBlockYear = 999'999'999;
+
+void writeTag(TagBlock& tag, std::string_view word, int number) {
+    char* const begin = tag.chars.data();
+    char* const end =
+        digits::writeWhole(std::copy(word.begin(), word.end(), begin), static_cast<std::uint64_t>(number));
+    tag.length = static_cast<std::size_t>(end - begin);
 }
 
-void RecordAppender::append(int year, int number, Date date, float rate, const PaymentStep& step) {
-    setTags(year, number);
-    setFigures(next_, date, rate, step);
-    records_.push_back(next_);
+// The next number over the digits in place; false, leaving the tag as it
+// was, where it would need another digit.
+bool countUp(TagBlock& tag, std::size_t digitsFrom) {
+    std::size_t end = tag.length;
+    while (end > digitsFrom && tag.chars[end - 1] == '9') --end;
+    if (end == digitsFrom) return false;
+    ++tag.chars[end - 1];
+    std::fill(tag.chars.begin() + static_cast<std::ptrdiff_t>(end),
+              tag.chars.begin() + static_cast<std::ptrdiff_t>(tag.length), '0');
+    return true;
+}
+
+}  // namespace
+
+bool RecordAppender::setTags(int year, int number) {
+    if (year < 1 || year > kMaxBlockYear || number < 1 || number > kMaxPayments) {
+        year_ = 0;
+        number_ = 0;
+        return false;
+    }
+    if (year != year_) {
+        writeTag(yearTag_, kYearWord, year);
+        year_ = year;
+    }
+    if (number != number_) {
+        if (number_ == 0 || number != number_ + 1 || !countUp(paymentTag_, kPaymentWord.size()))
+            writeTag(paymentTag_, kPaymentWord, number);
+        number_ = number;
+    }
+    return true;
+}
+
+// Flattened: the tags' copies of a fixed size then take a few moves.
+[[gnu::flatten]] void RecordAppender::append(int year, int number, Date date, float rate, const PaymentStep& step) {
+    if (!setTags(year, number)) {
+        records_.push_back(makeRecord(year, number, date, rate, step));
+        return;
+    }
+    setFigures(records_.emplace_back(yearTag_, paymentTag_, number), date, rate, step);
 }
 
 double compoundGrowth(double growth, double periods) { return std::pow(growth, periods); }

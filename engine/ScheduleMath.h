@@ -64,12 +64,15 @@ public:
     void append(int year, int number, Date date, float rate, const PaymentStep& step);
 
 private:
-    void setTags(int year, int number);
+    // False, leaving no tags, for a year or number that no schedule has
+    // (below 1, or beyond kMaxPayments payments): makeRecord makes those.
+    bool setTags(int year, int number);
 
     std::vector<PaymentRecord>& records_;
-    PaymentRecord next_;  // the record to append, its tags those of the last one
-    int year_ = -1;
-    int number_ = -1;
+    TagBlock yearTag_;
+    TagBlock paymentTag_;
+    int year_ = 0;  // the numbers in the tags; 0 for none
+    int number_ = 0;
 };
 
 // growth^periods: the compound growth of one unit over the periods. Every
