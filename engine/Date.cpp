@@ -7,11 +7,43 @@ namespace quorvale {
 
 using namespace std::chrono;
 
+unsigned daysInMonth(int year, unsigned month) {
+    static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+    return month == 2 && leap ? 29 : kDays[(month - 1) % 12];
+}
+
+// year_month + months, then the day lowered to the month's last, in plain
+// integers: the calendar types' arithmetic costs three times as much, and a
+// schedule steps every payment's date.
 Date addMonths(Date date, int months) {
-    const year_month ym = year_month(date.year(), date.month()) + std::chrono::months(months);
-    const year_month_day_last last(ym.year(), month_day_last(ym.month()));
-    const day d = date.day() > last.day() ? last.day() : date.day();
-    return Date(ym.year(), ym.month(), d);
+    const long long total = static_cast<long long>(static_cast<int>(date.year())) * 12 +
+                            (static_cast<long long>(static_cast<unsigned>(date.month())) - 1) + months;
+    long long y = total / 12;
+    long long m = total % 12;
+    if (m < 0) {
+        m += 12;
+        --y;
+    }
+    const auto newMonth = static_cast<unsigned>(m + 1);
+    const int newYear = static_cast<int>(y);
+    const unsigned last = daysInMonth(newYear, newMonth);
+    const auto d = static_cast<unsigned>(date.day());
+    return Date(year(newYear), month(newMonth), day(d > last ? last : d));
+}
+
+MonthlyDates::MonthlyDates(Date start)
+    : year_(static_cast<int>(start.year())),
+      month_(static_cast<unsigned>(start.month())),
+      day_(static_cast<unsigned>(start.day())) {}
+
+Date MonthlyDates::next() {
+    if (++month_ > 12) {
+        month_ = 1;
+        ++year_;
+    }
+    const unsigned last = daysInMonth(year_, month_);
+    return Date(year(year_), month(month_), day(day_ > last ? last : day_));
 }
 
 Date addDays(Date date, int days) { return Date(sys_days(date) + std::chrono::days(days)); }

@@ -27,6 +27,22 @@ inline Date monthlyPaymentDate(Date start, int paymentNumber) { return addMonths
 inline Date nextMonthlyDateChained(Date previous) { return addMonths(previous, 1); }
 inline Date biweeklyPaymentDate(Date start, int paymentNumber) { return addDays(start, 14 * paymentNumber); }
 
+// The days of a month of a year (February of a leap year: 29).
+unsigned daysInMonth(int year, unsigned month);
+
+// The monthly payment dates of a new schedule in turn, as
+// monthlyPaymentDate(start, 1), (start, 2), ... give them, a month at a time.
+class MonthlyDates {
+public:
+    explicit MonthlyDates(Date start);
+    Date next();
+
+private:
+    int year_;
+    unsigned month_;
+    unsigned day_;
+};
+
 // The calendar date in the local time zone at `when` (seconds since 1970).
 // Whole seconds in 64 bits: no overflow for any year a date can hold, where
 // the system clock's nanoseconds overflow after April 2262.

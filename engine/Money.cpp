@@ -15,19 +15,6 @@ AmountOverflow::AmountOverflow(const std::string& operation)
 
 void throwAmountOverflow(const char* operation) { throw AmountOverflow(operation); }
 
-namespace {
-// divideHalfEven in 64 bits, where 128-bit division costs a library call.
-std::int64_t divideHalfEven64(std::int64_t n, std::int64_t d) {
-    std::int64_t q = n / d;
-    const std::int64_t r = n % d;  // same sign as n
-    const std::uint64_t twice = 2 * static_cast<std::uint64_t>(r < 0 ? -r : r);
-    const auto divisor = static_cast<std::uint64_t>(d);
-    const bool roundAway = twice > divisor || (twice == divisor && (q % 2 != 0));
-    if (roundAway) q += (n < 0) ? -1 : 1;
-    return q;
-}
-}  // namespace
-
 std::int64_t divideHalfEven(__int128 n, std::int64_t d) {
     constexpr __int128 kLimit = std::numeric_limits<std::int64_t>::max();
     if (d > 0 && n <= kLimit && n >= -kLimit) return divideHalfEven64(static_cast<std::int64_t>(n), d);
@@ -171,12 +158,10 @@ std::int64_t Money::centsHalfAwayFromZero() const {
     return units_ < 0 ? -c : c;
 }
 
-Money Money::times(Money other) const {
+Money Money::timesWide(Money other) const {
     const __int128 product = static_cast<__int128>(units_) * other.units_;
     return Money(divideHalfEven(product, kScale));
 }
-
-Money Money::dividedBy(std::int64_t divisor) const { return Money(divideHalfEven(units_, divisor)); }
 
 std::string Money::fileText() const {
     char buf[kMaxFileTextLength];

@@ -54,7 +54,8 @@ public:
     // The arithmetic below is exact or throws AmountOverflow: a result outside
     // the 64-bit range is never wrapped around.
 
-    // The exact product rounded to four decimals, halves to even.
+    // The exact product rounded to four decimals, halves to even. Inline for
+    // the products that fit 64 bits, as every period's interest does.
     Money times(Money other) const;
     // Exact product with a whole number.
     constexpr Money times(std::int64_t n) const {
@@ -95,6 +96,8 @@ public:
 
 private:
     constexpr explicit Money(std::int64_t units) : units_(units) {}
+    // The product in 128 bits, for those that do not fit 64.
+    Money timesWide(Money other) const;
     std::int64_t units_ = 0;
 };
 
@@ -104,5 +107,27 @@ std::ostream& operator<<(std::ostream& out, Money value);
 // The quotient n / d of two integers rounded to the nearest, halves to even;
 // AmountOverflow when it does not fit 64 bits.
 std::int64_t divideHalfEven(__int128 n, std::int64_t d);
+
+// The same for a 64-bit n and a divisor above 0, where it always fits.
+inline std::int64_t divideHalfEven64(std::int64_t n, std::int64_t d) {
+    std::int64_t q = n / d;
+    const std::int64_t r = n % d;  // same sign as n
+    const std::uint64_t twice = 2 * static_cast<std::uint64_t>(r < 0 ? -r : r);
+    const auto divisor = static_cast<std::uint64_t>(d);
+    const bool roundAway = twice > divisor || (twice == divisor && (q % 2 != 0));
+    if (roundAway) q += (n < 0) ? -1 : 1;
+    return q;
+}
+
+inline Money Money::times(Money other) const {
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(units_, other.units_, &product)) return timesWide(other);
+    return Money(divideHalfEven64(product, kScale));
+}
+
+inline Money Money::dividedBy(std::int64_t divisor) const {
+    if (divisor > 0) return Money(divideHalfEven64(units_, divisor));
+    return Money(divideHalfEven(units_, divisor));
+}
 
 }  // namespace quorvale

@@ -180,9 +180,10 @@ NewLoan buildSchedule(const LoanTerms& t) {
     auto& records = loan.file.records;
     records.reserve(static_cast<std::size_t>(t.payments));
     schedule::RecordAppender appender(records);
+    MonthlyDates monthly(t.start);
     for (int k = 1; k <= t.payments; ++k) {
         const int year = (k - 1) / perYear + 1;
-        const Date date = t.biweekly() ? biweeklyPaymentDate(t.start, k) : monthlyPaymentDate(t.start, k);
+        const Date date = t.biweekly() ? biweeklyPaymentDate(t.start, k) : monthly.next();
         const Money interest = lender.interest(balance, previous, date);
         schedule::PaymentStep step = schedule::applyLevelPayment(balance, payment, interest);
         if (lender.inCents() && (k == t.payments || step.balance < Money()))

@@ -291,6 +291,31 @@ TEST(Dates, MonthArithmeticClampsAndChainsDrift) {
     EXPECT_EQ(monthsBetween(1997y / November / 30, 1998y / January / 1), 2);
 }
 
+// The month steps in plain integers are the calendar types' arithmetic, for
+// every day a month can start on, across leap years (1900 and 2100 are none,
+// 2000 is one), forwards and back; and a schedule's dates in turn are the
+// ones counted from its start.
+TEST(Dates, MonthStepsAreTheCalendarArithmetic) {
+    using namespace std::chrono;
+    const auto byCalendar = [](Date date, int months) {
+        const year_month ym = year_month(date.year(), date.month()) + std::chrono::months(months);
+        const day last = year_month_day_last(ym.year(), month_day_last(ym.month())).day();
+        return Date(ym.year(), ym.month(), date.day() > last ? last : date.day());
+    };
+    for (const int y : {1, 1899, 1900, 1999, 2000, 2023, 2024, 2100, 9999}) {
+        for (unsigned m = 1; m <= 12; ++m) {
+            for (const unsigned d : {1u, 10u, 28u, 29u, 30u, 31u}) {
+                const Date start{year(y), month(m), day(d)};
+                for (const int months : {-25, -13, -12, -1, 0, 1, 2, 11, 12, 13, 59, 360, 32767})
+                    ASSERT_EQ(addMonths(start, months), byCalendar(start, months))
+                        << y << "-" << m << "-" << d << " + " << months;
+                MonthlyDates dates(start);
+                for (int k = 1; k <= 40; ++k) ASSERT_EQ(dates.next(), monthlyPaymentDate(start, k)) << k;
+            }
+        }
+    }
+}
+
 TEST(Dates, TodayComesFromWholeSecondsPastTheNanosecondClockRange) {
     using namespace std::chrono;
     // Noon UTC, so that every time zone within twelve hours gives the same day.
