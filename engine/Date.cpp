@@ -32,19 +32,30 @@ Date addMonths(Date date, int months) {
     return Date(year(newYear), month(newMonth), day(d > last ? last : d));
 }
 
+namespace {
+Date nextMonthOn(int& y, unsigned& m, unsigned d) {
+    if (++m > 12) {
+        m = 1;
+        ++y;
+    }
+    const unsigned last = daysInMonth(y, m);
+    return Date(year(y), month(m), day(d > last ? last : d));
+}
+}  // namespace
+
+Date addOneMonth(Date date) {
+    if (!date.month().ok()) return addMonths(date, 1);
+    int y = static_cast<int>(date.year());
+    auto m = static_cast<unsigned>(date.month());
+    return nextMonthOn(y, m, static_cast<unsigned>(date.day()));
+}
+
 MonthlyDates::MonthlyDates(Date start)
     : year_(static_cast<int>(start.year())),
       month_(static_cast<unsigned>(start.month())),
       day_(static_cast<unsigned>(start.day())) {}
 
-Date MonthlyDates::next() {
-    if (++month_ > 12) {
-        month_ = 1;
-        ++year_;
-    }
-    const unsigned last = daysInMonth(year_, month_);
-    return Date(year(year_), month(month_), day(day_ > last ? last : day_));
-}
+Date MonthlyDates::next() { return nextMonthOn(year_, month_, day_); }
 
 Date addDays(Date date, int days) { return Date(sys_days(date) + std::chrono::days(days)); }
 

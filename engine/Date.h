@@ -15,6 +15,8 @@ using Date = std::chrono::year_month_day;
 // The day of the month is kept and lowered to the month's last day when the
 // month is shorter (Jan 31 + 1 month = Feb 28/29).
 Date addMonths(Date date, int months);
+// addMonths(date, 1), without the general month arithmetic.
+Date addOneMonth(Date date);
 Date addDays(Date date, int days);
 // 12 x years + months between the two dates; the days are ignored.
 int monthsBetween(Date from, Date to);
@@ -24,7 +26,7 @@ int monthsBetween(Date from, Date to);
 // an update step one month from the previous date, so a day lowered for a
 // short month stays lowered (Jan 31 -> Feb 28 -> Mar 28).
 inline Date monthlyPaymentDate(Date start, int paymentNumber) { return addMonths(start, paymentNumber); }
-inline Date nextMonthlyDateChained(Date previous) { return addMonths(previous, 1); }
+inline Date nextMonthlyDateChained(Date previous) { return addOneMonth(previous); }
 inline Date biweeklyPaymentDate(Date start, int paymentNumber) { return addDays(start, 14 * paymentNumber); }
 
 // The days of a month of a year (February of a leap year: 29).

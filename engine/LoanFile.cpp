@@ -410,23 +410,40 @@ inline char* writeDateItem(char* out, Date d) {
 }
 
 // A rate's text, computed once for each run of equal rates: a loan has few
-// distinct rates and thousands of rows.
+// distinct rates and thousands of rows. A text of up to kBlock bytes is
+// copied as a whole block into room that the rest of the line then overwrites.
 class RateTexts {
 public:
+    static constexpr std::size_t kBlock = 16;
+
+    // Needs max(kBlock, the text's length) bytes of room at `out`.
+    char* write(char* out, float rate) {
+        const std::string_view rateText = text(rate);
+        if (block_) {
+            std::memcpy(out, text_.data(), kBlock);
+            return out + rateText.size();
+        }
+        return std::copy(rateText.begin(), rateText.end(), out);
+    }
     std::string_view text(float rate) {
         const auto bits = std::bit_cast<std::uint32_t>(rate);
         if (!valid_ || bits != bits_) {
             text_ = rateFileText(rate);
+            length_ = text_.size();
+            block_ = length_ <= kBlock;
+            if (block_) text_.resize(kBlock);
             bits_ = bits;
             valid_ = true;
         }
-        return text_;
+        return std::string_view(text_).substr(0, length_);
     }
 
 private:
     bool valid_ = false;
+    bool block_ = false;
     std::uint32_t bits_ = 0;
-    std::string text_;
+    std::string text_;  // the text, padded to kBlock bytes where it is not longer
+    std::size_t length_ = 0;
 };
 
 // The payment's text, written once for each run of equal payments (all of a
@@ -463,10 +480,10 @@ struct RecordTexts {
 
 void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RecordTexts& texts) {
     constexpr std::size_t kRecordMoneys = 5;
-    const std::string_view rate = texts.rates.text(r.rate);
+    const std::size_t rateRoom = std::max(RateTexts::kBlock, texts.rates.text(r.rate).size());
     // The payment's block stays within the room of the line's amounts and its end.
     static_assert(PaymentText::kBlock <= kRecordMoneys * (1 + Money::kMaxFileTextLength) - 1 + 2);
-    const std::size_t longest = r.yearTag.size() + r.paymentTag().size() + rate.size() + 6 + kMaxDateItemLength +
+    const std::size_t longest = r.yearTag.size() + r.paymentTag().size() + rateRoom + 6 + kMaxDateItemLength +
                                 kRecordMoneys * (1 + Money::kMaxFileTextLength) + 4;
     char* p = out.room(longest);
     p = writeQuoted(p, r.yearTag);
@@ -475,7 +492,7 @@ void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RecordTexts& texts
     *p++ = ',';
     p = writeDateItem(p, r.date);
     *p++ = ',';
-    for (const char c : rate) *p++ = c;  // a few characters: no call to memmove
+    p = texts.rates.write(p, r.rate);
     *p++ = ',';
     p = texts.payment.write(p, r.payment);
     *p++ = ',';

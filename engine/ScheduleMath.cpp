@@ -21,8 +21,6 @@ Money periodInterest(Money balance, float rate, std::int64_t divisor) {
     return periodInterest(balance, rateToMoney(rate), divisor);
 }
 
-Money periodInterest(Money balance, Money rate, std::int64_t divisor) { return balance.times(rate).dividedBy(divisor); }
-
 PaymentStep applyPayment(Money balance, Money scheduled, Money interest, Money extra) {
     PaymentStep s;
     s.interest = interest;
@@ -264,8 +262,7 @@ LenderInterest::LenderInterest(const LenderRules& rules, float rate, int periods
                       : annual / periodsPerYear;
 }
 
-Money LenderInterest::interest(Money balance, Date previous, Date date) const {
-    if (rules_.isExact()) return periodInterest(balance, rate_, divisor_);
+Money LenderInterest::interestInCents(Money balance, Date previous, Date date) const {
     if (rules_.compounding == Compounding::SemiAnnual)
         return centsOfDouble(balance.toDouble() * periodRate_ * 100, rules_.interest);
     const __int128 product = static_cast<__int128>(balance.units()) * rate_.units();
@@ -296,13 +293,6 @@ PaymentStep applyLastPayment(Money balance, Money interest, Money extra) {
     s.payment = interest + s.principal;
     s.balance = Money();
     return s;
-}
-
-PaymentStep applyPaymentUnder(const LenderInterest& lender, Money balance, Money scheduled, Money extra, Date previous,
-                              Date date, bool lastOfTerm) {
-    const Money interest = lender.interest(balance, previous, date);
-    if (lender.inCents() && lastOfTerm) return applyLastPayment(balance, interest, extra);
-    return applyPayment(balance, scheduled, interest, extra);
 }
 
 }  // namespace quorvale::schedule

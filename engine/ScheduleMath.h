@@ -33,7 +33,9 @@ Money rateToMoney(float rate);
 Money periodInterest(Money balance, float rate, std::int64_t divisor);
 // The same with the rate already as Money (a caller that computes many periods
 // converts the rate once).
-Money periodInterest(Money balance, Money rate, std::int64_t divisor);
+inline Money periodInterest(Money balance, Money rate, std::int64_t divisor) {
+    return balance.times(rate).dividedBy(divisor);
+}
 
 // One payment applied to the balance.
 struct PaymentStep {
@@ -168,12 +170,18 @@ Money centsOfQuotient(__int128 numerator, std::int64_t denominator, InterestRoun
 class LenderInterest {
 public:
     LenderInterest(const LenderRules& rules, float rate, int periodsPerYear);
-    Money interest(Money balance, Date previous, Date date) const;
+    // Inline for exact rules, the interest of every period of most loans.
+    Money interest(Money balance, Date previous, Date date) const {
+        if (rules_.isExact()) return periodInterest(balance, rate_, divisor_);
+        return interestInCents(balance, previous, date);
+    }
     bool inCents() const { return !rules_.isExact(); }
     // The rate of one period that the level payment is worked out from.
     double periodRate() const { return periodRate_; }
 
 private:
+    Money interestInCents(Money balance, Date previous, Date date) const;
+
     LenderRules rules_;
     Money rate_;  // the annual rate in percent as Money
     int periodsPerYear_ = 12;
@@ -194,7 +202,11 @@ PaymentStep applyLastPayment(Money balance, Money interest, Money extra);
 // One payment of an update under the loan's rules: the interest of the
 // period from `previous` to `date`, then applyPayment, or under cents rules
 // for the term's last payment applyLastPayment.
-PaymentStep applyPaymentUnder(const LenderInterest& lender, Money balance, Money scheduled, Money extra, Date previous,
-                              Date date, bool lastOfTerm);
+inline PaymentStep applyPaymentUnder(const LenderInterest& lender, Money balance, Money scheduled, Money extra,
+                                     Date previous, Date date, bool lastOfTerm) {
+    const Money interest = lender.interest(balance, previous, date);
+    if (lender.inCents() && lastOfTerm) return applyLastPayment(balance, interest, extra);
+    return applyPayment(balance, scheduled, interest, extra);
+}
 
 }  // namespace quorvale::schedule

@@ -309,6 +309,7 @@ TEST(Dates, MonthStepsAreTheCalendarArithmetic) {
                 for (const int months : {-25, -13, -12, -1, 0, 1, 2, 11, 12, 13, 59, 360, 32767})
                     ASSERT_EQ(addMonths(start, months), byCalendar(start, months))
                         << y << "-" << m << "-" << d << " + " << months;
+                ASSERT_EQ(addOneMonth(start), byCalendar(start, 1));
                 MonthlyDates dates(start);
                 for (int k = 1; k <= 40; ++k) ASSERT_EQ(dates.next(), monthlyPaymentDate(start, k)) << k;
             }
