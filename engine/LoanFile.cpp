@@ -304,12 +304,13 @@ template <typename Word>
 Word unquotableBits(Word word) {
     constexpr Word kOnes = static_cast<Word>(0x0101010101010101ULL);
     constexpr Word kHigh = static_cast<Word>(0x8080808080808080ULL);
-    // Nonzero when some byte of the word equals the double quote.
-    const Word x = word ^ static_cast<Word>(kOnes * '"');
-    const Word quote = static_cast<Word>((x - kOnes) & ~x & kHigh);
-    // Control characters (line breaks among them) take the careful way too, which keeps the others as they are.
-    const Word belowBlank = static_cast<Word>((word - static_cast<Word>(kOnes * 0x20)) & ~word & kHigh);
-    return static_cast<Word>((word & kHigh) | belowBlank | quote);
+    // With bit 1 of each byte flipped, the control characters (line breaks
+    // among them) and the double quote, and only they, are below 0x21: a byte
+    // below it has its high bit set by the subtraction, and a borrow only ever
+    // starts at such a byte. The careful way keeps the others as they are.
+    const Word flipped = word ^ static_cast<Word>(kOnes * 0x02);
+    const Word below = static_cast<Word>((flipped - static_cast<Word>(kOnes * 0x21)) & ~flipped & kHigh);
+    return static_cast<Word>((word & kHigh) | below);
 }
 
 // Checks and copies the word of `text` at `at` to the same place after `out`.
@@ -435,7 +436,7 @@ public:
             bits_ = bits;
             valid_ = true;
         }
-        return std::string_view(text_).substr(0, length_);
+        return std::string_view(text_.data(), length_);
     }
 
 private:

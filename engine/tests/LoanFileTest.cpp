@@ -164,6 +164,36 @@ TEST(LoanFileText, OddRecordItemsAreWrittenAsEachItemAlone) {
     EXPECT_NE(itemByItem.find(",#-005-01-01#,8.25,"), std::string::npos);
 }
 
+// The tags' fast path takes words of four and eight bytes at a time: every
+// byte value, at every place of a tag of every length up to two words, is
+// written as the careful way writes it (a double quote as the typographic
+// closing quote, a line break as a blank, the rest in Windows-1252).
+TEST(LoanFileText, EveryByteOfATagIsWrittenAsTheCarefulWayWritesIt) {
+    const auto carefully = [](const std::string& tag) {
+        std::string storable;
+        for (const char c : tag) {
+            if (c == '"') storable += "\xE2\x80\x9D";
+            else if (c == '\r' || c == '\n') storable += ' ';
+            else storable += c;
+        }
+        return "\"" + utf8ToWindows1252(storable) + "\"";
+    };
+    PaymentRecord r;
+    for (std::size_t length = 1; length <= 16; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (int byte = 0; byte < 256; ++byte) {
+                std::string tag(length, 'a');
+                tag[at] = static_cast<char>(byte);
+                r.yearTag = tag;
+                r.setPaymentTag(tag);
+                const std::string quoted = carefully(tag);
+                ASSERT_EQ(recordLine(r).substr(0, 2 * quoted.size() + 2), quoted + "," + quoted + ",")
+                    << "byte " << byte << " at " << at << " of " << length;
+            }
+        }
+    }
+}
+
 TEST(LoanFileText, TermFormsAndLabels) {
     LoanFile f = exampleStart();
     f.header.term = 15.5;
