@@ -9,8 +9,8 @@ using namespace std::chrono;
 
 unsigned daysInMonth(int year, unsigned month) {
     static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-    return month == 2 && leap ? 29 : kDays[(month - 1) % 12];
+    if (month != 2) return kDays[(month - 1) % 12];
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
 }
 
 // year_month + months, then the day lowered to the month's last, in plain

@@ -21,30 +21,6 @@ Money periodInterest(Money balance, float rate, std::int64_t divisor) {
     return periodInterest(balance, rateToMoney(rate), divisor);
 }
 
-PaymentStep applyPayment(Money balance, Money scheduled, Money interest, Money extra) {
-    PaymentStep s;
-    s.interest = interest;
-    s.extra = extra;
-    s.principal = scheduled - interest;
-    s.balance = balance - s.principal - extra;
-    s.payment = scheduled;
-    if (s.balance < Money()) {
-        s.principal += s.balance;
-        s.payment = interest + s.principal;
-        s.balance = Money();
-    }
-    return s;
-}
-
-PaymentStep applyLevelPayment(Money balance, Money scheduled, Money interest) {
-    PaymentStep s;
-    s.payment = scheduled;
-    s.interest = interest;
-    s.principal = scheduled - interest;
-    s.balance = balance - s.principal;
-    return s;
-}
-
 namespace {
 // Everything of a record but its tags.
 void setFigures(PaymentRecord& r, Date date, float rate, const PaymentStep& step) {

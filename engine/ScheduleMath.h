@@ -49,10 +49,30 @@ struct PaymentStep {
 // Principal = M − I and B = B − Principal − E. When B falls below 0 the
 // principal is reduced by the overshoot, the payment becomes I + Principal and
 // B is 0 (the loan is paid off with this payment).
-PaymentStep applyPayment(Money balance, Money scheduled, Money interest, Money extra);
+inline PaymentStep applyPayment(Money balance, Money scheduled, Money interest, Money extra) {
+    PaymentStep s;
+    s.interest = interest;
+    s.extra = extra;
+    s.principal = scheduled - interest;
+    s.balance = balance - s.principal - extra;
+    s.payment = scheduled;
+    if (s.balance < Money()) {
+        s.principal += s.balance;
+        s.payment = interest + s.principal;
+        s.balance = Money();
+    }
+    return s;
+}
 
 // A new schedule's step: no final-payment rule, the residue stays.
-PaymentStep applyLevelPayment(Money balance, Money scheduled, Money interest);
+inline PaymentStep applyLevelPayment(Money balance, Money scheduled, Money interest) {
+    PaymentStep s;
+    s.payment = scheduled;
+    s.interest = interest;
+    s.principal = scheduled - interest;
+    s.balance = balance - s.principal;
+    return s;
+}
 
 PaymentRecord makeRecord(int year, int number, Date date, float rate, const PaymentStep& step);
 

@@ -63,12 +63,15 @@ Result<OldTerm> readOldTerm(const LoanHeader& h, const Cadence& cadence) {
 }
 
 // The old records by payment number (the first record of each number). The
-// numbers of a schedule run 1, 2, 3...: those up to the count of records are
-// indexed directly, any other number a file may hold through a map.
+// numbers of a schedule run 1, 2, 3...: such records are found in their own
+// places; any other numbers are indexed, those up to the count of records
+// directly, the rest through a map.
 class OldSchedule {
 public:
     OldSchedule() = default;
-    explicit OldSchedule(const std::vector<PaymentRecord>& records) : dense_(records.size() + 1, nullptr) {
+    explicit OldSchedule(const std::vector<PaymentRecord>& records) : first_(records.data()), count_(records.size()) {
+        if (numberedFromOne(records)) return;
+        dense_.assign(records.size() + 1, nullptr);
         for (const auto& r : records) {
             const int number = r.number();
             if (const PaymentRecord** slot = denseSlot(number)) {
@@ -79,6 +82,10 @@ public:
         }
     }
     const PaymentRecord* find(int number) const {
+        if (dense_.empty()) {
+            const bool inPlace = number >= 1 && static_cast<std::size_t>(number) <= count_;
+            return inPlace ? first_ + (number - 1) : nullptr;
+        }
         if (number >= 0 && static_cast<std::size_t>(number) < dense_.size())
             return dense_[static_cast<std::size_t>(number)];
         const auto it = sparse_.find(number);
@@ -88,14 +95,21 @@ public:
         const PaymentRecord* r = find(number);
         return r ? r->extra : Money();
     }
-    std::size_t size() const { return dense_.size() - 1; }
+    std::size_t size() const { return count_; }
 
 private:
+    static bool numberedFromOne(const std::vector<PaymentRecord>& records) {
+        for (std::size_t i = 0; i < records.size(); ++i)
+            if (records[i].number() != static_cast<int>(i) + 1) return false;
+        return true;
+    }
     const PaymentRecord** denseSlot(int number) {
         if (number < 0 || static_cast<std::size_t>(number) >= dense_.size()) return nullptr;
         return &dense_[static_cast<std::size_t>(number)];
     }
-    std::vector<const PaymentRecord*> dense_{nullptr};
+    const PaymentRecord* first_ = nullptr;  // the records, which outlive it
+    std::size_t count_ = 0;
+    std::vector<const PaymentRecord*> dense_;  // empty for records numbered from 1
     std::unordered_map<int, const PaymentRecord*> sparse_;
 };
 
