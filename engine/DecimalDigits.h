@@ -45,17 +45,27 @@ inline int countOf(std::uint64_t value) {
     return atLeast + (value >= kPowers[static_cast<std::size_t>(atLeast)] ? 1 : 0);
 }
 
-// Writes a value above 0 without leading zeros and returns the end.
-inline char* writeWhole(char* out, std::uint64_t value) {
-    char* const end = out + countOf(value);
+// Writes the digits of `value` two at a time, from `end` backwards.
+template <typename Unsigned>
+void writeDigitsBackwards(char* end, Unsigned value) {
     char* p = end;
     while (value >= 100) {
+        const Unsigned rest = value / 100;
         p -= 2;
-        std::memcpy(p, &kPairs[2 * (value % 100)], 2);
-        value /= 100;
+        std::memcpy(p, &kPairs[2 * static_cast<std::size_t>(value - rest * 100)], 2);
+        value = rest;
     }
-    if (value >= 10) std::memcpy(p - 2, &kPairs[2 * value], 2);
+    if (value >= 10) std::memcpy(p - 2, &kPairs[2 * static_cast<std::size_t>(value)], 2);
     else p[-1] = static_cast<char>('0' + value);
+}
+
+// Writes a value above 0 without leading zeros and returns the end. Values
+// that fit 32 bits, as every amount of a loan's records does in whole
+// dollars, take the cheaper 32-bit divisions.
+inline char* writeWhole(char* out, std::uint64_t value) {
+    char* const end = out + countOf(value);
+    if (value <= UINT32_MAX) writeDigitsBackwards(end, static_cast<std::uint32_t>(value));
+    else writeDigitsBackwards(end, value);
     return end;
 }
 

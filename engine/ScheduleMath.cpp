@@ -89,12 +89,13 @@ bool RecordAppender::setTags(int year, int number) {
     return true;
 }
 
+void RecordAppender::appendOther(int year, int number, Date date, float rate, const PaymentStep& step) {
+    records_.push_back(makeRecord(year, number, date, rate, step));
+}
+
 // Flattened: the tags' copies of a fixed size then take a few moves.
 [[gnu::flatten]] void RecordAppender::append(int year, int number, Date date, float rate, const PaymentStep& step) {
-    if (!setTags(year, number)) {
-        records_.push_back(makeRecord(year, number, date, rate, step));
-        return;
-    }
+    if (!setTags(year, number)) return appendOther(year, number, date, rate, step);
     setFigures(records_.emplace_back(yearTag_, paymentTag_, number), date, rate, step);
 }
 

@@ -89,6 +89,8 @@ private:
     // False, leaving no tags, for a year or number that no schedule has
     // (below 1, or beyond kMaxPayments payments): makeRecord makes those.
     bool setTags(int year, int number);
+    // The record of such a year or number, made without the blocks.
+    [[gnu::noinline]] void appendOther(int year, int number, Date date, float rate, const PaymentStep& step);
 
     std::vector<PaymentRecord>& records_;
     TagBlock yearTag_;
