@@ -427,19 +427,21 @@ public:
         return std::copy(rateText.begin(), rateText.end(), out);
     }
     std::string_view text(float rate) {
-        const auto bits = std::bit_cast<std::uint32_t>(rate);
-        if (!valid_ || bits != bits_) {
-            text_ = rateFileText(rate);
-            length_ = text_.size();
-            block_ = length_ <= kBlock;
-            if (block_) text_.resize(kBlock);
-            bits_ = bits;
-            valid_ = true;
-        }
+        if (!valid_ || std::bit_cast<std::uint32_t>(rate) != bits_) refresh(rate);
         return std::string_view(text_.data(), length_);
     }
 
 private:
+    // Out of line, so that the lines written between runs stay lean.
+    [[gnu::noinline]] void refresh(float rate) {
+        text_ = rateFileText(rate);
+        length_ = text_.size();
+        block_ = length_ <= kBlock;
+        if (block_) text_.resize(kBlock);
+        bits_ = std::bit_cast<std::uint32_t>(rate);
+        valid_ = true;
+    }
+
     bool valid_ = false;
     bool block_ = false;
     std::uint32_t bits_ = 0;
@@ -457,16 +459,18 @@ public:
 
     // Needs kBlock bytes of room at `out`.
     char* write(char* out, Money payment) {
-        if (!valid_ || payment != payment_) {
-            length_ = static_cast<std::size_t>(payment.writeFileText(text_.data()) - text_.data());
-            payment_ = payment;
-            valid_ = true;
-        }
+        if (!valid_ || payment != payment_) refresh(payment);
         std::memcpy(out, text_.data(), kBlock);
         return out + length_;
     }
 
 private:
+    [[gnu::noinline]] void refresh(Money payment) {
+        length_ = static_cast<std::size_t>(payment.writeFileText(text_.data()) - text_.data());
+        payment_ = payment;
+        valid_ = true;
+    }
+
     bool valid_ = false;
     Money payment_;
     std::array<char, kBlock> text_{};
