@@ -110,6 +110,14 @@ std::int64_t divideHalfEven(__int128 n, std::int64_t d);
 
 // The same for a 64-bit n and a divisor above 0, where it always fits.
 inline std::int64_t divideHalfEven64(std::int64_t n, std::int64_t d) {
+    if (n >= 0) {
+        // Unsigned, as a schedule's balances and interest are: no sign to correct for.
+        const auto un = static_cast<std::uint64_t>(n);
+        const auto ud = static_cast<std::uint64_t>(d);
+        const std::uint64_t uq = un / ud;
+        const std::uint64_t twice = 2 * (un - uq * ud);
+        return static_cast<std::int64_t>(uq + (twice > ud || (twice == ud && (uq & 1) != 0) ? 1 : 0));
+    }
     std::int64_t q = n / d;
     const std::int64_t r = n % d;  // same sign as n
     const std::uint64_t twice = 2 * static_cast<std::uint64_t>(r < 0 ? -r : r);
