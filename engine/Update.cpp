@@ -244,7 +244,9 @@ struct UpdatePlan {
     LenderRules rules;                       // the loan's, as its work file holds them
     Date previous{};                         // the date of the payment before the shown year's first
     std::function<Date(int)> shownYearDate;  // date of payment k in the shown year
-    std::function<Date(Date)> nextDate;      // the date after a later year's previous one
+    bool biweeklySteps = false;              // a later year's dates 14 days apart, else a month
+    // The date after a later year's previous one.
+    Date nextDate(Date before) const { return biweeklySteps ? addDays(before, 14) : nextMonthlyDateChained(before); }
     // The payment for the m payments still to come after a year, or the one
     // in force when it is not recomputed.
     std::function<Money(Money balance, Money inForce, int left)> paymentAfterYear;
@@ -301,7 +303,7 @@ std::vector<PaymentRecord> recompute(const UpdatePlan& plan, std::vector<Payment
 // each year: the one in force for "Fixed Rate", else recomputed at the rate.
 void setMonthlyDates(UpdatePlan& plan, Date d0, bool fixedRate) {
     plan.shownYearDate = [d0](int k) { return monthlyPaymentDate(d0, k); };
-    plan.nextDate = [](Date previous) { return nextMonthlyDateChained(previous); };
+    plan.biweeklySteps = false;
     const float rate = plan.rate;
     if (fixedRate) plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
     else
@@ -315,7 +317,7 @@ void setMonthlyDates(UpdatePlan& plan, Date d0, bool fixedRate) {
 // A biweekly loan's dates 14 days apart from the panel's starting date; its payment stays.
 void setBiweeklyDates(UpdatePlan& plan, Date start) {
     plan.shownYearDate = [start](int k) { return biweeklyPaymentDate(start, k); };
-    plan.nextDate = [](Date previous) { return addDays(previous, 14); };
+    plan.biweeklySteps = true;
     plan.paymentAfterYear = [](Money, Money inForce, int) { return inForce; };
 }
 
