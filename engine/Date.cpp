@@ -7,12 +7,6 @@ namespace quorvale {
 
 using namespace std::chrono;
 
-unsigned daysInMonth(int year, unsigned month) {
-    static constexpr unsigned kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (month != 2) return kDays[(month - 1) % 12];
-    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
-}
-
 // year_month + months, then the day lowered to the month's last, in plain
 // integers: the calendar types' arithmetic costs three times as much, and a
 // schedule steps every payment's date.
@@ -42,13 +36,6 @@ Date nextMonthOn(int& y, unsigned& m, unsigned d) {
     return Date(year(y), month(m), day(d > last ? last : d));
 }
 }  // namespace
-
-Date addOneMonth(Date date) {
-    if (!date.month().ok()) return addMonths(date, 1);
-    int y = static_cast<int>(date.year());
-    auto m = static_cast<unsigned>(date.month());
-    return nextMonthOn(y, m, static_cast<unsigned>(date.day()));
-}
 
 MonthlyDates::MonthlyDates(Date start)
     : year_(static_cast<int>(start.year())),

@@ -15,8 +15,9 @@ using Date = std::chrono::year_month_day;
 // The day of the month is kept and lowered to the month's last day when the
 // month is shorter (Jan 31 + 1 month = Feb 28/29).
 Date addMonths(Date date, int months);
-// addMonths(date, 1), without the general month arithmetic.
-Date addOneMonth(Date date);
+// addMonths(date, 1), without the general month arithmetic. Inline: an
+// update steps every later payment's date from the one before.
+inline Date addOneMonth(Date date);
 Date addDays(Date date, int days);
 // 12 x years + months between the two dates; the days are ignored.
 int monthsBetween(Date from, Date to);
@@ -30,7 +31,20 @@ inline Date nextMonthlyDateChained(Date previous) { return addOneMonth(previous)
 inline Date biweeklyPaymentDate(Date start, int paymentNumber) { return addDays(start, 14 * paymentNumber); }
 
 // The days of a month of a year (February of a leap year: 29).
-unsigned daysInMonth(int year, unsigned month);
+inline constexpr unsigned kDaysOfMonth[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+inline unsigned daysInMonth(int year, unsigned month) {
+    if (month != 2) return kDaysOfMonth[(month - 1) % 12];
+    return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0) ? 29 : 28;
+}
+
+inline Date addOneMonth(Date date) {
+    const auto m = static_cast<unsigned>(date.month());
+    if (m < 1 || m > 11) return addMonths(date, 1);  // December and months that are none
+    const int y = static_cast<int>(date.year());
+    const unsigned last = daysInMonth(y, m + 1);
+    const auto d = static_cast<unsigned>(date.day());
+    return Date(date.year(), std::chrono::month(m + 1), std::chrono::day(d > last ? last : d));
+}
 
 // The monthly payment dates of a new schedule in turn, as
 // monthlyPaymentDate(start, 1), (start, 2), ... give them, a month at a time.
