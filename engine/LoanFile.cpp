@@ -418,13 +418,14 @@ public:
     static constexpr std::size_t kBlock = 16;
 
     // Needs max(kBlock, the text's length) bytes of room at `out`.
-    char* write(char* out, float rate) {
-        const std::string_view rateText = text(rate);
+    // The text of the rate last asked for (text()), with max(kBlock, its
+    // length) bytes of room at `out`.
+    char* write(char* out) const {
         if (block_) {
             std::memcpy(out, text_.data(), kBlock);
-            return out + rateText.size();
+            return out + length_;
         }
-        return std::copy(rateText.begin(), rateText.end(), out);
+        return std::copy(text_.begin(), text_.end(), out);
     }
     std::string_view text(float rate) {
         if (!valid_ || std::bit_cast<std::uint32_t>(rate) != bits_) refresh(rate);
@@ -485,7 +486,7 @@ struct RecordTexts {
 
 void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RecordTexts& texts) {
     constexpr std::size_t kRecordMoneys = 5;
-    const std::size_t rateRoom = std::max(RateTexts::kBlock, texts.rates.text(r.rate).size());
+    const std::size_t rateRoom = std::max(RateTexts::kBlock, texts.rates.text(r.rate).size());  // then write()
     // The payment's block stays within the room of the line's amounts and its end.
     static_assert(PaymentText::kBlock <= kRecordMoneys * (1 + Money::kMaxFileTextLength) - 1 + 2);
     const std::size_t longest = r.yearTag.size() + r.paymentTag().size() + rateRoom + 6 + kMaxDateItemLength +
@@ -497,7 +498,7 @@ void writeRecordLine(TextBuffer& out, const PaymentRecord& r, RecordTexts& texts
     *p++ = ',';
     p = writeDateItem(p, r.date);
     *p++ = ',';
-    p = texts.rates.write(p, r.rate);
+    p = texts.rates.write(p);
     *p++ = ',';
     p = texts.payment.write(p, r.payment);
     *p++ = ',';

@@ -348,6 +348,10 @@ const LimitCase kLimitCases[] = {
     {"extra at the file limit", ",74.2145,0,", ",74.2145,399999999990000,", nullptr},
     {"amounts adding up past", ",74.2145,0,", ",74.2145,399999999999999,", "add up to beyond 400000000000000"},
     {"amount past the file limit", ",74.2145,0,", ",74.2145,400000000000000.0001,", "is beyond what a loan"},
+    {"balance past the file limit", ",0,99925.7855", ",0,-400000000000000.0001",
+     "Payment 1: The amount -400000000000000.0001"},
+    {"the most negative amount", ",625,74.2145,", ",-922337203685477.5808,74.2145,",
+     "Payment 1: The amount -922337203685477.5808"},
     {"summary past", ",151715.6\r", ",922337203685477.5807\r", "The loan summary's amount"},
     // Tags are text; their numbers are checked where they are used.
     {"payment tag past int", "\"Payment 1\"", "\"Payment 6666666666\"", nullptr},
