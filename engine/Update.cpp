@@ -69,8 +69,9 @@ Result<OldTerm> readOldTerm(const LoanHeader& h, const Cadence& cadence) {
 class OldSchedule {
 public:
     OldSchedule() = default;
-    explicit OldSchedule(const std::vector<PaymentRecord>& records) : first_(records.data()), count_(records.size()) {
-        if (numberedFromOne(records)) return;
+    explicit OldSchedule(const std::vector<PaymentRecord>& records)
+        : first_(records.data()), count_(records.size()), inPlace_(numberedFromOne(records)) {
+        if (inPlace_) return;
         dense_.assign(records.size() + 1, nullptr);
         for (const auto& r : records) {
             const int number = r.number();
@@ -82,9 +83,10 @@ public:
         }
     }
     const PaymentRecord* find(int number) const {
-        if (dense_.empty()) {
-            const bool inPlace = number >= 1 && static_cast<std::size_t>(number) <= count_;
-            return inPlace ? first_ + (number - 1) : nullptr;
+        if (inPlace_) {
+            // One comparison for 1 <= number <= count_.
+            const bool inRange = static_cast<std::size_t>(number) - 1 < count_;
+            return inRange ? first_ + (number - 1) : nullptr;
         }
         if (number >= 0 && static_cast<std::size_t>(number) < dense_.size())
             return dense_[static_cast<std::size_t>(number)];
@@ -109,7 +111,8 @@ private:
     }
     const PaymentRecord* first_ = nullptr;  // the records, which outlive it
     std::size_t count_ = 0;
-    std::vector<const PaymentRecord*> dense_;  // empty for records numbered from 1
+    bool inPlace_ = true;  // numbered from 1: found without an index
+    std::vector<const PaymentRecord*> dense_;
     std::unordered_map<int, const PaymentRecord*> sparse_;
 };
 
