@@ -42,12 +42,22 @@ Result<void> checkRecord(const PaymentRecord& r) {
     return {};
 }
 
-// The checks of checkRecord without a message: a file's records are all
-// checked, and nearly all of them pass.
-bool isRecordWithinLimits(const PaymentRecord& r) {
-    return std::isfinite(r.rate) && r.rate >= 0 && r.date <= kLastPaymentDate && withinFileUnits(r.payment) &&
-           withinFileUnits(r.interest) && withinFileUnits(r.principal) && withinFileUnits(r.extra) &&
-           withinFileUnits(r.balance);
+// The checks of checkRecord without a message, but for the range of the
+// amounts whose magnitudes the caller adds up: each of those is within the
+// limit while their sum is. A file's records are all checked, and nearly all
+// of them pass. Each magnitude is counted at most as kMaxFileUnits + 1 (4·10^18
+// and one unit), so that four of them add up in 64 unsigned bits.
+bool isRecordWithinLimits(const PaymentRecord& r, std::uint64_t& magnitudes) {
+    constexpr auto kSpan = static_cast<std::uint64_t>(kMaxFileUnits);
+    const auto magnitude = [](Money m) {
+        const auto u = static_cast<std::uint64_t>(m.units());
+        const std::uint64_t a = m.units() < 0 ? 0 - u : u;
+        return a > kSpan ? kSpan + 1 : a;
+    };
+    if (static_cast<std::uint64_t>(r.balance.units()) + kSpan > 2 * kSpan) return false;  // outside ±kSpan
+    if (!(r.rate >= 0) || r.rate > std::numeric_limits<float>::max() || r.date > kLastPaymentDate) return false;
+    magnitudes = magnitude(r.payment) + magnitude(r.interest) + magnitude(r.principal) + magnitude(r.extra);
+    return true;
 }
 
 std::string beyondLimit() { return "beyond " + Money::fromUnits(kMaxFileUnits).fileText(); }
@@ -73,16 +83,21 @@ Result<void> checkLoanLimits(const LoanFile& file) {
     if (file.records.size() > static_cast<std::size_t>(kMaxPayments))
         return failure("The file holds more than " + std::to_string(kMaxPayments) +
                        " payments, the most a loan can have.");
-    __int128 magnitudes = 0;
-    for (std::size_t i = 0; i < file.records.size(); ++i) {
-        const PaymentRecord& r = file.records[i];
-        if (!isRecordWithinLimits(r))
+    // At most kMaxFileUnits before each record, which adds at most as much
+    // where the sum is not already beyond: it stays within 64 unsigned bits.
+    constexpr auto kMax = static_cast<std::uint64_t>(kMaxFileUnits);
+    std::uint64_t magnitudes = 0;
+    const auto position = [&](const PaymentRecord& r) { return std::to_string(&r - file.records.data() + 1); };
+    for (const PaymentRecord& r : file.records) {
+        std::uint64_t ofRecord = 0;
+        const bool within = isRecordWithinLimits(r, ofRecord);
+        magnitudes += ofRecord > kMax ? kMax + 1 : ofRecord;
+        if (!within || magnitudes > kMax) {
+            // An amount beyond the limit is named before the sum it makes.
             if (auto checked = checkRecord(r); !checked)
-                return failure("Payment " + std::to_string(i + 1) + ": " + checked.error().message);
-        for (const Money m : {r.payment, r.interest, r.principal, r.extra})
-            magnitudes += m.units() < 0 ? -static_cast<__int128>(m.units()) : m.units();
-        if (magnitudes > kMaxFileUnits)
-            return failure("The payments up to payment " + std::to_string(i + 1) + " add up to " + beyondLimit() + ".");
+                return failure("Payment " + position(r) + ": " + checked.error().message);
+            return failure("The payments up to payment " + position(r) + " add up to " + beyondLimit() + ".");
+        }
     }
     if (file.summary) {
         const LoanSummary& s = *file.summary;
