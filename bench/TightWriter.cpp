@@ -119,7 +119,8 @@ TightText writeTightLoan(const TightLoan& loan) {
         const unsigned day = std::min(startDay, daysInMonth(year, month));
 
         out = put(out, "\"Year ");
-        out = putNumber(out, static_cast<std::uint64_t>((k - 1) / 12 + 1));
+        const int loanYear = (k - 1) / 12 + 1;
+        out = putNumber(out, static_cast<std::uint64_t>(loanYear));
         out = put(out, "\",\"Payment ");
         out = putNumber(out, static_cast<std::uint64_t>(k));
         out = put(out, "\",#");

@@ -327,7 +327,7 @@ TEST(ExtraPlan, OnAFileNotNumberedFromOneThePlanIsWhatTypingItInGives) {
             in.replace = replace;
             const PlanResult r = resultOf(applyPlan(c.file, in, main, us(), today()));
             const LoanFile typed = typeYearByYear(
-                c.file, main, [](int k, Date) { return k >= 37 && k <= 200; }, money(in.amount), replace);
+                c.file, main, [](int k, Date) { return k >= 37 && k <= 200; }, money(in.amount.c_str()), replace);
             EXPECT_EQ(writeLoanFile(r.file), writeLoanFile(typed)) << c.name << (replace ? " replacing" : " adding");
             // The records before the plan's first year stay as the file holds them.
             ASSERT_GE(r.file.records.size(), 30u);

@@ -186,8 +186,10 @@ TEST(LoanFileText, EveryByteOfATagIsWrittenAsTheCarefulWayWritesIt) {
                 tag[at] = static_cast<char>(byte);
                 r.yearTag = tag;
                 r.setPaymentTag(tag);
-                const std::string quoted = carefully(tag);
-                ASSERT_EQ(recordLine(r).substr(0, 2 * quoted.size() + 2), quoted + "," + quoted + ",")
+                std::string tags = carefully(tag);
+                tags += ',';
+                tags += tags;
+                ASSERT_EQ(recordLine(r).substr(0, tags.size()), tags)
                     << "byte " << byte << " at " << at << " of " << length;
             }
         }
