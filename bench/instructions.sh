@@ -24,6 +24,6 @@ for mode in floor new update plan plan-cut read; do
         total=$(grep -E '^(summary|totals):' "$out/cg" | tail -1 | awk '{print $2}')
         [ "$mode" = floor ] && floor[$rows]=$total
         awk -v m="$mode" -v r="$records" -v t="$total" -v f="${floor[$rows]}" \
-            'BEGIN { printf "%-8s %8d %16d %14.0f %10.2f\n", m, r, t, t / r, t / f }'
+            'BEGIN { printf "%-8s %8d %16.0f %14.0f %10.2f\n", m, r, t, t / r, t / f }'
     done
 done
