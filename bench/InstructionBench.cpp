@@ -4,7 +4,7 @@
 // only the function measuredWork() is counted, so setting up the inputs and
 // starting the process stay out of the figure.
 //
-//   quorvale_instruction_bench new|update|plan|plan-cut|read|floor <payments>
+//   quorvale_instruction_bench new|update|plan|plan-cut|plan-gap|read|floor <payments>
 //
 // "floor" is the same new loan's file written by a tight loop of its own
 // (bench/TightWriter.cpp), the least a new loan can cost; it fails unless its
@@ -13,6 +13,8 @@
 // extras: it types into every year from year 3, where "update" updates once.
 // "plan-cut" is the same plan on the loan with its first four records cut
 // out, as an old or hand-edited file may be: its records start at 5.
+// "plan-gap" is the plan on the loan without payment 40, a number left out
+// after the plan's first year.
 //
 // Prints the number of records of the loan the work produced, the divisor of
 // the count.
@@ -112,7 +114,8 @@ struct Work {
         const std::string text = writeLoanFile(*file);
         return text.empty() ? 0 : file->records.size();
     }
-    if (std::strcmp(w.mode, "plan") == 0 || std::strcmp(w.mode, "plan-cut") == 0) {
+    if (std::strcmp(w.mode, "plan") == 0 || std::strcmp(w.mode, "plan-cut") == 0 ||
+        std::strcmp(w.mode, "plan-gap") == 0) {
         ExtraPlanInputs plan;
         plan.amount = "0";
         plan.first = "25";
@@ -134,9 +137,9 @@ struct Work {
 
 int main(int argc, char** argv) {
     const auto modeIs = [&](const char* mode) { return argc == 3 && std::strcmp(argv[1], mode) == 0; };
-    if (!modeIs("new") && !modeIs("update") && !modeIs("plan") && !modeIs("plan-cut") && !modeIs("read") &&
-        !modeIs("floor")) {
-        std::fprintf(stderr, "usage: %s new|update|plan|plan-cut|read|floor <payments>\n", argv[0]);
+    if (!modeIs("new") && !modeIs("update") && !modeIs("plan") && !modeIs("plan-cut") && !modeIs("plan-gap") &&
+        !modeIs("read") && !modeIs("floor")) {
+        std::fprintf(stderr, "usage: %s new|update|plan|plan-cut|plan-gap|read|floor <payments>\n", argv[0]);
         return 2;
     }
     Work w;
@@ -148,6 +151,7 @@ int main(int argc, char** argv) {
         w.bytes = writeLoanFile(w.loan);
         w.tight = tightLoanOf(w.loan);
         if (modeIs("plan-cut")) w.loan.records.erase(w.loan.records.begin(), w.loan.records.begin() + 4);
+        if (modeIs("plan-gap")) w.loan.records.erase(w.loan.records.begin() + 39);
     }
     const std::size_t records = measuredWork(w);
     if (records == 0) {

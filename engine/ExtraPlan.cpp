@@ -195,31 +195,57 @@ TypeIntoYear planTyping(const ExtraPlan& plan, const std::vector<int>& payments)
     };
 }
 
+// One year of the plan typed into the yearly window and updated, on the file
+// the Update before wrote. False when the schedule no longer reaches the year
+// (nothing further is typed); a year that shows none of the plan's payments
+// is left as it is.
+Result<bool> typeYear(YearsUpdated& out, int year, const MainInputs& main, const ExtraPlan& plan,
+                      const std::set<int>& payments, const LocaleRules& rules, Date today) {
+    const int perYear = paymentsPerYear(main.kind);
+    const int rows = isBiweeklyKind(main.kind) ? kBiweeklyRows : kMonthlyRows;
+    const int before = paymentsBeforeYear(year, perYear);
+    if (navigateToYear(out.file, before, rules).paidOff) return false;  // paid off before this year
+    const YearViewModel view = openYearView(out.file, before, rows, rules);
+    if (view.paidOffPresentation || view.remainingPrincipal.empty()) return false;
+    // A year whose plan payments lie after the payoff shows no box to type into.
+    const int shownFirst = view.firstPaymentNumber();
+    const auto typedAny = payments.lower_bound(shownFirst);
+    if (typedAny == payments.end() || *typedAny >= shownFirst + static_cast<int>(view.rows.size())) return true;
+    auto updated = updateSchedule(out.file, main, typedYear(view, plan, payments, rules), rules, today);
+    if (!updated) return updated.error();
+    auto* file = std::get_if<LoanFile>(&*updated);
+    if (!file) return false;
+    out.file = std::move(*file);
+    out.lastYearUpdated = year;
+    ++out.yearsUpdated;
+    return true;
+}
+
 // The plan typed into the yearly window year by year, each Update on the
 // file the one before wrote: for the files the one pass does not compute.
+// After each year updated, the years after it go in one pass where the file
+// that year's Update wrote is one the pass computes (an Update numbers the
+// payments from its year on one after another), so that a file with numbers
+// left out after the plan's first year costs two passes, not one a year.
 Result<YearsUpdated> updateYearByYear(const LoanFile& workFile, const MainInputs& main, const std::vector<int>& years,
                                       const ExtraPlan& plan, const std::vector<int>& list, const LocaleRules& rules,
                                       Date today) {
-    const int perYear = paymentsPerYear(main.kind);
-    const int rows = isBiweeklyKind(main.kind) ? kBiweeklyRows : kMonthlyRows;
     const std::set<int> payments(list.begin(), list.end());
+    const TypeIntoYear typing = planTyping(plan, list);
     YearsUpdated out{workFile, 0, 0};
-    for (int year : years) {
-        const int before = paymentsBeforeYear(year, perYear);
-        if (navigateToYear(out.file, before, rules).paidOff) break;  // paid off before this year
-        const YearViewModel view = openYearView(out.file, before, rows, rules);
-        if (view.paidOffPresentation || view.remainingPrincipal.empty()) break;
-        // A year whose plan payments lie after the payoff shows no box to type into.
-        const int shownFirst = view.firstPaymentNumber();
-        const auto typedAny = payments.lower_bound(shownFirst);
-        if (typedAny == payments.end() || *typedAny >= shownFirst + static_cast<int>(view.rows.size())) continue;
-        auto updated = updateSchedule(out.file, main, typedYear(view, plan, payments, rules), rules, today);
-        if (!updated) return updated.error();
-        auto* file = std::get_if<LoanFile>(&*updated);
-        if (!file) break;
-        out.file = std::move(*file);
-        out.lastYearUpdated = year;
-        ++out.yearsUpdated;
+    for (auto year = years.begin(); year != years.end(); ++year) {
+        if (out.yearsUpdated > 0) {
+            if (auto inTurn =
+                    updateYearsInTurn(out.file, main, std::vector<int>(year, years.end()), typing, rules, today)) {
+                if (!*inTurn) return inTurn->error();
+                if ((*inTurn)->yearsUpdated == 0) return out;
+                (*inTurn)->yearsUpdated += out.yearsUpdated;
+                return std::move(**inTurn);
+            }
+        }
+        Result<bool> typed = typeYear(out, *year, main, plan, payments, rules, today);
+        if (!typed) return typed.error();
+        if (!*typed) break;
     }
     return out;
 }
