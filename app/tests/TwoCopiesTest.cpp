@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,15 @@ QByteArray slurp(const QString& path) {
 bool write(const QString& path, const std::string& bytes) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
+}
+
+// Written whole under another name, then renamed over `path`, as the program
+// replaces its own files: a program reading it meanwhile sees the old bytes
+// or the new, never half of them.
+bool replace(const QString& path, const std::string& bytes) {
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size()) &&
+           file.commit();
 }
 
 }  // namespace
@@ -303,7 +313,9 @@ void TwoCopiesTest::aSignalEndsTheProgramAsExitDoesWithoutSaving() {
     // Named at start-up, after the handlers are in place.
     QVERIFY2(listFileNames(loanFile), "a start with a file does not name it in the list file");
     QVERIFY(!readListFile(slurp(path(QStringLiteral("quorva.lst"))).toStdString()).left.has_value());
-    QVERIFY(write(path(QStringLiteral("workfile.dat")), changed));  // an unsaved change
+    // An unsaved change, replaced as the program replaces it: its check of
+    // the work file after the first paint may be reading it just now.
+    QVERIFY(replace(path(QStringLiteral("workfile.dat")), changed));
 
     QVERIFY(::kill(running, signalNumber) == 0);
     int status = 0;
