@@ -1105,6 +1105,8 @@ Result<LoanFile> parseLoanFile(std::string_view bytes, RecordLines lines,
 
 enum class FirstRecords { Wanted, AllRead, Failed };
 
+constexpr std::string_view kMarkerItem = "\"*****\"";
+
 // Up to `wanted` records from the first on; AllRead when the end marker (then
 // taken) comes before.
 FirstRecords readFirstRecords(Parser& p, LoanFile& file, std::size_t wanted) {
@@ -1146,9 +1148,27 @@ bool readLastRecordAndSummary(std::string_view bytes, std::size_t readUpTo, Loan
     return readMarkerAndSummary(bytes.substr(summary), file);
 }
 
-bool numberedFromOne(const std::vector<PaymentRecord>& records, std::size_t count) {
+// Whether the first `count` records are numbered on from `skipped` + 1.
+bool numberedAfter(const std::vector<PaymentRecord>& records, std::size_t skipped, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i)
-        if (records[i].number() != static_cast<int>(i) + 1) return false;
+        if (records[i].number() != static_cast<int>(skipped + i) + 1) return false;
+    return true;
+}
+
+// Moves past `lines` whole lines of records without reading them; false
+// (having moved nowhere) when the head ends first or the end marker comes
+// before, when the records have to be read from the first.
+bool skipRecordLines(ItemReader& items, std::size_t lines) {
+    const std::string_view rest = items.rest();
+    // The reader may stand before the line end of the header's last item.
+    std::size_t at = std::min(rest.find_first_not_of("\r\n"), rest.size());
+    for (std::size_t i = 0; i < lines; ++i) {
+        if (rest.substr(at).starts_with(kMarkerItem)) return false;
+        const std::size_t end = rest.find('\n', at);
+        if (end == std::string_view::npos) return false;
+        at = end + 1;
+    }
+    items.skip(at);
     return true;
 }
 
@@ -1187,6 +1207,13 @@ Result<LoanFile> readLoanFileToSummary(std::string_view bytes) {
 
 Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::string_view> tail,
                                      const std::function<int(const LoanHeader&)>& firstRecords) {
+    return readLoanFileOpening(head, tail, [&firstRecords](const LoanHeader& header) {
+        return OpeningRecords{.skipped = 0, .upTo = firstRecords(header)};
+    });
+}
+
+Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::string_view> tail,
+                                     const std::function<OpeningRecords(const LoanHeader&)>& shownRecords) {
     if (tail) {
         // Whole lines only: a line cut at either end would read as another.
         const std::size_t headEnd = head.rfind('\n');
@@ -1199,7 +1226,13 @@ Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::s
     std::optional<ItemView> pending;
     if (!readHeaderLines(p, file) || !readLoanType(p, file.header, pending) || file.header.isOldLayout())
         return failure("The opening of the file does not read.");
-    const auto wanted = static_cast<std::size_t>(std::clamp(firstRecords(file.header), 0, kMaxPayments));
+    const OpeningRecords shown = shownRecords(file.header);
+    const auto upTo = static_cast<std::size_t>(std::clamp(shown.upTo, 0, kMaxPayments));
+    std::size_t skipped = static_cast<std::size_t>(std::clamp(shown.skipped, 0, shown.upTo));
+    // The records before are one line each in the writer's form: the whole
+    // read after the first paint checks them.
+    if (!skipRecordLines(p.items(), skipped)) skipped = 0;
+    const std::size_t wanted = upTo - skipped;
     file.records.reserve(wanted + 1);
     bool read = false;
     switch (readFirstRecords(p, file, wanted)) {
@@ -1210,7 +1243,7 @@ Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::s
         break;
     case FirstRecords::Failed: break;
     }
-    if (!read || !numberedFromOne(file.records, std::min(wanted, file.records.size())))
+    if (!read || !numberedAfter(file.records, skipped, std::min(wanted, file.records.size())))
         return failure("The opening of the file does not read.");
     return file;
 }
@@ -1223,9 +1256,13 @@ bool sameOpening(const LoanFile& opening, const LoanFile& whole) {
         lenderRulesLines(opening.rules) != lenderRulesLines(whole.rules) || first.size() > all.size())
         return false;
     if (first.empty()) return all.empty();
-    // Every record but the last is one of the first; the last is the file's last.
-    for (std::size_t i = 0; i + 1 < first.size(); ++i)
-        if (recordLine(first[i]) != recordLine(all[i])) return false;
+    // Every record but the last is the file's record of its number; the last is the file's last.
+    for (std::size_t i = 0; i + 1 < first.size(); ++i) {
+        const int number = first[i].number();
+        if (number < 1 || static_cast<std::size_t>(number) > all.size() ||
+            recordLine(first[i]) != recordLine(all[static_cast<std::size_t>(number) - 1]))
+            return false;
+    }
     return recordLine(first.back()) == recordLine(all.back());
 }
 

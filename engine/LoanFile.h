@@ -186,9 +186,20 @@ LenderRules lenderRulesAtEnd(std::string_view bytes);
 // `firstRecords` tells from the header how many.
 Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::string_view> tail,
                                      const std::function<int(const LoanHeader&)>& firstRecords);
+// The same for a page further on: the records numbered `skipped` + 1 to
+// `upTo` are read, the lines of those before passed over unread (all read
+// when the end marker or the end of the head comes among them). An error also
+// when the records read are not numbered on from `skipped` + 1, as when the
+// lines passed over are not one record each.
+struct OpeningRecords {
+    int skipped = 0;
+    int upTo = 0;
+};
+Result<LoanFile> readLoanFileOpening(std::string_view head, std::optional<std::string_view> tail,
+                                     const std::function<OpeningRecords(const LoanHeader&)>& shownRecords);
 
 // Whether an opening read holds what the whole file read does: the same
-// header, first records, last record, summary and lender rules. Only a file with more
+// header, records read (by their numbers), last record, summary and lender rules. Only a file with more
 // after its summary, which the whole read leaves aside, gives other ones.
 bool sameOpening(const LoanFile& opening, const LoanFile& whole);
 

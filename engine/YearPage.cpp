@@ -96,7 +96,9 @@ Result<LoanFile> readThisYearOpening(std::string_view head, std::optional<std::s
         const int perYear = paymentsPerYear(header.kind);
         // Beyond the last navigable payment nothing is shown: no record is needed.
         const auto before = thisYearPaymentsBefore(header.start, today, perYear);
-        return before ? *before + perYear : 0;
+        if (!before) return OpeningRecords{};
+        // The year's records and the one before it, which the year's payment starts from.
+        return OpeningRecords{.skipped = std::max(*before - 1, 0), .upTo = *before + perYear};
     });
 }
 

@@ -39,8 +39,8 @@ constexpr int paymentsBeforeYear(int year, int perYear) { return perYear * (year
 std::optional<int> thisYearPaymentsBefore(Date start, Date today, int perYear);
 inline constexpr int kLastNavigablePayment = 780;
 
-// What This Year shows on `today`, read from both ends of a loan file without
-// the records after that year but the last (readLoanFileOpening): the file
+// What This Year shows on `today`, read from both ends of a loan file: the
+// year's records, the one before and the last (readLoanFileOpening): the file
 // This Year opens at start-up, before the whole file has been read.
 Result<LoanFile> readThisYearOpening(std::string_view head, std::optional<std::string_view> tail, Date today);
 

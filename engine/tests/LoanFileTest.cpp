@@ -585,6 +585,46 @@ TEST(LoanFileOpening, SomethingAfterTheSummaryIsNotTheOpening) {
     EXPECT_TRUE(sameOpening(*own, *whole));
 }
 
+// A page further on passes over the lines before it unread: damage there is
+// found by the whole read alone, as damage between the ends is.
+TEST(LoanFileOpening, PassesOverTheRecordsBeforeThePage) {
+    const LoanFile file = numberedLoan(2000);
+    const std::string bytes = writeLoanFile(file);
+    const std::vector<std::string> all = recordLines(file.records);
+    const auto page = [](int skipped, int upTo) {
+        return [=](const LoanHeader&) { return OpeningRecords{.skipped = skipped, .upTo = upTo}; };
+    };
+    std::vector<std::string> expected(all.begin() + 99, all.begin() + 112);
+    expected.push_back(all.back());
+    const std::size_t headEnd = bytes.find(all[112]) + 37;
+    const std::string_view whole(bytes);
+    for (const auto& [head, tail] : std::vector<std::pair<std::string_view, std::optional<std::string_view>>>{
+             {whole, std::nullopt}, {whole.substr(0, headEnd), whole.substr(bytes.size() - 600)}}) {
+        const auto read = readLoanFileOpening(head, tail, page(99, 112));
+        ASSERT_TRUE(read) << read.error().message;
+        EXPECT_EQ(recordLines(read->records), expected);
+        EXPECT_TRUE(sameOpening(*read, file));
+    }
+
+    std::string damaged = bytes;
+    const std::string_view payment50 = all[49];
+    damaged.replace(damaged.find(payment50) + payment50.find("#,") + 2, 3, "x.x");
+    EXPECT_FALSE(readLoanFile(damaged));
+    const auto passedOver = readLoanFileOpening(damaged, std::nullopt, page(99, 112));
+    ASSERT_TRUE(passedOver) << passedOver.error().message;
+    EXPECT_EQ(recordLines(passedOver->records), expected);
+    EXPECT_FALSE(readLoanFileOpening(damaged, std::nullopt, page(0, 112)));
+
+    // A page beyond the end: every record is read, as from the first.
+    const auto beyond = readLoanFileOpening(bytes, std::nullopt, page(2500, 2512));
+    ASSERT_TRUE(beyond) << beyond.error().message;
+    EXPECT_EQ(recordLines(beyond->records), all);
+    // Lines that are not one record each do not give the records asked for.
+    std::string joined = bytes;
+    joined.erase(joined.find(all[10]) - 2, 2);
+    EXPECT_FALSE(readLoanFileOpening(joined, std::nullopt, page(99, 112)));
+}
+
 // What the ends do not hold is not read from them: the caller then reads the
 // whole file, which alone finds damage between the ends.
 TEST(LoanFileOpening, RefusesWhatTheEndsDoNotHold) {

@@ -234,6 +234,47 @@ TEST(YearViewOpening, PositionMissingFromTheFileGivesThePaidOffPresentation) {
 
 MainInputs thirtyYears() { return test_loans::panelInputs(); }
 
+std::vector<std::string> shownTexts(const YearViewModel& m) {
+    std::vector<std::string> texts{m.caption,        m.yearBar,       m.rate,
+                                   m.payment,        m.totalInterest, m.totalPrincipal,
+                                   m.totalExtra,     m.totalPaid,     m.remainingPrincipal,
+                                   m.entireInterest, m.entirePayment, m.interestSaved};
+    for (const YearRowTexts& r : m.rows)
+        texts.insert(texts.end(), {r.number, r.date, r.interest, r.principal, r.extra, r.balance});
+    return texts;
+}
+
+// Start-up's This Year, read from the file's ends without the records before
+// the year, shows what the whole file does, and its payment starts from the
+// same record.
+TEST(YearViewOpening, ThisYearFromTheEndsShowsWhatTheWholeFileDoes) {
+    const LoanFile whole = thirtyYearLoan();
+    const std::string bytes = writeLoanFile(whole);
+    for (const Date today : {Date{1998y / March / 1}, Date{2010y / June / 30}, Date{2027y / December / 1}}) {
+        const auto before = thisYearPaymentsBefore(whole.header.start, today, 12);
+        ASSERT_TRUE(before);
+        SCOPED_TRACE(*before);
+        const std::string_view all(bytes);
+        // From both halves when the year is in the first, else from the whole bytes.
+        const auto opening = *before < 150
+                                 ? readThisYearOpening(all.substr(0, all.size() / 2), all.substr(all.size() / 2), today)
+                                 : readThisYearOpening(all, std::nullopt, today);
+        ASSERT_TRUE(opening) << opening.error().message;
+        EXPECT_TRUE(sameOpening(*opening, whole));
+        EXPECT_LE(opening->records.size(), 14u);
+        const YearNavigation fromEnds = navigateToYear(*opening, *before, kUs);
+        const YearNavigation fromWhole = navigateToYear(whole, *before, kUs);
+        EXPECT_EQ(fromEnds.paidOff, fromWhole.paidOff);
+        EXPECT_EQ(paidOffNoticeText(fromEnds), paidOffNoticeText(fromWhole));
+        const YearViewModel shown = openYearView(*opening, *before, kMonthlyRows, kUs);
+        EXPECT_EQ(shownTexts(shown), shownTexts(openYearView(whole, *before, kMonthlyRows, kUs)));
+        if (shown.rows.empty()) continue;
+        for (const char* rate : {"7.5", "9"})
+            EXPECT_EQ(yearPayment(*opening, shown.rows.front().number, rate, thirtyYears(), kUs),
+                      yearPayment(whole, shown.rows.front().number, rate, thirtyYears(), kUs));
+    }
+}
+
 // 699.2145 is the worked example's payment.
 TEST(YearPayment, YearOneTakesTheFirstRecordsPaymentWhateverTheRate) {
     const LoanFile f = thirtyYearLoan();
