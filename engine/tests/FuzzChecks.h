@@ -248,6 +248,13 @@ inline void loanFile(std::string_view bytes, Fail fail, Depth depth = Depth::Ful
     const auto opening = readLoanFileOpening(bytes, std::nullopt, firstRecords);
     (void)readLoanFileOpening(bytes.substr(0, bytes.size() / 2), bytes.substr(bytes.size() / 3), firstRecords);
     if (opening && read) (void)sameOpening(*opening, *read);
+    // A page further on, the lines before it passed over.
+    const auto page = [&bytes](const LoanHeader&) {
+        const auto skipped = static_cast<int>(bytes.size() % 30);
+        return OpeningRecords{.skipped = skipped, .upTo = skipped + 12};
+    };
+    if (const auto further = readLoanFileOpening(bytes, std::nullopt, page); further && read)
+        (void)sameOpening(*further, *read);
     if (!read) return;
     const LoanFile* file = &*read;
     for (const auto& r : file->records) {
