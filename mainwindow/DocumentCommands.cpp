@@ -332,13 +332,11 @@ bool DocumentCommands::takeOver(const QString& loanFile) {
     return true;
 }
 
-bool DocumentCommands::workFileDisowns(const ListFileContent& list) {
+bool DocumentCommands::workFileDisowns(const ListFileContent& list, const std::optional<std::string>& workBytes) {
     if (list.loanFilePath.empty() || !list.loanFileStamp) return false;
-    ProgramFolder& folder = window_.programFolder();
-    const auto work = identityOf(folder.workFile());
+    const auto work = identityOf(window_.programFolder().workFile());
     if (!work || work->modifiedNs != list.loanFileStamp->identity.modifiedNs) return false;
-    const auto bytes = folder.readWorkFile();
-    if (!bytes || textHash(*bytes) == list.loanFileStamp->hash) return false;
+    if (!workBytes || textHash(*workBytes) == list.loanFileStamp->hash) return false;
     window_.platform().message(&window_, kNotThisFilesLoan.arg(fromUtf8(list.loanFilePath)), MessageButtons::Ok);
     return true;
 }
@@ -377,8 +375,7 @@ void DocumentCommands::keepDamagedWorkFileAside(const QString& problem) {
     (void)folder.fs().remove(folder.listFile());
 }
 
-void DocumentCommands::checkWorkFileShownAtStart(const LoanFile& shown) {
-    const std::optional<std::string> bytes = window_.programFolder().readWorkFile();
+void DocumentCommands::checkWorkFileShownAtStart(const LoanFile& shown, const std::optional<std::string>& bytes) {
     // Gone meanwhile (New): nothing is left to check.
     if (!bytes) return;
     const Result<void> checked = checkLoanBytes(bytes);

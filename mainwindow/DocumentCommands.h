@@ -106,7 +106,8 @@ public:
     // Start-up: the list file's stamp says the work file was copied from or
     // to the loan file and has not changed since, yet its text is another:
     // the loan does not belong to that file. The message says so; true when so.
-    bool workFileDisowns(const ListFileContent& list);
+    // Takes the work file's bytes, read once by the caller.
+    bool workFileDisowns(const ListFileContent& list, const std::optional<std::string>& workBytes);
     // The loan no longer belongs to the file it names: no name, no stamp, so Save asks where.
     void forgetLoanFile();
     // Writes the list file; a failure is shown once, with the file and the reason.
@@ -120,8 +121,9 @@ public:
     bool setDamagedWorkFileAside(const std::optional<std::string>& bytes, HeaderState headerState);
     // After the first paint of a start that showed This Year from the ends of
     // the work file (`shown`): the whole file is checked, and a damaged one set
-    // aside as above, the window then holding no loan.
-    void checkWorkFileShownAtStart(const LoanFile& shown);
+    // aside as above, the window then holding no loan. Takes the work file's
+    // bytes as they are now (nothing when it is gone).
+    void checkWorkFileShownAtStart(const LoanFile& shown, const std::optional<std::string>& bytes);
 
     static FileDialogRequest dialogRequest(const QString& title, const QString& selectedFile);
     static QString savePrompt(const QString& loanFile);

@@ -46,7 +46,7 @@ void StartUp::run(const QString& loanFileArgument) {
     // work file: with This Year read from its ends, that waits for the first
     // paint as well.
     const bool checkOwnerLater = !tookOver && !checkedWhole;
-    if (!tookOver && checkedWhole && documents.workFileDisowns(list)) {
+    if (!tookOver && checkedWhole && documents.workFileDisowns(list, workFile)) {
         loanFile.clear();
         window_.setLoanFileStamp(std::nullopt);
     }
@@ -68,8 +68,14 @@ void StartUp::run(const QString& loanFileArgument) {
     MDIForm1& window = window_;
     runAfterFirstPaint(&window_, [&window, shown = std::move(opening), list, checkOwnerLater] {
         DocumentCommands documents(window);
-        if (checkOwnerLater && documents.workFileDisowns(list)) documents.forgetLoanFile();
-        documents.checkWorkFileShownAtStart(*shown);
+        // One read for both checks, unless the message of a disowned loan ran
+        // the event loop: a file handed over meanwhile is read anew.
+        std::optional<std::string> bytes = window.programFolder().readWorkFile();
+        if (checkOwnerLater && documents.workFileDisowns(list, bytes)) {
+            documents.forgetLoanFile();
+            bytes = window.programFolder().readWorkFile();
+        }
+        documents.checkWorkFileShownAtStart(*shown, bytes);
     });
 }
 
