@@ -149,10 +149,10 @@ void InputPanel::buildCaptions() {
               << caption(QStringLiteral("Starting Date"), 6850, 600, 1390, 330);
     blueBox(this, 6360, 0, 570, 300);
     captions_ << caption(QStringLiteral("Term"), 6420, 30, 525, 255, false);
+    captions_.last()->setFrameStyle(QFrame::NoFrame);
     blueBox(this, 6360, 300, 1215, 300);
     captions_ << caption(QStringLiteral("Loan Type"), 6420, 310, 1095, 255);
-    captions_.at(5)->setFrameStyle(QFrame::NoFrame);
-    captions_.at(6)->setFrameStyle(QFrame::NoFrame);
+    captions_.last()->setFrameStyle(QFrame::NoFrame);
 }
 
 void InputPanel::tieCaptionsToBoxes() {
