@@ -79,15 +79,16 @@ void PanelFocus::focusPanel() {
 // area): once the close has run its course, the panel takes it.
 void PanelFocus::focusChanged(QWidget* now) {
     if (now != nullptr && panel_.isAncestorOf(now)) lastInPanel_ = now;
-    const bool lost = now == nullptr || now == &childArea_ || now == childArea_.viewport();
-    if (!lost || restoreQueued_) return;
+    if (!isLost(now) || restoreQueued_) return;
     restoreQueued_ = true;
     QTimer::singleShot(0, this, [this] {
         restoreQueued_ = false;
-        QWidget* focused = QApplication::focusWidget();
-        const bool stillLost = focused == nullptr || focused == &childArea_ || focused == childArea_.viewport();
-        if (stillLost && window_.isActiveWindow()) focusPanel();
+        if (isLost(QApplication::focusWidget()) && window_.isActiveWindow()) focusPanel();
     });
+}
+
+bool PanelFocus::isLost(const QWidget* focused) const {
+    return focused == nullptr || focused == &childArea_ || focused == childArea_.viewport();
 }
 
 }  // namespace quorvale

@@ -27,6 +27,8 @@ public:
 
 private:
     void focusChanged(QWidget* now);
+    // The focus is nowhere, or on the bare child area.
+    bool isLost(const QWidget* focused) const;
     bool focusChildWindow();
     QWidget* firstPanelControl() const;
 
