@@ -97,7 +97,7 @@ bool DocumentCommands::changedByAnotherProgram(const QString& loanFile) const {
 
 void DocumentCommands::markSaved() { window_.session().markSaved(); }
 
-CommandOutcome DocumentCommands::copyWorkFileTo(const QString& loanFile) {
+CommandOutcome DocumentCommands::copyWorkFileTo(const QString& loanFile, ChangeElsewhere changeElsewhere) {
     ProgramFolder& folder = window_.programFolder();
     const std::filesystem::path file = toPath(loanFile);
     std::optional<FileStamp> stamp;
@@ -107,6 +107,12 @@ CommandOutcome DocumentCommands::copyWorkFileTo(const QString& loanFile) {
         if (const auto refused = fileToReplace(file); !refused) return refused.error();
         const auto lock = FileLock::acquire(file, kLockPatience, "Quorvale");
         if (!lock) return lock.error();
+        // Asked before the lock was taken: a writer that held it meanwhile may
+        // have changed the file since.
+        if (changeElsewhere == ChangeElsewhere::Keep && changedByAnotherProgram(loanFile))
+            return failure(
+                "another program changed it just now, so nothing was written. "
+                "Save again to choose whether to overwrite its change.");
         Result<void> st = folder.saveWorkFileTo(file);
         if (st) {
             const auto written = folder.fs().readAll(file);
@@ -149,23 +155,25 @@ CommandOutcome DocumentCommands::saveNamed(const QString& loanFile) {
                                                                 MessageButtons::OverwriteSaveAsCancel, kPromptTitle);
         if (answer == MessageAnswer::No) return saveAs();
         if (answer != MessageAnswer::Yes) return CommandOutcome::Cancelled;
+        return saveTo(loanFile, ChangeElsewhere::Overwrite);
     }
     return saveTo(loanFile);
 }
 
-CommandOutcome DocumentCommands::saveTo(const QString& loanFile) {
+CommandOutcome DocumentCommands::saveTo(const QString& loanFile, ChangeElsewhere changeElsewhere) {
     const bool elsewhere = loanFile != window_.panel()->loanFileName()->text();
+    // The window's place is kept through both writes of the list file.
+    const ListFileContent kept = window_.programFolder().readList();
     // Save As: the list file names no loan file until the new one is written,
     // so that an end in between does not leave the loan under the old name.
-    if (elsewhere) rememberInListFile(listEntry({}, std::nullopt, std::nullopt, std::nullopt));
-    if (copyWorkFileTo(loanFile) != CommandOutcome::Done) {
+    if (elsewhere) rememberInListFile(listEntry({}, std::nullopt, kept.left, kept.top));
+    if (copyWorkFileTo(loanFile, changeElsewhere) != CommandOutcome::Done) {
         if (elsewhere) rememberOnExit();  // the old name again, as before
         return CommandOutcome::Failed;
     }
     window_.panel()->loanFileName()->setText(loanFile);
     rememberRecent(loanFile);
     markSaved();
-    const ListFileContent kept = window_.programFolder().readList();
     rememberInListFile(listEntry(loanFile, window_.loanFileStamp(), kept.left, kept.top));
     return CommandOutcome::Done;
 }

@@ -76,9 +76,12 @@ public:
     // `loanFile` and Yes copies the work file there; without, Yes runs Save As
     // and the command goes on whether or not a file was chosen.
     CommandOutcome offerToSave(const QString& loanFile, bool named);
+    // Whether a save may write over a change that another program made to the
+    // loan file since it was opened: only once the user chose Overwrite.
+    enum class ChangeElsewhere { Keep, Overwrite };
     // Copies the work file over `loanFile`, keeping its time, under the
     // file's lock, and stamps it; a failure is shown with the file and the reason.
-    CommandOutcome copyWorkFileTo(const QString& loanFile);
+    CommandOutcome copyWorkFileTo(const QString& loanFile, ChangeElsewhere changeElsewhere);
     // A save to the loan file the window names: when another program changed
     // it since, the user chooses to overwrite it, save under another name
     // (Save As) or cancel.
@@ -132,7 +135,7 @@ public:
     static QString suggestedExportFile(const QString& loanName, const QString& loanFile);
 
 private:
-    CommandOutcome saveTo(const QString& loanFile);
+    CommandOutcome saveTo(const QString& loanFile, ChangeElsewhere changeElsewhere = ChangeElsewhere::Keep);
     // New and a damaged work file: no loan file, empty inputs, the year buttons off.
     void clearLoan();
     // Renames the damaged work file aside, tells the user why and removes the list file.

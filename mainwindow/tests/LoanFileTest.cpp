@@ -79,6 +79,8 @@ private slots:
     void writingOverAFileChangedElsewhereIsTheUsersChoice_data();
     void writingOverAFileChangedElsewhereIsTheUsersChoice();
     void theChangeIsToldAlsoAfterARestart();
+    void aChangeMadeWhileTheSaveWaitedIsNotOverwritten();
+    void saveAsKeepsTheWindowsPlaceInTheListFile();
 };
 
 void LoanFileTest::aStartWithAFileNamesItForTheNextStart_data() {
@@ -281,6 +283,60 @@ void LoanFileTest::theChangeIsToldAlsoAfterARestart() {
     next.window.saveDocument();  // unanswered: Cancel
     QVERIFY(holdsChangedAnswer(next.platform, a));
     QCOMPARE(readBytes(a), otherLoanFile());
+}
+
+// Another program changes the file after Save looked at it and before Save
+// holds the file's lock (here at the busy pointer, which comes on in between):
+// nothing is written over it, the user is told, and the next Save asks.
+void LoanFileTest::aChangeMadeWhileTheSaveWaitedIsNotOverwritten() {
+    MainWindowFixture f;
+    const QString a = f.path(QStringLiteral("A.qvr"));
+    QVERIFY(writeBytes(a, goldenLoanFile()));
+    f.window->runStartUp(a);
+    {
+        QFile work(f.workFile());  // the window's own change: a newer work file
+        QVERIFY(work.open(QIODevice::ReadWrite));
+        QVERIFY(work.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+    }
+    const QByteArray work = readBytes(f.workFile());
+    bool changed = false;
+    f.platform.setOnBusy([&] {
+        if (!changed) changed = changeElsewhere(a, otherLoanFile());
+    });
+
+    f.window->saveDocument();
+    QVERIFY(changed);
+    QVERIFY(!holdsChangedAnswer(f.platform, a));  // the change came after the first look
+    QCOMPARE(readBytes(a), otherLoanFile());
+    QVERIFY(f.platform.messageTexts().join('\n').contains(
+        QStringLiteral("The loan could not be saved to '%1': another program changed it just now").arg(a)));
+
+    f.window->saveDocument();  // unanswered: Cancel
+    QVERIFY(holdsChangedAnswer(f.platform, a));
+    QCOMPARE(readBytes(a), otherLoanFile());
+    QCOMPARE(readBytes(f.workFile()), work);
+}
+
+// Save As writes the list file twice (no file named, then the new one): the
+// window's place kept there from the last Exit stays through both.
+void LoanFileTest::saveAsKeepsTheWindowsPlaceInTheListFile() {
+    MainWindowFixture f;
+    const QString a = f.path(QStringLiteral("A.qvr"));
+    const QString b = f.path(QStringLiteral("B.qvr"));
+    QVERIFY(writeBytes(a, goldenLoanFile()));
+    {
+        Restart first(f.folder(), a);
+        QVERIFY(first.window.close());
+    }
+    const ListFileContent before = f.folder().readList();
+    QVERIFY(before.left.has_value() && before.top.has_value());
+    Restart next(f.folder());
+    next.platform.queueSaveFile(b);
+    next.window.saveDocumentAs();
+    const ListFileContent after = f.folder().readList();
+    QCOMPARE(QString::fromStdString(after.loanFilePath), b);
+    QCOMPARE(after.left, before.left);
+    QCOMPARE(after.top, before.top);
 }
 
 int runLoanFileTests(int argc, char** argv) {

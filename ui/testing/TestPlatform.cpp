@@ -59,6 +59,7 @@ bool TestPlatform::printerSetup(QWidget*, QPrinter&) {
 void TestPlatform::setBusyPointer(bool busy) {
     busy_ = busy;
     busyHistory_.append(busy);
+    if (busy && onBusy_) onBusy_();
 }
 
 void TestPlatform::sendKey(Qt::Key key, Qt::KeyboardModifiers modifiers) {

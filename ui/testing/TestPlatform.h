@@ -17,6 +17,9 @@
 #include <QQueue>
 #include <QWidget>
 
+#include <functional>
+#include <utility>
+
 namespace quorvale {
 
 class TestPlatform final : public Platform {
@@ -55,6 +58,9 @@ public:
     void setNow(const QTime& time) { now_ = time; }
     void setScreenSizeTwips(const QSize& size) { screen_ = size; }
     void setKeyDelivery(KeyDelivery delivery) { delivery_ = delivery; }
+    // Run each time the busy pointer comes on: a moment inside a command,
+    // after what it checks first, for a test to act in.
+    void setOnBusy(std::function<void()> onBusy) { onBusy_ = std::move(onBusy); }
 
     // --- record ---
     const QList<MessageCall>& messages() const { return messages_; }
@@ -108,6 +114,7 @@ private:
     int unanswered_ = 0;
     bool busy_ = false;
     QList<bool> busyHistory_;
+    std::function<void()> onBusy_;
     int beeps_ = 0;
     QList<QUrl> shellOpens_;
     QList<SentKey> sentKeys_;
