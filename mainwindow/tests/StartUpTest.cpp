@@ -321,7 +321,7 @@ void StartUpTest::damageBetweenTheEndsIsFoundOnceTheWindowIsPainted() {
     QCOMPARE(f.panel().loanName()->text(), QStringLiteral("Home"));
 
     QVERIFY(f.showActive());
-    QTRY_COMPARE(f.platform.messages().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(f.platform.messages().size(), 1, kEventPatienceMs);
     const QString text = f.platform.messageTexts().first();
     QVERIFY2(text.startsWith("The file is not a valid Loan File.\nPayment 2500: "), qPrintable(text));
     QVERIFY2(text.contains("workfile.damaged"), qPrintable(text));
