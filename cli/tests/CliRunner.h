@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace quorvale::cli_testing {
 
@@ -24,6 +27,33 @@ struct CliRun {
 inline std::string slurp(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Starts the command line with its output thrown away, stopping itself at
+// `stopAt` when that is not empty.
+inline pid_t startCli(const std::vector<std::string>& args, const std::string& stopAt = {}) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(QUORVALE_CLI));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        if (stopAt.empty()) ::unsetenv("QUORVALE_STOP_AT");
+        else ::setenv("QUORVALE_STOP_AT", stopAt.c_str(), 1);
+        ::execv(QUORVALE_CLI, argv.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// The wait status of a started command line once it has ended.
+inline int waitFor(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
 }
 
 class CliFolderTest : public ::testing::Test {

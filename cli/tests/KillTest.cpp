@@ -29,36 +29,12 @@ namespace fs = std::filesystem;
 using namespace quorvale;
 
 using cli_testing::slurp;
+using cli_testing::startCli;
+using cli_testing::waitFor;
 
 void spit(const fs::path& p, const std::string& bytes) {
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
     out << bytes;
-}
-
-// Starts the command line with its output thrown away, stopping itself at
-// `stopAt` when that is not empty.
-pid_t start(const std::vector<std::string>& args, const std::string& stopAt = {}) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(QUORVALE_CLI));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        if (stopAt.empty()) ::unsetenv("QUORVALE_STOP_AT");
-        else ::setenv("QUORVALE_STOP_AT", stopAt.c_str(), 1);
-        ::execv(QUORVALE_CLI, argv.data());
-        ::_exit(127);
-    }
-    return pid;
-}
-
-int waitFor(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return status;
 }
 
 int scratchFilesIn(const fs::path& dir) {
@@ -99,7 +75,7 @@ TEST_F(KillTest, AKillAtEveryStepOfAReplacementLeavesTheOldOrTheNewFileWhole) {
     const std::vector<std::string> create = {"new",        "--amount", "$100,000.00", "--rate",   "7.5",
                                              "--term",     "30",       "--kind",      "biweekly", "--start",
                                              "11/10/1997", "--name",   "Home",        "-o",       loanPath};
-    ASSERT_EQ(waitFor(start(create)), 0);
+    ASSERT_EQ(waitFor(startCli(create)), 0);
     const std::string created = slurp(loan);
     ASSERT_TRUE(readLoanFile(created).ok());
 
@@ -122,7 +98,7 @@ TEST_F(KillTest, AKillAtEveryStepOfAReplacementLeavesTheOldOrTheNewFileWhole) {
         };
         // A run to the end gives the new content.
         reset();
-        ASSERT_EQ(waitFor(start(command.args)), 0);
+        ASSERT_EQ(waitFor(startCli(command.args)), 0);
         const std::string after = slurp(loan);
         ASSERT_TRUE(readLoanFile(after).ok());
         ASSERT_NE(command.before.value_or(std::string()), after);
@@ -130,7 +106,7 @@ TEST_F(KillTest, AKillAtEveryStepOfAReplacementLeavesTheOldOrTheNewFileWhole) {
         for (const Step& step : kSteps) {
             SCOPED_TRACE(step.name);
             reset();
-            const pid_t pid = start(command.args, step.name);
+            const pid_t pid = startCli(command.args, step.name);
             ASSERT_GT(pid, 0);
             int status = 0;
             ASSERT_EQ(::waitpid(pid, &status, WUNTRACED), pid);

@@ -21,27 +21,10 @@
 namespace quorvale::lock_test {
 
 using cli_testing::slurp;
-
-// Starts the command line with its output thrown away.
-pid_t startCli(const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(QUORVALE_CLI));
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::execv(QUORVALE_CLI, argv.data());
-        ::_exit(127);
-    }
-    return pid;
-}
+using cli_testing::startCli;
 
 int exitCodeOf(pid_t pid) {
-    int status = 0;
-    ::waitpid(pid, &status, 0);
+    const int status = cli_testing::waitFor(pid);
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
