@@ -15,6 +15,8 @@
 #include "yearview/YearView.h"
 #include "yearview/YearViews.h"
 
+#include "ExampleLoanProgram.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -35,34 +37,11 @@ using namespace quorvale;
 namespace {
 
 // 100,000 at 7.5 percent for 30 years from 11/10/1997.
-class ComparingProgram {
+class ComparingProgram : public testing::ExampleLoanProgram {
 public:
-    ComparingProgram() : folder_(toPath(dir_.path())) {
-        window_ = std::make_unique<MDIForm1>(platform_, folder_);
-        installYearViews(*window_, window_->openers());
-        QObject::connect(&window_->session(), &LoanSession::aboutToChange, window_.get(), [this] { ++chartsClosed; });
-        installPlanWindows(*window_, window_->openers());
-        installCompareWindow(*window_, window_->openers());
-        MainInputs in;
-        in.loanName = "Home";
-        in.amount = "100000";
-        in.rate = "7.5";
-        in.term = "30";
-        in.start = "11/10/1997";
-        in.kind = LoanKind::Fixed;
-        const auto loan = newLoanCalculation(in, LocaleRules(), toEngineDate(platform_.today()));
-        if (loan) (void)writeNewLoan(folder_, *loan, "");
-        window_->runStartUp();
-        window_->show();
-    }
+    ComparingProgram() : ExampleLoanProgram("30", Windows::PlansAndCompare) {}
 
-    MDIForm1& window() { return *window_; }
-    TestPlatform& platform() { return platform_; }
-    std::string workFile() const { return folder_.readWorkFile().value_or(""); }
-    std::string undoCopy() const { return folder_.fs().readAll(folder_.undoFile()).value_or(""); }
-    QAction* action(const char* name) const { return window_->findChild<QAction*>(QLatin1String(name)); }
-    CompareOptions* dialog() const { return window_->findChild<CompareOptions*>(); }
-    YearView* view() const { return window_->findChild<YearView*>(); }
+    CompareOptions* dialog() const { return find<CompareOptions>(); }
     QString message() const {
         auto* l = dialog() ? dialog()->findChild<QLabel*>(QStringLiteral("CompareMessage")) : nullptr;
         return l ? l->text() : QStringLiteral("<no message>");
@@ -77,22 +56,6 @@ public:
         }
         return d;
     }
-    static void settle() {
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void retype(QLineEdit* box, const QString& text) {
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
-
-    int chartsClosed = 0;
-
-private:
-    QTemporaryDir dir_;
-    ProgramFolder folder_;
-    TestPlatform platform_;
-    std::unique_ptr<MDIForm1> window_;
 };
 
 enum FigureRow { Payment, PaidOffIn, Payments, Interest, UpFront, TotalPaid, Saving, BreakEven };

@@ -17,6 +17,8 @@
 #include "yearview/YearViews.h"
 #include "yearview/YearlyTotals.h"
 
+#include "ExampleLoanProgram.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -37,58 +39,17 @@ using namespace quorvale;
 namespace {
 
 // 100,000 at 7.5 percent for 30 years (or `years`) from 11/10/1997, today 11/10/1997.
-class Program {
+class Program : public testing::ExampleLoanProgram {
 public:
-    explicit Program(const char* years = "30") : folder_(toPath(dir_.path())) {
-        window_ = std::make_unique<MDIForm1>(platform_, folder_);
-        installYearViews(*window_, window_->openers());
-        QObject::connect(&window_->session(), &LoanSession::aboutToChange, window_.get(), [this] { ++chartsClosed; });
-        installPlanWindows(*window_, window_->openers());
-        MainInputs in;
-        in.loanName = "Home";
-        in.amount = "100000";
-        in.rate = "7.5";
-        in.term = years;
-        in.start = "11/10/1997";
-        in.kind = LoanKind::Fixed;
-        const auto loan = newLoanCalculation(in, LocaleRules(), toEngineDate(platform_.today()));
-        if (loan) (void)writeNewLoan(folder_, *loan, "");
-        window_->runStartUp();
-        window_->show();
-    }
+    explicit Program(const char* years = "30") : ExampleLoanProgram(years) {}
 
-    MDIForm1& window() { return *window_; }
-    TestPlatform& platform() { return platform_; }
-    std::string workFile() const { return folder_.readWorkFile().value_or(""); }
-    std::string undoCopy() const { return folder_.fs().readAll(folder_.undoFile()).value_or(""); }
-    QAction* action(const char* name) const { return window_->findChild<QAction*>(QLatin1String(name)); }
-    ExtraPaymentPlan* dialog() const { return window_->findChild<ExtraPaymentPlan*>(); }
-    StatementCheckDialog* statementCheck() const { return window_->findChild<StatementCheckDialog*>(); }
-    YearlyTotals* totals() const { return window_->findChild<YearlyTotals*>(); }
-    YearView* view() const { return window_->findChild<YearView*>(); }
+    ExtraPaymentPlan* dialog() const { return find<ExtraPaymentPlan>(); }
+    StatementCheckDialog* statementCheck() const { return find<StatementCheckDialog>(); }
+    YearlyTotals* totals() const { return find<YearlyTotals>(); }
     QString label(const char* name) const {
         auto* l = dialog() ? dialog()->findChild<QLabel*>(QLatin1String(name)) : nullptr;
         return l ? l->text() : QStringLiteral("<no %1>").arg(QLatin1String(name));
     }
-    // The events handled, and the preview that the typing started computed and shown.
-    static void settle() {
-        for (int i = 0; i < 4; ++i) QCoreApplication::processEvents();
-        for (QWidget* w : QApplication::allWidgets())
-            if (auto* plan = qobject_cast<ExtraPaymentPlan*>(w)) plan->waitForPreview();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    static void retype(QLineEdit* box, const QString& text) {
-        box->selectAll();
-        QTest::keyClicks(box, text);
-    }
-
-    int chartsClosed = 0;
-
-private:
-    QTemporaryDir dir_;
-    ProgramFolder folder_;
-    TestPlatform platform_;
-    std::unique_ptr<MDIForm1> window_;
 };
 
 }  // namespace
