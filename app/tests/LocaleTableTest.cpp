@@ -15,6 +15,7 @@
 #include "mainwindow/SystemLocale.h"
 #include "ui/Conversions.h"
 #include "ui/InputAids.h"
+#include "ui/testing/TestChecks.h"
 #include "ui/testing/TestPlatform.h"
 #include "yearview/YearView.h"
 #include "yearview/YearViews.h"
@@ -215,7 +216,7 @@ void LocaleTableTest::newLoanAndUpdateThroughTheWindows() {
     window.runStartUp();
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, kEventPatienceMs));
     settle();
 
     InputPanel& panel = *window.panel();
@@ -307,7 +308,7 @@ void LocaleTableTest::pointThatCannotStandIsRefusedWithABeep() {
     MDIForm1 window(platform, folder, rulesFor(QStringLiteral("de_DE")));
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, kEventPatienceMs));
     QLineEdit* rate = window.panel()->rate();
     type(rate, QStringLiteral("7.5."));
     QCOMPARE(rate->text(), QStringLiteral("7,5"));
@@ -380,7 +381,7 @@ void LocaleTableTest::leavingABoxCommitsItsNumber() {
     MDIForm1 window(platform, folder, rulesFor(locale));
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, kEventPatienceMs));
     QLineEdit* amount = window.panel()->amount();
     typeAndLeave(amount, typed);
     if (shown.isEmpty()) {
@@ -445,7 +446,7 @@ void LocaleTableTest::startDateIsShownAsRead() {
     MDIForm1 window(platform, folder, rulesFor(locale));
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, kEventPatienceMs));
     QLineEdit* start = window.panel()->startDate();
     QCOMPARE(start->text(), pattern);
     typeAndLeave(start, typed);
@@ -477,7 +478,7 @@ void LocaleTableTest::yearlyWindowRefusesMisplacedGroups() {
     window.runStartUp();
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, kEventPatienceMs));
     settle();
     window.panel()->yearButton(1)->click();
     settle();
@@ -508,7 +509,7 @@ void LocaleTableTest::calculatorRateBoxesTakeThePoint() {
     frmLoan calculator(window);
     calculator.show();
     calculator.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&calculator));
+    QVERIFY(QTest::qWaitForWindowActive(&calculator, kEventPatienceMs));
     type(calculator.findChild<QLineEdit*>(QStringLiteral("R")), QStringLiteral("7.5"));
     QCOMPARE(calculator.findChild<QLineEdit*>(QStringLiteral("R"))->text(), QStringLiteral("7,5"));
     type(calculator.findChild<QLineEdit*>(QStringLiteral("P")), QStringLiteral("100.000"));
@@ -518,7 +519,7 @@ void LocaleTableTest::calculatorRateBoxesTakeThePoint() {
     MaxLoan prequalifier(window);
     prequalifier.show();
     prequalifier.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&prequalifier));
+    QVERIFY(QTest::qWaitForWindowActive(&prequalifier, kEventPatienceMs));
     QLineEdit* rate = prequalifier.findChild<QLineEdit*>(QStringLiteral("Rate"));
     type(rate, QStringLiteral("6.25"));
     QCOMPARE(rate->text(), QStringLiteral("6,25"));

@@ -35,7 +35,7 @@ T* child(QWidget* window, const char* name) {
 bool showActive(QWidget* window) {
     window->show();
     window->activateWindow();
-    QUORVALE_CHECK(QTest::qWaitForWindowActive(window));
+    QUORVALE_CHECK(QTest::qWaitForWindowActive(window, kEventPatienceMs));
     return true;
 }
 

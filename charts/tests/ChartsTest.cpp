@@ -61,7 +61,10 @@ struct BothCharts {
         chart.show();
         sum.show();
     }
-    [[nodiscard]] bool exposed() { return QTest::qWaitForWindowExposed(&chart) && QTest::qWaitForWindowExposed(&sum); }
+    [[nodiscard]] bool exposed() {
+        return QTest::qWaitForWindowExposed(&chart, kEventPatienceMs) &&
+               QTest::qWaitForWindowExposed(&sum, kEventPatienceMs);
+    }
     ExampleLoanWindow main;
     Chart chart{main};
     SumChart sum{main};
@@ -265,7 +268,7 @@ void ChartsTest::hoverShowsThePaymentAndBothPrincipals() {
 
     // Moving the pointer over the plot shows the tip of the payment under it.
     chart.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&chart));
+    QVERIFY(QTest::qWaitForWindowExposed(&chart, kEventPatienceMs));
     auto* view = chart.findChild<QChartView*>("Graph1");
     const QPointF at = chart.chart()->mapToPosition(QPointF(120, 50000), chart.actualLine());
     const QPoint target = view->mapFromScene(chart.chart()->mapToScene(at));
@@ -342,7 +345,7 @@ void ChartsTest::legendButtonHidesAndShowsTheLegend() {
     ExampleLoanWindow main;
     SumChart sum(main);
     sum.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sum));
+    QVERIFY(QTest::qWaitForWindowExposed(&sum, kEventPatienceMs));
     auto* button = sum.findChild<QPushButton*>("Command2");
     const QStringList boxes{"Text6", "Text7", "Text8", "Text9"};
     auto legendShown = [&] {
@@ -371,7 +374,7 @@ void ChartsTest::legendButtonHidesAndShowsTheLegend() {
 
     // Enter presses the default button.
     sum.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&sum));
+    QVERIFY(QTest::qWaitForWindowActive(&sum, kEventPatienceMs));
     QTest::keyClick(&sum, Qt::Key_Return);
     QVERIFY(legendHidden());
     QCOMPARE(button->text(), QStringLiteral("Show &Legend"));
@@ -381,7 +384,7 @@ void ChartsTest::legendTogglesRepaintTheWholeWindow() {
     ExampleLoanWindow main;
     SumChart sum(main);
     sum.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&sum));
+    QVERIFY(QTest::qWaitForWindowExposed(&sum, kEventPatienceMs));
     settlePainting();
     auto* button = sum.findChild<QPushButton*>("Command2");
     for (const bool legendShown : {false, true, false, true}) {
@@ -392,7 +395,7 @@ void ChartsTest::legendTogglesRepaintTheWholeWindow() {
         SumChart fresh(main);
         if (!legendShown) fresh.toggleLegend();
         fresh.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh, kEventPatienceMs));
         settlePainting();
         const QImage shown = onScreen(&sum);
         QVERIFY(!shown.isNull());

@@ -326,7 +326,7 @@ void HelpTest::aboutOpensWithOkReadyForEnter() {
     FakeMainWindow main;
     main.showChildArea({800, 600});
     main.area().activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&main.area()));
+    QVERIFY(QTest::qWaitForWindowActive(&main.area(), kEventPatienceMs));
     installHelpWindows(main, main.openers);
     main.openers.run(WindowCommand::About);
     QCOMPARE(main.area().subWindowList().size(), 1);

@@ -71,7 +71,7 @@ public:
     [[nodiscard]] bool showActive() {
         window->show();
         window->activateWindow();
-        QUORVALE_CHECK(QTest::qWaitForWindowActive(window.get()));
+        QUORVALE_CHECK(QTest::qWaitForWindowActive(window.get(), kEventPatienceMs));
         return true;
     }
 

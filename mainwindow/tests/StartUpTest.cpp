@@ -370,7 +370,7 @@ void StartUpTest::binaryGarbageDoesNotCrash() {
 void StartUpTest::maximisingRestoresTheFixedSize() {
     MainWindowFixture f;
     f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get(), kEventPatienceMs));
     f.window->showMaximized();
     QTRY_VERIFY_WITH_TIMEOUT(!f.window->isMaximized(), kEventPatienceMs);
     QCOMPARE(f.window->frameGeometry().size(), QSize(640, 480));

@@ -2,6 +2,7 @@
 // The scripted platform behaves as the windows expect of the real one.
 #include "ui/QtPlatform.h"
 #include "ui/Twips.h"
+#include "ui/testing/TestChecks.h"
 #include "ui/testing/TestPlatform.h"
 
 #include <QApplication>
@@ -39,7 +40,7 @@ void PlatformTest::postedBackspaceDeletesTheCharacterBeforeTheCaret() {
     auto* edit = new QLineEdit(&window);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, kEventPatienceMs));
     edit->setFocus();
     edit->setText("12a");
     TestPlatform platform;
@@ -62,7 +63,7 @@ void PlatformTest::postedTabMovesTheFocus() {
     layout->addWidget(second);
     window.show();
     window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QVERIFY(QTest::qWaitForWindowActive(&window, kEventPatienceMs));
     first->setFocus();
     TestPlatform platform;
     platform.sendKey(Qt::Key_Tab);

@@ -135,7 +135,7 @@ private:
         window_->runStartUp();
         window_->show();
         window_->activateWindow();
-        QUORVALE_CHECK(QTest::qWaitForWindowActive(window_.get()));
+        QUORVALE_CHECK(QTest::qWaitForWindowActive(window_.get(), kEventPatienceMs));
         settle();
         return true;
     }
