@@ -46,6 +46,16 @@ struct Restart {
     MDIForm1 window;
 };
 
+// A holding the example loan (and B the other loan, when named), and a start
+// with A ended by Exit.
+[[nodiscard]] bool startedWithAAndExited(MainWindowFixture& f, const QString& a, const QString& b = {}) {
+    QUORVALE_CHECK(writeBytes(a, goldenLoanFile()));
+    if (!b.isEmpty()) QUORVALE_CHECK(writeBytes(b, otherLoanFile()));
+    Restart first(f.folder(), a);
+    QUORVALE_CHECK(first.window.close());
+    return true;
+}
+
 // The loan the restarted window shows belongs to the file it names, or it names none.
 [[nodiscard]] bool ownedOrUnnamed(const QString& name, const QByteArray& workFile) {
     QUORVALE_CHECK(name.isEmpty() || readBytes(name) == workFile);
@@ -96,12 +106,7 @@ void LoanFileTest::aStartWithAFileNamesItForTheNextStart() {
     MainWindowFixture f;
     const QString a = f.path(QStringLiteral("A.qvr"));
     const QString b = f.path(QStringLiteral("B.qvr"));
-    QVERIFY(writeBytes(a, goldenLoanFile()));
-    QVERIFY(writeBytes(b, otherLoanFile()));
-    {
-        Restart first(f.folder(), a);
-        QVERIFY(first.window.close());
-    }
+    QVERIFY(startedWithAAndExited(f, a, b));
     {
         Restart second(f.folder(), b);
         QCOMPARE(second.name(), b);
@@ -138,12 +143,7 @@ void LoanFileTest::anEndAtAnyStageLeavesTheLoanUnderItsOwnFileOrNone() {
         MainWindowFixture f;
         const QString a = f.path(QStringLiteral("A.qvr"));
         const QString b = f.path(QStringLiteral("B.qvr"));
-        QVERIFY(writeBytes(a, goldenLoanFile()));
-        QVERIFY(writeBytes(b, otherLoanFile()));
-        {
-            Restart first(f.folder(), a);
-            QVERIFY(first.window.close());
-        }
+        QVERIFY(startedWithAAndExited(f, a, b));
         FailingFileSystem failing(kind, at, FailingFileSystem::Mode::Crash);
         ProgramFolder folder(f.folder().folder(), failing);
         try {
@@ -173,11 +173,7 @@ void LoanFileTest::anEndAtAnyStageLeavesTheLoanUnderItsOwnFileOrNone() {
 void LoanFileTest::aWorkFileThatIsNotTheListedFilesLoanIsShownWithoutAName() {
     MainWindowFixture f;
     const QString a = f.path(QStringLiteral("A.qvr"));
-    QVERIFY(writeBytes(a, goldenLoanFile()));
-    {
-        Restart first(f.folder(), a);
-        QVERIFY(first.window.close());
-    }
+    QVERIFY(startedWithAAndExited(f, a));
     const auto time = std::filesystem::last_write_time(toPath(f.workFile()));  // to the nanosecond
     QVERIFY(writeBytes(f.workFile(), otherLoanFile()));
     std::filesystem::last_write_time(toPath(f.workFile()), time);
@@ -272,11 +268,7 @@ void LoanFileTest::writingOverAFileChangedElsewhereIsTheUsersChoice() {
 void LoanFileTest::theChangeIsToldAlsoAfterARestart() {
     MainWindowFixture f;
     const QString a = f.path(QStringLiteral("A.qvr"));
-    QVERIFY(writeBytes(a, goldenLoanFile()));
-    {
-        Restart first(f.folder(), a);
-        QVERIFY(first.window.close());
-    }
+    QVERIFY(startedWithAAndExited(f, a));
     QVERIFY(changeElsewhere(a, otherLoanFile()));
     Restart next(f.folder());
     QCOMPARE(next.name(), a);
