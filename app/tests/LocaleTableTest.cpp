@@ -8,6 +8,7 @@
 #include "calculators/frmLoan.h"
 #include "engine/NamedLocales.h"
 #include "engine/Update.h"
+#include "engine/testing/TestLoans.h"
 #include "mainwindow/DocumentCommands.h"
 #include "mainwindow/InputPanel.h"
 #include "mainwindow/MDIForm1.h"
@@ -68,14 +69,7 @@ void type(QLineEdit* box, const QString& typed) {
 // The example loan with 10,000 of extra payment in the first month of year 3,
 // computed by the engine under United States settings.
 QByteArray usWorkFileAfterUpdate() {
-    MainInputs in;
-    in.loanName = "Home";
-    in.amount = "100000";
-    in.rate = "7.5";
-    in.term = "30";
-    in.start = "11/10/1997";
-    in.kind = LoanKind::Fixed;
-    in.unitYears = true;
+    const MainInputs in = test_loans::panelInputs(LoanKind::Fixed, "30", true, "100000");
     const LocaleRules us;
     const auto made = newLoanCalculation(in, us, kStart);
     if (!made.ok()) return {};

@@ -7,6 +7,7 @@
 
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"
+#include "engine/testing/TestLoans.h"
 
 #include <sys/stat.h>
 #include <QAction>
@@ -283,14 +284,7 @@ void StartUpTest::aLaterDamagedWorkFileKeepsTheEarlierOnes() {
 // A loan of 3,000 payments from the golden file's start: a file far longer
 // than the ends start-up reads first.
 QByteArray longLoanFile() {
-    MainInputs in;
-    in.loanName = "Home";
-    in.amount = "100000";
-    in.rate = "7.5";
-    in.term = "3000";
-    in.unitYears = false;
-    in.start = "11/10/1997";
-    in.kind = LoanKind::Fixed;
+    const MainInputs in = test_loans::panelInputs(LoanKind::Fixed, "3000", false, "100000");
     const auto loan = newLoanCalculation(in, LocaleRules(),
                                          Date{std::chrono::year(1997), std::chrono::November, std::chrono::day(10)});
     return loan.ok() ? QByteArray::fromStdString(writeLoanFile(loan.value().file)) : QByteArray();

@@ -5,6 +5,7 @@
 // written by the engine into a temporary program folder.
 
 #include "engine/NewLoan.h"
+#include "engine/testing/TestLoans.h"
 #include "mainwindow/MDIForm1.h"
 #include "ui/Conversions.h"
 #include "ui/testing/TestPlatform.h"
@@ -35,13 +36,7 @@ public:
         QObject::connect(&window_->session(), &LoanSession::aboutToChange, window_.get(), [this] { ++chartsClosed; });
         installPlanWindows(*window_, window_->openers());
         if (windows == Windows::PlansAndCompare) installCompareWindow(*window_, window_->openers());
-        MainInputs in;
-        in.loanName = "Home";
-        in.amount = "100000";
-        in.rate = "7.5";
-        in.term = years;
-        in.start = "11/10/1997";
-        in.kind = LoanKind::Fixed;
+        const MainInputs in = test_loans::panelInputs(LoanKind::Fixed, years, true, "100000");
         const auto loan = newLoanCalculation(in, LocaleRules(), toEngineDate(platform_.today()));
         if (loan) (void)writeNewLoan(folder_, *loan, "");
         window_->runStartUp();
