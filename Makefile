@@ -12,7 +12,7 @@ DEBUG_INFO ?= -g1
 # process: twice as many tests as cores keep the cores busy.
 TEST_JOBS ?= $(shell echo $$(( $(JOBS) * 2 )))
 
-DEB_PACKAGES := build-essential cmake pkg-config \
+DEB_PACKAGES := build-essential cmake pkg-config git \
   googletest libgtest-dev libgmock-dev libbenchmark-dev \
   clang libclang-rt-14-dev llvm clang-tidy clang-format \
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev \
