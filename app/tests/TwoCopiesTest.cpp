@@ -5,6 +5,7 @@
 #include "engine/LoanFile.h"
 #include "engine/NewLoan.h"
 #include "engine/ProgramFolder.h"
+#include "engine/testing/TestLoans.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -40,13 +41,7 @@ namespace {
 constexpr int kPatienceMs = 60000;
 
 std::string loanFileBytes(const char* amount) {
-    MainInputs in;
-    in.loanName = "Home";
-    in.amount = amount;
-    in.rate = "7.5";
-    in.term = "30";
-    in.start = "11/10/1997";
-    in.kind = LoanKind::Fixed;
+    const MainInputs in = test_loans::panelInputs(LoanKind::Fixed, "30", true, amount);
     const auto loan =
         newLoanCalculation(in, LocaleRules(), Date{std::chrono::year(2024), std::chrono::May, std::chrono::day(1)});
     return loan.ok() ? writeLoanFile(loan.value().file) : std::string();
