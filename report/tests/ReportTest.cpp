@@ -744,7 +744,7 @@ private slots:
         deleteClosedWindows();
         QVERIFY(w.isNull());  // closed and deleted
         QVERIFY(QFile::exists(pdfPath()));
-        if (tool("pdftotext").isEmpty()) return;
+        if (tool("pdftotext").isEmpty()) QSKIP("poppler-utils are not installed");
         QCOMPARE(pdfPages(pdfPath()), pages);
         const QString text = run(tool("pdftotext"), {QStringLiteral("-layout"), pdfPath(), QStringLiteral("-")});
         QVERIFY2(text.contains(expected), qPrintable(text.left(400)));
@@ -793,7 +793,7 @@ private slots:
         QTest::mouseClick(w->command(3), Qt::LeftButton);
         deleteClosedWindows();
         QVERIFY(w.isNull());
-        if (tool("pdftotext").isEmpty()) return;
+        if (tool("pdftotext").isEmpty()) QSKIP("poppler-utils are not installed");
         QCOMPARE(pdfPages(pdfPath()), 1);
         const QString text = run(tool("pdftotext"), {pdfPath(), QStringLiteral("-")});
         QVERIFY(text.contains(QStringLiteral("Nothing to print")));
