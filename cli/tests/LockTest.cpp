@@ -56,7 +56,9 @@ TEST_F(LockCli, AWriterThatFindsTheFileLockedGivesUpNamingTheHolderAndWritesNoth
                                     // -o naming the file itself, by another path
                                     "compare " + file + " --at 60 --shorten 10000 --save 1 --wait 0 -o " +
                                         (loan().parent_path() / "." / "Home.qvr").string(),
-                                    "check " + file + " --date 12/01/1998 --balance 99078.23 --use --wait 0"}) {
+                                    "check " + file + " --date 12/01/1998 --balance 99078.23 --use --wait 0",
+                                    // refused on the lock before its layout is read
+                                    "convert " + file + " --wait 0"}) {
         SCOPED_TRACE(args);
         const auto r = run(args);
         EXPECT_EQ(r.code, 2);
