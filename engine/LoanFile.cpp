@@ -417,8 +417,7 @@ class RateTexts {
 public:
     static constexpr std::size_t kBlock = 16;
 
-    // Needs max(kBlock, the text's length) bytes of room at `out`.
-    // The text of the rate last asked for (text()), with max(kBlock, its
+    // The text of the rate last asked for (text()); needs max(kBlock, its
     // length) bytes of room at `out`.
     char* write(char* out) const {
         if (block_) {
