@@ -264,8 +264,6 @@ Result<LoanTerms> readLoanTerms(const MainInputs& in, const LocaleRules& rules, 
     return t;
 }
 
-Money levelPaymentOf(const LoanTerms& terms) { return levelPayment(terms); }
-
 LoanHeader loanHeaderFor(const LoanTerms& t) {
     LoanHeader h;
     h.name = t.name;

@@ -68,9 +68,6 @@ struct LoanTerms {
     bool biweekly() const { return isBiweeklyKind(kind); }
 };
 
-// The schedule's level payment under the terms' rules.
-Money levelPaymentOf(const LoanTerms& terms);
-
 // Reads the panel. Rejects a description longer than kMaxDescriptionLength
 // characters and, naming the field and quoting what was typed: an amount, rate,
 // term or date that does not read; an amount below one cent or
