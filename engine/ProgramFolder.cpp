@@ -67,6 +67,22 @@ pid_t scratchOwner(const std::string& name) {
 
 bool processRunning(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
+// Removes the scratch files in `folder` named from `prefix` on whose writer
+// no longer runs, each by `remove` (true when it went). Returns how many went.
+template <class Remove>
+int removeStaleScratchFilesIn(const fs::path& folder, std::string_view prefix, Remove remove) {
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        const pid_t owner = scratchOwner(name);
+        if (owner <= 0 || owner == ::getpid() || processRunning(owner)) continue;
+        if (remove(entry.path())) ++removed;
+    }
+    return removed;
+}
+
 // QUORVALE_STOP_AT names a step of a replacement at which the process stops
 // itself (SIGSTOP), so that a test can kill it at that very step:
 // "scratch-written" (the bytes written, not flushed), "scratch-flushed" (the
@@ -91,18 +107,9 @@ fs::path scratchNameFor(const fs::path& target) {
 }
 
 int removeStaleScratchFilesOf(const fs::path& target) {
-    const std::string prefix = scratchPrefixFor(target, kScratchSuffixBytes);
     const fs::path folder = target.parent_path().empty() ? fs::path(".") : target.parent_path();
-    int removed = 0;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder, ec)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0) continue;
-        const pid_t owner = scratchOwner(name);
-        if (owner <= 0 || owner == ::getpid() || processRunning(owner)) continue;
-        if (::unlink(entry.path().c_str()) == 0) ++removed;
-    }
-    return removed;
+    return removeStaleScratchFilesIn(folder, scratchPrefixFor(target, kScratchSuffixBytes),
+                                     [](const fs::path& file) { return ::unlink(file.c_str()) == 0; });
 }
 
 TerminationHeld::TerminationHeld() {
@@ -577,14 +584,7 @@ Result<void> ProgramFolder::restoreUndoCopy() {
 Result<void> ProgramFolder::deleteWorkFile() { return fs_->remove(workFile()); }
 
 int ProgramFolder::removeStaleScratchFiles() {
-    int removed = 0;
-    std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(folder_, ec)) {
-        const pid_t owner = scratchOwner(entry.path().filename().string());
-        if (owner <= 0 || owner == ::getpid() || processRunning(owner)) continue;
-        if (fs_->remove(entry.path())) ++removed;
-    }
-    return removed;
+    return removeStaleScratchFilesIn(folder_, "", [this](const fs::path& file) { return fs_->remove(file).ok(); });
 }
 
 ListFileContent ProgramFolder::readList() const {
