@@ -45,6 +45,7 @@ void LoanFileChange::write(const std::string& bytes) {
         writeOutput(output_.empty() ? file_ : output_, bytes);
         return;
     }
+    (void)removeStaleScratchFilesOf(file_);  // left by an earlier command that was killed halfway
     if (Result<void> st = change_->commit(bytes); !st) badInput(st.error().message);
 }
 

@@ -14,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -76,6 +77,20 @@ TEST_F(LockCli, AWriterThatFindsTheFileLockedGivesUpNamingTheHolderAndWritesNoth
     EXPECT_FALSE(std::filesystem::exists(FileLock::lockFileFor(loan())));
     EXPECT_EQ(run("update " + file + " --year 3 --extra 25=1000 --wait 0").code, 0);
     EXPECT_FALSE(std::filesystem::exists(FileLock::lockFileFor(loan())));
+}
+
+// A command killed halfway leaves its scratch file; the next one that
+// replaces the loan file in place removes it, as one writing elsewhere does.
+TEST_F(LockCli, AWriterInPlaceRemovesTheScratchFileOfAKilledOne) {
+    const pid_t ended = ::fork();
+    if (ended == 0) ::_exit(0);
+    ASSERT_GT(ended, 0);
+    ::waitpid(ended, nullptr, 0);
+    const std::filesystem::path stale = path(".Home.qvr." + std::to_string(ended) + ".1.part");
+    { std::ofstream(stale) << "half"; }
+    ASSERT_EQ(run("update " + loan().string() + " --year 3 --extra 25=1000").code, 0);
+    EXPECT_FALSE(std::filesystem::exists(stale));
+    EXPECT_EQ(extraOn(slurp(loan()), 25), 1000);
 }
 
 // Rounds of three writers started while the test holds the lock, so that all
