@@ -59,6 +59,14 @@ unsigned monthIndex(Date date) { return static_cast<unsigned>(date.month()) - 1;
 
 std::string twoDigits(unsigned v) { return zeroPadded(v, 2); }
 
+// An amount's digits with the currency symbol in its place and the sign.
+std::string withCurrencySign(const LocaleSettings& s, const std::string& digits, bool negative) {
+    std::string body = s.currencyPlacement == CurrencyPlacement::Before ? s.currencySymbol + s.currencySpacing + digits
+                                                                        : digits + s.currencySpacing + s.currencySymbol;
+    if (!negative) return body;
+    return s.negativeCurrency == NegativeCurrency::Brackets ? "(" + body + ")" : "-" + body;
+}
+
 std::string fourDigitYear(Date date) { return zeroPadded(static_cast<int>(date.year()), 4); }
 
 }  // namespace
@@ -259,11 +267,7 @@ std::string LocaleRules::currency(Money value) const {
     const std::uint64_t a = cents < 0 ? 0 - static_cast<std::uint64_t>(cents) : static_cast<std::uint64_t>(cents);
     const std::string digits = groupThousands(a / 100, s_.thousandsSeparator) + s_.decimalSeparator +
                                twoDigits(static_cast<unsigned>(a % 100));
-    std::string body = s_.currencyPlacement == CurrencyPlacement::Before
-                           ? s_.currencySymbol + s_.currencySpacing + digits
-                           : digits + s_.currencySpacing + s_.currencySymbol;
-    if (cents >= 0) return body;
-    return s_.negativeCurrency == NegativeCurrency::Brackets ? "(" + body + ")" : "-" + body;
+    return withCurrencySign(s_, digits, cents < 0);
 }
 
 std::string LocaleRules::currencyApartFrom(Money value, Money other) const {
@@ -274,11 +278,7 @@ std::string LocaleRules::currencyApartFrom(Money value, Money other) const {
     const auto fraction = static_cast<unsigned>(a % 10000);
     const std::string digits = groupThousands(a / 10000, s_.thousandsSeparator) + s_.decimalSeparator +
                                twoDigits(fraction / 100) + twoDigits(fraction % 100);
-    std::string body = s_.currencyPlacement == CurrencyPlacement::Before
-                           ? s_.currencySymbol + s_.currencySpacing + digits
-                           : digits + s_.currencySpacing + s_.currencySymbol;
-    if (units >= 0) return body;
-    return s_.negativeCurrency == NegativeCurrency::Brackets ? "(" + body + ")" : "-" + body;
+    return withCurrencySign(s_, digits, units < 0);
 }
 
 std::string LocaleRules::currency(double value) const {
