@@ -7,8 +7,6 @@
 #include "engine/Prequalifier.h"
 
 #include <sstream>
-#include <utility>
-#include <vector>
 
 namespace quorvale::cli {
 namespace {
@@ -43,19 +41,26 @@ void requireYears(const std::string& text) {
                  std::to_string(kMostYears) + " years.");
 }
 
+// The incomes and debts: the window's box, the option and where it is kept.
+struct AmountOption {
+    PrequalInput input;
+    const char* option;
+    std::string PrequalOptions::*member;
+};
+constexpr AmountOption kIncomesAndDebts[] = {
+    {PrequalInput::GrossSalary, "--gross", &PrequalOptions::gross},
+    {PrequalInput::OtherSalary, "--other", &PrequalOptions::other},
+    {PrequalInput::AdditionalIncome, "--additional", &PrequalOptions::additional},
+    {PrequalInput::AutomobilePayment, "--auto", &PrequalOptions::automobile},
+    {PrequalInput::CreditCardPayment, "--card", &PrequalOptions::card},
+    {PrequalInput::OtherLoanPayment, "--other-loans", &PrequalOptions::otherLoans},
+};
+
 // The options as the window's boxes hold them once typed.
 PrequalOptions typedIntoBoxes(const PrequalOptions& given) {
     PrequalOptions o = given;
-    const std::pair<const char*, std::string PrequalOptions::*> amounts[] = {
-        {"--gross", &PrequalOptions::gross},
-        {"--other", &PrequalOptions::other},
-        {"--additional", &PrequalOptions::additional},
-        {"--auto", &PrequalOptions::automobile},
-        {"--card", &PrequalOptions::card},
-        {"--other-loans", &PrequalOptions::otherLoans},
-        {"--down", &PrequalOptions::down},
-    };
-    for (const auto& [option, member] : amounts) o.*member = numberOption(option, given.*member, true);
+    for (const AmountOption& a : kIncomesAndDebts) o.*a.member = numberOption(a.option, given.*a.member, true);
+    o.down = numberOption("--down", given.down, true);
     o.years = numberOption("--years", given.years, false);
     o.rate = numberOption("--rate", given.rate, false);
     return o;
@@ -64,24 +69,16 @@ PrequalOptions typedIntoBoxes(const PrequalOptions& given) {
 void runPrequal(const PrequalOptions& given) {
     const PrequalOptions o = typedIntoBoxes(given);
     using In = PrequalInput;
-    const std::vector<std::pair<In, std::pair<const char*, const std::string*>>> amounts = {
-        {In::GrossSalary, {"--gross", &o.gross}},
-        {In::OtherSalary, {"--other", &o.other}},
-        {In::AdditionalIncome, {"--additional", &o.additional}},
-        {In::AutomobilePayment, {"--auto", &o.automobile}},
-        {In::CreditCardPayment, {"--card", &o.card}},
-        {In::OtherLoanPayment, {"--other-loans", &o.otherLoans}},
-    };
-    for (const auto& [input, option] : amounts) requireAmount(option.first, *option.second);
+    for (const AmountOption& a : kIncomesAndDebts) requireAmount(a.option, o.*a.member);
     requireYears(o.years);
     requireNumber("--rate", o.rate);
     requireAmount("--down", o.down);
 
     // As a user fills the window: each box typed and left in turn.
     Prequalifier model(cliLocale());
-    for (const auto& [input, option] : amounts) {
-        model.setText(input, *option.second);
-        model.leave(input);
+    for (const AmountOption& a : kIncomesAndDebts) {
+        model.setText(a.input, o.*a.member);
+        model.leave(a.input);
     }
     model.setText(In::Years, o.years);
     model.setText(In::Rate, o.rate);
