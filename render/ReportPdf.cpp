@@ -40,25 +40,6 @@ std::unique_ptr<QGuiApplication> startWindowlessApplication() {
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
-}  // namespace
-
-namespace {
-
-// A descriptor closed when it goes.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 // The PDF is written to a file without a name (O_TMPFILE) and named only
 // once whole, so that a printer killed or crashed halfway leaves nothing;
 // where the file system has no such files, to a scratch name that the next
