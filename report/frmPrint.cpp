@@ -202,13 +202,17 @@ QPushButton* frmPrint::command(int index) const {
     }
 }
 
-ReportStream frmPrint::currentReport(ReportKind kind) const {
+ReportRequest frmPrint::request(ReportKind kind) const {
     ReportRequest request;
     request.kind = kind;
     request.shownKind = main_.inputs().kind;
     if (kind == ReportKind::AnniversaryYear) request.yearText = CAYear_->currentText().toStdString();
     if (kind == ReportKind::CalendarYear) request.yearText = CYear_->currentText().toStdString();
-    return buildReportFromWorkFile(main_.programFolder().readWorkFile(), request, main_.locale());
+    return request;
+}
+
+ReportStream frmPrint::currentReport(ReportKind kind) const {
+    return buildReportFromWorkFile(main_.programFolder().readWorkFile(), request(kind), main_.locale());
 }
 
 bool printReport(QPrinter& printer, const ReportStream& stream) {
@@ -223,14 +227,12 @@ bool frmPrint::yearHasPayments(ReportKind kind) {
     if (!bytes) return true;
     const auto loan = readLoanFile(*bytes);
     if (!loan) return true;
-    ReportRequest request;
-    request.kind = kind;
-    request.yearText = (kind == ReportKind::AnniversaryYear ? CAYear_ : CYear_)->currentText().toStdString();
-    if (reportYearHasPayments(*loan, request, main_.locale())) return true;
+    const ReportRequest typed = request(kind);
+    if (reportYearHasPayments(*loan, typed, main_.locale())) return true;
     const QString year =
         kind == ReportKind::AnniversaryYear ? QStringLiteral("loan year") : QStringLiteral("calendar year");
     main_.platform().message(
-        this, QStringLiteral("The loan has no payment in %1 %2.").arg(year, QString::fromStdString(request.yearText)),
+        this, QStringLiteral("The loan has no payment in %1 %2.").arg(year, QString::fromStdString(typed.yearText)),
         MessageButtons::Ok);
     return false;
 }

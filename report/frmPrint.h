@@ -38,7 +38,6 @@ public:
     // One report: the print dialog (cancel ends here, the window stays), the
     // busy pointer, the report of the work file on the chosen printer, then
     // the window closes.
-    bool yearHasPayments(ReportKind kind);
     void printReport(ReportKind kind);
     // The report in a preview window, from which it can also be printed.
     void previewReport(ReportKind kind);
@@ -49,6 +48,10 @@ public:
     ReportStream currentReport(ReportKind kind) const;
 
 private:
+    // The request of a report: its kind, the loan kind shown and the typed year.
+    ReportRequest request(ReportKind kind) const;
+    // False, having told the user, when the typed year has no payment.
+    bool yearHasPayments(ReportKind kind);
     void buildControls();
     void addButtons();
     void addYearBoxes();
