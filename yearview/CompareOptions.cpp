@@ -33,6 +33,7 @@ namespace compare_window {
 
 constexpr CompareKind kKinds[] = {CompareKind::Refinance, CompareKind::Shorten, CompareKind::Recast,
                                   CompareKind::Extra};
+constexpr const char* kInputRows[] = {"New rate (%)", "New term", "Closing costs", "Lump sum or extra", "Fee"};
 constexpr const char* kFigureRows[] = {"Payment",       "Paid off in", "Payments", "Interest",
                                        "Paid up front", "Total paid",  "Saving",   "Break-even"};
 constexpr int kSavingRow = 6;
@@ -137,8 +138,8 @@ QWidget* CompareOptions::buildGrid() {
     auto* area = new QWidget(this);
     auto* grid = new QGridLayout(area);
     grid->setContentsMargins(0, 0, 0, 0);
-    const char* inputRows[] = {"New rate (%)", "New term", "Closing costs", "Lump sum or extra", "Fee"};
-    for (int i = 0; i < 5; ++i) grid->addWidget(new QLabel(QString::fromLatin1(inputRows[i]), area), i + 1, 0);
+    for (int i = 0; i < 5; ++i)
+        grid->addWidget(new QLabel(QString::fromLatin1(compare_window::kInputRows[i]), area), i + 1, 0);
     for (int i = 0; i < 8; ++i)
         grid->addWidget(new QLabel(QString::fromLatin1(compare_window::kFigureRows[i]), area), i + 6, 0);
     captions_[0] = new QLabel(QStringLiteral("<b>Keep</b>"), area);
@@ -228,12 +229,9 @@ void CompareOptions::nameColumn(int column) {
     };
     tieHiddenLabel(option, c.kind);
     tieHiddenLabel(option + QStringLiteral(", term in"), c.unit);
-    const std::pair<QLineEdit*, const char*> boxes[] = {{c.rate, "New rate (%)"},
-                                                        {c.term, "New term"},
-                                                        {c.costs, "Closing costs"},
-                                                        {c.amount, "Lump sum or extra"},
-                                                        {c.fee, "Fee"}};
-    for (const auto& [edit, row] : boxes) edit->setAccessibleName(option + QStringLiteral(", ") + QLatin1String(row));
+    QLineEdit* const boxes[] = {c.rate, c.term, c.costs, c.amount, c.fee};
+    for (int row = 0; row < 5; ++row)
+        boxes[row]->setAccessibleName(option + QStringLiteral(", ") + QLatin1String(compare_window::kInputRows[row]));
     for (int row = 0; row < 8; ++row) {
         const QString name = QLatin1String(compare_window::kFigureRows[row]) + QStringLiteral(", ");
         figures_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column) + 1]->setAccessibleName(name + option);
