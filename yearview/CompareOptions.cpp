@@ -232,6 +232,7 @@ void CompareOptions::nameColumn(int column) {
     QLineEdit* const boxes[] = {c.rate, c.term, c.costs, c.amount, c.fee};
     for (int row = 0; row < 5; ++row)
         boxes[row]->setAccessibleName(option + QStringLiteral(", ") + QLatin1String(compare_window::kInputRows[row]));
+    c.added->setAccessibleName(option + QStringLiteral(", closing costs added"));  // "added" alone names all three
     for (int row = 0; row < 8; ++row) {
         const QString name = QLatin1String(compare_window::kFigureRows[row]) + QStringLiteral(", ");
         figures_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column) + 1]->setAccessibleName(name + option);
