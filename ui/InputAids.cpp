@@ -2,9 +2,11 @@
 #include "ui/InputAids.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
@@ -191,6 +193,12 @@ bool leftForAnotherControl(const QEvent* event) {
     if (event->type() != QEvent::FocusOut) return false;
     const Qt::FocusReason reason = static_cast<const QFocusEvent*>(event)->reason();
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
+
+void nameListBox(QComboBox* box, const QString& name) {
+    auto* label = new QLabel(name, box->parentWidget());  // a sibling, as a buddy must be
+    label->hide();
+    label->setBuddy(box);
 }
 
 }  // namespace quorvale

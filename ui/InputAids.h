@@ -12,6 +12,7 @@
 #include <optional>
 
 class QAbstractButton;
+class QComboBox;
 class QEvent;
 class QLineEdit;
 class QWidget;
@@ -84,5 +85,9 @@ inline void sendTabKey(Platform& platform) { platform.sendKey(Qt::Key_Tab); }
 // A box's focus went to another control of the window: a FocusOut that is not
 // a switch to another window or a menu.
 bool leftForAnotherControl(const QEvent* event);
+
+// A screen reader names a list box only by a label tied to it (on Linux its
+// own name is its current text): a hidden label with `name` is tied to `box`.
+void nameListBox(QComboBox* box, const QString& name);
 
 }  // namespace quorvale

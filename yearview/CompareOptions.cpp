@@ -217,18 +217,12 @@ void CompareOptions::buildColumn(QGridLayout* grid, int column) {
     nameColumn(column);
 }
 
-// Each box named by its option and its row for a screen reader ("Option 2, Fee");
-// a list box is named only by a label tied to it, which here shows nothing.
+// Each box named by its option and its row for a screen reader ("Option 2, Fee").
 void CompareOptions::nameColumn(int column) {
     const Column& c = columns_[static_cast<std::size_t>(column)];
     const QString option = QStringLiteral("Option %1").arg(column + 1);
-    auto tieHiddenLabel = [](const QString& text, QWidget* box) {
-        auto* label = new QLabel(text, box->parentWidget());  // a sibling, as a buddy must be
-        label->hide();
-        label->setBuddy(box);
-    };
-    tieHiddenLabel(option, c.kind);
-    tieHiddenLabel(option + QStringLiteral(", term in"), c.unit);
+    nameListBox(c.kind, option);
+    nameListBox(c.unit, option + QStringLiteral(", term in"));
     QLineEdit* const boxes[] = {c.rate, c.term, c.costs, c.amount, c.fee};
     for (int row = 0; row < 5; ++row)
         boxes[row]->setAccessibleName(option + QStringLiteral(", ") + QLatin1String(compare_window::kInputRows[row]));
