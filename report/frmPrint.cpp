@@ -6,6 +6,7 @@
 #include "ui/CommandRunner.h"
 #include "ui/Conversions.h"
 #include "ui/Fonts.h"
+#include "ui/InputAids.h"
 #include "ui/MainWindowAccess.h"
 #include "ui/Twips.h"
 
@@ -142,6 +143,9 @@ void frmPrint::addYearBoxes() {
     CYear_ = yearBox("CYear", 2520);
     CAYear_->lineEdit()->setAccessibleName(QStringLiteral("Anniversary year"));
     CYear_->lineEdit()->setAccessibleName(QStringLiteral("Calendar year"));
+    // The list boxes themselves take the focus: named too, not by the year they show.
+    nameListBox(CAYear_, CAYear_->lineEdit()->accessibleName());
+    nameListBox(CYear_, CYear_->lineEdit()->accessibleName());
     // Each year box right after the button it belongs to.
     const QList<QWidget*> order{Command2_, Command3_, Command5_, CAYear_, Command4_,
                                 CYear_,    Command6_, Command1_, preview_};
