@@ -10,6 +10,7 @@
 #include "ui/MainWindowAccess.h"
 #include "ui/WindowOpeners.h"
 #include "ui/YearWindows.h"
+#include "yearview/WorkFileLoan.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -481,13 +482,9 @@ void CompareOptions::exportCsv() {
 
 void installCompareWindow(MainWindowAccess& access, WindowOpeners& openers) {
     openers.add(WindowCommand::CompareOptions, [&access, &openers] {
-        const auto bytes = access.programFolder().readWorkFile();
-        auto read = readLoanFile(bytes ? std::string_view(*bytes) : std::string_view());
+        auto read = readWorkFileLoan(access);
         if (!read || read->records.empty() || read->header.isOldLayout()) {
-            access.platform().message(
-                access.mainWidget(),
-                QStringLiteral("There is no loan schedule to compare: compute a new loan or open a loan file first."),
-                MessageButtons::Ok);
+            sayNoLoanSchedule(access, "compare");
             return;
         }
         auto* dialog = new CompareOptions(access, openers, std::move(*read), access.mainWidget());

@@ -10,6 +10,7 @@
 #include "ui/WindowOpeners.h"
 #include "ui/YearWindows.h"
 #include "yearview/StatementCheckDialog.h"
+#include "yearview/WorkFileLoan.h"
 #include "yearview/YearlyTotals.h"
 
 #include <QButtonGroup>
@@ -385,31 +386,12 @@ void ExtraPaymentPlan::apply() {
 
 // ---- installation ------------------------------------------------------------
 
-namespace plan_dialog {
-
-std::optional<LoanFile> readWorkFile(MainWindowAccess& access) {
-    const auto bytes = access.programFolder().readWorkFile();
-    if (!bytes) return std::nullopt;
-    auto read = readLoanFile(*bytes);
-    if (!read) return std::nullopt;
-    return std::move(*read);
-}
-
-void workFileUnreadable(MainWindowAccess& access) {
-    access.platform().message(
-        access.mainWidget(),
-        QStringLiteral("There is no loan schedule to use: compute a new loan or open a loan file first."),
-        MessageButtons::Ok);
-}
-
-}  // namespace plan_dialog
-
 void installPlanWindows(MainWindowAccess& access, WindowOpeners& openers) {
     installStatementCheck(access, openers);
     openers.add(WindowCommand::ExtraPaymentPlan, [&access, &openers] {
-        auto loan = plan_dialog::readWorkFile(access);
+        auto loan = readWorkFileLoan(access);
         if (!loan) {
-            plan_dialog::workFileUnreadable(access);
+            sayNoLoanSchedule(access, "use");
             return;
         }
         auto* dialog = new ExtraPaymentPlan(access, openers, std::move(*loan), access.mainWidget());
@@ -423,9 +405,9 @@ void installPlanWindows(MainWindowAccess& access, WindowOpeners& openers) {
             bringToFront(*totals);
             return;
         }
-        auto loan = plan_dialog::readWorkFile(access);
+        auto loan = readWorkFileLoan(access);
         if (!loan) {
-            plan_dialog::workFileUnreadable(access);
+            sayNoLoanSchedule(access, "use");
             return;
         }
         auto* window = new YearlyTotals(access, std::move(*loan), access.mainWidget());

@@ -6,6 +6,7 @@
 #include "ui/Platform.h"
 #include "ui/WindowOpeners.h"
 #include "ui/YearWindows.h"
+#include "yearview/WorkFileLoan.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -160,13 +161,9 @@ void StatementCheckDialog::useStatementBalance() {
 
 void installStatementCheck(MainWindowAccess& access, WindowOpeners& openers) {
     openers.add(WindowCommand::StatementCheck, [&access, &openers] {
-        const auto bytes = access.programFolder().readWorkFile();
-        auto loan = bytes ? readLoanFile(*bytes) : Result<LoanFile>(failure("no work file"));
+        auto loan = readWorkFileLoan(access);
         if (!loan) {
-            access.platform().message(
-                access.mainWidget(),
-                QStringLiteral("There is no loan schedule to check: compute a new loan or open a loan file first."),
-                MessageButtons::Ok);
+            sayNoLoanSchedule(access, "check");
             return;
         }
         auto* dialog = new StatementCheckDialog(access, openers, std::move(*loan), access.mainWidget());
