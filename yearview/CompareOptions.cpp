@@ -96,10 +96,12 @@ void CompareOptions::buildControls() {
     if (BalanceCharts* charts = openers_.balanceCharts()) chart_ = charts->makeBalanceChart(this);
     if (chart_) {
         // A picture of the figures above: named, and no tab stop that shows nothing.
-        for (QWidget* w : chart_->findChildren<QWidget*>()) w->setFocusPolicy(Qt::NoFocus);
-        chart_->setFocusPolicy(Qt::NoFocus);
-        chart_->setAccessibleName(QStringLiteral("Balance chart"));
-        for (QWidget* w : chart_->findChildren<QWidget*>()) w->setAccessibleName(chart_->accessibleName());
+        QList<QWidget*> parts = chart_->findChildren<QWidget*>();
+        parts.prepend(chart_);
+        for (QWidget* w : parts) {
+            w->setFocusPolicy(Qt::NoFocus);
+            w->setAccessibleName(QStringLiteral("Balance chart"));
+        }
         layout->addWidget(chart_, 1);
     }
     layout->addWidget(buildButtons());
