@@ -29,6 +29,9 @@
 
 namespace quorvale {
 
+const QString CompareOptions::kUnappliedEditsQuestion = QStringLiteral(
+    "The yearly window holds changes that were not updated; this option would discard them. Use it anyway?");
+
 // Named, not anonymous: the sources are compiled in combined batches.
 namespace compare_window {
 
@@ -418,6 +421,7 @@ void CompareOptions::useOption(int column) {
 
 // A shorter loan or an extra: the work file replaced in one step, which one Undo takes back.
 void CompareOptions::applyToLoan(const CompareOutcome& outcome) {
+    if (!unappliedEditsMayGo(access_, this, kUnappliedEditsQuestion)) return;
     Platform& platform = access_.platform();
     const std::string bytes = writeLoanFile(outcome.file);
     const Result<void> written = whileBusy(platform, [&] {

@@ -33,6 +33,8 @@ class CompareOptions : public QDialog {
     Q_OBJECT
 public:
     static constexpr int kColumns = 3;
+    // Asked before Use this option discards what a yearly window holds unapplied.
+    static const QString kUnappliedEditsQuestion;
 
     // `loan` is the work file as read when the window opens.
     CompareOptions(MainWindowAccess& access, WindowOpeners& openers, LoanFile loan, QWidget* parent = nullptr);

@@ -364,11 +364,7 @@ void ExtraPaymentPlan::apply() {
     refreshPreview();                  // the fields as they stand now
     if (!apply_->isEnabled()) return;  // the fields hold a plan that is refused
     Platform& platform = access_.platform();
-    // The plan replaces the schedule the yearly window shows: what was typed
-    // there and never updated would go without a word.
-    if (access_.commandState().updatePending &&
-        platform.message(this, kUnappliedEditsQuestion, MessageButtons::YesNo) != MessageAnswer::Yes)
-        return;
+    if (!unappliedEditsMayGo(access_, this, kUnappliedEditsQuestion)) return;
     const auto result = whileBusy(platform, [&] {
         return access_.session().change(WorkFileChange::PlanApply, [&](ProgramFolder& folder) {
             return runPlan(folder, planInputs(), access_.inputs(), access_.locale(), toEngineDate(platform.today()));

@@ -19,6 +19,10 @@
 
 namespace quorvale {
 
+const QString StatementCheckDialog::kUnappliedEditsQuestion = QStringLiteral(
+    "The yearly window holds changes that were not updated; the statement's balance would discard "
+    "them. Use it anyway?");
+
 namespace {
 
 QLineEdit* captionedBox(QFormLayout* form, const QString& caption, const char* name) {
@@ -143,6 +147,7 @@ void StatementCheckDialog::showCheck(const StatementCheck& c, const Statement& s
 
 void StatementCheckDialog::useStatementBalance() {
     if (!checked_) return;
+    if (!unappliedEditsMayGo(access_, this, kUnappliedEditsQuestion)) return;
     const LenderRules rules = checked_->matched.value_or(loan_.rules);
     auto used = quorvale::useStatementBalance(loan_, *checked_, rules);
     if (!used) return refuse(used.error());

@@ -24,6 +24,8 @@ class WindowOpeners;
 class StatementCheckDialog : public QDialog {
     Q_OBJECT
 public:
+    // Asked before Use the statement's balance discards what a yearly window holds unapplied.
+    static const QString kUnappliedEditsQuestion;
     // `loan` is the work file as read when the dialog opens.
     StatementCheckDialog(MainWindowAccess& access, WindowOpeners& openers, LoanFile loan, QWidget* parent = nullptr);
 

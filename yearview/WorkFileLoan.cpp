@@ -22,4 +22,9 @@ void sayNoLoanSchedule(MainWindowAccess& access, const char* toDo) {
         MessageButtons::Ok);
 }
 
+bool unappliedEditsMayGo(MainWindowAccess& access, QWidget* parent, const QString& question) {
+    return !access.commandState().updatePending ||
+           access.platform().message(parent, question, MessageButtons::YesNo) == MessageAnswer::Yes;
+}
+
 }  // namespace quorvale

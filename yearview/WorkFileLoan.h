@@ -4,7 +4,11 @@
 
 #include "engine/LoanFile.h"
 
+#include <QString>
+
 #include <optional>
+
+class QWidget;
 
 namespace quorvale {
 
@@ -15,5 +19,11 @@ std::optional<LoanFile> readWorkFileLoan(MainWindowAccess& access);
 
 // "There is no loan schedule to `toDo`: ...", over the main window.
 void sayNoLoanSchedule(MainWindowAccess& access, const char* toDo);
+
+// Whether a command that replaces the schedule may go on: yes when no yearly
+// window holds edits that were not updated, else the user's answer to
+// `question` (Yes or No), asked over `parent`. What was typed there and never
+// updated would otherwise go without a word.
+bool unappliedEditsMayGo(MainWindowAccess& access, QWidget* parent, const QString& question);
 
 }  // namespace quorvale

@@ -158,6 +158,35 @@ private slots:
         QVERIFY(!p.action("MUndo")->isEnabled());
     }
 
+    // Extras typed into the yearly window and never updated: Use this option
+    // asks first, and No keeps both the typing and the file.
+    void useAsksBeforeDiscardingUnappliedEdits() {
+        ComparingProgram p;
+        const std::string original = p.workFile();
+        QVERIFY(p.view() != nullptr);
+        QLineEdit* extra = p.view()->findChild<QLineEdit*>(QStringLiteral("e1(3)"));
+        ComparingProgram::retype(extra, QStringLiteral("500"));
+        ComparingProgram::settle();
+        QVERIFY(p.window().updatePending());
+        CompareOptions* d = p.openAfter60();
+        QVERIFY(d != nullptr);
+        p.platform().queueAnswer(MessageAnswer::No);
+        QTest::mouseClick(d->useButton(1), Qt::LeftButton);
+        ComparingProgram::settle();
+        QCOMPARE(p.platform().messages().size(), 1);
+        QCOMPARE(p.platform().messages().first().text, CompareOptions::kUnappliedEditsQuestion);
+        QCOMPARE(p.platform().messages().first().buttons, MessageButtons::YesNo);
+        QVERIFY(p.dialog() != nullptr);  // still open, nothing written
+        QCOMPARE(p.workFile(), original);
+        QCOMPARE(extra->text(), QStringLiteral("500"));
+
+        p.platform().queueAnswer(MessageAnswer::Yes);
+        QTest::mouseClick(d->useButton(1), Qt::LeftButton);
+        ComparingProgram::settle();
+        QVERIFY(p.dialog() == nullptr);
+        QVERIFY(p.workFile() != original);
+    }
+
     // A refinance is saved through Save As as another loan; the current loan stays.
     void useTheRefinanceSavesANewLoanFile() {
         ComparingProgram p;

@@ -338,6 +338,40 @@ private slots:
         QCOMPARE(p.workFile(), original);
     }
 
+    // Extras typed into the yearly window and never updated: Use the
+    // statement's balance asks first, and No keeps both the typing and the file.
+    void statementUseAsksBeforeDiscardingUnappliedEdits() {
+        Program p;
+        const std::string original = p.workFile();
+        QVERIFY(p.view() != nullptr);
+        QLineEdit* extra = p.view()->findChild<QLineEdit*>(QStringLiteral("e1(3)"));
+        Program::retype(extra, QStringLiteral("500"));
+        Program::settle();
+        QVERIFY(p.window().updatePending());
+        p.action("MCheckStatement")->trigger();
+        StatementCheckDialog* dialog = p.statementCheck();
+        QVERIFY(dialog != nullptr);
+        QTest::keyClicks(dialog->dateBox(), QStringLiteral("12/1/1998"));
+        QTest::keyClicks(dialog->balanceBox(), QStringLiteral("99,078.23"));  // as in the test above
+        dialog->checkButton()->click();
+        QVERIFY(dialog->useButton()->isEnabled());
+        p.platform().queueAnswer(MessageAnswer::No);
+        dialog->useButton()->click();
+        Program::settle();
+        QCOMPARE(p.platform().messages().size(), 1);
+        QCOMPARE(p.platform().messages().first().text, StatementCheckDialog::kUnappliedEditsQuestion);
+        QCOMPARE(p.platform().messages().first().buttons, MessageButtons::YesNo);
+        QVERIFY(p.statementCheck() != nullptr);  // still open, nothing written
+        QCOMPARE(p.workFile(), original);
+        QCOMPARE(extra->text(), QStringLiteral("500"));
+
+        p.platform().queueAnswer(MessageAnswer::Yes);
+        dialog->useButton()->click();
+        Program::settle();
+        QVERIFY(p.statementCheck() == nullptr);
+        QVERIFY(p.workFile() != original);
+    }
+
     // A refusal names the box and keeps the dialog; a changed box needs a new check.
     void statementCheckRefusalsNameTheBox() {
         Program p;
