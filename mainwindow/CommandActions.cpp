@@ -248,6 +248,9 @@ QToolBar* buildToolbar(QWidget* parent, const CommandActions& actions) {
         }
         if (separatorAfter.contains(button.key)) toolbar->addSeparator();
     }
+    // Qt's own button for the buttons a narrow window cannot show: named for a screen reader too.
+    if (auto* more = toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More Buttons"));
     return toolbar;
 }
 
